@@ -1,0 +1,173 @@
+#pragma once
+// The application object: every record, table and variable the program shares, under the
+// program's own names, and the core procedures that work on them. One instance per run; a test
+// builds as many as it likes.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/records.h"
+#include "core/display.h"
+#include "core/services.h"
+#include "platform/event_host.h"
+#include "platform/forms/timer.h"
+
+namespace sv {
+
+class App {
+ public:
+  explicit App(EventHost& host);
+
+  EventHost& host;
+
+  // The layers above the core, wired in by the composition of the program. A null link is a
+  // part not built: the core skips what it would do.
+  Display* display = nullptr;
+  RadioLink* radio = nullptr;
+  EngineLink* engine = nullptr;
+  BulkTransfer* bulk = nullptr;
+  ServiceDatabase* database = nullptr;
+
+  // --- the channel store ---
+  std::array<MemoryChannel, kChannelCount> Channels{};
+  std::array<ScanBank, kBankCount> ScanBanks{};
+  std::array<SearchBank, kBankCount> SearchBanks{};
+  std::array<RadioProfile, kRadioCount> Radios{};
+
+  // --- requests and modes ---
+  std::int16_t Request = 0;
+  std::int16_t BaseMode = 0;
+  std::int32_t WaitFlag = 0;
+  std::int16_t AfterFileRequest = 0;
+
+  // --- tuning state ---
+  std::int32_t CurFreq = 0;
+  std::uint8_t CurMode = 0;
+  Flag CurAtt = kFalse;
+  std::int16_t CurChannel = 0;
+  std::int32_t StepValue = 1;
+  Flag VfoSelect = kFalse;
+  std::uint8_t SignalLevel = 0;
+  std::int16_t SearchDirection = 1;
+  std::int16_t CurBank = 0;
+  std::int32_t SavedFreq = 0;
+  std::int16_t SavedMode = 0;
+  Flag SavedAtt = kFalse;
+  std::int16_t SavedChannel = 0;
+  std::int16_t SavedBank = 0;
+  std::int32_t PendingFreq = 0;
+  std::int16_t PendingMode = 0;
+  Flag PendingAtt = kFalse;
+  std::int16_t PendingChannel = 0;
+  std::int32_t FreqWrapHigh = 999999999;
+  std::int32_t FreqWrapLow = 0;
+
+  // --- panels ---
+  std::int16_t MemPanelChannel = 0;
+  std::int16_t ScanPanelBank = 0;
+  std::int16_t SearchPanelBank = 0;
+  Flag EntryGuard = kFalse;
+  std::string ShownFreqText = "000000000";
+  Flag VfoRefreshing = kFalse;
+  Flag ModeListOpen = kFalse;
+
+  // --- options ---
+  std::uint8_t UseStdFreqs = 0;
+  std::uint8_t MemorySync = 0;
+  Flag PriorityOn = kFalse;
+  Flag BanksOn = kFalse;
+  std::uint8_t SignalResume = 0;
+  std::uint8_t LoggingOn = 0;
+  std::uint8_t UseRadioMemory = 0;
+  std::int16_t ScanSpeed = 0;
+  std::int16_t PriorityChannel = 0;
+
+  // --- timing (seconds) ---
+  std::int32_t ResumeTime = 10;
+  std::int32_t DelayTime = 2;
+  std::int16_t PriorityTime = 10;
+  std::int32_t ResumeCountdown = 0;
+  std::int32_t DelayCountdown = 0;
+  std::int16_t PriorityCountdown = 0;
+  std::int32_t ChannelTime = 0;
+  Flag PriorityActive = kFalse;
+  Flag SkipSignal = kFalse;
+
+  // --- signal meter ---
+  std::int16_t SignalThreshold = 0;
+  std::int16_t MeterLastLevel = 0;
+  std::int16_t MeterLastThreshold = 0;
+
+  // --- radio link and files ---
+  std::int16_t CurRadio = 0;
+  std::string RxBuffer;
+  Flag RadioSilent = kFalse;
+  std::int16_t Aor3000Bank = -1;
+  std::filesystem::path IniPath;
+  std::string DbFileName = "FREQLIST.DBF";
+  std::int16_t FileDepth = 0;
+  DateTime EpochDate;
+  Flag CancelRequested = kFalse;
+  std::int16_t SpectrumWidth = 0;
+  std::int32_t SpectrumStart = 0;
+  Flag SpectrumOpen = kFalse;
+  std::int16_t EditRadio = 0;
+
+  // --- message log: line 0 is the newest ---
+  std::array<std::string, 10> MessageLines{};
+
+  // --- the main window's timers ---
+  Timer Second_Timer;
+  Timer Radio_Timer;
+
+  RadioProfile& SelectedRadio() { return Radios[static_cast<std::size_t>(CurRadio & 7)]; }
+  const RadioProfile& SelectedRadio() const { return Radios[static_cast<std::size_t>(CurRadio & 7)]; }
+  Protocol SelectedProtocol() const { return static_cast<Protocol>(SelectedRadio().Protocol); }
+
+  // --- clearing ---
+  void ClearChannel(int channel);
+  void ClearScanBank(int bank);
+  void ClearSearchBank(int bank);
+  void ClearAll();
+  void ResetTuningState();
+
+  // The wrap rule of Search: above FreqWrapHigh becomes FreqWrapLow, then below FreqWrapLow
+  // becomes FreqWrapHigh.
+  std::int32_t WrapFreq(std::int64_t freq) const;
+
+  // --- message log ---
+  void LogMessage(const std::string& text);
+  // Called with every new log line as it stands in the log (the headless run prints it).
+  std::function<void(const std::string&)> logEcho;
+
+  // --- configuration ---
+  void ReadConfiguration();
+  void WriteConfiguration();
+  bool WriteIniValue(const std::string& section, const std::string& key, std::string value);
+  // Set when the last WriteConfiguration could not write every key.
+  bool ConfigurationWriteFailed = false;
+
+  // --- start-up, loop and exit ---
+  void StartUp();  // the main window's load handler, up to the loop
+  void Initialise();
+  void RunRequestLoop();   // never returns
+  void RunRequestStep();   // one pass of the loop; the loop repeats it
+  [[noreturn]] void ExitProgram();
+
+  // The signal meter's "off" action, the one way every part of the program drops a signal: while
+  // a threshold is set it only clears the threshold; otherwise it drops the signal, and on a real
+  // radio makes the reads give 0 until the engine leaves the channel.
+  void SignalOff();
+
+  // RadioTick: the radio timer's handler.
+  void RadioTick() { ++WaitFlag; }
+
+ private:
+  void CarryOutRequest(int code);
+};
+
+}  // namespace sv

@@ -1,0 +1,144 @@
+#include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "core/app.h"
+#include "platform/number_format.h"
+#include "platform/profile.h"
+
+namespace sv {
+
+namespace {
+
+constexpr const char* kGlobals = "GLOBALS";
+
+std::string RadioSection(int n) { return fmt::format("Radio{}", n); }
+
+// Values that do not fit their variable are brought into its range, so a damaged file can never
+// stop the start; the choices a dialog offers are enforced where the program relies on them.
+std::int16_t To16(long long v) {
+  return static_cast<std::int16_t>(std::clamp<long long>(v, std::numeric_limits<std::int16_t>::min(),
+                                                         std::numeric_limits<std::int16_t>::max()));
+}
+std::int16_t InRange(long long v, long long lo, long long hi, std::int16_t otherwise) {
+  return v >= lo && v <= hi ? static_cast<std::int16_t>(v) : otherwise;
+}
+// A check-box state is 0 or 1: any other non-zero value means ticked.
+std::uint8_t CheckState(long long v) { return v != 0 ? 1 : 0; }
+
+std::int32_t TextAsNumber(const std::string& text) {
+  const double value = LeadingNumber(text);
+  const double lo = std::numeric_limits<std::int32_t>::min();
+  const double hi = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(RoundHalfEven(std::clamp(value, lo, hi)));
+}
+
+std::string FlagText(Flag f) { return f != 0 ? "True" : "False"; }
+
+}  // namespace
+
+void App::ReadConfiguration() {
+  const auto& ini = IniPath;
+  auto readInt = [&](const std::string& section, const char* key, int def) -> long long {
+    return GetPrivateProfileInt(section, key, def, ini);
+  };
+
+  std::array<long long, kRadioCount> baud{}, bits{}, stop{}, port{}, minChan{}, protocol{};
+  for (int n = 0; n < kRadioCount; ++n) {
+    const std::string section = RadioSection(n);
+    RadioProfile& r = Radios[n];
+    r.Name = RadioProfile::PadName(GetPrivateProfileString(section, "NAME", section, kRadioNameLength, ini));
+    baud[n] = readInt(section, "BAUD", 0);
+    bits[n] = readInt(section, "BITS", 0);
+    stop[n] = readInt(section, "STOP", 1);
+    port[n] = readInt(section, "PORT", 1);
+    r.FlowControl = ToFlag(readInt(section, "FLOW", 0) != 0);
+    r.SignalDetect = InRange(readInt(section, "DETECT", 0), 0, 3, 0);
+    protocol[n] = readInt(section, "PROTOCOL", 0);
+    r.Address = InRange(readInt(section, "ADDR", 8), 0, 255, 8);
+    r.MaxChan = std::clamp<std::int16_t>(To16(readInt(section, "MAXCHAN", 99)), 0, kChannelCount - 1);
+    minChan[n] = readInt(section, "MINCHAN", 0);
+    r.Timeout = static_cast<std::int32_t>(std::clamp<long long>(readInt(section, "TIMEOUT", 0), 0, 60000));
+    r.MaxFreq = TextAsNumber(GetPrivateProfileString(section, "MAXFREQ", section, 20, ini));
+    r.MinFreq = TextAsNumber(GetPrivateProfileString(section, "MINFREQ", section, 20, ini));
+  }
+
+  UseStdFreqs = CheckState(readInt(kGlobals, "USESTD", 0));
+  MemorySync = CheckState(readInt(kGlobals, "MEMSYNC", 0));
+  PriorityOn = ToFlag(readInt(kGlobals, "PRIORITY", 0) != 0);
+  BanksOn = ToFlag(readInt(kGlobals, "USEBANKS", 0) != 0);
+  SignalResume = CheckState(readInt(kGlobals, "SIGRSM", 0));
+  LoggingOn = CheckState(readInt(kGlobals, "LOGGING", 0));
+  UseRadioMemory = readInt(kGlobals, "MEMORY", 0) != 0 ? 255 : 0;
+  const long long rsmTime = readInt(kGlobals, "RSMTIME", 0);
+  ScanSpeed = static_cast<std::int16_t>(std::clamp<long long>(readInt(kGlobals, "SPEED", 0), 0, 100));
+  const long long radioSel = readInt(kGlobals, "RADIOSEL", 0);
+  DelayTime = static_cast<std::int32_t>(std::clamp<long long>(readInt(kGlobals, "DLYTIME", 0), 0, 100000));
+  PriorityTime = std::max<std::int16_t>(To16(readInt(kGlobals, "PRIORTIME", 0)), 0);
+  SpectrumStart = TextAsNumber(GetPrivateProfileString(kGlobals, "STARTFRQ", kGlobals, 20, ini));
+  const long long resolve = readInt(kGlobals, "RESOLVE", 0);
+  DbFileName = GetPrivateProfileString(kGlobals, "DBFILE", "Sorvanta.dbf", 120, ini);
+
+  ResumeTime = rsmTime >= 1 && rsmTime <= 1000 ? static_cast<std::int32_t>(rsmTime) : 10;
+  CurRadio = InRange(radioSel, 0, kRadioCount - 1, 0);
+  SpectrumWidth = InRange(resolve, 0, static_cast<long long>(SpectrumSpans.size()) - 1, 0);
+  for (int n = 0; n < kRadioCount; ++n) {
+    RadioProfile& r = Radios[n];
+    r.BaudIndex = InRange(baud[n], 0, 5, 0);
+    r.DataBits = InRange(bits[n], 7, 8, 8);
+    r.StopBits = InRange(stop[n], 1, 2, 1);
+    r.ComPort = InRange(port[n], 1, 4, 1);
+    r.MinChan = InRange(minChan[n], 0, 1, 0);
+    r.Protocol = InRange(protocol[n], 0, 5, 0);
+  }
+}
+
+bool App::WriteIniValue(const std::string& section, const std::string& key, std::string value) {
+  if (value == "False") value = "0";
+  if (value == "True") value = "1";
+  return WritePrivateProfileString(section, key, value, IniPath);
+}
+
+void App::WriteConfiguration() {
+  bool ok = true;
+  auto put = [&](const std::string& section, const char* key, std::string value) {
+    ok = WriteIniValue(section, key, std::move(value)) && ok;
+  };
+  for (int n = 0; n < kRadioCount; ++n) {
+    const std::string section = RadioSection(n);
+    const RadioProfile& r = Radios[n];
+    put(section, "NAME", r.Name);
+    put(section, "BAUD", std::to_string(r.BaudIndex));
+    put(section, "BITS", std::to_string(r.DataBits));
+    put(section, "STOP", std::to_string(r.StopBits));
+    put(section, "PORT", std::to_string(r.ComPort));
+    put(section, "FLOW", FlagText(r.FlowControl));
+    put(section, "DETECT", std::to_string(r.SignalDetect));
+    put(section, "PROTOCOL", std::to_string(r.Protocol));
+    put(section, "ADDR", std::to_string(r.Address));
+    put(section, "MAXCHAN", std::to_string(r.MaxChan));
+    put(section, "MINCHAN", std::to_string(r.MinChan));
+    put(section, "MAXFREQ", std::to_string(r.MaxFreq));
+    put(section, "MINFREQ", std::to_string(r.MinFreq));
+    put(section, "TIMEOUT", std::to_string(r.Timeout));
+  }
+  put(kGlobals, "USESTD", std::to_string(UseStdFreqs));
+  put(kGlobals, "MEMSYNC", std::to_string(MemorySync));
+  put(kGlobals, "PRIORITY", FlagText(PriorityOn));
+  put(kGlobals, "USEBANKS", FlagText(BanksOn));
+  put(kGlobals, "SIGRSM", std::to_string(SignalResume));
+  put(kGlobals, "LOGGING", std::to_string(LoggingOn));
+  put(kGlobals, "MEMORY", std::to_string(UseRadioMemory));
+  put(kGlobals, "RSMTIME", std::to_string(ResumeTime));
+  put(kGlobals, "DLYTIME", std::to_string(DelayTime));
+  put(kGlobals, "PRIORTIME", std::to_string(PriorityTime));
+  put(kGlobals, "SPEED", std::to_string(ScanSpeed));
+  put(kGlobals, "RADIOSEL", std::to_string(CurRadio));
+  put(kGlobals, "DBFILE", DbFileName);
+  put(kGlobals, "STARTFRQ", std::to_string(SpectrumStart));
+  put(kGlobals, "RESOLVE", std::to_string(SpectrumWidth));
+  ConfigurationWriteFailed = !ok;
+}
+
+}  // namespace sv

@@ -1,0 +1,52 @@
+#pragma once
+// The operations of the layers above the core that the request loop and the start-up call.
+// The composition of the program hands them to the core; a missing one is a feature not built.
+
+#include <cstdint>
+#include <string>
+
+namespace sv {
+
+// Every radio operation, routed by the selected radio's protocol.
+class RadioLink {
+ public:
+  virtual ~RadioLink() = default;
+  virtual void TuneRadio() = 0;
+  virtual void RecallRadioChannel() = 0;
+  virtual void StoreRadioChannel() = 0;
+  virtual void ReadRadioState() = 0;
+  virtual void ReadRadioChannel() = 0;
+  virtual void ReadRadioSignal() = 0;
+  virtual void SelectRadioVfo() = 0;
+  virtual void OpenRadioPort() = 0;
+  virtual void ReceiveWait() = 0;
+};
+
+// Scan, Search and the signal handling of the Manual step.
+class EngineLink {
+ public:
+  virtual ~EngineLink() = default;
+  virtual void RunScan() = 0;
+  virtual void RunSearch() = 0;
+  virtual void HandleSignal() = 0;
+  virtual void SecondTick() = 0;
+};
+
+// Bulk transfer of every memory between the radio and the store.
+class BulkTransfer {
+ public:
+  virtual ~BulkTransfer() = default;
+  virtual void LoadAllMemories() = 0;
+  virtual void SetAllMemories() = 0;
+};
+
+class ServiceDatabase {
+ public:
+  virtual ~ServiceDatabase() = default;
+  // Loads the database file; returns the name as it should be kept.
+  virtual std::string LoadServiceDatabase(const std::string& fileName) = 0;
+  // The description of the first record with exactly that frequency, or empty text.
+  virtual std::string LookupService(std::int32_t freq) const = 0;
+};
+
+}  // namespace sv

@@ -1,0 +1,65 @@
+#pragma once
+// The host the program runs on: it delivers events inside yields, runs the window-system timers,
+// shows modal message boxes and supplies the clock. Two implementations: the Qt host (desktop and
+// headless) and the deterministic test host with a virtual clock.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/date_time.h"
+
+namespace sv {
+
+class Timer;
+
+enum class MsgButtons { Ok, YesNo };
+enum class MsgIcon { None, Exclamation, Question, Information };
+enum class MsgResult { Ok, Yes, No };
+
+struct MessageBoxRequest {
+  std::string text;
+  std::string title;
+  MsgButtons buttons = MsgButtons::Ok;
+  MsgIcon icon = MsgIcon::Exclamation;
+  MsgResult defaultButton = MsgResult::Ok;
+};
+
+class EventHost {
+ public:
+  virtual ~EventHost() = default;
+
+  // Delivers every pending event (user input, timers, serial data), each handler running to
+  // completion, then returns. When nothing is pending it waits a short while for the next event
+  // instead of spinning.
+  virtual void Yield() = 0;
+
+  virtual MsgResult MessageBox(const MessageBoxRequest& request) = 0;
+  virtual void Beep() = 0;
+  virtual void SetWaitCursor(bool wait) = 0;
+
+  // Local wall-clock time, for log lines and time stamps.
+  virtual DateTime Now() = 0;
+  // Monotonic milliseconds since the host started; drives timers and pacing.
+  virtual std::chrono::milliseconds Elapsed() = 0;
+  // A pseudo-random number in [0, 1).
+  virtual double Random() = 0;
+
+  // Timers register here while enabled; they fire only inside Yield.
+  virtual void TimerStarted(Timer& timer) = 0;
+  virtual void TimerStopped(Timer& timer) = 0;
+
+  // A descriptor whose readiness must wake a waiting Yield (the serial port). -1 stops watching.
+  virtual void WatchReadable(int fd) = 0;
+
+  // Ends the process at once (after the exit sequence has run).
+  [[noreturn]] virtual void EndProgram(int status) = 0;
+
+  // Runs a nested loop until `done` holds: modal windows.
+  void RunModal(const std::function<bool()>& done) {
+    while (!done()) Yield();
+  }
+};
+
+}  // namespace sv

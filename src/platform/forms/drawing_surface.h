@@ -1,0 +1,57 @@
+#pragma once
+#include <variant>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace sv {
+
+// A surface whose drawing persists: it keeps the list of drawing commands and the view replays
+// them, so covering and uncovering a window loses nothing. Coordinates are twips.
+class DrawingSurface : public Control {
+ public:
+  using Control::Control;
+
+  struct LineCmd {
+    int x1, y1, x2, y2;
+    Rgb color;
+  };
+  struct FillRectCmd {
+    int x1, y1, x2, y2;
+    Rgb color;
+  };
+  struct TextRowCmd {
+    int row;  // printed rows, top to bottom
+    std::string text;
+    Rgb color;
+  };
+  struct TextAtCmd {
+    int x, y;
+    std::string text;
+    Rgb color;
+  };
+  using Command = std::variant<LineCmd, FillRectCmd, TextRowCmd, TextAtCmd>;
+
+  void Cls() {
+    commands_.clear();
+    nextRow_ = 0;
+    Updated();
+  }
+  void Line(int x1, int y1, int x2, int y2, Rgb color) { Push(LineCmd{x1, y1, x2, y2, color}); }
+  void FillRect(int x1, int y1, int x2, int y2, Rgb color) { Push(FillRectCmd{x1, y1, x2, y2, color}); }
+  // Prints one row of text below the previous one.
+  void Print(std::string text, Rgb color) { Push(TextRowCmd{nextRow_++, std::move(text), color}); }
+  void TextAt(int x, int y, std::string text, Rgb color) { Push(TextAtCmd{x, y, std::move(text), color}); }
+
+  const std::vector<Command>& Commands() const { return commands_; }
+
+ private:
+  void Push(Command c) {
+    commands_.push_back(std::move(c));
+    Updated();
+  }
+  std::vector<Command> commands_;
+  int nextRow_ = 0;
+};
+
+}  // namespace sv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace sv {
+
+// Private-profile (INI) files, with the behaviour the Windows functions of the same names document.
+//
+// File layout: "[section]" headers and "key=value" lines; lines whose first non-blank character is
+// ';' are comments. Section and key names match without regard to ASCII letter case. Blanks and
+// tabs around names and values are not part of them. Lines may end in LF or CR LF. When a file
+// holds the same section twice, its keys are looked for in each in turn; the first match counts,
+// for reading and for writing alike. Bytes are not interpreted beyond ASCII: text stays in the
+// file's own code page.
+
+// The value of key as an integer: an optional sign and the decimal digits at its start, anything
+// after them ignored ("12abc" is 12, "-5" is -5). A key that is present but holds no number (empty,
+// "abc") reads as 0; a missing file, section or key gives defaultValue. Values beyond the range of
+// int give its nearest end: Windows lets them wrap around 32 bits, which can turn a huge number
+// into a small plausible one and so slip past every range check of the caller.
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                         const std::filesystem::path& file);
+
+// The value of key as text, without the blanks around it and without one pair of matching quotes
+// ('...' or "...") around the whole of it. A missing file, section or key gives defaultValue less
+// its trailing blanks. Either is cut to bufferSize - 1 characters, as the caller's buffer of
+// bufferSize characters (terminator included) would hold; a bufferSize of 0 gives "".
+std::string GetPrivateProfileString(std::string_view section, std::string_view key,
+                                    std::string_view defaultValue, std::size_t bufferSize,
+                                    const std::filesystem::path& file);
+
+// Sets key to value: the key's line is replaced where it stands (its name keeps the file's own
+// spelling), a missing key is added after the last line of its section, a missing section is
+// added at the end, and a missing file is created with its folders. Every other line keeps its
+// bytes and order, and each line keeps its own ending; new lines take the ending of the file's
+// first line, LF for a new file. The value is written as given, blanks included.
+//
+// The new text goes to a temporary file in the same folder, which then replaces the file in one
+// step, so a failure never leaves a half-written configuration; a symbolic link is followed and
+// the file it points to is replaced, keeping its permissions. Returns false, changing nothing,
+// when the file cannot be read or written, or when a name or the value would break the layout:
+// a line break anywhere, an empty name, '=' in the key or ']' in the section, or a key that would
+// read as a comment or header.
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::filesystem::path& file);
+
+}  // namespace sv

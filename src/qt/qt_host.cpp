@@ -1,0 +1,134 @@
+#include "qt/qt_host.h"
+
+#include <sys/ioctl.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "platform/cp1252.h"
+#include "platform/forms/timer.h"
+
+namespace sv {
+
+namespace {
+
+QString FromStored(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+
+}  // namespace
+
+QtHost::QtHost(Mode mode) : mode_(mode), random_(std::random_device{}()) {
+  clock_.start();
+  guard_.setSingleShot(true);
+  guard_.setTimerType(Qt::PreciseTimer);
+}
+
+QtHost::~QtHost() = default;
+
+void QtHost::Yield() {
+  RearmWatch();
+  guard_.start(static_cast<int>(idleWait_.count()));
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  guard_.stop();
+}
+
+MsgResult QtHost::MessageBox(const MessageBoxRequest& request) {
+  if (mode_ == Mode::Headless || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
+    std::fflush(stderr);
+    return request.defaultButton;
+  }
+  QMessageBox box;
+  box.setWindowTitle(FromStored(request.title));
+  box.setText(FromStored(request.text));
+  switch (request.icon) {
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::None: break;
+  }
+  if (request.buttons == MsgButtons::YesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(request.defaultButton == MsgResult::No ? QMessageBox::No : QMessageBox::Yes);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+  }
+  const int pressed = box.exec();
+  if (request.buttons == MsgButtons::Ok) return MsgResult::Ok;
+  if (pressed == QMessageBox::Yes) return MsgResult::Yes;
+  if (pressed == QMessageBox::No) return MsgResult::No;
+  return request.defaultButton;  // closed by the title bar
+}
+
+void QtHost::Beep() {
+  if (mode_ == Mode::Desktop && qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+void QtHost::SetWaitCursor(bool wait) {
+  if (wait == waitCursor_ || mode_ != Mode::Desktop) return;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  waitCursor_ = wait;
+  if (wait)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+DateTime QtHost::Now() { return ToLocalDateTime(std::chrono::system_clock::now()); }
+
+std::chrono::milliseconds QtHost::Elapsed() { return std::chrono::milliseconds{clock_.elapsed()}; }
+
+double QtHost::Random() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
+
+void QtHost::TimerStarted(Timer& timer) {
+  // One QTimer per timer model, kept for the run: the radio timer starts and stops around every
+  // receive wait, and deleting QTimers would need a return to an outer event loop.
+  auto& qtimer = timers_[&timer];
+  if (!qtimer) {
+    qtimer = std::make_unique<QTimer>();
+    qtimer->setTimerType(Qt::PreciseTimer);
+    connect(qtimer.get(), &QTimer::timeout, this, [this, &timer] {
+      if (timers_.count(&timer)) timer.Fire();
+    });
+  }
+  qtimer->start(static_cast<int>(timer.Interval().count()));
+}
+
+void QtHost::TimerStopped(Timer& timer) {
+  auto it = timers_.find(&timer);
+  if (it != timers_.end()) it->second->stop();
+}
+
+void QtHost::WatchReadable(int fd) {
+  if (fd == watchedFd_) {
+    RearmWatch();
+    return;
+  }
+  watch_.reset();
+  watchedFd_ = fd;
+  if (fd < 0) return;
+  watch_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+  // Each arrival only wakes the yield; the notifier sleeps until the bytes have been taken, so
+  // unread input never turns the loop into a spin.
+  connect(watch_.get(), &QSocketNotifier::activated, this, [this] { watch_->setEnabled(false); });
+}
+
+void QtHost::RearmWatch() {
+  if (!watch_ || watch_->isEnabled()) return;
+  int waiting = 0;
+  if (::ioctl(watchedFd_, FIONREAD, &waiting) == 0 && waiting == 0) watch_->setEnabled(true);
+}
+
+void QtHost::EndProgram(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}
+
+}  // namespace sv

@@ -1,0 +1,57 @@
+#pragma once
+// The host on Qt's event loop, for the desktop and the headless run. A yield processes what is
+// pending and, when nothing is, sleeps until the next event or a short while at most: timers,
+// input and the serial descriptor all wake it.
+
+#include <QObject>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "platform/event_host.h"
+
+namespace sv {
+
+class QtHost : public QObject, public EventHost {
+  Q_OBJECT
+ public:
+  enum class Mode { Desktop, Headless };
+  explicit QtHost(Mode mode);
+  ~QtHost() override;
+
+  void Yield() override;
+  MsgResult MessageBox(const MessageBoxRequest& request) override;
+  void Beep() override;
+  void SetWaitCursor(bool wait) override;
+  DateTime Now() override;
+  std::chrono::milliseconds Elapsed() override;
+  double Random() override;
+  void TimerStarted(Timer& timer) override;
+  void TimerStopped(Timer& timer) override;
+  void WatchReadable(int fd) override;
+  [[noreturn]] void EndProgram(int status) override;
+
+  Mode RunMode() const { return mode_; }
+  // The longest a yield sleeps when nothing is pending.
+  void SetIdleWait(std::chrono::milliseconds wait) { idleWait_ = wait; }
+
+ private:
+  void RearmWatch();
+
+  Mode mode_;
+  std::chrono::milliseconds idleWait_{1};
+  QElapsedTimer clock_;
+  QTimer guard_;
+  std::map<Timer*, std::unique_ptr<QTimer>> timers_;
+  std::unique_ptr<QSocketNotifier> watch_;
+  int watchedFd_ = -1;
+  std::mt19937_64 random_;
+  bool waitCursor_ = false;
+};
+
+}  // namespace sv

@@ -1,0 +1,66 @@
+#pragma once
+// A Display that only records what was asked of it, for tests of the layers below the windows.
+
+#include <string>
+#include <vector>
+
+#include "core/display.h"
+
+namespace sv::testing {
+
+class FakeDisplay : public Display {
+ public:
+  std::vector<std::string> calls;
+  int radioSelectorIndex = 0;
+  std::vector<int> modeButtonsSelected;
+  std::vector<int> memScrolls;
+  std::vector<long> resumeShown;
+
+  int Count(const std::string& name) const {
+    int n = 0;
+    for (const auto& c : calls) n += c == name;
+    return n;
+  }
+
+  void RefreshVfo() override { calls.push_back("RefreshVfo"); }
+  void ShowChannelDigits() override { calls.push_back("ShowChannelDigits"); }
+  void ShowStepDigits() override { calls.push_back("ShowStepDigits"); }
+  void RefreshMemoryPanel() override { calls.push_back("RefreshMemoryPanel"); }
+  void RefreshScanPanel() override { calls.push_back("RefreshScanPanel"); }
+  void RefreshSearchPanel() override { calls.push_back("RefreshSearchPanel"); }
+  void SetMemScroll(int channel) override {
+    calls.push_back("SetMemScroll");
+    memScrolls.push_back(channel);
+  }
+  void SetScanScroll(int) override { calls.push_back("SetScanScroll"); }
+  void SetSrchScroll(int) override { calls.push_back("SetSrchScroll"); }
+  void ShowResumeCountdown(long seconds) override {
+    calls.push_back("ShowResumeCountdown");
+    resumeShown.push_back(seconds);
+  }
+  void ShowPriorityVisit(bool active) override { calls.push_back(active ? "PriorityOn" : "PriorityOff"); }
+  void RefreshMeter() override { calls.push_back("RefreshMeter"); }
+  void SelectModeButton(int index) override {
+    calls.push_back("SelectModeButton");
+    modeButtonsSelected.push_back(index);
+  }
+  void EnableRadioControls(bool enabled) override { calls.push_back(enabled ? "EnableRadio" : "DisableRadio"); }
+  void FillModulationLists() override { calls.push_back("FillModulationLists"); }
+  void SetOptionBoxes() override { calls.push_back("SetOptionBoxes"); }
+  void ShowMemoryButtonCaption() override { calls.push_back("ShowMemoryButtonCaption"); }
+  void SetSpeedBar(int) override { calls.push_back("SetSpeedBar"); }
+  void FillRadioSelector() override { calls.push_back("FillRadioSelector"); }
+  void ShowSelectedRadio() override { calls.push_back("ShowSelectedRadio"); }
+  int RadioSelectorIndex() const override { return radioSelectorIndex; }
+  void RegisterDigitFont() override { calls.push_back("RegisterDigitFont"); }
+  void RemoveDigitFont() override { calls.push_back("RemoveDigitFont"); }
+  void ShowSplash(bool visible) override { calls.push_back(visible ? "SplashOn" : "SplashOff"); }
+  void ShowMainWindow() override { calls.push_back("ShowMainWindow"); }
+  void ShowMessageLog() override { calls.push_back("ShowMessageLog"); }
+  void MessageLogChanged() override { calls.push_back("MessageLogChanged"); }
+  void CloseSecondaryWindows() override { calls.push_back("CloseSecondaryWindows"); }
+  void RedrawSpectrum() override { calls.push_back("RedrawSpectrum"); }
+  void DrawSpectrumReading() override { calls.push_back("DrawSpectrumReading"); }
+};
+
+}  // namespace sv::testing
