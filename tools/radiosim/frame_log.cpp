@@ -1,0 +1,48 @@
+#include "radiosim/frame_log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+namespace radiosim {
+
+std::string hex_text(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  text.reserve(bytes.size() * 3);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0) text.push_back(' ');
+    text += fmt::format("{:02X}", bytes[i]);
+  }
+  return text;
+}
+
+FrameLog::~FrameLog() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FrameLog::open(const std::string& path, std::string& error) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    error = fmt::format("cannot open log {}: {}", path, std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
+void FrameLog::line(const char* direction, std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) return;
+  const std::string text = direction + hex_text(bytes) + "\n";
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // a log that cannot be written must not stop the radio
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace radiosim

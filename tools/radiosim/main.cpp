@@ -1,0 +1,157 @@
+// radiosim: a receiver on a pseudo-terminal. One thread, one poll() loop on a monotonic clock: it
+// sleeps until the client sends something, the next paced byte is due, or a signal asks it to stop.
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fmt/format.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "radiosim/frame_log.h"
+#include "radiosim/options.h"
+#include "radiosim/pacer.h"
+#include "radiosim/pty.h"
+#include "radiosim/radio.h"
+#include "radiosim/simulator.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void on_stop_signal(int) { g_stop = 1; }
+
+// SIGTERM and SIGINT are blocked except inside ppoll(), so they can only end a wait, never
+// interrupt the work between two waits.
+bool install_signals(sigset_t& wait_mask) {
+  sigset_t block;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTERM);
+  sigaddset(&block, SIGINT);
+  if (sigprocmask(SIG_BLOCK, &block, &wait_mask) != 0) return false;
+  sigdelset(&wait_mask, SIGTERM);
+  sigdelset(&wait_mask, SIGINT);
+  struct sigaction action {};
+  action.sa_handler = on_stop_signal;
+  sigemptyset(&action.sa_mask);
+  return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+int serve(const radiosim::Options& options) {
+  using namespace radiosim;
+  using Clock = std::chrono::steady_clock;
+
+  sigset_t wait_mask;
+  if (!install_signals(wait_mask)) {
+    fmt::print(stderr, "radiosim: cannot set up signals: {}\n", std::strerror(errno));
+    return 1;
+  }
+  std::string error;
+  auto radio = make_radio(options, error);
+  if (!radio) {
+    fmt::print(stderr, "radiosim: {}\n", error);
+    return 2;
+  }
+  FrameLog log;
+  if (!options.log_path.empty() && !log.open(options.log_path, error)) {
+    fmt::print(stderr, "radiosim: {}\n", error);
+    return 1;
+  }
+  auto pty = Pty::open(error);
+  if (!pty) {
+    fmt::print(stderr, "radiosim: {}\n", error);
+    return 1;
+  }
+  if (!make_link(pty->slave_name(), options.link, error)) {
+    fmt::print(stderr, "radiosim: {}\n", error);
+    return 1;
+  }
+
+  const auto start = Clock::now();
+  auto elapsed = [&] { return std::chrono::duration_cast<Elapsed>(Clock::now() - start); };
+  Simulator simulator(*radio->protocol, options.faults, options.echo);
+  Pacer pacer(options.baud);
+  Bytes unsent;  // due bytes the terminal has not taken yet (its buffer was full)
+
+  fmt::print("radiosim ready: {} address {} on {} linked at {}\n", options.protocol, options.address,
+             pty->slave_name(), options.link);
+  std::fflush(stdout);
+
+  int status = 0;
+  std::uint8_t buffer[4096];
+  while (!g_stop) {
+    if (unsent.empty()) {
+      auto due = pacer.take_due(elapsed());
+      unsent = std::move(due.bytes);
+      for (const auto& line : due.log_lines) log.sent(line);
+    }
+    while (!unsent.empty()) {
+      const ssize_t n = ::write(pty->master(), unsent.data(), unsent.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) {
+          fmt::print(stderr, "radiosim: write: {}\n", std::strerror(errno));
+          unsent.clear();
+        }
+        break;
+      }
+      unsent.erase(unsent.begin(), unsent.begin() + n);
+    }
+
+    pollfd pfd{pty->master(), static_cast<short>(POLLIN | (unsent.empty() ? 0 : POLLOUT)), 0};
+    timespec timeout{};
+    timespec* timeout_ptr = nullptr;
+    if (unsent.empty()) {
+      if (const auto next = pacer.next_due()) {
+        const auto wait = std::max(Elapsed{0}, *next - elapsed());
+        timeout.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
+        timeout.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
+        timeout_ptr = &timeout;
+      }
+    }
+    const int ready = ::ppoll(&pfd, 1, timeout_ptr, &wait_mask);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      fmt::print(stderr, "radiosim: poll: {}\n", std::strerror(errno));
+      status = 1;
+      break;
+    }
+    if (ready == 0) continue;
+    if (pfd.revents & POLLIN) {
+      for (;;) {
+        const ssize_t n = ::read(pty->master(), buffer, sizeof buffer);
+        if (n <= 0) break;
+        const auto now = elapsed();
+        for (const auto& exchange :
+             simulator.receive(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)), now)) {
+          log.received(exchange.received);
+          for (const auto& transmission : exchange.sent) pacer.push(transmission, now);
+        }
+      }
+    } else if (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+      // The slave is held open here, so this is not a client hanging up: the terminal is gone.
+      fmt::print(stderr, "radiosim: terminal failed\n");
+      status = 1;
+      break;
+    }
+  }
+  remove_link(pty->slave_name(), options.link);
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  radiosim::Options options;
+  std::string error;
+  if (!radiosim::parse_options(args, options, error)) {
+    fmt::print(stderr, "radiosim: {}\n\n{}", error, radiosim::usage_text());
+    return 2;
+  }
+  if (options.help) {
+    fmt::print("{}", radiosim::usage_text());
+    return 0;
+  }
+  return serve(options);
+}

@@ -1,0 +1,181 @@
+#include "radiosim/options.h"
+
+#include <fmt/format.h>
+
+#include "radiosim/parse_util.h"
+
+namespace radiosim {
+
+namespace {
+constexpr int kLargestAddress = 0xEF;
+constexpr int kFastestBaud = 4'000'000;
+}  // namespace
+
+bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inline_value;
+    if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inline_value = name.substr(eq + 1);
+      name.resize(eq);
+    }
+    auto value = [&]() -> std::optional<std::string> {
+      if (inline_value) return inline_value;
+      if (i + 1 >= args.size()) {
+        error = fmt::format("{} needs a value", name);
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    auto flag = [&]() {
+      if (inline_value) {
+        error = fmt::format("{} takes no value", name);
+        return false;
+      }
+      return true;
+    };
+
+    if (name == "--help" || name == "-h") {
+      if (!flag()) return false;
+      options.help = true;
+    } else if (name == "--no-echo") {
+      if (!flag()) return false;
+      options.echo = false;
+    } else if (name == "--protocol") {
+      const auto v = value();
+      if (!v) return false;
+      std::string lower;
+      for (char c : *v) lower.push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
+      if (lower != "icom" && lower != "opto") {
+        error = fmt::format("--protocol {}: expected icom or opto", *v);
+        return false;
+      }
+      options.protocol = lower;
+    } else if (name == "--link") {
+      const auto v = value();
+      if (!v) return false;
+      if (v->empty()) {
+        error = "--link needs a path";
+        return false;
+      }
+      options.link = *v;
+    } else if (name == "--address") {
+      const auto v = value();
+      if (!v) return false;
+      const auto n = parse_count(*v, kLargestAddress);
+      if (!n || *n == 0) {
+        error = fmt::format("--address {}: expected a decimal address 1..{}", *v, kLargestAddress);
+        return false;
+      }
+      options.address = static_cast<int>(*n);
+    } else if (name == "--baud") {
+      const auto v = value();
+      if (!v) return false;
+      const auto n = parse_count(*v, kFastestBaud);
+      if (!n) {
+        error = fmt::format("--baud {}: expected 0..{}", *v, kFastestBaud);
+        return false;
+      }
+      options.baud = static_cast<int>(*n);
+    } else if (name == "--freq") {
+      const auto v = value();
+      if (!v) return false;
+      const auto f = parse_mhz(*v);
+      if (!f) {
+        error = fmt::format("--freq {}: expected megahertz such as 145.5", *v);
+        return false;
+      }
+      options.freq = *f;
+    } else if (name == "--mode") {
+      const auto v = value();
+      if (!v) return false;
+      options.mode = *v;
+    } else if (name == "--range") {
+      const auto v = value();
+      if (!v) return false;
+      const auto parts = split(*v, ':');
+      std::optional<Freq> low;
+      std::optional<Freq> high;
+      if (parts.size() == 2) {
+        low = parse_mhz(parts[0]);
+        high = parse_mhz(parts[1]);
+      }
+      if (!low || !high || *low > *high) {
+        error = fmt::format("--range {}: expected MIN_MHZ:MAX_MHZ", *v);
+        return false;
+      }
+      options.min_freq = low;
+      options.max_freq = high;
+    } else if (name == "--signal") {
+      const auto v = value();
+      if (!v) return false;
+      const auto signal = parse_signal(*v, error);
+      if (!signal) return false;
+      options.signals.push_back(*signal);
+    } else if (name == "--fault") {
+      const auto v = value();
+      if (!v) return false;
+      if (!add_fault(options.faults, *v, error)) return false;
+    } else if (name == "--log") {
+      const auto v = value();
+      if (!v) return false;
+      options.log_path = *v;
+    } else {
+      error = fmt::format("unknown argument {}", args[i]);
+      return false;
+    }
+  }
+  if (options.help) return true;
+  if (options.protocol.empty()) {
+    error = "--protocol is required";
+    return false;
+  }
+  if (options.link.empty()) {
+    error = "--link is required";
+    return false;
+  }
+  return true;
+}
+
+std::string usage_text() {
+  return R"(Usage: radiosim --protocol icom|opto --link PATH [options]
+
+Simulates a receiver on a pseudo-terminal. PATH becomes a symbolic link to the
+terminal (an existing link is replaced); the simulator answers there until
+SIGTERM or SIGINT, then removes the link and exits 0. A line "radiosim ready: ..."
+on standard output tells that the link is in place.
+
+Options:
+  --protocol icom|opto   the command set (CI-V; opto adds the 7F start command
+                         and the 15 squelch query)
+  --link PATH            the symbolic link to make
+  --address N            CI-V address of the radio, decimal (default 8)
+  --baud N               pace output at N baud, 10 bits a byte (0 or absent:
+                         unpaced)
+  --freq MHZ             VFO A (and B) at start (default 145.00000)
+  --mode NAME            mode at start: LSB USB AM CW FSK FM FMN FMW SSB
+                         (default FM)
+  --range MIN:MAX        frequencies accepted, in MHz (default 0.1:1999.99999);
+                         others are refused with FA
+  --signal MHZ:LEVEL[:ON_MS:OFF_MS]
+                         a signal on MHZ with strength LEVEL (0..12); with
+                         ON_MS:OFF_MS it is on for ON_MS then off for OFF_MS,
+                         repeating from the start; repeatable
+  --fault KIND[:ARGS]    misbehave; repeatable:
+                           silent:START_MS:LEN_MS  hear and answer nothing (no
+                                                   echo either) in that window
+                           reject:CMD              FA to command byte CMD (hex)
+                           garbage:N               stray bytes before every Nth
+                                                   reply
+                           split[:PAUSE_MS]        each reply in two writes,
+                                                   PAUSE_MS apart (default 20)
+                           announce                a frame between two other
+                                                   stations before each reply
+  --log FILE             one line per frame: "> " received, "< " sent, then
+                         the bytes in hex ("> FE FE 08 00 03 FD")
+  --no-echo              do not echo the client's frames
+  --help                 this text
+)";
+}
+
+}  // namespace radiosim

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "radiosim/band_plan.h"
+#include "radiosim/faults.h"
+#include "radiosim/radio_state.h"
+
+namespace radiosim {
+
+struct Options {
+  std::string protocol;  // "icom" or "opto"
+  std::string link;
+  int address = 8;
+  int baud = 0;                 // 0: unpaced
+  Freq freq = 14'500'000;       // VFO A at start: 145.00000 MHz
+  std::string mode = "FM";
+  std::optional<Freq> min_freq;  // --range, else the radio's own limits
+  std::optional<Freq> max_freq;
+  std::vector<Signal> signals;
+  Faults faults;
+  std::string log_path;
+  bool echo = true;
+  bool help = false;
+};
+
+// Parses the arguments after the program name. "--name value" and "--name=value" both work.
+bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error);
+
+std::string usage_text();
+
+}  // namespace radiosim

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace radiosim {
+
+// Small helpers for the command-line syntax.
+std::vector<std::string_view> split(std::string_view text, char separator);
+// A non-negative decimal number without sign or blanks, at most `max`.
+std::optional<std::int64_t> parse_count(std::string_view text, std::int64_t max);
+// One byte in hexadecimal: "5", "05", "0x7F".
+std::optional<std::uint8_t> parse_hex_byte(std::string_view text);
+
+}  // namespace radiosim

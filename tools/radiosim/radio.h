@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "radiosim/band_plan.h"
+#include "radiosim/options.h"
+#include "radiosim/protocol.h"
+#include "radiosim/radio_state.h"
+
+namespace radiosim {
+
+// The simulated receiver: its state, the band plan it hears, and the protocol it speaks. The protocol
+// holds references to the other two, so a Radio stays where it was made.
+struct Radio {
+  RadioState state;
+  BandPlan band;
+  std::unique_ptr<Protocol> protocol;
+
+  Radio() = default;
+  Radio(const Radio&) = delete;
+  Radio& operator=(const Radio&) = delete;
+};
+
+// Builds the radio the options describe: protocol, address, start frequency and mode, range, signals.
+std::unique_ptr<Radio> make_radio(const Options& options, std::string& error);
+
+}  // namespace radiosim

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "radiosim/faults.h"
+#include "radiosim/protocol.h"
+#include "radiosim/sim_time.h"
+
+namespace radiosim {
+
+// Bytes to put on the line, in order. `pause_before` holds them back after what is queued before them;
+// `log_line`, when set, is logged as sent once the last of these bytes has left.
+struct Transmission {
+  Bytes bytes;
+  Elapsed pause_before{0};
+  std::optional<Bytes> log_line;
+};
+
+// One frame the client sent and everything the radio puts on the line because of it.
+struct Exchange {
+  Bytes received;
+  std::vector<Transmission> sent;
+};
+
+// The radio on its line, without the terminal: received bytes in, transmissions out. Applies the echo
+// and the faults around the protocol's answers.
+class Simulator {
+ public:
+  Simulator(Protocol& protocol, Faults faults, bool echo);
+
+  std::vector<Exchange> receive(std::span<const std::uint8_t> bytes, Elapsed now);
+
+ private:
+  Protocol& protocol_;
+  Faults faults_;
+  bool echo_;
+  long replies_ = 0;
+};
+
+}  // namespace radiosim
