@@ -1,5 +1,6 @@
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -57,18 +58,23 @@ struct Decoded {
 Decoded DecodeAt(std::string_view text, std::size_t i) {
   const auto b0 = static_cast<unsigned char>(text[i]);
   if (b0 < 0x80) return {b0, 1, true};
-  std::size_t length = 0;
-  char32_t cp = 0;
-  char32_t minimum = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    length = 2, cp = b0 & 0x1F, minimum = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    length = 3, cp = b0 & 0x0F, minimum = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    length = 4, cp = b0 & 0x07, minimum = 0x10000;
-  } else {
-    return {0, 1, false};
-  }
+  // Lead byte pattern, its payload bits, the sequence length and the least value it may carry.
+  struct Form {
+    unsigned char mask, lead, payload;
+    std::size_t length;
+    char32_t minimum;
+  };
+  constexpr std::array<Form, 3> kForms = {{
+      {0xE0, 0xC0, 0x1F, 2, 0x80},
+      {0xF0, 0xE0, 0x0F, 3, 0x800},
+      {0xF8, 0xF0, 0x07, 4, 0x10000},
+  }};
+  const auto form = std::find_if(kForms.begin(), kForms.end(),
+                                 [b0](const Form& f) { return (b0 & f.mask) == f.lead; });
+  if (form == kForms.end()) return {0, 1, false};
+  const std::size_t length = form->length;
+  char32_t cp = b0 & form->payload;
+  const char32_t minimum = form->minimum;
   if (i + length > text.size()) return {0, 1, false};
   for (std::size_t k = 1; k < length; ++k) {
     const auto b = static_cast<unsigned char>(text[i + k]);

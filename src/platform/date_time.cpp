@@ -133,8 +133,6 @@ DateTime ToLocalDateTime(system_clock::time_point moment) {
          millis;
 }
 
-DateTime Now() { return ToLocalDateTime(system_clock::now()); }
-
 DateTime EpochDate() { return DateTime{local_days{year{1970} / January / 1}}; }
 
 DateTime AddSeconds(DateTime base, double seconds) {

@@ -21,9 +21,6 @@ inline constexpr DateTime kMaxDateTime{
 // The local date-time of a moment, in the zone given by TZ (the C library's localtime_r).
 DateTime ToLocalDateTime(std::chrono::system_clock::time_point moment);
 
-// The present moment as a local date-time.
-DateTime Now();
-
 // 01/01/1970 00:00 on the local clock: the base of time stamps in frequency files.
 DateTime EpochDate();
 

@@ -134,10 +134,14 @@ std::string ScaledDigits(const Decimal& d, long decimals, Halves halves) {
 
 std::int32_t SaturatedFreq(const Decimal& d) {
   constexpr long kFreqDecimals = 5;  // 10 Hz units per megahertz: 10^5
-  const std::string digits = ScaledDigits(d, kFreqDecimals, Halves::ToEven);
   constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
   constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-  if (digits.size() > 10) return d.negative ? kMin : kMax;
+  constexpr long kMaxDigits = 10;  // INT32_MAX has ten
+  // Decided before scaling, so that a text such as "1e99999" builds no huge digit string.
+  const long integerDigits = static_cast<long>(d.digits.size()) + d.exponent + kFreqDecimals;
+  if (!d.digits.empty() && integerDigits > kMaxDigits) return d.negative ? kMin : kMax;
+  const std::string digits = ScaledDigits(d, kFreqDecimals, Halves::ToEven);
+  if (static_cast<long>(digits.size()) > kMaxDigits) return d.negative ? kMin : kMax;
   std::int64_t magnitude = 0;
   for (char c : digits) magnitude = magnitude * 10 + (c - '0');
   const std::int64_t value = d.negative ? -magnitude : magnitude;
