@@ -1,0 +1,17 @@
+#pragma once
+// The File menu's frequency-file commands for callers that have only the application: the
+// command line of the program, and runs without a main window.
+
+#include <filesystem>
+
+#include "core/app.h"
+
+namespace sv {
+
+// Reads the file as File > Open does, the request at its end included.
+void OpenFrequencyFile(App& app, const std::filesystem::path& path);
+
+// Saves the store into the file as File > Save does; false (after the message box) on failure.
+bool SaveFrequencyFile(App& app, const std::filesystem::path& path);
+
+}  // namespace sv

@@ -1,0 +1,297 @@
+#include "files/frequency_reader.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "files/line_fields.h"
+#include "platform/number_format.h"
+#include "platform/paths.h"
+
+namespace sv {
+namespace {
+
+constexpr double kMaxMhz = 9999.99999;
+
+// The 16-bit store cannot take a number from 32768 on; such a field fails the line.
+constexpr double kInt16Limit = 32768.0;
+
+void RefreshIf(App& app, bool shown, void (Display::*refresh)()) {
+  if (shown && app.display) (app.display->*refresh)();
+}
+
+// Field 1 of both bank lines: the bank number, already checked.
+struct BankNumber {
+  LineResult result = LineResult::Accepted;
+  int bank = -1;
+};
+
+BankNumber ReadBankNumber(std::string_view field) {
+  const double v = LeadingNumber(field);
+  if (v < 0) return {LineResult::RangeError};
+  const double n = std::trunc(v);
+  if (n >= kInt16Limit) return {LineResult::Error};
+  if (n > 99) return {LineResult::RangeError};
+  return {LineResult::Accepted, static_cast<int>(n)};
+}
+
+// A channel number field of a scan bank: 0..999.
+LineResult ReadBankChannel(std::string_view field, std::int16_t& out) {
+  const double v = LeadingNumber(field);
+  if (v < 0) return LineResult::RangeError;
+  const double n = std::trunc(v);
+  if (n >= kInt16Limit) return LineResult::Error;
+  if (n > 999) return LineResult::RangeError;
+  out = static_cast<std::int16_t>(n);
+  return LineResult::Accepted;
+}
+
+bool SearchFreq(std::string_view field, std::int32_t& out) {
+  const double v = LeadingNumber(field);
+  if (v < 0) return false;
+  out = v > kMaxMhz ? kFreqMax : MhzTextToFreq(field);
+  if (out > kFreqMax) out = kFreqMax;
+  return true;
+}
+
+LineResult ReadChannelFlags(App& app, MemoryChannel& ch, FieldCursor& fields) {
+  for (;;) {
+    const auto field = fields.Next();
+    if (!field) {
+      if (fields.Rest() == "DELAY") ch.Delay = kTrue;
+      return LineResult::Accepted;
+    }
+    const std::string word = ToUpperAscii(*field);
+    if (!word.empty() && word[0] == 'S') {
+      const double level = std::trunc(LeadingNumber(std::string_view(word).substr(1)));
+      ch.Signal = static_cast<std::uint8_t>(level < 0 ? 0 : level > 13 ? 13 : level);
+    } else if (word == "TSTAMP") {
+      if (const auto value = fields.Next()) {
+        const StampResult stamp = StampFromSeconds(*value, app.EpochDate);
+        if (!stamp.ok) return LineResult::Error;
+        ch.TimeStamp = stamp.stamp;
+      }
+    } else if (word == "PL") {
+      for (int i = 0; i < 3 && fields.Next(); ++i) {
+      }
+    } else if (word == "RESUME") {
+      ch.Resume = kTrue;
+    } else if (word == "VALID") {
+      ch.Valid = kTrue;
+    } else if (word == "ANTEN") {
+      ch.Att = kTrue;
+    } else if (word == "DELAY" || word == "NODELAY") {
+      if (word == "DELAY") ch.Delay = kTrue;
+      ch.Service = std::string(fields.Rest());
+      return LineResult::Accepted;
+    }
+  }
+}
+
+// Counts and times: the store holds counts to 32767 and times to the 32-bit range, so a saved
+// file reads back whatever the store held.
+LineResult ReadTally(std::optional<std::string_view> field, double limit, double& out) {
+  if (!field) return LineResult::Error;
+  double v = LeadingNumber(*field);
+  if (v < 0) v = 0;
+  v = std::trunc(v);
+  if (v > limit) return LineResult::RangeError;
+  out = v;
+  return LineResult::Accepted;
+}
+
+LineResult FillChannel(App& app, MemoryChannel& ch, FieldCursor& fields) {
+  const auto freqField = fields.Next();
+  if (!freqField) return LineResult::Error;
+  const double mhz = LeadingNumber(*freqField);
+  if (mhz > kMaxMhz) return LineResult::RangeError;
+  ch.Freq = mhz < 0 ? 0 : MhzTextToFreq(*freqField);
+
+  const auto modeField = fields.Next();
+  if (!modeField) return LineResult::Error;
+  if (LeadingNumber(*modeField) >= 9) return LineResult::RangeError;
+  ch.Mode = ModeFromName(*modeField);
+
+  double value = 0;
+  if (LineResult r = ReadTally(fields.Next(), 32767, value); r != LineResult::Accepted) return r;
+  ch.Count = static_cast<std::int16_t>(value);
+  if (LineResult r = ReadTally(fields.Next(), 2147483647.0, value); r != LineResult::Accepted) return r;
+  ch.Time = static_cast<std::int32_t>(value);
+
+  return ReadChannelFlags(app, ch, fields);
+}
+
+}  // namespace
+
+LineResult ReadChannelLine(App& app, std::string_view line) {
+  FieldCursor fields(line);
+  const auto numberField = fields.Next();
+  if (!numberField) return LineResult::Error;
+  double v = LeadingNumber(*numberField);
+  if (v < 0) v = 0;
+  const double n = std::trunc(v);
+  if (n >= kInt16Limit) return LineResult::Error;
+  if (n > 999) return LineResult::RangeError;
+  const int channel = static_cast<int>(n);
+  app.ClearChannel(channel);
+  const LineResult result = FillChannel(app, app.Channels[static_cast<std::size_t>(channel)], fields);
+  RefreshIf(app, channel == app.MemPanelChannel, &Display::RefreshMemoryPanel);
+  return result;
+}
+
+LineResult ReadScanBankLine(App& app, std::string_view line) {
+  FieldCursor fields(line, 1);
+  const auto numberField = fields.Next();
+  if (!numberField) return LineResult::Accepted;
+  const BankNumber number = ReadBankNumber(*numberField);
+  if (number.result != LineResult::Accepted) return number.result;
+  app.ClearScanBank(number.bank);
+  ScanBank& bank = app.ScanBanks[static_cast<std::size_t>(number.bank)];
+
+  const LineResult result = [&] {
+    std::optional<std::string_view> field;
+    for (std::int16_t* target : {&bank.Start, &bank.Stop}) {
+      if (!(field = fields.Next())) break;
+      if (LineResult r = ReadBankChannel(*field, *target); r != LineResult::Accepted) return r;
+    }
+    if (field && (field = fields.Next())) {
+      if (LeadingNumber(*field) < 0) return LineResult::RangeError;
+      bank.Valid = ToFlag(ToUpperAscii(*field) == "SCAN");
+      bank.Service = std::string(fields.Rest());
+      return LineResult::Accepted;
+    }
+    // The line ended early: it keeps what it has read.
+    if (ToUpperAscii(fields.Rest()) == "SCAN") bank.Valid = kTrue;
+    return LineResult::Accepted;
+  }();
+  RefreshIf(app, number.bank == app.ScanPanelBank, &Display::RefreshScanPanel);
+  return result;
+}
+
+LineResult ReadSearchBankLine(App& app, std::string_view line) {
+  FieldCursor fields(line, 1);
+  const auto numberField = fields.Next();
+  if (!numberField) return LineResult::Accepted;
+  const BankNumber number = ReadBankNumber(*numberField);
+  if (number.result != LineResult::Accepted) return number.result;
+  app.ClearSearchBank(number.bank);
+  SearchBank& bank = app.SearchBanks[static_cast<std::size_t>(number.bank)];
+
+  const LineResult result = [&] {
+    std::optional<std::string_view> field;
+    bool complete = true;
+    for (std::int32_t* target : {&bank.StartFreq, &bank.StopFreq, &bank.Step}) {
+      if (!(field = fields.Next())) {
+        complete = false;
+        break;
+      }
+      if (!SearchFreq(*field, *target)) return LineResult::RangeError;
+    }
+    if (complete && (field = fields.Next())) {
+      if (LeadingNumber(*field) < 0) return LineResult::RangeError;
+      bank.Mode = ModeFromName(*field);
+      if ((field = fields.Next())) {
+        if (LeadingNumber(*field) < 0) return LineResult::RangeError;
+        bank.Valid = ToFlag(ToUpperAscii(*field) == "SEARCH");
+        bank.Service = std::string(fields.Rest());
+        return LineResult::Accepted;
+      }
+    }
+    if (ToUpperAscii(fields.Rest()) == "SEARCH") bank.Valid = kTrue;
+    return LineResult::Accepted;
+  }();
+  RefreshIf(app, number.bank == app.SearchPanelBank, &Display::RefreshSearchPanel);
+  return result;
+}
+
+namespace {
+
+void ReadLines(FileContext& ctx, std::string_view text) {
+  App& app = ctx.app;
+  int record = 0;
+  for (std::string_view raw : SplitLines(text)) {
+    ++record;
+    const std::string_view line = TrimLeadingBlanks(raw);
+    if (line.empty()) return;
+    LineResult result = LineResult::Accepted;
+    switch (line[0]) {
+      case '*':
+        continue;
+      case '@':
+        result = ReadScanBankLine(app, line);
+        break;
+      case '#':
+        result = ReadSearchBankLine(app, line);
+        break;
+      default:
+        if (line[0] >= '0' && line[0] <= '9')
+          result = ReadChannelLine(app, line);
+        else
+          result = RunFileCommand(ctx, line);
+    }
+    if (result == LineResult::Error)
+      app.LogMessage(fmt::format("Record {} in Error!", record));
+    else if (result == LineResult::RangeError)
+      app.LogMessage(fmt::format("Record {} Range Error!", record));
+  }
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A read that breaks off keeps the lines before it.
+  return text;
+}
+
+void ApplyAfterFileRequest(App& app) {
+  if (app.AfterFileRequest == app.Request) return;
+  if (app.AfterFileRequest > 4) {
+    app.Request = app.AfterFileRequest;
+    if (app.SignalLevel != 0) app.SignalOff();
+  } else if (app.display) {
+    app.display->SelectModeButton(app.AfterFileRequest);
+  }
+}
+
+}  // namespace
+
+void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
+  App& app = ctx.app;
+  app.host.SetWaitCursor(true);
+  app.AfterFileRequest = app.Request;
+  app.PendingFreq = app.CurFreq;
+  app.PendingMode = app.CurMode;
+  app.PendingAtt = app.CurAtt;
+
+  ++app.FileDepth;
+  ++ctx.chainDepth;
+  std::optional<std::string> text;
+  if (ctx.chainDepth <= ctx.maxChainDepth) text = ReadWholeFile(ResolveFileName(path));
+  if (text) {
+    app.LogMessage("Processed Frequency File " + path);
+    ReadLines(ctx, *text);
+  }
+  --ctx.chainDepth;
+  --app.FileDepth;
+  if (!text)
+    app.host.MessageBox({"Could Not Open " + path, "Open Error", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
+
+  if (app.SignalLevel != 0) app.SignalOff();
+  if (app.display) {
+    app.display->RefreshMemoryPanel();
+    app.display->RefreshScanPanel();
+    app.display->RefreshSearchPanel();
+    app.display->RefreshVfo();
+    app.display->ShowStepDigits();
+    if (app.SpectrumOpen) app.display->RedrawSpectrum();
+  }
+  app.host.SetWaitCursor(false);
+  ApplyAfterFileRequest(app);
+}
+
+}  // namespace sv

@@ -1,0 +1,80 @@
+#include "files/save_steps.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include <fmt/format.h>
+
+namespace sv {
+
+SaveSteps::OldFile SaveSteps::ReadOld(const std::filesystem::path& target) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(target, ec);
+  if (ec || !std::filesystem::exists(status)) return {false, std::nullopt};
+  if (!std::filesystem::is_regular_file(status)) return {true, std::nullopt};
+  std::ifstream in(target, std::ios::binary);
+  if (!in) return {true, std::nullopt};
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return {true, std::nullopt};
+  return {true, std::move(text)};
+}
+
+int SaveSteps::CreateTemp(const std::filesystem::path& target, std::filesystem::path& created) {
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate =
+        folder / fmt::format(".{}.{:012x}.tmp", target.filename().string(), random() & 0xFFFFFFFFFFFFULL);
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      // An existing file keeps its permissions across the replacement.
+      struct stat old {};
+      if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+      created = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+bool SaveSteps::Write(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+bool SaveSteps::Sync(int fd) { return ::fsync(fd) == 0; }
+
+bool SaveSteps::Close(int fd) { return ::close(fd) == 0; }
+
+bool SaveSteps::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void SaveSteps::Remove(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+void SaveSteps::SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace sv

@@ -1,0 +1,151 @@
+#include "files/service_database.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <optional>
+
+#include "files/line_fields.h"
+#include "platform/number_format.h"
+#include "platform/paths.h"
+
+namespace sv {
+namespace {
+
+constexpr std::size_t kHeaderSize = 32;
+constexpr std::size_t kSlotSize = 32;
+constexpr int kMaxSlots = 127;
+// How many records a load reads between two yields: a yield per record would let the idle wait
+// of the event loop, not the file, set the pace.
+constexpr std::int32_t kRecordsPerYield = 512;
+
+const std::string kWrongFormat = "Wrong format for Database file ";
+const std::string kShortRead = "Database file Could not read all records!";
+
+template <typename T>
+T Little(const unsigned char* p) {
+  std::uint32_t v = 0;
+  for (std::size_t i = sizeof(T); i-- > 0;) v = (v << 8) | p[i];
+  return static_cast<T>(v);
+}
+
+struct FieldPlace {
+  std::int64_t offset = 0;
+  std::int64_t length = 0;
+};
+
+struct Layout {
+  std::int32_t recordCount = 0;
+  std::int16_t headerLength = 0;
+  std::int16_t recordLength = 0;
+  FieldPlace freq, desc;
+};
+
+// The header and field descriptors; nullopt when the file is not one this program can use.
+std::optional<Layout> ReadLayout(std::ifstream& in) {
+  std::array<unsigned char, kHeaderSize> header{};
+  if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+  if (header[0] >= 10) return std::nullopt;
+  Layout layout;
+  layout.recordCount = Little<std::int32_t>(&header[4]);
+  layout.headerLength = Little<std::int16_t>(&header[8]);
+  layout.recordLength = Little<std::int16_t>(&header[10]);
+
+  std::int64_t running = 1;
+  for (int slot = 0; slot < kMaxSlots; ++slot) {
+    std::array<unsigned char, kSlotSize> field{};
+    if (!in.read(reinterpret_cast<char*>(field.data()), field.size())) break;
+    if (field[0] == 13) break;
+    const std::string_view name(reinterpret_cast<const char*>(field.data()), 11);
+    const std::int64_t length = field[16];
+    if (name.starts_with("FREQUENCY")) layout.freq = {running, length};
+    if (name.starts_with("DESCRIPT")) layout.desc = {running, length};
+    running += length;
+  }
+  if (layout.freq.length == 0 || layout.desc.length == 0) return std::nullopt;
+  // A damaged header cannot be trusted to say where the records are.
+  if (layout.recordCount < 0 || layout.headerLength < 0 || layout.recordLength < 0) return std::nullopt;
+  if (layout.recordCount > 0 && layout.recordLength == 0) return std::nullopt;
+  return layout;
+}
+
+// How many records the file holds in full, both fields of each inside the file.
+std::int64_t RecordsHeld(const Layout& layout, std::int64_t fileSize) {
+  if (layout.recordCount == 0) return 0;
+  const std::int64_t needed = std::max(layout.freq.offset + layout.freq.length, layout.desc.offset + layout.desc.length);
+  const std::int64_t room = fileSize - layout.headerLength - needed;
+  if (room < 0) return 0;
+  return std::min<std::int64_t>(layout.recordCount, room / layout.recordLength + 1);
+}
+
+std::string ReadField(const std::string& record, const FieldPlace& place) {
+  return record.substr(static_cast<std::size_t>(place.offset), static_cast<std::size_t>(place.length));
+}
+
+}  // namespace
+
+std::string ServiceDb::LoadServiceDatabase(const std::string& fileName) {
+  if (TrimTrailingBlanks(fileName).empty()) return fileName;
+  EventHost& host = app_.host;
+  host.SetWaitCursor(true);
+  const std::string path(TrimBlanks(fileName));
+  const std::int16_t depth = app_.FileDepth;
+  ++app_.FileDepth;
+
+  auto fail = [&](const std::string& text) {
+    app_.FileDepth = depth;
+    host.SetWaitCursor(false);
+    host.MessageBox({text, "DB Read", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
+    return fileName;
+  };
+
+  const std::filesystem::path file = ResolveFileName(path);
+  std::error_code ec;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(file, ec)) in.open(file, std::ios::binary);
+  if (!in) return fail("Open of Database file \n" + path + " Failed!");
+  app_.LogMessage("Loading new DBF file " + path);
+
+  const std::optional<Layout> layout = ReadLayout(in);
+  if (!layout) return fail(kWrongFormat);
+  in.clear();
+  in.seekg(0, std::ios::end);
+  const std::int64_t fileSize = in.tellg();
+  const std::int64_t held = RecordsHeld(*layout, fileSize);
+
+  DbFreqs.assign(static_cast<std::size_t>(held), 0);
+  DbDescriptions.assign(static_cast<std::size_t>(held), std::string{});
+  DbRecordCount = 0;
+  firstRecord_.clear();
+
+  std::string record(static_cast<std::size_t>(std::max(layout->freq.offset + layout->freq.length,
+                                                         layout->desc.offset + layout->desc.length)),
+                     '\0');
+  bool readAll = held == layout->recordCount;
+  for (std::int64_t i = 0; i < held; ++i) {
+    in.seekg(layout->headerLength + i * layout->recordLength);
+    if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) {
+      readAll = false;
+      break;
+    }
+    DbFreqs[static_cast<std::size_t>(i)] = MhzTextToFreq(ReadField(record, layout->freq));
+    DbDescriptions[static_cast<std::size_t>(i)] = std::string(TrimBlanks(ReadField(record, layout->desc)));
+    firstRecord_.try_emplace(DbFreqs[static_cast<std::size_t>(i)], static_cast<std::int32_t>(i));
+    ++DbRecordCount;
+    if (DbRecordCount % kRecordsPerYield == 0) host.Yield();
+  }
+  DbFreqs.resize(static_cast<std::size_t>(DbRecordCount));
+  DbDescriptions.resize(static_cast<std::size_t>(DbRecordCount));
+  if (!readAll) return fail(kShortRead);
+
+  app_.FileDepth = depth;
+  host.SetWaitCursor(false);
+  return fileName;
+}
+
+std::string ServiceDb::LookupService(std::int32_t freq) const {
+  const auto found = firstRecord_.find(freq);
+  return found == firstRecord_.end() ? std::string{} : DbDescriptions[static_cast<std::size_t>(found->second)];
+}
+
+}  // namespace sv

@@ -1,0 +1,34 @@
+#pragma once
+// The dBase III service database: the FREQUENCY and DESCRIPT fields of every record, in file
+// order, with an index from frequency to the first record that has it.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/app.h"
+#include "core/services.h"
+
+namespace sv {
+
+class ServiceDb : public ServiceDatabase {
+ public:
+  explicit ServiceDb(App& app) : app_(app) {}
+
+  std::string LoadServiceDatabase(const std::string& fileName) override;
+  std::string LookupService(std::int32_t freq) const override;
+
+  // Entries 1..DbRecordCount as the program numbers them live at index 0..DbRecordCount-1.
+  std::vector<std::int32_t> DbFreqs;
+  std::vector<std::string> DbDescriptions;
+  std::int32_t DbRecordCount = 0;
+
+ private:
+  void Index();
+
+  App& app_;
+  std::unordered_map<std::int32_t, std::int32_t> firstRecord_;
+};
+
+}  // namespace sv

@@ -1,0 +1,55 @@
+#include "files/sorting.h"
+
+#include <utility>
+
+namespace sv {
+namespace {
+
+void StartStatus(FileContext& ctx, const char* action) {
+  ctx.app.CancelRequested = kFalse;
+  if (ctx.status) {
+    ctx.status->SetAction(action);
+    ctx.status->Show();
+  }
+}
+
+void EndStatus(FileContext& ctx) {
+  if (ctx.app.display) ctx.app.display->RefreshMemoryPanel();
+  if (ctx.status) ctx.status->Hide();
+}
+
+}  // namespace
+
+void SortChannelsByFrequency(FileContext& ctx) {
+  App& app = ctx.app;
+  app.LogMessage("Sorted the database by Frequency");
+  StartStatus(ctx, "Sorting...");
+  auto& channels = app.Channels;
+  for (int a = 0; a < kChannelCount && app.CancelRequested == kFalse; ++a) {
+    if (ctx.status) ctx.status->ShowProgress(a);
+    // Exchanging at every larger frequency met (not once per pass) fixes the order of equal
+    // frequencies too, which a saved file then keeps.
+    for (int c = a; c < kChannelCount; ++c)
+      if (channels[static_cast<std::size_t>(a)].Freq < channels[static_cast<std::size_t>(c)].Freq)
+        std::swap(channels[static_cast<std::size_t>(a)], channels[static_cast<std::size_t>(c)]);
+    app.host.Yield();
+  }
+  EndStatus(ctx);
+}
+
+void FillServices(FileContext& ctx) {
+  App& app = ctx.app;
+  StartStatus(ctx, "Searching..");
+  for (int i = 0; i < kChannelCount && app.CancelRequested == kFalse; ++i) {
+    if (ctx.status) ctx.status->ShowProgress(i);
+    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(i)];
+    if (ch.Freq > 0 && ch.Service.empty()) {
+      if (app.database) ch.Service = app.database->LookupService(ch.Freq);
+      if (i == app.MemPanelChannel && app.display) app.display->RefreshMemoryPanel();
+    }
+    app.host.Yield();
+  }
+  EndStatus(ctx);
+}
+
+}  // namespace sv

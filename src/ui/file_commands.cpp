@@ -1,0 +1,56 @@
+#include "ui/file_commands.h"
+
+#include "files/frequency_reader.h"
+#include "files/frequency_writer.h"
+
+namespace sv {
+namespace {
+
+constexpr const char* kFrequencyFilter = "All Files (*.*)|*.*|Text files (*.frq) |*.frq";
+constexpr const char* kDatabaseFilter = "All Files (*.*)|*.*|Dbase files (*.dbf) |*.dbf";
+
+void Bind(const MenuFinder& find, std::string_view name, std::function<void()> action) {
+  if (MenuItem* item = find(name)) {
+    item->onClick = std::move(action);
+    item->SetEnabled(true);
+  }
+}
+
+}  // namespace
+
+void FileCommands::AttachMenus(const MenuFinder& find) {
+  Bind(find, "FileOpen", [this] { OpenCommand(); });
+  Bind(find, "FileSave", [this] { SaveCommand(); });
+  Bind(find, "FileNewDb", [this] { NewDatabaseCommand(); });
+}
+
+void FileCommands::OpenCommand() {
+  dialog_.Filter = kFrequencyFilter;
+  dialog_.FilterIndex = 2;
+  if (dialog_.ShowOpen()) Open(dialog_.FileName);
+}
+
+void FileCommands::SaveCommand() {
+  dialog_.Filter = kFrequencyFilter;
+  dialog_.FilterIndex = 2;
+  if (dialog_.ShowSave()) Save(dialog_.FileName);
+}
+
+void FileCommands::NewDatabaseCommand() {
+  App& app = ctx_.app;
+  dialog_.Filter = kDatabaseFilter;
+  dialog_.FilterIndex = 2;
+  dialog_.FileName = app.DbFileName;
+  if (!dialog_.ShowOpen()) return;
+  app.DbFileName = dialog_.FileName;
+  if (app.database) app.DbFileName = app.database->LoadServiceDatabase(app.DbFileName);
+}
+
+void FileCommands::Open(const std::filesystem::path& path) { ReadFrequencyFile(ctx_, path.string()); }
+
+bool FileCommands::Save(const std::filesystem::path& path) {
+  SaveSteps steps;
+  return SaveFrequencyFile(ctx_.app, path, steps);
+}
+
+}  // namespace sv

@@ -1,0 +1,40 @@
+#pragma once
+// The File menu's Open, Save and New database commands, through the file dialog.
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "files/file_context.h"
+#include "platform/file_dialog.h"
+#include "platform/forms/menu_item.h"
+
+namespace sv {
+
+using MenuFinder = std::function<MenuItem*(std::string_view name)>;
+
+class FileCommands {
+ public:
+  FileCommands(FileContext& ctx, FileDialog& dialog) : ctx_(ctx), dialog_(dialog) {}
+
+  // Binds and enables "FileOpen", "FileSave" and "FileNewDb" of any window with FindMenu.
+  template <typename W>
+  void Attach(W& window) {
+    AttachMenus([&window](std::string_view name) { return window.FindMenu(name); });
+  }
+  void AttachMenus(const MenuFinder& find);
+
+  void OpenCommand();
+  void SaveCommand();
+  void NewDatabaseCommand();
+
+  // The same work for a file already chosen (the command line).
+  void Open(const std::filesystem::path& path);
+  bool Save(const std::filesystem::path& path);
+
+ private:
+  FileContext& ctx_;
+  FileDialog& dialog_;
+};
+
+}  // namespace sv

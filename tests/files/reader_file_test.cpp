@@ -1,0 +1,129 @@
+// Whole files: record numbers and messages, the end of a file, CHAIN and the request at the end.
+
+#include "files/frequency_files.h"
+#include "files/frequency_reader.h"
+#include "files/line_fields.h"
+#include "files_fixture.h"
+
+namespace sv::testing {
+namespace {
+
+TEST_F(FilesTest, RecordMessagesCountEveryLineAndStopAtABlankLine) {
+  const auto path = Write("a.frq",
+                          "* comment\r\n"
+                          "5 146.52 FM 0 0\r\n"     // 2: error
+                          "   * note after a faulty line\r\n"
+                          "@ 100 1 2 SCAN x\r"      // 4: range error, CR alone
+                          "CHANNEL 3\n"             // 5: LF alone
+                          "7 1 FM 0 0 VALID \r\n"
+                          "   \r\n"                 // ends the file
+                          "8 1 FM 0 0 VALID \r\n");
+  ReadFrequencyFile(ctx, path.string());
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Record 4 Range Error!", "Record 2 in Error!",
+                                              "Processed Frequency File " + path.string()}));
+  EXPECT_EQ(Ch(7).Valid, kTrue);
+  EXPECT_EQ(Ch(8).Freq, 0);
+  EXPECT_EQ(app.Request, 9);  // the request still applies after the blank line
+  EXPECT_EQ(app.PendingChannel, 3);
+  EXPECT_EQ(app.FileDepth, 0);
+  EXPECT_TRUE(host.Boxes().empty());
+  EXPECT_FALSE(host.WaitCursor());
+}
+
+TEST_F(FilesTest, MissingFileShowsOpenErrorAndSwitchesNothing) {
+  app.Request = 1;
+  const std::string path = (dir / "none.frq").string();
+  ReadFrequencyFile(ctx, path);
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes()[0].text, "Could Not Open " + path);
+  EXPECT_EQ(host.Boxes()[0].title, "Open Error");
+  EXPECT_EQ(app.Request, 1);
+  EXPECT_TRUE(display.modeButtonsSelected.empty());
+  EXPECT_EQ(display.Count("RefreshMemoryPanel"), 1);
+  EXPECT_EQ(app.FileDepth, 0);
+}
+
+TEST_F(FilesTest, ModeAtTheEndSelectsItsButton) {
+  app.Request = 0;
+  ReadFrequencyFile(ctx, Write("a.frq", "SCAN\r\n").string());
+  EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{1});
+}
+
+TEST_F(FilesTest, TuneAtTheEndPostsTheRequestAndDropsTheSignal) {
+  app.SignalLevel = 3;
+  ReadFrequencyFile(ctx, Write("a.frq", "M AM\r\nF 146.52\r\n").string());
+  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.PendingFreq, 14652000);
+  EXPECT_EQ(app.PendingMode, 4);
+  EXPECT_EQ(app.SignalLevel, 0);
+  EXPECT_TRUE(display.modeButtonsSelected.empty());
+}
+
+TEST_F(FilesTest, ModeOnlyPostsNothing) {
+  app.CurFreq = 5;
+  ReadFrequencyFile(ctx, Write("a.frq", "M AM\r\n").string());
+  EXPECT_EQ(app.Request, 0);
+  EXPECT_TRUE(display.modeButtonsSelected.empty());
+}
+
+TEST_F(FilesTest, ChainSupersedesWhatCameBeforeIt) {
+  Write("other.frq", "9 1 FM 0 0 VALID \r\n");
+  // Commands hand their paths over in capitals; the file is found whatever its case.
+  ReadFrequencyFile(ctx, Write("main.frq", "SCAN\r\nCHAIN " + (dir / "other.frq").string() + "\r\n").string());
+  EXPECT_EQ(Ch(9).Valid, kTrue);
+  EXPECT_EQ(app.Request, 0);
+  EXPECT_TRUE(display.modeButtonsSelected.empty());
+}
+
+TEST_F(FilesTest, ModeAfterChainApplies) {
+  Write("other.frq", "CHANNEL 4\r\n");
+  ReadFrequencyFile(ctx, Write("main.frq", "CHAIN " + (dir / "other.frq").string() + "\r\nSEARCH\r\n").string());
+  EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{2});
+}
+
+TEST_F(FilesTest, ChainedFileHasItsOwnRecordNumbers) {
+  Write("other.frq", "* x\r\n1 1 FM 0 0\r\n");
+  ReadFrequencyFile(ctx, Write("main.frq", "* a\r\n* b\r\nCHAIN " + (dir / "other.frq").string() + "\r\n2 1 FM\r\n").string());
+  const auto log = Log();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log[0], "Record 4 in Error!");
+  EXPECT_EQ(log[1], "Record 2 in Error!");
+}
+
+TEST_F(FilesTest, SelfChainStopsAtTheBoundAndEveryLevelFinishes) {
+  // The path goes through the command in capitals; the folder holds it in small letters.
+  const auto path = Write("self.frq", "");
+  std::ofstream(path, std::ios::binary) << "CHAIN " << path.string() << "\r\n5 1 FM 0 0 \r\n";
+  ctx.maxChainDepth = 5;
+  app.Channels[5].Count = 0;
+  int levels = 0;
+  app.logEcho = [&](const std::string& line) { levels += line.find("Processed Frequency File") != std::string::npos; };
+  ReadFrequencyFile(ctx, path.string());
+  EXPECT_EQ(levels, 5);
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes()[0].title, "Open Error");
+  EXPECT_EQ(app.FileDepth, 0);
+  EXPECT_EQ(ctx.chainDepth, 0);
+  EXPECT_EQ(display.Count("RefreshVfo"), 6);  // each level and the refused one redraw
+  EXPECT_EQ(Ch(5).Freq, 100000);
+}
+
+TEST_F(FilesTest, CommandPathInCapitalsFindsTheFileAndBackslashesSeparate) {
+  std::filesystem::create_directories(dir / "sub");
+  Write("sub/lower.frq", "6 1 FM 0 0 VALID \r\n");
+  if (std::filesystem::exists(ToUpperAscii(dir.string()))) GTEST_SKIP() << "case-insensitive temp folder";
+  ReadFrequencyFile(ctx, Write("main.frq", "chain " + (dir / "sub").string() + "\\lower.frq\r\n").string());
+  EXPECT_EQ(Ch(6).Valid, kTrue);
+  EXPECT_TRUE(host.Boxes().empty());
+}
+
+TEST_F(FilesTest, OpenFrequencyFileForTheCommandLine) {
+  OpenFrequencyFile(app, Write("a.frq", "BANK ON\r\n3 2 AM 0 0 VALID \r\nSCAN\r\n"));
+  EXPECT_EQ(app.BanksOn, kTrue);
+  EXPECT_EQ(Ch(3).Mode, 4);
+  EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{1});
+  EXPECT_EQ(display.Count("SetOptionBoxes"), 1);
+}
+
+}  // namespace
+}  // namespace sv::testing

@@ -1,0 +1,200 @@
+// The writer: byte-exact new files and updates, the round trip, and saves that fail part-way.
+
+#include <chrono>
+
+#include "files/frequency_files.h"
+#include "files/frequency_reader.h"
+#include "files/frequency_writer.h"
+#include "files_fixture.h"
+
+namespace sv::testing {
+namespace {
+
+using namespace std::chrono;
+
+class WriterTest : public FilesTest {
+ protected:
+  WriterTest() {
+    // 14 March 1998, 9:05:03 in the morning.
+    host.SetStartTime(DateTime{local_days{year{1998} / March / 14} + hours{9} + minutes{5} + seconds{3}});
+    Ch(12) = Chan(14652000, 1, 3, 120, 5, "VDAR", "Police dispatch");
+    Ch(3) = Chan(100000000, 4, 1696, 123456, 0, "", "");
+    Ch(0) = Chan(5, 1, 0, 0, 0, "", "zero");
+    app.ScanBanks[7] = Scan(kTrue, 10, 25, "Fire");
+    app.ScanBanks[2] = Scan(kFalse, 0, 4, "");
+    app.SearchBanks[3] = Search(kTrue, 14400000, 14800000, 1250, 1, "2 m band");
+    app.SearchBanks[4] = Search(kTrue, 1, 2, 0, 1, "");  // no step: not written
+  }
+  static constexpr const char* kHeader = "*** updated on 3/14/98 9:05:03a \r\n";
+  static constexpr const char* kCh3 =
+      "003 1000.00000 AM  01696 123456 S00 TSTAMP 00000000 PL    0.0  0.0  0.0  NORESUME  NOTVALID  NOANTEN  NODELAY ";
+  static constexpr const char* kCh12 =
+      "012 0146.52000 FM  00003 00120 S05 TSTAMP 00000000 PL    0.0  0.0  0.0  RESUME  VALID  ANTEN  DELAY Police dispatch";
+};
+
+TEST_F(WriterTest, NewFileHoldsHeaderAndEveryEntryWithContentInNumberOrder) {
+  const auto path = dir / "new.frq";
+  ASSERT_TRUE(SaveFrequencyFile(app, path));
+  EXPECT_EQ(Read(path), std::string(kHeader) + kCh3 + "\r\n" + kCh12 + "\r\n" +
+                            "@   002 000 004 NOSCAN \r\n"
+                            "@   007 010 025 SCAN Fire\r\n"
+                            "#   003  0144.00000  0148.00000  0000.01250 FM   SEARCH 2 m band\r\n");
+  EXPECT_EQ(app.FileDepth, 0);
+  EXPECT_TRUE(host.Boxes().empty());
+  // Nothing but the target is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(WriterTest, UpdateKeepsCommentsAndOrderDropsCommandsAndAppends) {
+  const auto path = Write("old.frq",
+                          "*** updated on 1/2/97 1:00:00p \r\n"
+                          "  * my comment\r\n"
+                          "SCAN\r\n"
+                          "12 1 FM 0 0 \r\n"
+                          "005 1 FM 0 0 \r\n"
+                          "@ 7 1 2 SCAN\r\n"
+                          "0 1 FM 0 0 \r\n"
+                          "12\r\n"
+                          "1000 1 FM 0 0 \r\n"
+                          "#3 x\r\n"
+                          "12.4 1 FM 0 0 \r\n");
+  Ch(5).Signal = 0;
+  ASSERT_TRUE(SaveFrequencyFile(app, path));
+  EXPECT_EQ(Read(path), std::string(kHeader) +
+                            "*** updated on 1/2/97 1:00:00p \r\n"
+                            "* my comment\r\n" + kCh12 + "\r\n" +
+                            "005 0000.00000 FM  00000 00000 S00 TSTAMP 00000000 PL    0.0  0.0  0.0  NORESUME  NOTVALID  NOANTEN  NODELAY \r\n"
+                            "@   007 010 025 SCAN Fire\r\n"
+                            "000 0000.00005 FM  00000 00000 S00 TSTAMP 00000000 PL    0.0  0.0  0.0  NORESUME  NOTVALID  NOANTEN  NODELAY zero\r\n"
+                            "#   003  0144.00000  0148.00000  0000.01250 FM   SEARCH 2 m band\r\n" +
+                            kCh12 + "\r\n" + kCh3 + "\r\n" + "@   002 000 004 NOSCAN \r\n");
+}
+
+TEST_F(WriterTest, BlankLineInTheOldFileEndsTheCopyPass) {
+  const auto path = Write("old.frq", "12 1 FM 0 0 \r\n\r\n* lost\r\n3 1 FM 0 0 \r\n");
+  ASSERT_TRUE(SaveFrequencyFile(app, path));
+  const std::string text = Read(path);
+  EXPECT_EQ(text.find("lost"), std::string::npos);
+  EXPECT_EQ(text.find(kCh12), std::string(kHeader).size());
+  EXPECT_NE(text.find(kCh3), std::string::npos);
+}
+
+TEST_F(WriterTest, SavingNTimesKeepsNHeadersNewestFirst) {
+  const auto path = dir / "n.frq";
+  SaveFrequencyFile(app, path);
+  host.Advance(hours{2});
+  SaveFrequencyFile(app, path);
+  const std::string text = Read(path);
+  EXPECT_EQ(text.rfind("*** updated on 3/14/98 11:05:03a \r\n*** updated on 3/14/98 9:05:03a \r\n", 0), 0u);
+}
+
+TEST_F(WriterTest, RoundTripGivesBackWhatWasSaved) {
+  const auto path = dir / "trip.frq";
+  Ch(12).TimeStamp = host.Now();
+  Ch(40) = Chan(999999999, 9, 32767, 2147483647, 13, "V", "blanks  inside ");
+  ASSERT_TRUE(SaveFrequencyFile(app, path));
+  const auto channels = app.Channels;
+  const auto scans = app.ScanBanks;
+  const auto searches = app.SearchBanks;
+  app.ClearAll();
+  for (auto& ch : app.Channels) ch.Signal = 0;
+  ReadFrequencyFile(ctx, path.string());
+  EXPECT_EQ(Log().size(), 1u) << Log().front();
+  for (int i = 1; i < kChannelCount; ++i) {
+    MemoryChannel want = channels[static_cast<std::size_t>(i)];
+    if (want.Freq == 0) continue;
+    want.TimeStamp.reset();
+    const MemoryChannel& got = Ch(i);
+    EXPECT_EQ(got.Freq, want.Freq) << i;
+    EXPECT_EQ(got.Mode, want.Mode) << i;
+    EXPECT_EQ(got.Count, want.Count) << i;
+    EXPECT_EQ(got.Time, want.Time) << i;
+    EXPECT_EQ(got.Signal, want.Signal) << i;
+    EXPECT_EQ(got.Valid, want.Valid) << i;
+    EXPECT_EQ(got.Delay, want.Delay) << i;
+    EXPECT_EQ(got.Att, want.Att) << i;
+    EXPECT_EQ(got.Resume, want.Resume) << i;
+    EXPECT_EQ(got.Service, want.Service) << i;
+    EXPECT_FALSE(got.TimeStamp.has_value());
+  }
+  for (int b = 1; b < kBankCount; ++b) {
+    const auto& s = scans[static_cast<std::size_t>(b)];
+    if (s.Start || s.Stop || s.Valid) {
+      EXPECT_EQ(app.ScanBanks[static_cast<std::size_t>(b)].Start, s.Start);
+      EXPECT_EQ(app.ScanBanks[static_cast<std::size_t>(b)].Stop, s.Stop);
+      EXPECT_EQ(app.ScanBanks[static_cast<std::size_t>(b)].Valid, s.Valid);
+      EXPECT_EQ(app.ScanBanks[static_cast<std::size_t>(b)].Service, s.Service);
+    }
+    const auto& r = searches[static_cast<std::size_t>(b)];
+    if (r.Step > 0) {
+      const auto& got = app.SearchBanks[static_cast<std::size_t>(b)];
+      EXPECT_EQ(got.StartFreq, r.StartFreq);
+      EXPECT_EQ(got.StopFreq, r.StopFreq);
+      EXPECT_EQ(got.Step, r.Step);
+      EXPECT_EQ(got.Mode, r.Mode);
+      EXPECT_EQ(got.Valid, r.Valid);
+      EXPECT_EQ(got.Service, r.Service);
+    }
+  }
+}
+
+// The file-system steps, with one of them made to fail.
+class FailingSteps : public SaveSteps {
+ public:
+  enum class Fail { None, Create, Write, Sync, Close, Rename } fail = Fail::None;
+  int CreateTemp(const std::filesystem::path& t, std::filesystem::path& c) override {
+    return fail == Fail::Create ? -1 : SaveSteps::CreateTemp(t, c);
+  }
+  bool Write(int fd, std::string_view text) override {
+    if (fail == Fail::Write) {
+      SaveSteps::Write(fd, text.substr(0, text.size() / 2));  // part of it reaches the disk
+      return false;
+    }
+    return SaveSteps::Write(fd, text);
+  }
+  bool Sync(int fd) override { return fail != Fail::Sync && SaveSteps::Sync(fd); }
+  bool Close(int fd) override { return SaveSteps::Close(fd) && fail != Fail::Close; }
+  bool Rename(const std::filesystem::path& f, const std::filesystem::path& t) override {
+    return fail != Fail::Rename && SaveSteps::Rename(f, t);
+  }
+};
+
+TEST_F(WriterTest, ASaveThatFailsAtAnyStepLeavesTheOldFile) {
+  using F = FailingSteps::Fail;
+  for (F fail : {F::Create, F::Write, F::Sync, F::Close, F::Rename}) {
+    const std::string old = "* precious\r\n12 1 FM 0 0 \r\n";
+    const auto path = Write("keep.frq", old);
+    FailingSteps steps;
+    steps.fail = fail;
+    const std::size_t boxes = host.Boxes().size();
+    EXPECT_FALSE(SaveFrequencyFile(app, path, steps));
+    EXPECT_EQ(Read(path), old);
+    ASSERT_EQ(host.Boxes().size(), boxes + 1);
+    EXPECT_EQ(host.Boxes().back().text, "Create/update of Frequency file failed!");
+    EXPECT_EQ(host.Boxes().back().title, "File Error");
+    EXPECT_EQ(app.FileDepth, 0);
+    EXPECT_FALSE(host.WaitCursor());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "temporary file left";
+  }
+}
+
+TEST_F(WriterTest, UnreadableTargetIsNotReplaced) {
+  const auto path = Write("locked.frq", "* mine\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  if (std::ifstream(path)) GTEST_SKIP() << "running with rights that read any file";
+  EXPECT_FALSE(SaveFrequencyFile(app, path));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  EXPECT_EQ(Read(path), "* mine\r\n");
+}
+
+TEST_F(WriterTest, ExistingFileKeepsItsPermissions) {
+  const auto path = Write("perm.frq", "* x\r\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
+  ASSERT_TRUE(SaveFrequencyFile(app, path));
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+}
+
+}  // namespace
+}  // namespace sv::testing
