@@ -1,0 +1,21 @@
+#pragma once
+// The About box, also the splash window at start.
+
+#include <QWidget>
+
+#include "ui/about_box.h"
+
+namespace sv::view {
+
+class AboutView : public QWidget {
+ public:
+  explicit AboutView(AboutBox& model, QWidget* parent = nullptr);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  AboutBox& model_;
+};
+
+}  // namespace sv::view

@@ -1,0 +1,44 @@
+#include "qt/view/drawing_widget.h"
+
+#include <QPainter>
+#include <QPointer>
+
+#include "qt/view/binders.h"
+
+namespace sv::view {
+
+namespace {
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+}  // namespace
+
+DrawingWidget::DrawingWidget(DrawingSurface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
+  setAutoFillBackground(false);
+  QPointer<DrawingWidget> guard(this);
+  surface_.Observe([guard] {
+    if (guard) guard->update();
+  });
+}
+
+void DrawingWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), ToQColor(surface_.BackColor()));
+  const int lineHeight = fontMetrics().height();
+  const int baseline = fontMetrics().ascent();
+  auto px = [this](int twips) { return Twips(this, twips); };
+  for (const auto& command : surface_.Commands()) {
+    if (const auto* c = std::get_if<DrawingSurface::LineCmd>(&command)) {
+      p.setPen(ToQColor(c->color));
+      p.drawLine(px(c->x1), px(c->y1), px(c->x2), px(c->y2));
+    } else if (const auto* c = std::get_if<DrawingSurface::FillRectCmd>(&command)) {
+      p.fillRect(QRect(QPoint(px(c->x1), px(c->y1)), QPoint(px(c->x2), px(c->y2))).normalized(), ToQColor(c->color));
+    } else if (const auto* c = std::get_if<DrawingSurface::TextRowCmd>(&command)) {
+      p.setPen(ToQColor(c->color));
+      p.drawText(2, c->row * lineHeight + baseline, Decode(c->text));
+    } else if (const auto* c = std::get_if<DrawingSurface::TextAtCmd>(&command)) {
+      p.setPen(ToQColor(c->color));
+      p.drawText(px(c->x), px(c->y) + baseline, Decode(c->text));
+    }
+  }
+}
+
+}  // namespace sv::view

@@ -1,0 +1,21 @@
+#pragma once
+// "Sorvanta Messages": the message log window.
+
+#include <QWidget>
+
+#include "ui/message_log_window.h"
+
+namespace sv::view {
+
+class MessageLogView : public QWidget {
+ public:
+  explicit MessageLogView(MessageLogWindow& model, QWidget* parent = nullptr);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  MessageLogWindow& model_;
+};
+
+}  // namespace sv::view

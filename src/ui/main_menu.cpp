@@ -1,0 +1,40 @@
+#include "ui/main_menu.h"
+
+#include <array>
+#include <fmt/format.h>
+
+namespace sv {
+
+namespace {
+// An entry whose feature is not built yet: shown, but not offered.
+void Pending(MenuItem& item) { item.SetEnabled(false); }
+}  // namespace
+
+MainMenu::MainMenu() {
+  MenuItem& file = root.Add("File", "&File");
+  Pending(file.Add("FileOpen", "&Open Frequency file"));
+  Pending(file.Add("FileSave", "&Save Frequency File"));
+  Pending(file.Add("FileNewDb", "&New Frequency Database file"));
+  Pending(file.Add("FileNewStd", "New S&tandard Frequency File"));
+  file.Add("FileExit", "E&xit");
+
+  MenuItem& view = root.Add("View", "&View");
+  view.Add("ViewMessages", "&Messages");
+  Pending(view.Add("ViewSpectrum", "&Spectrum"));
+
+  MenuItem& db = root.Add("Database", "&Database");
+  Pending(db.Add("DbSort", "&Sort by frequency"));
+  Pending(db.Add("DbLookup", "Service &Lookup"));
+  Pending(db.Add("DbClear", "&Clear "));
+
+  MenuItem& parms = root.Add("Parms", "&Parms");
+  Pending(parms.Add("ParmsGlobal", "&Global_parms"));
+  for (int n = 1; n <= 8; ++n)
+    Pending(parms.Add(fmt::format("ParmsRadio{}", n), fmt::format("Radio&{} {}", n, n == 5 ? "parms" : "Parms")));
+
+  MenuItem& help = root.Add("Help", "&Help");
+  Pending(help.Add("HelpGeneral", "&General Help"));
+  help.Add("HelpAbout", "&About");
+}
+
+}  // namespace sv

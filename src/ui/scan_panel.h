@@ -1,0 +1,34 @@
+#pragma once
+// The "  Scan Bank" panel: one scan bank (a range of channels) at a time.
+
+#include "core/app.h"
+#include "platform/forms/forms.h"
+
+namespace sv {
+
+class ScanPanel {
+ public:
+  explicit ScanPanel(App& app);
+  ScanPanel(const ScanPanel&) = delete;
+  ScanPanel& operator=(const ScanPanel&) = delete;
+
+  void RefreshScanPanel();
+
+  Frame frame{"ScanFrame"};
+  ScrollBar ScanScroll{"ScanScroll"};
+  TextBox BankEntry{"Scan_Bank"};   // ChanEntryTxt(5)
+  CheckBox ScanValidChk{"ScanValidChk"};
+  TextBox StartEntry{"Scan_Start"};  // ChanEntryTxt(2)
+  TextBox StopEntry{"Scan_Stop"};    // ChanEntryTxt(3)
+  TextBox ScanSrvcTxt{"Channel"};
+  std::array<Label, 3> captions{};  // "Start", "Stop", "service"
+
+ private:
+  ScanBank& Shown();
+  void ScrollChanged();
+  void ChannelEntryChanged(TextBox& box, int limit, int present, const std::function<void(int)>& apply);
+  App& app_;
+  bool refreshing_ = false;
+};
+
+}  // namespace sv

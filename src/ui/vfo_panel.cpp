@@ -1,0 +1,187 @@
+#include "ui/vfo_panel.h"
+
+#include <fmt/format.h>
+
+#include "platform/number_format.h"
+#include "ui/entry_keys.h"
+
+namespace sv {
+
+namespace {
+constexpr Rgb kYellow{255, 255, 0};
+}
+
+VfoPanel::VfoPanel(App& app) : app_(app) {
+  frame.SetCaption(" VFO");
+  const std::array<const char*, 4> captions = {"Step Value", "Frequency", "Modulation", "Channel"};
+  for (std::size_t i = 0; i < VFOLabel.size(); ++i) VFOLabel[i].SetCaption(captions[i]);
+
+  for (Frame* panel : {&StpBkGnd, &VFObckgnd, &MemBkgnd}) panel->SetBackColor(colors::Black);
+  // The channel digits are display only.
+  MemBkgnd.SetEnabled(false);
+  auto digitLook = [](Label& l) {
+    l.SetCaption("0");
+    l.SetForeColor(colors::White);
+    l.SetBackColor(colors::Black);
+  };
+  for (int k = 1; k <= 9; ++k) {
+    Label& stp = VFOStp[static_cast<std::size_t>(k - 1)];
+    digitLook(stp);
+    stp.onClick = [this, k] {
+      app_.StepValue = DigitStep(app_.StepValue, k);
+      ShowStepDigits();
+    };
+    Label& frq = VFOFrq[static_cast<std::size_t>(k - 1)];
+    digitLook(frq);
+    frq.onClick = [this, k] { PostTune(DigitStep(app_.CurFreq, k), app_.CurMode, app_.CurAtt); };
+  }
+  for (Label& c : Chn) {
+    digitLook(c);
+    c.SetEnabled(false);
+  }
+  for (Label* dot : {&STPDecimal, &FRQDecimal}) {
+    dot->SetCaption(".");
+    dot->SetForeColor(colors::White);
+    dot->SetBackColor(colors::Black);
+  }
+
+  StepEntry.SetMaxLength(10);
+  FreqEntry.SetMaxLength(10);
+  ChanEntry.SetMaxLength(3);
+  StepEntry.onKeyPress = [this](char& key) { StepEntryKey(key); };
+  FreqEntry.onKeyPress = [this](char& key) { FreqEntryKey(key); };
+  StepEntry.onChange = [this] { CheckEntryRange(StepEntry); };
+  FreqEntry.onChange = [this] { CheckEntryRange(FreqEntry); };
+  ChanEntry.onKeyPress = [](char& key) { FilterChanKey(key); };
+  ChanEntry.onChange = [this] { ChannelEntryChanged(); };
+
+  const std::array<const char*, 4> scrollCaptions = {"Up", "Dn", "Up", "Dn"};
+  for (std::size_t i = 0; i < VFOScrlBut.size(); ++i) VFOScrlBut[i].SetCaption(scrollCaptions[i]);
+  VFOScrlBut[0].onClick = [this] { StepFrequency(+1); };
+  VFOScrlBut[1].onClick = [this] { StepFrequency(-1); };
+  VFOScrlBut[2].onClick = [this] {
+    app_.SearchDirection = 1;
+    app_.PendingChannel = static_cast<std::int16_t>(app_.CurChannel + 1 >= kChannelCount ? 0 : app_.CurChannel + 1);
+    PostRequest(app_, 9);
+  };
+  VFOScrlBut[3].onClick = [this] {
+    app_.SearchDirection = -1;
+    app_.PendingChannel = static_cast<std::int16_t>(app_.CurChannel - 1 < 0 ? kChannelCount - 1 : app_.CurChannel - 1);
+    PostRequest(app_, 9);
+  };
+
+  VSelBut.SetCaption("VFO-A ");
+  VSelBut.SetBackColor(kYellow);
+  VSelBut.onClick = [this] {
+    app_.VfoSelect = ToFlag(app_.VfoSelect == kFalse);
+    VSelBut.SetCaption(app_.VfoSelect != kFalse ? "VFO-B" : "VFO-A");
+    PostRequest(app_, 10);
+  };
+
+  VFOAttChk.SetCaption("Attenuator");
+  // The box's own state is not read: the next RefreshVfo brings it in line with CurAtt.
+  VFOAttChk.onClick = [this] {
+    if (app_.VfoRefreshing != kFalse) return;
+    PostTune(app_.CurFreq, app_.CurMode, ToFlag(app_.CurAtt == kFalse));
+  };
+
+  ModulationCombo.onDropDown = [this] { app_.ModeListOpen = kTrue; };
+  ModulationCombo.onClick = [this] {
+    app_.ModeListOpen = kFalse;
+    if (app_.VfoRefreshing != kFalse) return;
+    PostTune(app_.CurFreq, std::max(ModulationCombo.ListIndex(), 0), app_.CurAtt);
+  };
+
+  MemBut.SetCaption("Computer");
+  MemBut.SetBackColor(kYellow);
+  MemBut.onClick = [this] {
+    app_.UseRadioMemory = static_cast<std::uint8_t>(~app_.UseRadioMemory);
+    ShowMemoryButtonCaption();
+  };
+
+  StdChk.SetCaption("Use Std Freqs");
+  StdChk.SetEnabled(false);
+  StdChk.onClick = [this] { app_.UseStdFreqs = static_cast<std::uint8_t>(StdChk.Value()); };
+}
+
+void VfoPanel::PostTune(std::int32_t freq, int mode, Flag att) {
+  app_.PendingFreq = freq;
+  app_.PendingMode = static_cast<std::int16_t>(mode);
+  app_.PendingAtt = att;
+  PostRequest(app_, 8);
+}
+
+void VfoPanel::StepFrequency(int direction) {
+  app_.SearchDirection = static_cast<std::int16_t>(direction);
+  // A jump to the other end, not a modulo.
+  std::int64_t freq = std::int64_t{app_.CurFreq} + std::int64_t{direction} * app_.StepValue;
+  if (freq < 0) freq = kFreqMax;
+  if (freq > kFreqMax) freq = 0;
+  PostTune(static_cast<std::int32_t>(freq), app_.CurMode, app_.CurAtt);
+}
+
+void VfoPanel::StepEntryKey(char& key) {
+  if (!FilterFreqKey(app_.host, StepEntry.Text(), key)) return;
+  // A step of 10000 MHz or more fits neither the display nor the field: refuse it.
+  if (EntryMhz(StepEntry.Text()) >= 10000) {
+    app_.host.Beep();
+    return;
+  }
+  app_.StepValue = MhzTextToFreq(StepEntry.Text());
+  ShowStepDigits();
+  StepEntry.SetText("");
+}
+
+void VfoPanel::FreqEntryKey(char& key) {
+  if (!FilterFreqKey(app_.host, FreqEntry.Text(), key)) return;
+  if (EntryMhz(FreqEntry.Text()) >= 10000) {
+    app_.host.Beep();
+    return;
+  }
+  PostTune(MhzTextToFreq(FreqEntry.Text()), app_.CurMode, app_.CurAtt);
+  FreqEntry.SetText("");
+}
+
+void VfoPanel::CheckEntryRange(const TextBox& box) {
+  if (EntryMhz(box.Text()) >= 10000) app_.host.Beep();
+}
+
+void VfoPanel::ChannelEntryChanged() {
+  EntryGuardScope guard(app_);
+  const int n = WholeNumber(ChanEntry.Text());
+  if (n > kChannelCount - 1) {
+    ChanEntry.SetText(std::to_string(app_.CurChannel));
+    return;
+  }
+  app_.PendingChannel = static_cast<std::int16_t>(n);
+  PostRequest(app_, 9);
+}
+
+void VfoPanel::RefreshVfo() {
+  app_.VfoRefreshing = kTrue;
+  const std::string text = NineDigits(app_.CurFreq);
+  const std::string& shown = app_.ShownFreqText;
+  // Only the digits that changed are rewritten: this runs at every poll and every scan step.
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (k >= shown.size() || shown[k] != text[k]) VFOFrq[k].SetCaption(std::string(1, text[k]));
+  app_.ShownFreqText = text;
+  if (ModulationCombo.ListIndex() != app_.CurMode && app_.ModeListOpen == kFalse)
+    ModulationCombo.SetListIndex(app_.CurMode);
+  if (VFOAttChk.Value() != 0 && app_.CurAtt == kFalse) VFOAttChk.SetValue(0);
+  if (VFOAttChk.Value() == 0 && app_.CurAtt != kFalse) VFOAttChk.SetValue(1);
+  app_.VfoRefreshing = kFalse;
+}
+
+void VfoPanel::ShowChannelDigits() {
+  const std::string text = fmt::format("{:03d}", std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1));
+  for (std::size_t k = 0; k < Chn.size(); ++k) Chn[k].SetCaption(std::string(1, text[k]));
+}
+
+void VfoPanel::ShowStepDigits() {
+  const std::string text = NineDigits(app_.StepValue);
+  for (std::size_t k = 0; k < VFOStp.size(); ++k) VFOStp[k].SetCaption(std::string(1, text[k]));
+}
+
+void VfoPanel::ShowMemoryButtonCaption() { MemBut.SetCaption(app_.UseRadioMemory != 0 ? "RADIO" : "COMPUTER"); }
+
+}  // namespace sv

@@ -1,0 +1,53 @@
+#pragma once
+// The " VFO" frame: the radio's front panel on the screen. Its handlers never talk to the radio;
+// they post requests for the main loop.
+
+#include <array>
+
+#include "core/app.h"
+#include "platform/forms/forms.h"
+
+namespace sv {
+
+class VfoPanel {
+ public:
+  explicit VfoPanel(App& app);
+  VfoPanel(const VfoPanel&) = delete;
+  VfoPanel& operator=(const VfoPanel&) = delete;
+
+  void RefreshVfo();
+  void ShowChannelDigits();
+  void ShowStepDigits();
+  void ShowMemoryButtonCaption();
+
+  Frame frame{"VFOFrame"};
+  std::array<Label, 4> VFOLabel{};  // "Step Value", "Frequency", "Modulation", "Channel"
+  Frame StpBkGnd{"StpBkGnd"};
+  std::array<Label, 9> VFOStp{};  // index 0 is VFOStp(1)
+  Label STPDecimal{"STPDecimal"};
+  Frame VFObckgnd{"VFObckgnd"};
+  std::array<Label, 9> VFOFrq{};  // index 0 is VFOFrq(1)
+  Label FRQDecimal{"FRQDecimal"};
+  Frame MemBkgnd{"MemBkgnd"};
+  std::array<Label, 3> Chn{};  // index 0 is Chn(1)
+  TextBox StepEntry{"Step_Entry"};     // FreqEntryTxt(4)
+  TextBox FreqEntry{"VFO_Freq_Text"};  // FreqEntryTxt(5)
+  TextBox ChanEntry{"VFO_channel"};    // ChanEntryTxt(0)
+  std::array<Button, 4> VFOScrlBut{};  // freq Up, freq Dn, channel Up, channel Dn
+  Button VSelBut{"VSelBut"};
+  CheckBox VFOAttChk{"VFOAttChk"};
+  ComboBox ModulationCombo{"ModulationCombo0"};
+  Button MemBut{"MemBut"};
+  CheckBox StdChk{"StdChk"};  // "Use Std Freqs" sits in this frame
+
+ private:
+  void StepFrequency(int direction);
+  void PostTune(std::int32_t freq, int mode, Flag att);
+  void StepEntryKey(char& key);
+  void FreqEntryKey(char& key);
+  void CheckEntryRange(const TextBox& box);
+  void ChannelEntryChanged();
+  App& app_;
+};
+
+}  // namespace sv

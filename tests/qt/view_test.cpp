@@ -1,0 +1,86 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "qt/view/binders.h"
+#include "qt_fixture.h"
+
+namespace sv::testing {
+namespace {
+
+TEST_F(ViewTest, ClickOnAFrequencyDigitPostsTheSteppedFrequency) {
+  app.CurFreq = 14550000;
+  w.RefreshVfo();
+  auto* digit = Widget<QLabel>(w.vfo.VFOFrq[3]);
+  ASSERT_NE(digit, nullptr);
+  EXPECT_EQ(digit->text(), "5");
+  QTest::mouseClick(digit, Qt::LeftButton);
+  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.PendingFreq, 14650000);
+}
+
+TEST_F(ViewTest, TypedKeysPassThroughTheKeyFilter) {
+  auto* edit = Widget<QLineEdit>(w.vfo.FreqEntry);
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClicks(edit, "14x5.5.");
+  EXPECT_EQ(w.vfo.FreqEntry.Text(), "145.5");
+  EXPECT_EQ(edit->text(), "145.5");
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(edit->text(), "145.");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.PendingFreq, 14500000);
+  EXPECT_EQ(edit->text(), "");
+
+  auto* chan = Widget<QLineEdit>(w.memory.ChanEntry);
+  chan->selectAll();
+  QTest::keyClicks(chan, "4a2");
+  EXPECT_EQ(chan->text(), "42");
+  EXPECT_EQ(app.MemPanelChannel, 42);
+}
+
+TEST_F(ViewTest, ProgramChangesShowInTheWidgets) {
+  app.ScanBanks[7] = ScanBank{kTrue, 10, 20, "Fire", kFalse};
+  w.SetScanScroll(7);
+  EXPECT_EQ(Widget<QLineEdit>(w.scan.BankEntry)->text(), "07");
+  EXPECT_EQ(Widget<QLineEdit>(w.scan.StartEntry)->text(), "010");
+  EXPECT_TRUE(Widget<QCheckBox>(w.scan.ScanValidChk)->isChecked());
+  EXPECT_EQ(Widget<QScrollBar>(w.scan.ScanScroll)->value(), 7);
+
+  app.SignalLevel = 2;
+  w.RefreshMeter();
+  EXPECT_TRUE(Widget<QLabel>(w.meter.SigLab[1])->styleSheet().contains("rgb(255,0,0)"));
+  EXPECT_TRUE(Widget<QLabel>(w.meter.SigLab[2])->styleSheet().contains("rgb(192,255,192)"));
+
+  w.SelectModeButton(2);
+  EXPECT_TRUE(Widget<QPushButton>(w.operations.ScanModeButton[2])->isChecked());
+  EXPECT_FALSE(Widget<QPushButton>(w.operations.ScanModeButton[0])->isChecked());
+
+  app.Channels[0].Service = "Caf\xE9";  // Windows-1252 e-acute
+  w.RefreshMemoryPanel();
+  EXPECT_EQ(Widget<QLineEdit>(w.memory.MemServTxt)->text(), QString::fromUtf8("Caf\xC3\xA9"));
+}
+
+TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
+  Widget<QCheckBox>(w.operations.BankChk)->click();
+  EXPECT_EQ(app.BanksOn, kTrue);
+  EXPECT_TRUE(Widget<QCheckBox>(w.operations.BankChk)->isChecked());
+
+  auto* bar = Widget<QScrollBar>(w.memory.MemScroll);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(w.memory.MemScroll.Value(), 1);
+  EXPECT_EQ(Widget<QLineEdit>(w.memory.ChanEntry)->text(), "001");
+
+  auto* mode = Widget<view::ModelComboBox>(w.vfo.ModulationCombo);
+  ASSERT_NE(mode, nullptr);
+  EXPECT_EQ(mode->count(), 10);
+  emit mode->activated(4);
+  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.PendingMode, 4);
+}
+
+}  // namespace
+}  // namespace sv::testing

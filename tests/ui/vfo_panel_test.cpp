@@ -1,0 +1,319 @@
+#include <string>
+#include <vector>
+
+#include "ui_fixture.h"
+#include "ui/entry_keys.h"
+
+namespace sv::testing {
+namespace {
+
+TEST(DigitStepTest, CountsOneDigitUpWithoutCarry) {
+  struct Case {
+    std::int32_t value;
+    int k;
+    std::int32_t expected;
+  };
+  for (const Case& c : std::vector<Case>{{14550000, 4, 14650000},
+                                         {914550000, 1, 14550000},
+                                         {999999999, 9, 999999990},
+                                         {0, 9, 1},
+                                         {190000000, 2, 100000000},
+                                         {5, 5, 10005}}) {
+    EXPECT_EQ(DigitStep(c.value, c.k), c.expected) << c.value << " digit " << c.k;
+  }
+}
+
+TEST_F(UiTest, FrequencyDigitClickPostsTuneWithSteppedFrequency) {
+  app.CurFreq = 14550000;
+  app.CurMode = 4;
+  app.CurAtt = kTrue;
+  w.vfo.VFOFrq[3].Click();
+  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.PendingFreq, 14650000);
+  EXPECT_EQ(app.PendingMode, 4);
+  EXPECT_EQ(app.PendingAtt, kTrue);
+  EXPECT_EQ(app.CurFreq, 14550000) << "the loop tunes, not the handler";
+}
+
+TEST_F(UiTest, StepDigitClickChangesStepAtOnceAndShowsIt) {
+  app.StepValue = 900;  // 000000900
+  w.vfo.VFOStp[6].Click();
+  EXPECT_EQ(app.StepValue, 0) << "9 becomes 0 and nothing carries";
+  EXPECT_EQ(w.vfo.VFOStp[6].Caption(), "0");
+  EXPECT_EQ(app.Request, 0);
+}
+
+TEST_F(UiTest, FrequencyUpDownJumpToTheOtherEnd) {
+  struct Case {
+    std::int32_t freq, step;
+    int button;
+    std::int32_t expected;
+    int direction;
+  };
+  for (const Case& c : std::vector<Case>{{999999995, 10, 0, 0, 1},
+                                         {5, 10, 1, 999999999, -1},
+                                         {14550000, 2500, 0, 14552500, 1},
+                                         {14550000, 0, 0, 14550000, 1},
+                                         {14550000, 2500, 1, 14547500, -1}}) {
+    app.Request = 0;
+    app.CurFreq = c.freq;
+    app.StepValue = c.step;
+    w.vfo.VFOScrlBut[static_cast<std::size_t>(c.button)].Click();
+    EXPECT_EQ(app.Request, 8);
+    EXPECT_EQ(app.PendingFreq, c.expected) << c.freq << (c.button == 0 ? " Up " : " Dn ") << c.step;
+    EXPECT_EQ(app.SearchDirection, c.direction);
+  }
+}
+
+TEST_F(UiTest, ChannelUpDownWrap) {
+  struct Case {
+    std::int16_t channel;
+    int button;
+    std::int16_t expected;
+  };
+  for (const Case& c : std::vector<Case>{{999, 2, 0}, {0, 3, 999}, {7, 2, 8}, {7, 3, 6}}) {
+    app.Request = 0;
+    app.CurChannel = c.channel;
+    w.vfo.VFOScrlBut[static_cast<std::size_t>(c.button)].Click();
+    EXPECT_EQ(app.Request, 9);
+    EXPECT_EQ(app.PendingChannel, c.expected) << c.channel;
+  }
+}
+
+// The frequency family's filter, the same in all six boxes.
+struct FreqKeyCase {
+  std::string text;
+  char key;
+  std::string expected;
+  bool beep;
+};
+
+TEST_F(UiTest, FrequencyEntryKeyFilter) {
+  const std::vector<FreqKeyCase> cases = {
+      {"", '1', "1", false},
+      {"145", '.', "145.", false},
+      {"145.5", '.', "145.5", false},
+      {"9999.9999", '9', "9999.99999", false},
+      {"10000", '1', "10000", true},
+      {"99999", '0', "99999", true},
+      {"145", 'a', "145", false},
+      {"145", '-', "145", false},
+      {"145", '/', "145", false},
+      {"145", ' ', "145", false},
+      {"145", '\x8', "14", false},
+  };
+  for (TextBox* box : {&w.vfo.FreqEntry, &w.vfo.StepEntry, &w.memory.FreqEntry, &w.search.StartEntry}) {
+    const bool vfoBox = box == &w.vfo.FreqEntry || box == &w.vfo.StepEntry;
+    for (const FreqKeyCase& c : cases) {
+      // A panel box puts the stored value back at once when given 10000 or more.
+      if (!vfoBox && EntryMhz(c.text) >= 10000) continue;
+      box->SetText(c.text);
+      const int beeps = host.Beeps();
+      box->TypeKey(c.key);
+      EXPECT_EQ(box->Text(), c.expected) << box->Name() << " '" << c.text << "' + " << int(c.key);
+      // A digit refused beeps; "10000" in a VFO box also beeps on the change itself.
+      EXPECT_EQ(host.Beeps() > beeps, c.beep) << box->Name() << " '" << c.text << "' + " << int(c.key);
+    }
+  }
+}
+
+TEST_F(UiTest, DigitRefusedEvenWhenItWouldReplaceTheSelection) {
+  w.vfo.FreqEntry.SetText("10000");
+  w.vfo.FreqEntry.SetSelection(0, 5);
+  const int beeps = host.Beeps();
+  w.vfo.FreqEntry.TypeKey('1');
+  EXPECT_EQ(w.vfo.FreqEntry.Text(), "10000");
+  EXPECT_EQ(host.Beeps(), beeps + 1);
+}
+
+TEST_F(UiTest, EnterInFrequencyBoxPostsTuneAndEmptiesIt) {
+  app.CurMode = 1;
+  w.vfo.FreqEntry.TypeText("145.5");
+  w.vfo.FreqEntry.TypeKey(TextBox::kEnter);
+  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.PendingFreq, 14550000);
+  EXPECT_EQ(app.PendingMode, 1);
+  EXPECT_EQ(w.vfo.FreqEntry.Text(), "");
+}
+
+TEST_F(UiTest, EnterInFrequencyBoxRoundsHalfToEven) {
+  w.vfo.FreqEntry.TypeText("146.520005");
+  w.vfo.FreqEntry.TypeKey(TextBox::kEnter);
+  EXPECT_EQ(app.PendingFreq, 14652000);
+}
+
+TEST_F(UiTest, EnterInStepBoxSetsStepAndShowsIt) {
+  w.vfo.StepEntry.TypeText("0.025");
+  w.vfo.StepEntry.TypeKey(TextBox::kEnter);
+  EXPECT_EQ(app.StepValue, 2500);
+  EXPECT_EQ(w.vfo.VFOStp[5].Caption(), "2");
+  EXPECT_EQ(w.vfo.StepEntry.Text(), "");
+  EXPECT_EQ(app.Request, 0);
+
+  w.vfo.StepEntry.TypeKey(TextBox::kEnter);
+  EXPECT_EQ(app.StepValue, 0) << "an empty box makes the step 0";
+}
+
+TEST_F(UiTest, EnterWithTenThousandMegahertzOrMoreIsRefused) {
+  app.StepValue = 100;
+  w.vfo.StepEntry.SetText("12000");
+  const int beeps = host.Beeps();
+  w.vfo.StepEntry.TypeKey(TextBox::kEnter);
+  EXPECT_EQ(app.StepValue, 100) << "a step that fits neither display nor field is not taken";
+  EXPECT_GT(host.Beeps(), beeps);
+
+  w.vfo.FreqEntry.SetText("21475");
+  w.vfo.FreqEntry.TypeKey(TextBox::kEnter);
+  EXPECT_EQ(app.Request, 0);
+}
+
+TEST_F(UiTest, RequestsDropAHeldSignal) {
+  // Every handler that posts a request runs SignalOff while a signal is held.
+  const std::vector<std::function<void()>> posting = {
+      [&] { w.vfo.VFOFrq[0].Click(); },         [&] { w.vfo.VFOScrlBut[0].Click(); },
+      [&] { w.vfo.VFOScrlBut[3].Click(); },     [&] { w.vfo.VSelBut.Click(); },
+      [&] { w.vfo.VFOAttChk.Click(); },         [&] { w.vfo.ModulationCombo.Choose(4); },
+      [&] { w.vfo.ChanEntry.TypeKey('5'); },    [&] { w.vfo.FreqEntry.TypeKey(TextBox::kEnter); },
+  };
+  for (std::size_t i = 0; i < posting.size(); ++i) {
+    app.SignalLevel = 6;
+    app.Request = 0;
+    posting[i]();
+    EXPECT_NE(app.Request, 0) << "handler " << i;
+    EXPECT_EQ(app.SignalLevel, 0) << "handler " << i;
+    w.vfo.ChanEntry.SetText("");
+  }
+}
+
+TEST_F(UiTest, AttenuatorClickInvertsCurAttAndIgnoresItsOwnState) {
+  app.CurAtt = kFalse;
+  w.vfo.VFOAttChk.Click();
+  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.PendingAtt, kTrue);
+  app.Request = 0;
+  w.vfo.VFOAttChk.Click();  // box now clear again, but CurAtt is still false
+  EXPECT_EQ(app.PendingAtt, kTrue);
+  w.RefreshVfo();
+  EXPECT_EQ(w.vfo.VFOAttChk.Value(), 0) << "the refresh brings the box back in line";
+}
+
+TEST_F(UiTest, RefreshVfoPostsNothingAndLeavesAnOpenListAlone) {
+  app.CurFreq = 14550000;
+  app.CurMode = 4;
+  app.CurAtt = kTrue;
+  w.RefreshVfo();
+  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(w.vfo.ModulationCombo.ListIndex(), 4);
+  EXPECT_EQ(w.vfo.VFOAttChk.Value(), 1);
+  EXPECT_EQ(app.VfoRefreshing, kFalse);
+  std::string shown;
+  for (const Label& l : w.vfo.VFOFrq) shown += l.Caption();
+  EXPECT_EQ(shown, "014550000");
+
+  w.vfo.ModulationCombo.DropDown();
+  EXPECT_EQ(app.ModeListOpen, kTrue);
+  app.CurMode = 6;
+  w.RefreshVfo();
+  EXPECT_EQ(w.vfo.ModulationCombo.ListIndex(), 4);
+  w.memory.ModulationCombo.Choose(2);  // a choice in any list closes the state
+  EXPECT_EQ(app.ModeListOpen, kFalse);
+  w.RefreshVfo();
+  EXPECT_EQ(w.vfo.ModulationCombo.ListIndex(), 6);
+}
+
+TEST_F(UiTest, RefreshVfoRewritesOnlyChangedDigits) {
+  app.CurFreq = 14550000;
+  w.RefreshVfo();
+  std::vector<std::shared_ptr<int>> counts;
+  for (Label& l : w.vfo.VFOFrq) counts.push_back(Watch(l));
+  app.CurFreq = 14550001;
+  w.RefreshVfo();
+  for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(*counts[k], 0) << "digit " << k + 1;
+  EXPECT_EQ(*counts[8], 1);
+  EXPECT_EQ(w.vfo.VFOFrq[8].Caption(), "1");
+  EXPECT_EQ(app.ShownFreqText, "014550001");
+}
+
+TEST_F(UiTest, ForcedFullRewriteRepaintsDigitsShownTextDisagreesWith) {
+  // Start-up stores CurFreq + 1 in ShownFreqText so every digit is written.
+  for (Label& l : w.vfo.VFOFrq) l.SetCaption("8");
+  app.CurFreq = 0;
+  app.ShownFreqText = "1";
+  w.RefreshVfo();
+  for (const Label& l : w.vfo.VFOFrq) EXPECT_EQ(l.Caption(), "0");
+}
+
+TEST_F(UiTest, ChannelDigitsAndStepDigits) {
+  app.CurChannel = 7;
+  w.ShowChannelDigits();
+  EXPECT_EQ(w.vfo.Chn[0].Caption() + w.vfo.Chn[1].Caption() + w.vfo.Chn[2].Caption(), "007");
+  app.StepValue = 2500;
+  w.ShowStepDigits();
+  std::string step;
+  for (const Label& l : w.vfo.VFOStp) step += l.Caption();
+  EXPECT_EQ(step, "000002500");
+}
+
+TEST_F(UiTest, VfoChannelEntryPostsEachKeystroke) {
+  std::vector<int> posted;
+  for (char key : std::string("123")) {
+    w.vfo.ChanEntry.TypeKey(key);
+    EXPECT_EQ(app.Request, 9);
+    posted.push_back(app.PendingChannel);
+  }
+  EXPECT_EQ(posted, (std::vector<int>{1, 12, 123}));
+  EXPECT_EQ(app.EntryGuard, kFalse);
+  w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
+  w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
+  w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
+  EXPECT_EQ(app.PendingChannel, 0) << "emptying the box recalls channel 0";
+}
+
+TEST_F(UiTest, ChannelEntryKeyFilter) {
+  struct Case {
+    char key;
+    bool passes;
+  };
+  for (TextBox* box : {&w.vfo.ChanEntry, &w.memory.ChanEntry, &w.scan.StartEntry, &w.scan.BankEntry,
+                       &w.operations.PriorityEntry}) {
+    for (const Case& c : std::vector<Case>{{'5', true}, {'a', false}, {'.', false}, {'-', false}, {' ', false},
+                                           {':', false}, {TextBox::kEnter, false}, {'\xE9', false}}) {
+      box->SetText("");
+      box->TypeKey(c.key);
+      EXPECT_EQ(box->Text().empty(), !c.passes) << box->Name() << " key " << int(c.key);
+    }
+  }
+}
+
+TEST_F(UiTest, VfoSelectTogglesAndPostsSwitch) {
+  EXPECT_EQ(w.vfo.VSelBut.Caption(), "VFO-A ");
+  w.vfo.VSelBut.Click();
+  EXPECT_EQ(app.VfoSelect, kTrue);
+  EXPECT_EQ(w.vfo.VSelBut.Caption(), "VFO-B");
+  EXPECT_EQ(app.Request, 10);
+  w.vfo.VSelBut.Click();
+  EXPECT_EQ(app.VfoSelect, kFalse);
+  EXPECT_EQ(w.vfo.VSelBut.Caption(), "VFO-A");
+}
+
+TEST_F(UiTest, ModulationChoicePostsTuneWithChosenMode) {
+  app.CurFreq = 14550000;
+  w.vfo.ModulationCombo.Choose(5);
+  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.PendingMode, 5);
+  EXPECT_EQ(app.PendingFreq, 14550000);
+}
+
+TEST_F(UiTest, MemoryButtonInvertsEveryBit) {
+  EXPECT_EQ(w.vfo.MemBut.Caption(), "Computer");
+  w.vfo.MemBut.Click();
+  EXPECT_EQ(app.UseRadioMemory, 255);
+  EXPECT_EQ(w.vfo.MemBut.Caption(), "RADIO");
+  w.vfo.MemBut.Click();
+  EXPECT_EQ(app.UseRadioMemory, 0);
+  EXPECT_EQ(w.vfo.MemBut.Caption(), "COMPUTER");
+  EXPECT_EQ(app.Request, 0);
+}
+
+}  // namespace
+}  // namespace sv::testing

@@ -1,0 +1,135 @@
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "ui_fixture.h"
+
+namespace sv::testing {
+namespace {
+
+struct Row {
+  std::string text;
+  Rgb color;
+};
+
+std::vector<Row> Rows(const DrawingSurface& s) {
+  std::vector<Row> rows;
+  for (const auto& cmd : s.Commands())
+    if (const auto* row = std::get_if<DrawingSurface::TextRowCmd>(&cmd)) rows.push_back({row->text, row->color});
+  return rows;
+}
+
+TEST_F(UiTest, MessageLogShowsTenLinesNewestRed) {
+  for (int n = 1; n <= 11; ++n) app.LogMessage(fmt::format("line {}", n));
+  const auto rows = Rows(w.messageLog.surface);
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows[0].text, "12/16/26 2:30:00p :line 11");
+  EXPECT_EQ(rows[9].text, "12/16/26 2:30:00p :line 2") << "the eleventh line drops the first";
+  EXPECT_EQ(rows[0].color, colors::Red);
+  for (std::size_t n = 1; n < rows.size(); ++n) EXPECT_EQ(rows[n].color, colors::Black) << n;
+}
+
+TEST_F(UiTest, MessageLogPrintsEmptyRowsBeforeTenLines) {
+  app.LogMessage(" COM1 not responding");
+  const auto rows = Rows(w.messageLog.surface);
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows[0].text, "12/16/26 2:30:00p : COM1 not responding");
+  EXPECT_EQ(rows[1].text, "");
+}
+
+TEST_F(UiTest, ReopeningTheMessageLogShowsLinesLoggedWhileClosed) {
+  w.ShowMessageLog();
+  EXPECT_TRUE(w.messageLog.window.Visible());
+  EXPECT_EQ(w.messageLog.window.Caption(), "Sorvanta Messages");
+  w.messageLog.window.UserClose();
+  EXPECT_FALSE(w.messageLog.window.Visible());
+  app.LogMessage("one");
+  app.LogMessage("two");
+  app.LogMessage("three");
+  w.FindMenu("ViewMessages")->Click();
+  EXPECT_TRUE(w.messageLog.window.Visible());
+  const auto rows = Rows(w.messageLog.surface);
+  EXPECT_EQ(rows[0].text, "12/16/26 2:30:00p :three");
+  EXPECT_EQ(rows[2].text, "12/16/26 2:30:00p :one");
+}
+
+TEST_F(UiTest, AboutBoxAndSplash) {
+  EXPECT_EQ(w.about.Title.Caption(), "Sorvanta for Windows");
+  EXPECT_EQ(w.about.Version.Caption(), "Ver 0.4b");
+  w.ShowSplash(true);
+  EXPECT_TRUE(w.about.window.Visible());
+  w.ShowSplash(false);
+  EXPECT_FALSE(w.about.window.Visible());
+  w.FindMenu("HelpAbout")->Click();
+  EXPECT_TRUE(w.about.window.Visible());
+  w.about.OKCmd.Click();
+  EXPECT_FALSE(w.about.window.Visible());
+}
+
+TEST_F(UiTest, MenusCarryTheirCaptionsAndOnlyBuiltEntriesAreOffered) {
+  struct Entry {
+    const char* name;
+    const char* caption;
+    bool enabled;
+  };
+  for (const Entry& e : std::vector<Entry>{{"File", "&File", true},
+                                           {"FileOpen", "&Open Frequency file", false},
+                                           {"FileSave", "&Save Frequency File", false},
+                                           {"FileNewDb", "&New Frequency Database file", false},
+                                           {"FileNewStd", "New S&tandard Frequency File", false},
+                                           {"FileExit", "E&xit", true},
+                                           {"View", "&View", true},
+                                           {"ViewMessages", "&Messages", true},
+                                           {"ViewSpectrum", "&Spectrum", false},
+                                           {"Database", "&Database", true},
+                                           {"DbSort", "&Sort by frequency", false},
+                                           {"DbLookup", "Service &Lookup", false},
+                                           {"DbClear", "&Clear ", false},
+                                           {"Parms", "&Parms", true},
+                                           {"ParmsGlobal", "&Global_parms", false},
+                                           {"ParmsRadio1", "Radio&1 Parms", false},
+                                           {"ParmsRadio5", "Radio&5 parms", false},
+                                           {"ParmsRadio8", "Radio&8 Parms", false},
+                                           {"Help", "&Help", true},
+                                           {"HelpGeneral", "&General Help", false},
+                                           {"HelpAbout", "&About", true}}) {
+    MenuItem* item = w.FindMenu(e.name);
+    ASSERT_NE(item, nullptr) << e.name;
+    EXPECT_EQ(item->Caption(), e.caption);
+    EXPECT_EQ(item->Enabled(), e.enabled) << e.name;
+  }
+  std::vector<std::string> top;
+  for (const auto& item : w.menu.root.Items()) top.push_back(item->Caption());
+  EXPECT_EQ(top, (std::vector<std::string>{"&File", "&View", "&Database", "&Parms", "&Help"}));
+}
+
+TEST_F(UiTest, ExitAndClosingTheWindowRunTheExitSequence) {
+  int exits = 0;
+  w.FindMenu("FileExit")->Click();
+  w.window.UserClose();
+  EXPECT_EQ(exits, 0);
+  w.exitProgram = [&] { ++exits; };
+  w.FindMenu("FileExit")->Click();
+  w.window.UserClose();
+  EXPECT_EQ(exits, 2);
+}
+
+TEST_F(UiTest, StartUpShowsTheWindowsAndForcesAFullVfoRewrite) {
+  for (Label& l : w.vfo.VFOFrq) l.SetCaption("8");
+  app.IniPath = std::filesystem::path(::testing::TempDir()) / "sv_ui_startup_absent.ini";
+  std::filesystem::remove(app.IniPath);
+  app.StartUp();
+  EXPECT_TRUE(w.window.Visible());
+  EXPECT_TRUE(w.messageLog.window.Visible());
+  EXPECT_FALSE(w.about.window.Visible());
+  EXPECT_TRUE(w.digitFont.Registered());
+  for (const Label& l : w.vfo.VFOFrq) EXPECT_EQ(l.Caption(), "0");
+  EXPECT_EQ(w.operations.speedlabel.Caption(), "SPEED        100%");
+  EXPECT_EQ(w.vfo.MemBut.Caption(), "COMPUTER");
+  EXPECT_EQ(app.Request, 8) << "selecting entry 0 of the VFO list posts a tune";
+  EXPECT_EQ(w.operations.SelRadLab.Caption(), "1");
+}
+
+}  // namespace
+}  // namespace sv::testing
