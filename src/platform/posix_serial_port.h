@@ -1,0 +1,56 @@
+#pragma once
+// The serial port on a POSIX terminal device (a USB adapter, a built-in port or a simulator's
+// pseudo-terminal), in raw mode. The port is this program's alone while open, and the event
+// host watches its descriptor so that a waiting yield wakes on the first byte.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/event_host.h"
+#include "platform/serial_port.h"
+
+namespace sv {
+
+class PosixCommPort : public CommPort {
+ public:
+  // deviceFor gives the device of COM port n.
+  using DeviceResolver = std::function<std::filesystem::path(int n)>;
+  PosixCommPort(EventHost& host, DeviceResolver deviceFor);
+  ~PosixCommPort() override;
+
+  bool PortOpen() const override { return open_; }
+  int InBufferCount() override;
+  bool CDHolding() override;
+  int OutBufferCount() const override;
+
+  // The device the port was last opened on, and why the last open failed (empty when it did
+  // not); for the user's diagnosis, the program's box says only that it failed.
+  const std::filesystem::path& Device() const { return device_; }
+  const std::string& OpenError() const { return openError_; }
+  // The device went away (read or write error, hang-up) while the port was open: the descriptor
+  // has been let go, and the port reads as empty until it is closed and opened again.
+  bool DeviceLost() const { return open_ && fd_ < 0; }
+
+ protected:
+  bool OpenPort() override;
+  void ClosePort() override;
+  bool Write(std::string_view bytes) override;
+  std::string Read(std::size_t most) override;
+  void DiscardOutput() override;
+
+ private:
+  bool Configure();
+  void SetModemLines();
+  void LoseDevice();
+  void ReleaseDescriptor();
+
+  EventHost& host_;
+  DeviceResolver deviceFor_;
+  std::filesystem::path device_;
+  std::string openError_;
+  int fd_ = -1;
+  bool open_ = false;
+};
+
+}  // namespace sv

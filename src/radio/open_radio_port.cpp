@@ -1,0 +1,51 @@
+#include <fmt/format.h>
+
+#include "radio/dispatch.h"
+
+namespace sv {
+
+std::optional<std::string> PortSettingsText(const RadioProfile& radio) {
+  if (radio.BaudIndex < 0 || radio.BaudIndex >= static_cast<int>(BaudRates.size())) return std::nullopt;
+  return fmt::format("{} N,{},{}", BaudRates[static_cast<std::size_t>(radio.BaudIndex)], radio.DataBits,
+                     radio.StopBits);
+}
+
+bool RadioDispatch::ConfigureAndOpen() {
+  const RadioProfile& radio = app_.SelectedRadio();
+  const std::optional<std::string> settings = PortSettingsText(radio);
+  if (!settings) return false;
+  port_.SetCommPort(radio.ComPort);
+  if (!port_.SetSettings(*settings)) return false;
+  port_.SetInputLen(0);
+  port_.SetNullDiscard(false);
+  const bool flow = radio.FlowControl != kFalse;
+  port_.SetHandshaking(flow ? Handshaking::RtsCts : Handshaking::None);
+  port_.SetDTREnable(flow);
+  port_.SetRTSEnable(flow);
+  port_.SetOutBufferCount(0);
+  return port_.SetPortOpen(true);
+}
+
+void RadioDispatch::OpenRadioPort() {
+  app_.RxBuffer.clear();
+  if (port_.PortOpen()) port_.SetPortOpen(false);
+  if (app_.display) app_.display->EnableRadioControls(true);
+  if (SelectedProtocol() == Protocol::Local) return;
+
+  const RadioProfile& radio = app_.SelectedRadio();
+  if (radio.ComPort > 0) {
+    if (!ConfigureAndOpen()) {
+      app_.host.MessageBox(MessageBoxRequest{fmt::format("Com port {} Open Failed!", radio.ComPort),
+                                             "Com Port Failure", MsgButtons::Ok, MsgIcon::Exclamation,
+                                             MsgResult::Ok});
+      return;
+    }
+    if (SelectedProtocol() == Protocol::Opto) {
+      if (app_.display) app_.display->EnableRadioControls(false);
+      civ_.CivCommand(127);
+    }
+  }
+  app_.RadioSilent = kFalse;
+}
+
+}  // namespace sv

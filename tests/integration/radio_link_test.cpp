@@ -1,0 +1,291 @@
+// The radio link end to end: App, RadioDispatch and PosixCommPort on the Qt host,
+// against the radiosim binary on a pseudo-terminal reached through a "com1" link beside the
+// configuration file.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "platform/paths.h"
+#include "platform/posix_serial_port.h"
+#include "qt/qt_host.h"
+#include "radio/dispatch.h"
+
+extern char** environ;
+
+namespace sv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+QCoreApplication& QtApp() {
+  static int argc = 1;
+  static char name[] = "test_integration_radio";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  return app;
+}
+
+// A scratch folder, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "sv-radio-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// One radiosim run; ended (SIGTERM, then reaped) when it goes out of scope.
+class RadioSim {
+ public:
+  RadioSim(const fs::path& dir, const std::string& protocol, const std::vector<std::string>& extra)
+      : link_(dir / "sim"), log_(dir / "sim.log") {
+    std::vector<std::string> args = {SV_RADIOSIM, "--protocol", protocol, "--link", link_.string(), "--log", log_.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string out = (dir / "sim.out").string();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // Ends with the test process, however that ends, so no simulator is left behind.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) {
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+      }
+      ::execve(argv[0], argv.data(), environ);
+      ::_exit(127);
+    }
+  }
+  ~RadioSim() { Stop(); }
+
+  // Bounded wait for the simulator's terminal to be in place.
+  bool Ready() const {
+    const auto deadline = Clock::now() + 10s;
+    while (Clock::now() < deadline) {
+      std::error_code ec;
+      if (pid_ > 0 && fs::exists(link_, ec)) return true;
+      ::poll(nullptr, 0, 10);
+    }
+    return false;
+  }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+  const fs::path& Link() const { return link_; }
+
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    std::ifstream in(log_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  int Count(const std::string& line) const {
+    const auto lines = LogLines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+  }
+
+ private:
+  fs::path link_;
+  fs::path log_;
+  pid_t pid_ = -1;
+};
+
+class RadioAgainstRadiosim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QtApp();
+    ASSERT_FALSE(dir_.path().empty());
+  }
+
+  // Starts the simulator and the program, whose radio 1 is on COM1; `radio` holds the protocol's
+  // keys of the configuration.
+  void Start(const std::vector<std::string>& simArgs, const std::string& simProtocol = "icom",
+             const std::string& radio = "PROTOCOL=1\nADDR=8\nDETECT=0\n") {
+    sim_ = std::make_unique<RadioSim>(dir_.path(), simProtocol, simArgs);
+    ASSERT_TRUE(sim_->Ready()) << "radiosim did not come up";
+    fs::create_symlink(sim_->Link(), dir_.path() / "com1");
+    const fs::path ini = dir_.path() / "SORVANTA.INI";
+    std::ofstream(ini) << "[Radio0]\nNAME=Simulator\nBAUD=4\nBITS=8\nSTOP=1\nPORT=1\nFLOW=0\n" << radio
+                       << "MAXCHAN=99\nMINCHAN=0\nTIMEOUT=100\nMAXFREQ=99900000\nMINFREQ=50000\n"
+                          "[GLOBALS]\nRADIOSEL=0\n";
+
+    host_ = std::make_unique<QtHost>(QtHost::Mode::Headless);
+    app_ = std::make_unique<App>(*host_);
+    port_ = std::make_unique<PosixCommPort>(*host_, [app = app_.get()](int n) { return ComPortDevice(n, app->IniPath); });
+    radio_ = std::make_unique<RadioDispatch>(*app_, *port_);
+    app_->radio = radio_.get();
+    app_->IniPath = ini;
+    app_->logEcho = [this](const std::string& line) {
+      const auto colon = line.find(" :");
+      log_.push_back(colon == std::string::npos ? line : line.substr(colon + 2));
+    };
+    app_->Initialise();
+    ASSERT_TRUE(port_->PortOpen()) << port_->OpenError();
+    ASSERT_EQ(app_->Request, 0);
+  }
+
+  void TearDown() override {
+    radio_.reset();
+    port_.reset();
+    app_.reset();
+    host_.reset();
+    sim_.reset();
+  }
+
+  // Runs loop steps until `done` holds (then `more` steps beyond) or the deadline passes.
+  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = 15s) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+      app_->RunRequestStep();
+      ++steps_;
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  void RunSteps(int n) {
+    for (int i = 0; i < n; ++i) app_->RunRequestStep();
+  }
+
+  int LogCount(const std::string& prefix) const {
+    return static_cast<int>(std::count_if(log_.begin(), log_.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+  }
+
+  int SimCount(const std::string& line) const { return sim_->Count(line); }
+
+  ScratchDir dir_;
+  std::unique_ptr<RadioSim> sim_;
+  std::unique_ptr<QtHost> host_;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<PosixCommPort> port_;
+  std::unique_ptr<RadioDispatch> radio_;
+  std::vector<std::string> log_;
+  long steps_ = 0;
+};
+
+TEST_F(RadioAgainstRadiosim, IcomManualPollFollowsTheRadio) {
+  Start({"--freq", "146.52", "--mode", "AM"});
+  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000 && app_->CurMode == 4; }))
+      << "CurFreq " << app_->CurFreq << " CurMode " << int(app_->CurMode);
+  RunSteps(3);
+  EXPECT_GE(sim_->Count("> FE FE 08 00 03 FD"), 4);
+  EXPECT_GE(sim_->Count("> FE FE 08 00 04 FD"), 4);
+  EXPECT_GE(sim_->Count("< FE FE 00 08 03 00 00 52 46 01 FD"), 4);
+  EXPECT_EQ(app_->SavedFreq, 14652000);
+
+  // A tune goes out, and the poll then reads the radio's new frequency and mode.
+  app_->PendingFreq = 14567890;
+  app_->PendingMode = 2;
+  app_->Request = 8;
+  app_->RunRequestStep();
+  EXPECT_EQ(app_->Request, 0);
+  EXPECT_EQ(sim_->Count("> FE FE 08 00 05 00 89 67 45 01 FD"), 1);
+  EXPECT_EQ(sim_->Count("> FE FE 08 00 06 05 02 FD"), 1);
+  app_->CurFreq = 0;
+  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14567890 && app_->CurMode == 2; }));
+  EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+TEST_F(RadioAgainstRadiosim, IcomSilentSpellIsReportedOnceAndItsEndOnce) {
+  Start({"--freq", "146.52", "--fault", "silent:1500:1500"});
+  ASSERT_TRUE(RunUntil([&] { return LogCount("ICOM responding again..") > 0; }, 20s)) << steps_ << " steps";
+  const auto again = Clock::now();
+  RunUntil([&] { return Clock::now() - again > 500ms; });
+  ASSERT_EQ(LogCount("ICOM not responding! Cmd="), 1);
+  // The spell starts between two frames; whichever of the poll's two commands it meets first is the
+  // one reported.
+  EXPECT_TRUE(log_[0] == "ICOM not responding! Cmd=3" || log_[0] == "ICOM not responding! Cmd=4") << log_[0];
+  EXPECT_EQ(LogCount("ICOM responding again.."), 1);
+  EXPECT_EQ(log_.size(), 2u);
+  EXPECT_EQ(log_[1], "ICOM responding again..");
+  EXPECT_EQ(app_->CurFreq, 14652000);
+}
+
+TEST_F(RadioAgainstRadiosim, IcomMisbehavingRadioIsStillRead) {
+  Start({"--freq", "146.52", "--mode", "USB", "--fault", "garbage:2", "--fault", "split:5", "--fault", "announce"});
+  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000 && app_->CurMode == 6; }));
+  RunSteps(20);
+  EXPECT_EQ(app_->CurFreq, 14652000);
+  EXPECT_EQ(app_->CurMode, 6);
+}
+
+TEST_F(RadioAgainstRadiosim, IcomRadioThatGoesAwayLeavesTheLoopRunning) {
+  Start({"--freq", "146.52"});
+  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000; }));
+  sim_->Stop();
+  // The loop keeps stepping, the outage is reported once, and the dead terminal is let go.
+  const auto start = Clock::now();
+  long steps = 0;
+  while (Clock::now() - start < 1s) {
+    app_->RunRequestStep();
+    ++steps;
+  }
+  EXPECT_GT(steps, 10);
+  EXPECT_EQ(LogCount("ICOM not responding! Cmd="), 1);
+  EXPECT_TRUE(port_->DeviceLost());
+  EXPECT_EQ(port_->InBufferCount(), 0);
+}
+
+TEST_F(RadioAgainstRadiosim, OptoStartsAndReportsItsSquelch) {
+  Start({"--address", "173", "--freq", "146.52", "--signal", "146.52:9"}, "opto", "PROTOCOL=5\nADDR=173\nDETECT=2\n");
+  EXPECT_EQ(SimCount("> FE FE AD 00 7F 02 FD"), 1);
+  EXPECT_EQ(SimCount("< FE FE 00 AD FB FD"), 1);
+  EXPECT_EQ(app_->RadioSilent, kFalse);
+
+  // The Manual poll reads the radio; the signal is read as the signal handling would.
+  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000; }));
+  radio_->ReadRadioSignal();
+  EXPECT_EQ(app_->SignalLevel, 9);
+  EXPECT_EQ(SimCount("> FE FE AD 00 15 02 FD"), 1);
+
+  // Off the signal the squelch closes.
+  app_->PendingFreq = 14600000;
+  app_->PendingMode = 1;
+  app_->Request = 8;
+  app_->RunRequestStep();
+  radio_->ReadRadioSignal();
+  EXPECT_EQ(app_->SignalLevel, 0);
+  EXPECT_EQ(SimCount("> FE FE AD 00 15 02 FD"), 2);
+  EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,471 @@
+// The CI-V driver byte for byte against a scripted radio on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include "radio_fixture.h"
+
+namespace sv::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+class CivDriverTest : public RadioTest {
+ protected:
+  CivDriverTest() { Open(); }
+
+  // The radio answers every frame with the same body, 5 ms after it.
+  void AnswerEverything(const std::string& body) {
+    port.OnWrite([this, body](const std::string&) { port.Deliver(FromRadio(body), milliseconds{5}); });
+  }
+};
+
+struct FrameCase {
+  int code;
+  std::int32_t freq;
+  std::uint8_t mode;
+  Flag vfo;
+  std::int16_t channel;
+  const char* frame;
+};
+
+TEST_F(CivDriverTest, EveryCodeSendsItsFrame) {
+  const FrameCase cases[] = {
+      {3, 0, 0, kFalse, 0, "FE FE 08 00 03 FD"},
+      {4, 0, 0, kFalse, 0, "FE FE 08 00 04 FD"},
+      {5, 14567890, 0, kFalse, 0, "FE FE 08 00 05 00 89 67 45 01 FD"},
+      {5, 999999999, 0, kFalse, 0, "FE FE 08 00 05 90 99 99 99 99 FD"},
+      {6, 0, 1, kFalse, 0, "FE FE 08 00 06 05 FD"},
+      {6, 0, 2, kFalse, 0, "FE FE 08 00 06 05 02 FD"},
+      {6, 0, 3, kFalse, 0, "FE FE 08 00 06 05 FD"},
+      {6, 0, 4, kFalse, 0, "FE FE 08 00 06 02 FD"},
+      {6, 0, 5, kFalse, 0, "FE FE 08 00 06 00 FD"},
+      {6, 0, 6, kFalse, 0, "FE FE 08 00 06 01 FD"},
+      {6, 0, 7, kFalse, 0, "FE FE 08 00 06 05 00 FD"},
+      {6, 0, 8, kFalse, 0, "FE FE 08 00 06 03 FD"},
+      {6, 0, 9, kFalse, 0, "FE FE 08 00 06 04 FD"},
+      {7, 0, 0, kFalse, 0, "FE FE 08 00 07 00 FD"},
+      {7, 0, 0, kTrue, 0, "FE FE 08 00 07 01 FD"},
+      {8, 0, 0, kFalse, 5, "FE FE 08 00 08 05 FD"},
+      {8, 0, 0, kFalse, 99, "FE FE 08 00 08 99 FD"},
+      {8, 0, 0, kFalse, 100, "FE FE 08 00 08 01 00 FD"},
+      {8, 0, 0, kFalse, 123, "FE FE 08 00 08 01 23 FD"},
+      {9, 0, 0, kFalse, 0, "FE FE 08 00 09 FD"},
+      {10, 0, 0, kFalse, 0, "FE FE 08 00 0A FD"},
+      {11, 0, 0, kFalse, 0, "FE FE 08 00 0B FD"},
+      {21, 0, 0, kFalse, 0, "FE FE 08 00 15 02 FD"},
+      {127, 0, 0, kFalse, 0, "FE FE 08 00 7F 02 FD"},
+  };
+  AnswerEverything("FB");
+  for (const auto& c : cases) {
+    app.CurFreq = c.freq;
+    app.CurMode = c.mode;
+    app.VfoSelect = c.vfo;
+    app.CurChannel = c.channel;
+    port.ClearWrites();
+    civ.CivCommand(c.code);
+    ASSERT_EQ(port.WritesHex(), std::vector<std::string>{c.frame}) << "code " << c.code;
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CivDriverTest, FramesCarryTheRadiosAddress) {
+  app.Radios[0].Address = 0x5C;
+  port.When(Bytes("FE FE 5C 00 03 FD"), Bytes("FE FE 00 5C 03 00 00 52 46 01 FD"), milliseconds{10});
+  civ.CivCommand(3);
+  EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 5C 00 03 FD"});
+  EXPECT_EQ(app.CurFreq, 14652000);
+}
+
+TEST_F(CivDriverTest, FrequencyReplyIsReadAfterOneSend) {
+  port.When(ToRadio("03"), FromRadio("03 00 89 67 45 01"), milliseconds{10});
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 14567890);
+  EXPECT_EQ(port.Writes().size(), 1u);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(app.RxBuffer.empty());
+}
+
+TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
+  const std::pair<const char*, int> cases[] = {{"00", 5}, {"01", 6}, {"02", 4},    {"03", 8},    {"04", 9},
+                                               {"05", 3}, {"05 02", 2}, {"05 00", 7}, {"05 01", 3}, {"FF", 0}};
+  for (const auto& [data, mode] : cases) {
+    port.When(ToRadio("04"), FromRadio(std::string("04 ") + data), milliseconds{5}, 1);
+    app.CurMode = 1;
+    port.ClearWrites();
+    civ.CivCommand(4);
+    EXPECT_EQ(app.CurMode, mode) << data;
+    EXPECT_EQ(port.Writes().size(), 1u) << data;
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CivDriverTest, EchoAndReplyInOneReadDecodeTheReply) {
+  port.SetEcho(true);
+  port.When(ToRadio("03"), FromRadio("03 00 20 52 46 01"));  // arrives with the echo
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 14652200);
+  EXPECT_EQ(port.Writes().size(), 1u);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CivDriverTest, EchoFirstAndReplyLater) {
+  port.SetEcho(true);
+  port.When(ToRadio("04"), FromRadio("04 05 02"), milliseconds{20});
+  civ.CivCommand(4);
+  EXPECT_EQ(app.CurMode, 2);
+  EXPECT_EQ(port.Writes().size(), 1u);
+}
+
+TEST_F(CivDriverTest, BytesInFrontOfTheFrameAreDropped) {
+  // A stray FE right before the preamble makes a run of three: still the same frame.
+  const std::string noise[] = {Bytes("13 00 FE"), Bytes("FD FD"), Bytes("FE FE FE"), Bytes("FE FE 10 08 03 00 00 00 00 00 FD"),
+                               Bytes("FE FE 00 09 FB FD")};  // another station's traffic, too
+  for (const auto& n : noise) {
+    app.CurFreq = 0;
+    port.When(ToRadio("03"), n + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
+    civ.CivCommand(3);
+    EXPECT_EQ(app.CurFreq, 14652000) << Hex(n);
+    EXPECT_TRUE(app.RxBuffer.empty()) << Hex(n);
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CivDriverTest, FrameSplitAcrossReadsIsJoined) {
+  port.OnWrite([this](const std::string&) {
+    port.Deliver(Bytes("FE FE 00"), milliseconds{3});
+    port.Deliver(Bytes("08 03 00 00"), milliseconds{6});
+    port.Deliver(Bytes("52 46 01 FD"), milliseconds{9});
+  });
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(port.Writes().size(), 1u);
+}
+
+TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
+  app.RxBuffer = FromRadio("03 00 00 00 50 01");
+  port.Deliver(FromRadio("03 00 00 00 60 01"));
+  host.Yield();
+  ASSERT_GT(port.InBufferCount(), 0);
+  port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5});
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 14652000);
+}
+
+struct RejectCase {
+  int code;
+  std::int32_t freq;
+  std::uint8_t mode;
+  Flag vfo;
+  std::int16_t channel;
+  const char* message;
+};
+
+TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
+  const RejectCase cases[] = {
+      {5, 14567890, 1, kFalse, 0, "Radio Rejected Freq 0145.67890"},
+      {5, 5000, 1, kFalse, 0, "Radio Rejected Freq 0000.05000"},
+      {6, 0, 2, kFalse, 0, "Radio Rejected ModulationFMn"},
+      {6, 0, 8, kFalse, 0, "Radio Rejected ModulationCW "},
+      {7, 0, 0, kFalse, 0, "Radio Rejected VFO A SET"},
+      {7, 0, 0, kTrue, 0, "Radio Rejected VFO B SET"},
+      {8, 0, 0, kFalse, 123, "Radio Rejected Memory channel 123"},
+      {8, 0, 0, kFalse, 7, "Radio Rejected Memory channel 7"},
+      {3, 0, 0, kFalse, 0, " Radio rejected command 3"},
+      {4, 0, 0, kFalse, 0, " Radio rejected command 4"},
+      {9, 0, 0, kFalse, 0, " Radio rejected command 9"},
+      {21, 0, 0, kFalse, 0, " Radio rejected command 21"},
+      {127, 0, 0, kFalse, 0, " Radio rejected command 127"},
+  };
+  AnswerEverything("FA");
+  for (const auto& c : cases) {
+    app.CurFreq = c.freq;
+    app.CurMode = c.mode;
+    app.VfoSelect = c.vfo;
+    app.CurChannel = c.channel;
+    port.ClearWrites();
+    log.clear();
+    civ.CivCommand(c.code);
+    EXPECT_EQ(log, std::vector<std::string>{c.message}) << "code " << c.code;
+    EXPECT_EQ(port.Writes().size(), 1u) << "code " << c.code;
+  }
+  EXPECT_EQ(app.RadioSilent, kFalse);
+}
+
+TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
+  app.CurFreq = 777;
+  // The radio's own frequency announcement, addressed to the program.
+  port.When(ToRadio("03"), FromRadio("00 00 89 67 45 01"), milliseconds{5});
+  civ.CivCommand(3);
+  EXPECT_EQ(log, std::vector<std::string>{" Radio rejected command 3"});
+  EXPECT_EQ(app.CurFreq, 777);
+  EXPECT_EQ(port.Writes().size(), 1u);
+}
+
+TEST_F(CivDriverTest, AcceptanceEndsAFrequencyReadWithoutAFrequency) {
+  app.CurFreq = 777;
+  AnswerEverything("FB");
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 777);
+  EXPECT_EQ(port.Writes().size(), 1u);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CivDriverTest, ReplyOfTheWrongKindIsRetried) {
+  AnswerEverything("03 00 00 52 46 01");  // a frequency where a mode was asked for
+  civ.CivCommand(4);
+  EXPECT_EQ(port.Writes().size(), 4u);
+  EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=4"});
+}
+
+TEST_F(CivDriverTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
+  const milliseconds start = host.Elapsed();
+  civ.CivCommand(3);
+  EXPECT_EQ(port.Writes().size(), 4u);
+  EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
+  EXPECT_EQ(app.RadioSilent, kTrue);
+  // Four receive waits and a wait between each two tries, each bounded by the time-out.
+  EXPECT_LE(host.Elapsed() - start, milliseconds{7 * 50 + 10});
+
+  civ.CivCommand(4);
+  civ.CivCommand(5);
+  EXPECT_EQ(port.Writes().size(), 12u);
+  EXPECT_EQ(log.size(), 1u);
+
+  AnswerEverything("FB");
+  civ.CivCommand(5);
+  EXPECT_EQ(log, (std::vector<std::string>{"ICOM not responding! Cmd=3", "ICOM responding again.."}));
+  EXPECT_EQ(app.RadioSilent, kFalse);
+  civ.CivCommand(6);
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
+  int heard = 0;
+  port.OnWrite([&](const std::string&) {
+    if (++heard == 4) port.Deliver(FromRadio("03 00 00 52 46 01"), milliseconds{5});
+  });
+  civ.CivCommand(3);
+  EXPECT_EQ(port.Writes().size(), 4u);
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(app.RadioSilent, kFalse);
+}
+
+TEST_F(CivDriverTest, CommandsThatAwaitNoReplyAreSentOnce) {
+  AnswerEverything("FB");
+  app.RadioSilent = kTrue;
+  civ.CivCommand(10);
+  EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 0A FD"});
+  // Sent counts as answered.
+  EXPECT_EQ(log, std::vector<std::string>{"ICOM responding again.."});
+  civ.CivCommand(11);
+  EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 0A FD", "FE FE 08 00 0B FD"}));
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(CivDriverTest, AnswerToAnUnconfirmedCommandIsDroppedOrTakenByTheNext) {
+  port.When(ToRadio("0A"), FromRadio("FB"));
+  port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{20});
+
+  // Arrived by the start of the next command: dropped there.
+  civ.CivCommand(10);
+  host.Yield();
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 14652000);
+
+  // Arriving later: the acceptance ends the next command, which then reads no frequency.
+  app.CurFreq = 777;
+  civ.CivCommand(10);
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 777);
+  EXPECT_EQ(port.Writes().size(), 4u);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
+  port.When(ToRadio("04"), FromRadio("04 07"), milliseconds{5}, 1);
+  port.When(ToRadio("04"), FromRadio("04 02"), milliseconds{5});
+  app.CurMode = 1;
+  civ.CivCommand(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"bad data from Radio => FE FE 0 8 4 7 FD",
+                                           "Data error from radio. Check delay speed!"}));
+  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(port.Writes().size(), 2u);
+  EXPECT_EQ(app.RadioSilent, kFalse);
+}
+
+TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
+  AnswerEverything("04 17 00");
+  civ.CivCommand(4);
+  ASSERT_EQ(log.size(), 9u);
+  for (int i = 0; i < 8; i += 2) {
+    EXPECT_EQ(log[i], "bad data from Radio => FE FE 0 8 4 17 0 FD");
+    EXPECT_EQ(log[i + 1], "Data error from radio. Check delay speed!");
+  }
+  EXPECT_EQ(log[8], "ICOM not responding! Cmd=4");
+  EXPECT_EQ(app.CurMode, 0);
+}
+
+TEST_F(CivDriverTest, ModeFrameDuringAFrequencyReadClearsTheFrequency) {
+  app.CurFreq = 777;
+  port.When(ToRadio("03"), FromRadio("04 09"), milliseconds{5}, 1);
+  port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
+  civ.CivCommand(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"bad data from Radio => FE FE 0 8 4 9 FD",
+                                           "Data error from radio. Check delay speed!"}));
+  EXPECT_EQ(app.CurFreq, 14652000);
+
+  port.When(ToRadio("03"), FromRadio("04 09"), milliseconds{5});
+  app.CurFreq = 777;
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 0);
+}
+
+TEST_F(CivDriverTest, FrameTooLongEndsTheReceiveStepAndTheNextTryGoesOn) {
+  // 22 bytes: more than CivFrame holds. The real answer follows in the same read.
+  const std::string overlong = FromRadio("03 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16");
+  ASSERT_EQ(overlong.size(), 22u);
+  port.When(ToRadio("03"), overlong + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(port.Writes().size(), 2u);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
+  const std::string twenty = FromRadio("03 00 00 52 46 01 00 00 00 00 00 00 00 00 00");
+  ASSERT_EQ(twenty.size(), 20u);
+  port.When(ToRadio("03"), twenty, milliseconds{5}, 1);
+  civ.CivCommand(3);
+  EXPECT_EQ(port.Writes().size(), 1u);
+  EXPECT_EQ(civ.CivFrame()[20], 0xFD);
+  EXPECT_EQ(app.CurFreq, 14652000);
+
+  const std::string twentyOne = FromRadio("03 00 00 52 46 01 00 00 00 00 00 00 00 00 00 00");
+  port.When(ToRadio("03"), twentyOne, milliseconds{5});
+  app.CurFreq = 777;
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 777);
+  EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
+}
+
+TEST_F(CivDriverTest, FrameCutOffEndsQuietly) {
+  port.OnWrite([this](const std::string&) { port.Deliver(Bytes("FE FE 00 08 03 00 89"), milliseconds{5}); });
+  civ.CivCommand(3);
+  EXPECT_EQ(port.Writes().size(), 4u);
+  EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
+}
+
+TEST_F(CivDriverTest, FrameCutOffByTheNextOneIsDropped) {
+  // In one read, and across two tries: the cut-off start must not be read with the next frame.
+  port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52") + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(port.Writes().size(), 1u);
+
+  port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52 FE"), milliseconds{5}, 1);
+  port.When(ToRadio("03"), FromRadio("03 00 89 67 45 01"), milliseconds{5}, 1);
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 14567890);
+  EXPECT_EQ(port.Writes().size(), 3u);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
+  // A radio gone mad: 32 bytes every millisecond for ten seconds, with and without preambles.
+  for (const std::string& chunk : {std::string(32, '\x55'), Bytes("FE FE 00 08 03 01 02 03")}) {
+    log.clear();
+    app.RadioSilent = kFalse;
+    port.ClearWrites();
+    const milliseconds start = host.Elapsed();
+    for (int t = 0; t < 10000; ++t) port.Deliver(chunk, milliseconds{t});
+    civ.CivCommand(3);
+    EXPECT_EQ(port.Writes().size(), 4u);
+    EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
+    EXPECT_LT(host.Elapsed() - start, milliseconds{1000});
+    EXPECT_LE(app.RxBuffer.size(), kCivTries * kCivReceiveByteLimit + 256);
+    port.SetPortOpen(false);  // drops the rest of the stream
+    port.SetPortOpen(true);
+  }
+}
+
+TEST_F(CivDriverTest, LostDeviceEndsTheExchangeAndIsReportedOnce) {
+  port.SetDeviceLost(true);
+  const milliseconds start = host.Elapsed();
+  civ.CivCommand(3);
+  civ.CivCommand(4);
+  EXPECT_TRUE(port.Writes().empty());
+  EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
+  EXPECT_EQ(host.Elapsed(), start);
+
+  port.SetDeviceLost(false);
+  AnswerEverything("FB");
+  civ.CivCommand(5);
+  EXPECT_EQ(log.back(), "ICOM responding again..");
+}
+
+TEST_F(CivDriverTest, ClosedPortSendsAndLogsNothing) {
+  port.SetPortOpen(false);
+  app.RadioSilent = kTrue;
+  for (int code : {3, 4, 5, 6, 7, 8, 9, 10, 11, 21, 127}) civ.CivCommand(code);
+  EXPECT_TRUE(port.Writes().empty());
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(app.RadioSilent, kTrue);
+}
+
+class OptoSignalTest : public CivDriverTest {
+ protected:
+  OptoSignalTest() { Use(Protocol::Opto, 0xAD); }
+};
+
+TEST_F(OptoSignalTest, SignalQueryIsAnsweredByTheSquelchReport) {
+  const std::pair<const char*, int> cases[] = {{"15 01 01", 9}, {"15 01 00", 0}, {"15 01 01", 9}};
+  for (const auto& [body, level] : cases) {
+    port.When(Bytes("FE FE AD 00 15 02 FD"), Bytes(std::string("FE FE 00 AD ") + body + " FD"), milliseconds{5}, 1);
+    port.ClearWrites();
+    civ.CivCommand(21);
+    EXPECT_EQ(app.SignalLevel, level) << body;
+    EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE AD 00 15 02 FD"}) << body;
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(OptoSignalTest, ReportWithAnotherFirstByteAnswersButLeavesTheLevel) {
+  app.SignalLevel = 5;
+  port.When(Bytes("FE FE AD 00 15 02 FD"), Bytes("FE FE 00 AD 15 02 01 FD"), milliseconds{5});
+  civ.CivCommand(21);
+  EXPECT_EQ(app.SignalLevel, 5);
+  EXPECT_EQ(port.Writes().size(), 1u);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(OptoSignalTest, UnansweredQueryIsAnOutage) {
+  app.SignalLevel = 9;
+  civ.CivCommand(21);
+  EXPECT_EQ(port.Writes().size(), 4u);
+  EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=21"});
+  EXPECT_EQ(app.SignalLevel, 9);
+
+  port.When(Bytes("FE FE AD 00 15 02 FD"), Bytes("FE FE 00 AD 15 01 00 FD"), milliseconds{5});
+  civ.CivCommand(21);
+  EXPECT_EQ(app.SignalLevel, 0);
+  EXPECT_EQ(log.back(), "ICOM responding again..");
+}
+
+TEST_F(OptoSignalTest, SquelchReportDoesNotAnswerOtherCommands) {
+  port.When(Bytes("FE FE AD 00 03 FD"), Bytes("FE FE 00 AD 15 01 01 FD"), milliseconds{5});
+  civ.CivCommand(3);
+  EXPECT_EQ(app.SignalLevel, 9);
+  EXPECT_EQ(port.Writes().size(), 4u);
+  EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
+}
+
+TEST_F(OptoSignalTest, StartCommandIsAcceptedByFb) {
+  port.When(Bytes("FE FE AD 00 7F 02 FD"), Bytes("FE FE 00 AD FB FD"), milliseconds{5});
+  civ.CivCommand(127);
+  EXPECT_EQ(port.Writes().size(), 1u);
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace
+}  // namespace sv::testing

@@ -1,0 +1,290 @@
+// Routing of the radio operations by protocol, the range check and the signal reading.
+
+#include <gtest/gtest.h>
+
+#include "radio_fixture.h"
+
+namespace sv::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+class DispatchTest : public RadioTest {
+ protected:
+  DispatchTest() { Open(); }
+
+  // A radio at address 8 that accepts every setting and reports the given frequency and mode.
+  void IcomRadio(const std::string& freqData, const std::string& modeData) {
+    port.OnWrite([this, freqData, modeData](const std::string& frame) {
+      const auto command = static_cast<std::uint8_t>(frame[4]);
+      if (command == 0x03)
+        port.Deliver(FromRadio("03 " + freqData), milliseconds{5});
+      else if (command == 0x04)
+        port.Deliver(FromRadio("04 " + modeData), milliseconds{5});
+      else if (command != 0x0A && command != 0x0B)
+        port.Deliver(FromRadio("FB"), milliseconds{5});
+    });
+  }
+};
+
+TEST_F(DispatchTest, TuneSendsFrequencyThenModeForCivProtocols) {
+  IcomRadio("00 00 00 00 00", "05");
+  for (Protocol p : {Protocol::Icom, Protocol::Opto}) {
+    Use(p);
+    port.ClearWrites();
+    app.CurFreq = 14652000;
+    app.CurMode = 4;
+    radio.TuneRadio();
+    EXPECT_EQ(port.WritesHex(),
+              (std::vector<std::string>{"FE FE 08 00 05 00 00 52 46 01 FD", "FE FE 08 00 06 02 FD"}));
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DispatchTest, TuneWithoutFrequencyOrModeSendsNothing) {
+  IcomRadio("00 00 00 00 00", "05");
+  for (auto [freq, mode] : {std::pair{0, 1}, std::pair{14652000, 0}, std::pair{-5, 1}}) {
+    app.CurFreq = freq;
+    app.CurMode = static_cast<std::uint8_t>(mode);
+    radio.TuneRadio();
+  }
+  EXPECT_TRUE(port.Writes().empty());
+}
+
+TEST_F(DispatchTest, ProtocolsWithoutAPortDriverSendNothing) {
+  IcomRadio("00 00 52 46 01", "05");
+  app.Channels[3].Freq = 14652000;
+  app.CurChannel = 3;
+  for (Protocol p : {Protocol::Local, Protocol::Kenwood, Protocol::Aor3000, Protocol::Aor8000}) {
+    Use(p);
+    app.CurFreq = 14652000;
+    app.CurMode = 1;
+    radio.TuneRadio();
+    radio.RecallRadioChannel();
+    radio.StoreRadioChannel();
+    radio.SelectRadioVfo();
+    radio.ReadRadioState();
+    radio.ReadRadioChannel();
+  }
+  EXPECT_TRUE(port.Writes().empty());
+}
+
+TEST_F(DispatchTest, RecallSelectsTheChannel) {
+  IcomRadio("00 00 00 00 00", "05");
+  app.CurChannel = 100;
+  radio.RecallRadioChannel();
+  Use(Protocol::Opto);
+  app.CurChannel = 99;
+  radio.RecallRadioChannel();
+  EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 08 01 00 FD", "FE FE 08 00 08 99 FD"}));
+}
+
+TEST_F(DispatchTest, VfoIsSelectedOnIcomOnly) {
+  IcomRadio("00 00 00 00 00", "05");
+  app.VfoSelect = kTrue;
+  radio.SelectRadioVfo();
+  app.VfoSelect = kFalse;
+  radio.SelectRadioVfo();
+  Use(Protocol::Opto);
+  radio.SelectRadioVfo();
+  EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 07 01 FD", "FE FE 08 00 07 00 FD"}));
+}
+
+TEST_F(DispatchTest, StoreWritesOrClearsTheMemoryOnIcom) {
+  IcomRadio("00 00 00 00 00", "05");
+  app.CurFreq = 14567890;
+  app.CurMode = 7;
+  radio.StoreRadioChannel();
+  EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 05 00 89 67 45 01 FD",
+                                                        "FE FE 08 00 06 05 00 FD", "FE FE 08 00 09 FD"}));
+  for (auto [freq, mode] : {std::pair{0, 1}, std::pair{14652000, 0}}) {
+    port.ClearWrites();
+    app.CurFreq = freq;
+    app.CurMode = static_cast<std::uint8_t>(mode);
+    radio.StoreRadioChannel();
+    EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 0B FD"});
+  }
+  port.ClearWrites();
+  Use(Protocol::Opto);
+  radio.StoreRadioChannel();
+  EXPECT_TRUE(port.Writes().empty());
+}
+
+TEST_F(DispatchTest, ReadStateReadsFrequencyThenMode) {
+  IcomRadio("00 89 67 45 01", "05 02");
+  for (Protocol p : {Protocol::Icom, Protocol::Opto}) {
+    Use(p);
+    port.ClearWrites();
+    app.CurAtt = kTrue;
+    radio.ReadRadioState();
+    EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 03 FD", "FE FE 08 00 04 FD"}));
+    EXPECT_EQ(app.CurFreq, 14567890);
+    EXPECT_EQ(app.CurMode, 2);
+    EXPECT_EQ(app.CurAtt, kTrue);  // CI-V does not report it
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DispatchTest, ZeroFrequencySkipsTheModeRead) {
+  IcomRadio("00 00 00 00 00", "05 02");
+  app.CurMode = 4;
+  radio.ReadRadioState();
+  EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 03 FD"});
+  EXPECT_EQ(app.CurFreq, 0);
+  EXPECT_EQ(app.CurMode, 0);
+  EXPECT_TRUE(log.empty());  // 0 is never out of range
+}
+
+TEST_F(DispatchTest, LocalStateIsTheCurrentChannel) {
+  Use(Protocol::Local);
+  app.Channels[42].Freq = 14652000;
+  app.Channels[42].Mode = 6;
+  app.Channels[42].Att = kTrue;
+  app.CurChannel = 42;
+  radio.ReadRadioState();
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.CurMode, 6);
+  EXPECT_EQ(app.CurAtt, kTrue);
+}
+
+struct RangeCase {
+  std::int32_t freq;
+  const char* message;  // nullptr: in range
+};
+
+TEST_F(DispatchTest, ReadStateDiscardsAFrequencyOutsideTheRadiosRange) {
+  Use(Protocol::Local);
+  app.Radios[0].MinFreq = 50000;
+  app.Radios[0].MaxFreq = 99900000;
+  const RangeCase cases[] = {
+      {49999, "Rcvd Frequency out of Radio Range (49999)"},
+      {50000, nullptr},
+      {99900000, nullptr},
+      {99900001, "Rcvd Frequency out of Radio Range (99900001)"},
+      {130000000, "Rcvd Frequency out of Radio Range (130000000)"},
+      {0, nullptr},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    app.Channels[1] = MemoryChannel{};
+    app.Channels[1].Freq = c.freq;
+    app.Channels[1].Mode = 4;
+    app.Channels[1].Att = kTrue;
+    app.CurChannel = 1;
+    radio.ReadRadioState();
+    if (c.message) {
+      EXPECT_EQ(log, std::vector<std::string>{c.message});
+      EXPECT_EQ(app.CurFreq, 0);
+      EXPECT_EQ(app.CurMode, 0);
+      EXPECT_EQ(app.CurAtt, kFalse);
+    } else {
+      EXPECT_TRUE(log.empty()) << c.freq;
+      EXPECT_EQ(app.CurFreq, c.freq);
+      EXPECT_EQ(app.CurMode, 4);
+    }
+  }
+}
+
+TEST_F(DispatchTest, ReadChannelOnIcomRecallsCopiesAndReads) {
+  IcomRadio("00 00 52 46 01", "02");
+  app.CurChannel = 123;
+  app.CurAtt = kTrue;
+  radio.ReadRadioChannel();
+  EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 08 01 23 FD", "FE FE 08 00 0A FD",
+                                                        "FE FE 08 00 03 FD", "FE FE 08 00 04 FD"}));
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.CurAtt, kFalse);
+}
+
+TEST_F(DispatchTest, ReadChannelOutOfRangeKeepsTheMode) {
+  IcomRadio("00 00 00 00 13", "02");  // 1300 MHz
+  radio.ReadRadioChannel();
+  EXPECT_EQ(log, std::vector<std::string>{"Rcvd Frequency out of Radio Range (130000000)"});
+  EXPECT_EQ(app.CurFreq, 0);
+  EXPECT_EQ(app.CurMode, 4);
+}
+
+TEST_F(DispatchTest, LocalReadChannelMakesTestValues) {
+  Use(Protocol::Local);
+  host.SetRandomValues({0.5, 0.0, 0.9999999999});
+  const std::pair<int, std::int32_t> cases[] = {{13, 49999999}, {8, 0}, {7, 99999998}};
+  for (const auto& [channel, freq] : cases) {
+    app.CurChannel = static_cast<std::int16_t>(channel);
+    app.CurAtt = kTrue;
+    app.Radios[0].MinFreq = 0;
+    app.Radios[0].MaxFreq = 999999999;
+    radio.ReadRadioChannel();
+    EXPECT_EQ(app.CurFreq, freq);
+    EXPECT_EQ(app.CurMode, channel % 8 + 1);
+    EXPECT_EQ(app.CurAtt, kFalse);
+  }
+  EXPECT_TRUE(port.Writes().empty());
+}
+
+// --- ReadRadioSignal ---
+
+struct SignalCase {
+  const char* name;
+  Protocol protocol;
+  int detect;
+  bool carrier;
+  int before;          // SignalLevel on entry
+  const char* report;  // the OPTO radio's squelch report, if any
+  int threshold;
+  bool skip;
+  int after;
+  bool queried;  // the signal query went out
+};
+
+class SignalTest : public DispatchTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalTest, LevelFollowsTheDetectionMethod) {
+  const SignalCase& c = GetParam();
+  Use(c.protocol, c.protocol == Protocol::Opto ? 0xAD : 8);
+  radio.OpenRadioPort();  // as a change of radio would
+  port.ClearWrites();
+  app.Radios[0].SignalDetect = static_cast<std::int16_t>(c.detect);
+  port.SetCarrier(c.carrier);
+  if (c.report)
+    port.When(Bytes("FE FE AD 00 15 02 FD"), Bytes(std::string("FE FE 00 AD 15 01 ") + c.report + " FD"),
+              milliseconds{5});
+  app.SignalLevel = static_cast<std::uint8_t>(c.before);
+  app.SignalThreshold = static_cast<std::int16_t>(c.threshold);
+  app.SkipSignal = ToFlag(c.skip);
+  radio.ReadRadioSignal();
+  EXPECT_EQ(app.SignalLevel, c.after);
+  EXPECT_EQ(!port.Writes().empty(), c.queried);
+  if (c.queried) {
+    EXPECT_EQ(port.WritesHex().front(), "FE FE AD 00 15 02 FD");
+  }
+}
+
+const SignalCase kSignalCases[] = {
+    {"NoneKeepsLevel", Protocol::Icom, 0, true, 5, nullptr, 0, false, 5, false},
+    {"NoneCapsAtEleven", Protocol::Local, 0, false, 12, nullptr, 0, false, 11, false},
+    {"NoneThreshold", Protocol::Local, 0, false, 5, nullptr, 5, false, 0, false},
+    {"HardwareCarrier", Protocol::Icom, 1, true, 0, nullptr, 0, false, 9, false},
+    {"HardwareNoCarrier", Protocol::Icom, 1, false, 7, nullptr, 0, false, 0, false},
+    {"HardwareThresholdEight", Protocol::Icom, 1, true, 0, nullptr, 8, false, 9, false},
+    {"HardwareThresholdNine", Protocol::Icom, 1, true, 0, nullptr, 9, false, 0, false},
+    {"HardwareSkip", Protocol::Icom, 1, true, 0, nullptr, 0, true, 0, false},
+    {"HardwareOnLocalHasNoPort", Protocol::Local, 1, true, 3, nullptr, 0, false, 0, false},
+    {"SoftwareIcomKeepsLevel", Protocol::Icom, 2, false, 4, nullptr, 0, false, 4, false},
+    {"SoftwareLocalKeepsLevel", Protocol::Local, 2, false, 6, nullptr, 2, false, 6, false},
+    {"SoftwareOptoOpen", Protocol::Opto, 2, false, 0, "01", 0, false, 9, true},
+    {"SoftwareOptoClosed", Protocol::Opto, 2, true, 9, "00", 0, false, 0, true},
+    {"SoftwareOptoSkip", Protocol::Opto, 2, false, 0, "01", 0, true, 0, true},
+    {"SoftwareOptoThreshold", Protocol::Opto, 2, false, 0, "01", 10, false, 0, true},
+    {"BothOptoCarrier", Protocol::Opto, 3, true, 0, "01", 0, false, 9, true},
+    {"BothOptoNoCarrier", Protocol::Opto, 3, false, 9, "01", 0, false, 0, false},
+    {"BothIcomCarrierKeepsLevel", Protocol::Icom, 3, true, 6, nullptr, 0, false, 6, false},
+    {"BothIcomNoCarrier", Protocol::Icom, 3, false, 6, nullptr, 0, false, 0, false},
+    {"BothIcomCarrierCap", Protocol::Icom, 3, true, 12, nullptr, 0, false, 11, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signal, SignalTest, ::testing::ValuesIn(kSignalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sv::testing

@@ -1,0 +1,70 @@
+#pragma once
+// An application with the radio link on a scripted port and the test host: the radio is an ICOM
+// at address 8 on COM1 with a 50 ms time-out, its port already open.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "fake_display.h"
+#include "platform/test_host.h"
+#include "radio/dispatch.h"
+#include "scripted_port.h"
+
+namespace sv::testing {
+
+class RadioTest : public ::testing::Test {
+ protected:
+  RadioTest() {
+    app.display = &display;
+    app.radio = &radio;
+    app.logEcho = [this](const std::string& line) {
+      // Log lines are "m/d/yy h:mm:ssa/p :text"; the tests look at the text.
+      const auto colon = line.find(" :");
+      log.push_back(colon == std::string::npos ? line : line.substr(colon + 2));
+    };
+    RadioProfile& r = app.Radios[0];
+    r.Protocol = static_cast<std::int16_t>(Protocol::Icom);
+    r.ComPort = 1;
+    r.Address = 8;
+    r.BaudIndex = 4;
+    r.Timeout = 50;
+    r.MinFreq = 50000;
+    r.MaxFreq = 99900000;
+  }
+
+  void Use(Protocol protocol, int address = -1) {
+    app.Radios[0].Protocol = static_cast<std::int16_t>(protocol);
+    if (address >= 0) app.Radios[0].Address = static_cast<std::int16_t>(address);
+  }
+
+  // Opens the selected radio's port and forgets what the opening wrote and logged.
+  void Open() {
+    radio.OpenRadioPort();
+    port.ClearWrites();
+    log.clear();
+    display.calls.clear();
+  }
+
+  int LogCount(const std::string& text) const {
+    int n = 0;
+    for (const auto& line : log) n += line == text;
+    return n;
+  }
+
+  TestHost host;
+  App app{host};
+  FakeDisplay display;
+  ScriptedPort port{host};
+  RadioDispatch radio{app, port};
+  CivDriver& civ = radio.Civ();
+  std::vector<std::string> log;
+};
+
+// Frames of a radio at address 8 to the program, and of the program to it.
+inline std::string FromRadio(const std::string& body) { return Bytes("FE FE 00 08 " + body + " FD"); }
+inline std::string ToRadio(const std::string& body) { return Bytes("FE FE 08 00 " + body + " FD"); }
+
+}  // namespace sv::testing
