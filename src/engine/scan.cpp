@@ -1,0 +1,141 @@
+// Scan: every valid memory channel in turn (or, with banks on, the valid channels inside the
+// valid scan banks), each tuned from the store or recalled from the radio's own memory and
+// listened to by HandleSignal.
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/engine.h"
+
+namespace sv {
+
+namespace {
+
+bool Between(int value, int a, int b) { return value >= std::min(a, b) && value <= std::max(a, b); }
+
+}  // namespace
+
+// A radio's channel range as configured may reach past the store; the store's bounds win.
+int Engine::RadioMinChan() const { return std::clamp<int>(app_.SelectedRadio().MinChan, 0, kChannelCount - 1); }
+
+int Engine::RadioMaxChan() const {
+  return std::clamp<int>(app_.SelectedRadio().MaxChan, RadioMinChan(), kChannelCount - 1);
+}
+
+void Engine::ClampToRadio() {
+  if (app_.UseRadioMemory == 0) return;
+  int channel = app_.CurChannel;
+  if (channel < RadioMinChan()) channel = RadioMinChan();
+  if (channel > RadioMaxChan()) channel = RadioMaxChan();
+  app_.CurChannel = static_cast<std::int16_t>(channel);
+}
+
+void Engine::WrapChannel() {
+  int channel = app_.CurChannel;
+  if (app_.UseRadioMemory != 0) {
+    if (channel < RadioMinChan()) channel = RadioMaxChan();
+    if (channel > RadioMaxChan()) channel = RadioMinChan();
+  } else {
+    if (channel >= kChannelCount) channel = 0;
+    if (channel < 0) channel = kChannelCount - 1;
+  }
+  app_.CurChannel = static_cast<std::int16_t>(channel);
+}
+
+void Engine::ShowBank() {
+  if (onBankLabel) onBankLabel(fmt::format("{:02d}", app_.CurBank));
+}
+
+void Engine::GiveUp(const std::string& text) {
+  // The Manual button's click normally runs SelectMode(0) itself; calling it again is harmless
+  // (the request is already 0) and still ends the mode when no window is attached.
+  if (app_.display) app_.display->SelectModeButton(0);
+  SelectMode(0);
+  app_.host.MessageBox({.text = text, .title = "No Banks", .buttons = MsgButtons::Ok, .icon = MsgIcon::Exclamation});
+}
+
+void Engine::SaveTuningState() {
+  app_.SavedFreq = app_.CurFreq;
+  app_.SavedMode = app_.CurMode;
+  app_.SavedAtt = app_.CurAtt;
+  app_.SavedChannel = app_.CurChannel;
+  app_.SavedBank = app_.CurBank;
+}
+
+void Engine::NextScanBank(int& giveUp) {
+  app_.CurBank = static_cast<std::int16_t>(app_.CurBank >= kBankCount - 1 ? 0 : app_.CurBank + 1);
+  app_.CurChannel = app_.ScanBanks[static_cast<std::size_t>(app_.CurBank)].Start;
+  if (app_.CurBank == 0) ++giveUp;
+}
+
+// Returns false when Scan gave up.
+bool Engine::FindScanChannel(int& step) {
+  int giveUp = 0;
+  for (;;) {
+    const ScanBank& bank = app_.ScanBanks[static_cast<std::size_t>(app_.CurBank)];
+    if (bank.Valid != kFalse) {
+      const int direction = bank.Stop < bank.Start ? -1 : 1;
+      step = direction;
+      ClampToRadio();
+      if (Between(app_.CurChannel, bank.Start, bank.Stop)) {
+        if (ChannelValid(app_.CurChannel)) {
+          ShowBank();
+          return true;
+        }
+        // Leaving the bank, or the radio's range (where the clamp would pull the channel back
+        // onto the same invalid channel for ever), ends the bank.
+        const int next = app_.CurChannel + direction;
+        const bool radioEnd = app_.UseRadioMemory != 0 && (next < RadioMinChan() || next > RadioMaxChan());
+        if (!Between(next, bank.Start, bank.Stop) || radioEnd)
+          NextScanBank(giveUp);
+        else
+          app_.CurChannel = static_cast<std::int16_t>(next);
+      } else {
+        NextScanBank(giveUp);
+      }
+    } else {
+      NextScanBank(giveUp);
+    }
+    if (giveUp > 3) {
+      GiveUp("No Valid Banks. Scan Terminated!");
+      return false;
+    }
+  }
+}
+
+void Engine::RunScan() {
+  app_.LogMessage("Starting Scan Mode");
+  app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.SavedChannel, 0, kChannelCount - 1));
+  app_.CurBank = static_cast<std::int16_t>(app_.SavedBank >= 0 && app_.SavedBank < kBankCount ? app_.SavedBank : 0);
+  app_.BaseMode = 1;
+  ClampToRadio();
+  app_.PriorityCountdown = app_.PriorityTime;
+  app_.PriorityActive = kFalse;
+  int step = 0;
+
+  while (app_.Request == 1) {
+    if (app_.BanksOn != kFalse) {
+      if (!FindScanChannel(step)) return;
+    } else {
+      step = app_.SearchDirection;
+    }
+
+    if (app_.Request == 1 && ChannelValid(app_.CurChannel)) {
+      TuneToCurrentChannel();
+      HandleSignal();
+    }
+    app_.host.Yield();
+
+    // The skip looks at the whole store, not only at the current bank.
+    if (step != 0) {
+      int channel = app_.CurChannel + step;
+      while (channel >= 0 && channel < kChannelCount && !ChannelValid(channel)) channel += step;
+      app_.CurChannel = static_cast<std::int16_t>(channel);
+    }
+    WrapChannel();
+    SaveTuningState();
+  }
+}
+
+}  // namespace sv

@@ -1,0 +1,206 @@
+// Listening on whatever the radio is tuned to: a signal becomes a hit that is counted, stamped and
+// logged, then held while it lasts or until the resume time runs out; a Delay channel keeps the
+// radio after the signal drops; during Scan the priority channel is visited when its time is up.
+
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
+#include <fmt/format.h>
+
+#include "engine/engine.h"
+#include "platform/number_format.h"
+
+namespace sv {
+
+namespace {
+
+bool InScanOrSearch(const App& app) { return app.Request == 1 || app.Request == 2; }
+
+}  // namespace
+
+MemoryChannel& Engine::CurrentChannel() {
+  // Every writer keeps CurChannel within the store; the clamp only keeps a stray value from
+  // reaching memory outside it.
+  const int channel = std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1);
+  return app_.Channels[static_cast<std::size_t>(channel)];
+}
+
+bool Engine::ChannelValid(int channel) const {
+  return channel >= 0 && channel < kChannelCount && app_.Channels[static_cast<std::size_t>(channel)].Valid != kFalse;
+}
+
+void Engine::HandleSignal() {
+  int passes = app_.ScanSpeed;
+  app_.DelayCountdown = 0;
+  State state = State::Check;
+  for (;;) {
+    switch (state) {
+      case State::Check: state = CheckPass(passes); break;
+      case State::Hit: state = HitPass(); break;
+      case State::Hold: state = HoldPass(); break;
+      case State::Dwell: state = DwellPass(passes); break;
+      case State::Leave: break;
+    }
+    app_.host.Yield();
+    if (app_.Request == 1 && app_.PriorityCountdown <= 0 && app_.PriorityOn != kFalse &&
+        app_.PriorityActive == kFalse)
+      PriorityVisit();
+    if (state == State::Leave) return;
+  }
+}
+
+Engine::State Engine::CheckPass(int& passes) {
+  if (app_.radio) app_.radio->ReadRadioSignal();
+  if (app_.SignalLevel != 0) return State::Hit;
+  passes = app_.ScanSpeed;
+  return State::Dwell;
+}
+
+void Engine::LogHitToChannel() {
+  // Channel 0 is left to the user; the store fills from 1 up.
+  auto holds = [this](std::int32_t freq) {
+    for (int c = 1; c < kChannelCount; ++c)
+      if (app_.Channels[static_cast<std::size_t>(c)].Freq == freq) return c;
+    return -1;
+  };
+  if (int c = holds(app_.CurFreq); c >= 0) {
+    app_.CurChannel = static_cast<std::int16_t>(c);
+    return;
+  }
+  if (int c = holds(0); c >= 0) {
+    MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(c)];
+    ch.Freq = app_.CurFreq;
+    ch.Mode = app_.CurMode;
+    ch.Valid = kTrue;
+    ch.Att = app_.CurAtt;
+    app_.CurChannel = static_cast<std::int16_t>(c);
+    return;
+  }
+  app_.LogMessage("Cannot log frequency! No more channels!");
+}
+
+Engine::State Engine::HitPass() {
+  if (app_.Request == 2) LogHitToChannel();
+
+  MemoryChannel& ch = CurrentChannel();
+  app_.ChannelTime = InScanOrSearch(app_) ? ch.Time : 0;
+  // The count stops at its largest value rather than turning negative.
+  if (ch.Count < std::numeric_limits<std::int16_t>::max()) ++ch.Count;
+  ch.TimeStamp = app_.host.Now();
+
+  if (app_.MemorySync == 1 && app_.CurChannel != app_.MemPanelChannel && app_.display)
+    app_.display->SetMemScroll(app_.CurChannel);
+
+  if (app_.UseRadioMemory != 0) {
+    if (app_.radio) app_.radio->ReadRadioState();
+    ch.Freq = app_.CurFreq;
+    ch.Mode = app_.CurMode;
+    ch.Att = app_.CurAtt;
+    if (app_.display) app_.display->RefreshVfo();
+  }
+
+  app_.LogMessage(fmt::format("CH {:03d} {}mhz {} S{:02d}", app_.CurChannel, FreqToMhzText(app_.CurFreq),
+                              ModeName(app_.CurMode), app_.SignalLevel));
+
+  app_.ResumeCountdown = app_.ResumeTime;
+  if (app_.display) app_.display->ShowResumeCountdown(app_.ResumeCountdown);
+
+  if (ch.Service.empty() && app_.database) ch.Service = app_.database->LookupService(ch.Freq);
+  return State::Hold;
+}
+
+Engine::State Engine::HoldPass() {
+  if (app_.display) app_.display->RefreshMeter();
+  MemoryChannel& ch = CurrentChannel();
+  if (InScanOrSearch(app_)) {
+    ch.Signal = app_.SignalLevel;
+    ch.Time = app_.ChannelTime;
+    if (app_.CurChannel == app_.MemPanelChannel && app_.display) app_.display->RefreshMemoryPanel();
+
+    // A hit held on a channel that is not in use is dropped at once (a Search hit on an invalid
+    // channel's frequency, say).
+    if (ch.Valid != kTrue) app_.SignalOff();
+
+    if (app_.PriorityActive == kFalse && (app_.SignalResume != 0 || ch.Resume != kFalse)) {
+      if (app_.display) app_.display->ShowResumeCountdown(app_.ResumeCountdown);
+      if (app_.ResumeCountdown <= 0 && app_.SignalLevel != 0) app_.SignalOff();
+    }
+  }
+
+  if (app_.SkipSignal == kFalse && app_.radio) app_.radio->ReadRadioSignal();
+  if (app_.SignalLevel != 0) return State::Hold;
+
+  if (app_.display) app_.display->RefreshMeter();
+  app_.DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.DelayTime : 0;
+  return State::Check;
+}
+
+Engine::State Engine::DwellPass(int& passes) {
+  if (app_.SkipSignal != kFalse) {
+    // The signal was turned off on a real radio: leave the channel without listening further.
+    app_.SkipSignal = kFalse;
+    return State::Leave;
+  }
+  if (app_.radio) app_.radio->ReadRadioSignal();
+  if (app_.SignalLevel != 0) return State::Hit;
+
+  const int next = passes - 1;
+  const bool stay = passes >= 2 || app_.DelayCountdown != 0;
+  if (stay && next % 5 == 0 && app_.radio) app_.radio->ReceiveWait();
+  passes = next;
+  return stay ? State::Dwell : State::Leave;
+}
+
+void Engine::TuneToCurrentChannel() {
+  if (app_.display) app_.display->ShowChannelDigits();
+  if (app_.UseRadioMemory != 0) {
+    if (app_.radio) app_.radio->RecallRadioChannel();
+    return;
+  }
+  const MemoryChannel& ch = CurrentChannel();
+  app_.CurFreq = ch.Freq;
+  app_.CurMode = ch.Mode;
+  app_.CurAtt = ch.Att;
+  if (app_.display) app_.display->RefreshVfo();
+  if (app_.radio) app_.radio->TuneRadio();
+}
+
+void Engine::PriorityVisit() {
+  if (app_.display) app_.display->ShowPriorityVisit(true);
+
+  const std::int16_t channel = app_.CurChannel;
+  const std::uint8_t level = app_.SignalLevel;
+  const std::int32_t delay = app_.DelayCountdown;
+  const std::int32_t channelTime = app_.ChannelTime;
+  const std::int32_t resume = app_.ResumeCountdown;
+
+  app_.PriorityActive = kTrue;
+  if (app_.SignalLevel != 0) app_.SignalOff();
+
+  app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.PriorityChannel, 0, kChannelCount - 1));
+  TuneToCurrentChannel();
+  HandleSignal();
+
+  app_.CurChannel = channel;
+  app_.SignalLevel = level;
+  if (app_.display) app_.display->RefreshMeter();
+  TuneToCurrentChannel();
+
+  if (app_.display) app_.display->ShowPriorityVisit(false);
+  app_.PriorityCountdown = app_.PriorityTime;
+  app_.DelayCountdown = delay;
+  app_.ChannelTime = channelTime;
+  app_.ResumeCountdown = resume;
+  app_.PriorityActive = kFalse;
+}
+
+void Engine::SecondTick() {
+  auto down = [](auto& count) { count = count > 0 ? static_cast<std::remove_reference_t<decltype(count)>>(count - 1) : 0; };
+  down(app_.PriorityCountdown);
+  down(app_.DelayCountdown);
+  down(app_.ResumeCountdown);
+  ++app_.ChannelTime;
+}
+
+}  // namespace sv

@@ -1,0 +1,131 @@
+// Priority visits during Scan.
+
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace sv::testing {
+namespace {
+
+class Priority : public EngineTest {
+ protected:
+  Priority() {
+    app.PriorityOn = kTrue;
+    app.PriorityChannel = 50;
+    ScanChannel(50);
+    ScanChannel(3);
+    app.CurChannel = 3;
+    app.CurFreq = FreqOf(3);
+    app.CurMode = 1;
+  }
+};
+
+struct RequestCase {
+  int request;
+  int visits;
+};
+
+class PriorityTimeZero : public Priority, public ::testing::WithParamInterface<RequestCase> {};
+
+// With an interval of 0 a visit follows every pass of HandleSignal, but only in Scan.
+TEST_P(PriorityTimeZero, VisitsAfterEveryPass) {
+  app.Request = static_cast<std::int16_t>(GetParam().request);
+  app.PriorityTime = 0;
+  app.PriorityCountdown = 0;
+  radio.signal = [](const App&) { return 0; };
+
+  engine.HandleSignal();
+
+  const int visits = GetParam().visits;
+  EXPECT_EQ(display.Count("PriorityOn"), visits);
+  EXPECT_EQ(display.Count("PriorityOff"), visits);
+  EXPECT_EQ(radio.ReadsOn(3), 2);
+  EXPECT_EQ(radio.ReadsOn(50), 2 * visits) << "each visit listens once through";
+  std::vector<int> tuned;
+  for (int v = 0; v < visits; ++v) tuned.insert(tuned.end(), {50, 3});
+  EXPECT_EQ(TunedChannels(), tuned) << "to the priority channel and back";
+  EXPECT_EQ(app.CurChannel, 3);
+  EXPECT_EQ(app.PriorityActive, kFalse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PriorityTimeZero,
+                         ::testing::Values(RequestCase{1, 2}, RequestCase{0, 0}, RequestCase{2, 0}));
+
+TEST_F(Priority, ComesEveryPriorityTimeTicksDuringScan) {
+  ScanChannel(4);
+  app.PriorityTime = 10;
+  radio.signal = [](const App&) { return 0; };
+  app.Request = 1;
+  host.At(35s, [this] { app.Request = 99; });
+  engine.RunScan();
+  EXPECT_EQ(display.Count("PriorityOn"), 3);
+}
+
+struct HoldCase {
+  const char* name;
+  Protocol protocol;
+  int readsPerVisit;
+};
+
+class PriorityDuringHold : public Priority, public ::testing::WithParamInterface<HoldCase> {};
+
+// On a real radio the visit's "off" makes the nested listening leave after one Check and one
+// Dwell pass without a read in Dwell; with LOCAL the nested listening runs normally. Either way
+// the held channel is tuned again with its signal and the hold goes on.
+TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
+  UseProtocol(GetParam().protocol);
+  app.Request = 1;
+  app.PriorityTime = 5;
+  app.PriorityCountdown = 5;
+  if (GetParam().protocol == Protocol::Local)
+    app.SignalLevel = 9;  // clicked on the meter
+  else
+    radio.signal = [](const App& a) { return a.CurChannel == 3 ? 9 : 0; };
+  host.At(12s, [this] { engine.SelectMode(0); });
+
+  engine.HandleSignal();
+
+  EXPECT_EQ(display.Count("PriorityOn"), 2);
+  EXPECT_EQ(radio.ReadsOn(50), 2 * GetParam().readsPerVisit);
+  EXPECT_EQ(TunedChannels(), (std::vector<int>{50, 3, 50, 3}));
+  EXPECT_EQ(app.Channels[3].Count, 1) << "the hold went on; no new hit";
+  EXPECT_EQ(app.Channels[50].Count, 0);
+  EXPECT_GE(host.Elapsed(), 12s);
+  EXPECT_EQ(Logged(0), "Entering Manual Mode");
+  EXPECT_EQ(Logged(1), "CH 003 0146.00300mhz FM  S09");
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, PriorityDuringHold,
+                         ::testing::Values(HoldCase{"RealRadio", Protocol::Icom, 1}, HoldCase{"Local", Protocol::Local, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A hit on the priority channel holds until its signal drops: no resume and no nested visit.
+TEST_F(Priority, HitOnThePriorityChannelHoldsUntilItDrops) {
+  UseProtocol(Protocol::Icom);
+  app.Request = 1;
+  app.PriorityTime = 0;
+  app.PriorityCountdown = 0;
+  app.SignalResume = 1;
+  app.ResumeTime = 3;
+  app.ChannelTime = 500;
+  app.ResumeCountdown = 7;
+  radio.signal = [this](const App& a) { return a.CurChannel == 50 && host.Elapsed() < 15s ? 7 : 0; };
+
+  // Leave Scan after the first visit so later ones do not blur the figures.
+  radio.onTune = [this] {
+    if (app.CurChannel == 3) app.PriorityOn = kFalse;
+  };
+  engine.HandleSignal();
+
+  EXPECT_GE(host.Elapsed(), 15s);
+  EXPECT_EQ(app.Channels[50].Count, 1);
+  EXPECT_EQ(Logged(0), "CH 050 0146.05000mhz FM  S07");
+  EXPECT_EQ(display.Count("PriorityOn"), 1);
+  EXPECT_GE(app.ChannelTime, 500) << "put back after the visit";
+  EXPECT_LE(app.ChannelTime, 501);
+  EXPECT_GE(app.Channels[50].Time, 14) << "the visit's own hit time";
+  EXPECT_LE(app.Channels[50].Time, 15);
+}
+
+}  // namespace
+}  // namespace sv::testing
