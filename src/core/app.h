@@ -157,6 +157,8 @@ class App {
   void RunRequestLoop();   // never returns
   void RunRequestStep();   // one pass of the loop; the loop repeats it
   [[noreturn]] void ExitProgram();
+  // Runs at exit right after the configuration has been written (the command line's --save).
+  std::function<void()> afterConfigurationWritten;
 
   // The signal meter's "off" action, the one way every part of the program drops a signal: while
   // a threshold is set it only clears the threshold; otherwise it drops the signal, and on a real

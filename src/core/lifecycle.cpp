@@ -183,6 +183,7 @@ void App::ExitProgram() {
   WriteConfiguration();
   if (ConfigurationWriteFailed)
     std::fprintf(stderr, "Sorvanta: the configuration could not be written to %s\n", IniPath.c_str());
+  if (afterConfigurationWritten) afterConfigurationWritten();
   if (display) {
     display->CloseSecondaryWindows();
     display->RemoveDigitFont();

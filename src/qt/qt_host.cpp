@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,15 +28,24 @@ QtHost::QtHost(Mode mode) : mode_(mode), random_(std::random_device{}()) {
   clock_.start();
   guard_.setSingleShot(true);
   guard_.setTimerType(Qt::PreciseTimer);
+  connect(&guard_, &QTimer::timeout, this, [this] { guardFired_ = true; });
 }
 
 QtHost::~QtHost() = default;
 
 void QtHost::Yield() {
   RearmWatch();
-  guard_.start(static_cast<int>(idleWait_.count()));
+  // A yield that finds nothing sleeps until the next event, but never long: with a radio
+  // attached its bytes wake the loop at once and a short sleep keeps the fixed-count waits of a
+  // radio without time-out brisk; with no radio only the user or a timer can wake it, so the
+  // sleep grows while the program stays idle and an idle program costs next to nothing.
+  const auto cap = watch_ ? idleWait_ : idleWaitNoRadio_;
+  const auto wait = std::min(cap, std::chrono::milliseconds{1LL << std::min(idleStreak_, 4)});
+  guardFired_ = false;
+  guard_.start(static_cast<int>(wait.count()));
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   guard_.stop();
+  idleStreak_ = guardFired_ ? idleStreak_ + 1 : 0;
 }
 
 MsgResult QtHost::MessageBox(const MessageBoxRequest& request) {

@@ -38,13 +38,19 @@ class QtHost : public QObject, public EventHost {
 
   Mode RunMode() const { return mode_; }
   // The longest a yield sleeps when nothing is pending.
-  void SetIdleWait(std::chrono::milliseconds wait) { idleWait_ = wait; }
+  void SetIdleWait(std::chrono::milliseconds withRadio, std::chrono::milliseconds withoutRadio) {
+    idleWait_ = withRadio;
+    idleWaitNoRadio_ = withoutRadio;
+  }
 
  private:
   void RearmWatch();
 
   Mode mode_;
   std::chrono::milliseconds idleWait_{1};
+  std::chrono::milliseconds idleWaitNoRadio_{16};
+  int idleStreak_ = 0;
+  bool guardFired_ = false;
   QElapsedTimer clock_;
   QTimer guard_;
   std::map<Timer*, std::unique_ptr<QTimer>> timers_;

@@ -1,0 +1,69 @@
+// CPU time of the headless program idling in Manual mode with the LOCAL radio, as a share of one
+// core. Usage: bench_idle_cpu [seconds]   (default 10)
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <fmt/format.h>
+
+namespace {
+
+// utime + stime of a running process, in seconds.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+  const fs::path dir = fs::temp_directory_path() / fmt::format("sv_bench_idle_{}", getpid());
+  fs::create_directories(dir);
+  const std::string config = (dir / "SORVANTA.INI").string();
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const std::string log = (dir / "out.log").string();
+    std::freopen(log.c_str(), "w", stdout);
+    std::freopen(log.c_str(), "a", stderr);
+    execl(SV_SORVANTA_BIN, "sorvanta", "--headless", "--config", config.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // Let the start-up settle before measuring.
+  std::this_thread::sleep_for(std::chrono::seconds{1});
+  const double cpu0 = ProcessCpuSeconds(pid);
+  const auto t0 = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds{seconds});
+  const double cpu1 = ProcessCpuSeconds(pid);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  fs::remove_all(dir);
+
+  const double share = (cpu1 - cpu0) / wall * 100.0;
+  fmt::print("idle Manual mode, LOCAL radio, headless: {:.2f} s CPU in {:.1f} s = {:.2f} % of one core "
+             "(target below 1 %); exit status {}\n",
+             cpu1 - cpu0, wall, share, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  return 0;
+}

@@ -1,0 +1,57 @@
+#include "qt/command_line.h"
+
+namespace sv {
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::optional<std::filesystem::path>& into) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        line.error = arg + " needs a file name";
+        return;
+      }
+      into = args[++i];
+    };
+    if (arg == "--headless")
+      line.headless = true;
+    else if (arg == "--help" || arg == "-h")
+      line.help = true;
+    else if (arg == "--version")
+      line.version = true;
+    else if (arg == "--config")
+      value(line.config);
+    else if (arg == "--save")
+      value(line.save);
+    else if (arg.starts_with("--config="))
+      line.config = arg.substr(9);
+    else if (arg.starts_with("--save="))
+      line.save = arg.substr(7);
+    else if (arg.starts_with("-") && arg != "-")
+      line.error = "unknown option " + arg;
+    else
+      line.files.emplace_back(arg);
+    if (!line.error.empty()) break;
+  }
+  return line;
+}
+
+std::string UsageText() {
+  return "Usage: sorvanta [--headless] [--config FILE] [--save FILE] [FILE.frq ...]\n"
+         "\n"
+         "Drives a scanner radio over a serial port: front panel, memory channels, scan and\n"
+         "search banks, hit logging, frequency files and a service database.\n"
+         "\n"
+         "  --headless      run without windows: log lines go to standard output, message\n"
+         "                  boxes to standard error (answered with their default button)\n"
+         "  --config FILE   use FILE as the configuration instead of\n"
+         "                  $XDG_CONFIG_HOME/sorvanta/SORVANTA.INI\n"
+         "  --save FILE     at exit, save channels and banks into the frequency file FILE\n"
+         "  FILE.frq ...    frequency files read after start-up, one after the other\n"
+         "  --help          show this text\n"
+         "  --version       show the version\n"
+         "\n"
+         "SIGINT and SIGTERM end the program as File > Exit does (configuration written).\n";
+}
+
+}  // namespace sv

@@ -1,0 +1,18 @@
+#include "qt/desktop.h"
+
+#include "qt/view/about_view.h"
+#include "qt/view/main_window_view.h"
+#include "qt/view/message_log_view.h"
+#include "qt/view/status_view.h"
+
+namespace sv {
+
+Desktop::Desktop(Program& program)
+    : main_(std::make_unique<view::MainWindowView>(program.window)),
+      log_(std::make_unique<view::MessageLogView>(program.window.messageLog)),
+      about_(std::make_unique<view::AboutView>(program.window.about)),
+      status_(std::make_unique<StatusView>(program.status)) {}
+
+Desktop::~Desktop() = default;
+
+}  // namespace sv

@@ -1,0 +1,30 @@
+#pragma once
+// The windows of the desktop run: one Qt view per window model of the program.
+
+#include <memory>
+
+#include "ui/program.h"
+
+namespace sv {
+
+class StatusView;
+
+namespace view {
+class MainWindowView;
+class MessageLogView;
+class AboutView;
+}  // namespace view
+
+class Desktop {
+ public:
+  explicit Desktop(Program& program);
+  ~Desktop();
+
+ private:
+  std::unique_ptr<view::MainWindowView> main_;
+  std::unique_ptr<view::MessageLogView> log_;
+  std::unique_ptr<view::AboutView> about_;
+  std::unique_ptr<StatusView> status_;
+};
+
+}  // namespace sv

@@ -1,0 +1,63 @@
+// Sorvanta: the desktop program and its headless run.
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qt/command_line.h"
+#include "qt/desktop.h"
+#include "qt/qt_file_dialog.h"
+#include "qt/qt_host.h"
+#include "qt/signal_watch.h"
+#include "ui/program.h"
+
+int main(int argc, char** argv) {
+  using namespace sv;
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "sorvanta: %s\n\n%s", line.error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  if (line.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("sorvanta %s\n", SV_VERSION);
+    return 0;
+  }
+
+  std::unique_ptr<QCoreApplication> qapp;
+  if (line.headless)
+    qapp = std::make_unique<QCoreApplication>(argc, argv);
+  else
+    qapp = std::make_unique<QApplication>(argc, argv);
+
+  QtHost host(line.headless ? QtHost::Mode::Headless : QtHost::Mode::Desktop);
+  std::unique_ptr<FileDialog> dialog;
+  if (!line.headless) dialog = std::make_unique<QtFileDialog>();
+  Program program(host, line.config, std::move(dialog));
+  if (line.headless) {
+    program.app.logEcho = [](const std::string& text) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
+      std::fputc('\n', stdout);
+      std::fflush(stdout);
+    };
+  }
+  if (line.save) {
+    program.app.afterConfigurationWritten = [&program, save = *line.save] { program.fileCommands.Save(save); };
+  }
+
+  std::unique_ptr<Desktop> desktop;
+  if (!line.headless) desktop = std::make_unique<Desktop>(program);
+
+  SignalWatch terminationWatch([&program] { program.app.ExitProgram(); });
+
+  program.app.StartUp();
+  for (const auto& file : line.files) program.fileCommands.Open(file);
+  program.app.RunRequestLoop();
+}
