@@ -28,8 +28,7 @@
 #include "platform/posix_serial_port.h"
 #include "qt/qt_host.h"
 #include "radio/dispatch.h"
-
-extern char** environ;
+#include "radiosim_process.h"
 
 namespace sv {
 namespace {
@@ -38,95 +37,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-QCoreApplication& QtApp() {
-  static int argc = 1;
-  static char name[] = "test_integration_radio";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
-// A scratch folder, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "sv-radio-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// One radiosim run; ended (SIGTERM, then reaped) when it goes out of scope.
-class RadioSim {
- public:
-  RadioSim(const fs::path& dir, const std::string& protocol, const std::vector<std::string>& extra)
-      : link_(dir / "sim"), log_(dir / "sim.log") {
-    std::vector<std::string> args = {SV_RADIOSIM, "--protocol", protocol, "--link", link_.string(), "--log", log_.string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string out = (dir / "sim.out").string();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      // Ends with the test process, however that ends, so no simulator is left behind.
-      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd >= 0) {
-        ::dup2(fd, 1);
-        ::dup2(fd, 2);
-      }
-      ::execve(argv[0], argv.data(), environ);
-      ::_exit(127);
-    }
-  }
-  ~RadioSim() { Stop(); }
-
-  // Bounded wait for the simulator's terminal to be in place.
-  bool Ready() const {
-    const auto deadline = Clock::now() + 10s;
-    while (Clock::now() < deadline) {
-      std::error_code ec;
-      if (pid_ > 0 && fs::exists(link_, ec)) return true;
-      ::poll(nullptr, 0, 10);
-    }
-    return false;
-  }
-
-  void Stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
-  const fs::path& Link() const { return link_; }
-
-  std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    std::ifstream in(log_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
-  int Count(const std::string& line) const {
-    const auto lines = LogLines();
-    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-  }
-
- private:
-  fs::path link_;
-  fs::path log_;
-  pid_t pid_ = -1;
-};
+using testing::QtApp;
+using testing::RadioSim;
+using testing::ScratchDir;
 
 class RadioAgainstRadiosim : public ::testing::Test {
  protected:
@@ -141,11 +54,7 @@ class RadioAgainstRadiosim : public ::testing::Test {
              const std::string& radio = "PROTOCOL=1\nADDR=8\nDETECT=0\n") {
     sim_ = std::make_unique<RadioSim>(dir_.path(), simProtocol, simArgs);
     ASSERT_TRUE(sim_->Ready()) << "radiosim did not come up";
-    fs::create_symlink(sim_->Link(), dir_.path() / "com1");
-    const fs::path ini = dir_.path() / "SORVANTA.INI";
-    std::ofstream(ini) << "[Radio0]\nNAME=Simulator\nBAUD=4\nBITS=8\nSTOP=1\nPORT=1\nFLOW=0\n" << radio
-                       << "MAXCHAN=99\nMINCHAN=0\nTIMEOUT=100\nMAXFREQ=99900000\nMINFREQ=50000\n"
-                          "[GLOBALS]\nRADIOSEL=0\n";
+    const fs::path ini = testing::WriteSimulatorConfig(dir_.path(), *sim_, radio);
 
     host_ = std::make_unique<QtHost>(QtHost::Mode::Headless);
     app_ = std::make_unique<App>(*host_);

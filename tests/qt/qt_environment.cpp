@@ -5,13 +5,19 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void SetUp() override {
+    // Under a display (the test script runs the suite in Xvfb) the windows are real X windows,
+    // as a user sees them; without one they render offscreen.
+    if (const char* display = std::getenv("DISPLAY"); display && *display) setenv("QT_QPA_PLATFORM", "xcb", 1);
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
   void TearDown() override { app_.reset(); }
 
  private:
