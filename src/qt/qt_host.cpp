@@ -22,6 +22,17 @@ namespace {
 
 QString FromStored(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
+// Message texts break their lines with a carriage return; a terminal and Qt want a line feed.
+std::string DisplayLines(std::string text) {
+  for (std::size_t at = 0; (at = text.find('\r', at)) != std::string::npos;) {
+    if (at + 1 < text.size() && text[at + 1] == '\n')
+      text.erase(at, 1);
+    else
+      text[at] = '\n';
+  }
+  return text;
+}
+
 }  // namespace
 
 QtHost::QtHost(Mode mode) : mode_(mode), random_(std::random_device{}()) {
@@ -50,13 +61,13 @@ void QtHost::Yield() {
 
 MsgResult QtHost::MessageBox(const MessageBoxRequest& request) {
   if (mode_ == Mode::Headless || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-    std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
+    std::fprintf(stderr, "%s: %s\n", request.title.c_str(), DisplayLines(request.text).c_str());
     std::fflush(stderr);
     return request.defaultButton;
   }
   QMessageBox box;
   box.setWindowTitle(FromStored(request.title));
-  box.setText(FromStored(request.text));
+  box.setText(FromStored(DisplayLines(request.text)));
   switch (request.icon) {
     case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;

@@ -89,7 +89,10 @@ CivResult CivDriver::CivReceive() {
   std::string& rx = app_.RxBuffer;
   std::size_t taken = 0;
   for (;;) {
-    ReceiveWait(app_, port_);
+    // A frame already waiting in the buffer (a reply that came in one read with the echo of the
+    // command) is decoded at once: waiting for more bytes first would only cost a time-out.
+    const std::size_t held = rx.find(CivPreamble);
+    if (held == std::string::npos || rx.find(CivEnd, held) == std::string::npos) ReceiveWait(app_, port_);
     bool arrived = false;
     if (port_.InBufferCount() > 0) {
       const std::string bytes = port_.Input();

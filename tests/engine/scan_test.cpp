@@ -74,7 +74,7 @@ TEST_F(EngineTest, ScanResumesFromWhereItStopped) {
 
 // ---------------------------------------------------------------- banks on
 
-struct BankSpec {
+struct BankRange {
   int bank;
   int start;
   int stop;
@@ -82,7 +82,7 @@ struct BankSpec {
 
 struct BanksOnCase {
   const char* name;
-  std::vector<BankSpec> banks;
+  std::vector<BankRange> banks;
   Channels valid;
   Channels invalid;
   Channels order;
@@ -94,7 +94,7 @@ class ScanBanksOn : public EngineTest, public ::testing::WithParamInterface<Bank
 TEST_P(ScanBanksOn, VisitsTheValidChannelsOfTheValidBanks) {
   const BanksOnCase& c = GetParam();
   app.BanksOn = kTrue;
-  for (const BankSpec& b : c.banks) {
+  for (const BankRange& b : c.banks) {
     ScanBank& bank = app.ScanBanks[static_cast<std::size_t>(b.bank)];
     bank.Valid = kTrue;
     bank.Start = static_cast<std::int16_t>(b.start);
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct GiveUpCase {
   const char* name;
-  std::vector<BankSpec> banks;
+  std::vector<BankRange> banks;
   Channels valid;
   bool radioMemory;
   int savedChannel;
@@ -139,7 +139,7 @@ class ScanGivesUp : public EngineTest, public ::testing::WithParamInterface<Give
 TEST_P(ScanGivesUp, WithTheNoBanksBoxInManualMode) {
   const GiveUpCase& c = GetParam();
   app.BanksOn = kTrue;
-  for (const BankSpec& b : c.banks) {
+  for (const BankRange& b : c.banks) {
     ScanBank& bank = app.ScanBanks[static_cast<std::size_t>(b.bank)];
     bank.Valid = kTrue;
     bank.Start = static_cast<std::int16_t>(b.start);

@@ -108,6 +108,16 @@ TEST_F(CivDriverTest, EchoAndReplyInOneReadDecodeTheReply) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(CivDriverTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
+  app.Radios[0].Timeout = 200;
+  port.SetEcho(true);
+  port.When(ToRadio("03"), FromRadio("03 00 20 52 46 01"));  // arrives with the echo
+  const auto start = host.Elapsed();
+  civ.CivCommand(3);
+  EXPECT_EQ(app.CurFreq, 14652200);
+  EXPECT_LT(host.Elapsed() - start, milliseconds{200});
+}
+
 TEST_F(CivDriverTest, EchoFirstAndReplyLater) {
   port.SetEcho(true);
   port.When(ToRadio("04"), FromRadio("04 05 02"), milliseconds{20});

@@ -1,0 +1,218 @@
+// Scan speed: channels per second against radiosim as an OPTO radio on a 9600 baud line (as a
+// share of what the line allows for the bytes each channel exchanges), and with the LOCAL test
+// radio (with the process's CPU share).
+//
+// Usage: bench_scan_rate [RADIOSIM] [SECONDS]
+// RADIOSIM defaults to ../tools/radiosim/radiosim beside this program.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "core/app.h"
+#include "engine/engine.h"
+#include "platform/forms/timer.h"
+#include "platform/posix_serial_port.h"
+#include "qt/qt_host.h"
+#include "radio/dispatch.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+constexpr int kChannels = 20;
+
+// Counts the channels the engine tunes.
+class CountingRadio : public sv::RadioLink {
+ public:
+  explicit CountingRadio(sv::RadioLink& link) : link_(link) {}
+  long tunes = 0;
+  void TuneRadio() override {
+    ++tunes;
+    link_.TuneRadio();
+  }
+  void RecallRadioChannel() override { link_.RecallRadioChannel(); }
+  void StoreRadioChannel() override { link_.StoreRadioChannel(); }
+  void ReadRadioState() override { link_.ReadRadioState(); }
+  void ReadRadioChannel() override { link_.ReadRadioChannel(); }
+  void ReadRadioSignal() override { link_.ReadRadioSignal(); }
+  void SelectRadioVfo() override { link_.SelectRadioVfo(); }
+  void OpenRadioPort() override { link_.OpenRadioPort(); }
+  void ReceiveWait() override { link_.ReceiveWait(); }
+
+ private:
+  sv::RadioLink& link_;
+};
+
+double CpuSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct ScanRun {
+  long channels = 0;
+  double seconds = 0;
+  double cpu = 0;
+};
+
+// Scans kChannels valid channels without a signal for `length`.
+ScanRun Scan(sv::QtHost& host, sv::App& app, CountingRadio& radio, milliseconds length) {
+  sv::Engine engine(app);
+  app.engine = &engine;
+  app.radio = &radio;
+  for (int c = 0; c < kChannels; ++c) {
+    sv::MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
+    ch.Freq = 14000000 + c * 2500;  // 140 MHz up in 25 kHz steps: no signal there
+    ch.Mode = 1;
+    ch.Valid = sv::kTrue;
+  }
+  app.ScanSpeed = 0;
+  app.Second_Timer.onTimer = [&] { engine.SecondTick(); };
+  app.Second_Timer.SetInterval(1000ms);
+  app.Second_Timer.Start();
+
+  sv::Timer stop(host, "stop");
+  stop.onTimer = [&] { engine.SelectMode(0); };
+  stop.SetInterval(length);
+  stop.Start();
+
+  const long tunesBefore = radio.tunes;
+  const milliseconds start = host.Elapsed();
+  const double cpuStart = CpuSeconds();
+  app.Request = 1;
+  engine.RunScan();
+  ScanRun run;
+  run.seconds = static_cast<double>((host.Elapsed() - start).count()) / 1000.0;
+  run.cpu = CpuSeconds() - cpuStart;
+  run.channels = radio.tunes - tunesBefore;
+  app.engine = nullptr;
+  return run;
+}
+
+// Bytes the radio sent and received, from its frame log ("> " received, "< " sent, hex bytes).
+std::pair<long, long> LoggedBytes(const fs::path& log) {
+  long in = 0;
+  long out = 0;
+  std::ifstream file(log);
+  for (std::string line; std::getline(file, line);) {
+    if (line.size() < 2) continue;
+    std::istringstream fields(line.substr(2));
+    long n = 0;
+    for (std::string byte; fields >> byte;) ++n;
+    (line[0] == '>' ? in : out) += n;
+  }
+  return {in, out};
+}
+
+void LocalRun(sv::QtHost& host, milliseconds length) {
+  sv::App app(host);
+  sv::PosixCommPort port(host, [](int) { return fs::path{}; });
+  sv::RadioDispatch dispatch(app, port);
+  CountingRadio radio(dispatch);
+  // LOCAL, no signal detection, no time-out: each read is the hundred-yield wait.
+  const ScanRun run = Scan(host, app, radio, length);
+  fmt::print("LOCAL:  {:.1f} channels/s over {:.1f} s, CPU {:.0f}% of one core\n", run.channels / run.seconds,
+             run.seconds, 100.0 * run.cpu / run.seconds);
+}
+
+bool OptoRun(sv::QtHost& host, const fs::path& radiosim, milliseconds length) {
+  char pattern[] = "/tmp/sv-scanrate-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) return false;
+  const fs::path dir = pattern;
+  const fs::path link = dir / "sim";
+  const fs::path log = dir / "log";
+  std::vector<std::string> args = {radiosim.string(), "--protocol", "opto", "--baud", "9600",
+                                   "--link", link.string(), "--log", log.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string out = (dir / "sim.out").string();
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  const bool spawned = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!spawned) {
+    fmt::print(stderr, "cannot start {}\n", radiosim.string());
+    return false;
+  }
+  std::error_code ec;
+  for (int i = 0; i < 500 && !fs::exists(link, ec); ++i) ::poll(nullptr, 0, 10);
+
+  bool ok = false;
+  {
+    sv::App app(host);
+    sv::PosixCommPort port(host, [link](int) { return link; });
+    sv::RadioDispatch dispatch(app, port);
+    CountingRadio radio(dispatch);
+    sv::RadioProfile& profile = app.SelectedRadio();
+    profile.Protocol = static_cast<std::int16_t>(sv::Protocol::Opto);
+    profile.ComPort = 1;
+    profile.BaudIndex = 4;  // 9600
+    profile.SignalDetect = 2;
+    profile.Timeout = 100;
+    dispatch.OpenRadioPort();
+    if (port.PortOpen()) {
+      const auto [inBefore, outBefore] = LoggedBytes(log);
+      const ScanRun run = Scan(host, app, radio, length);
+      const auto [in, out] = LoggedBytes(log);
+      // On a CI-V bus every command comes back as the radio's echo before its reply, all on
+      // the one line the radio paces: commands plus replies, 10 bits a byte. (The frame log
+      // holds commands and replies, not the echoes.)
+      const double channels = static_cast<double>(run.channels);
+      const double commands = static_cast<double>(in - inBefore) / channels;
+      const double replies = static_cast<double>(out - outBefore) / channels;
+      const double lineAllows = 9600.0 / 10.0 / (commands + replies);
+      const double rate = channels / run.seconds;
+      fmt::print("OPTO 9600: {:.2f} channels/s over {:.1f} s; {:.1f} command + {:.1f} reply bytes a channel; "
+                 "the line allows {:.1f} channels/s; fraction {:.2f}; CPU {:.0f}%\n",
+                 rate, run.seconds, commands, replies, lineAllows, rate / lineAllows, 100.0 * run.cpu / run.seconds);
+      ok = true;
+    } else {
+      fmt::print(stderr, "the simulator's port did not open: {}\n", port.OpenError());
+    }
+  }
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  fs::remove_all(dir, ec);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication qt(argc, argv);
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path radiosim = argc > 1 ? fs::path(argv[1]) : self.parent_path().parent_path() / "tools/radiosim/radiosim";
+  const milliseconds length{argc > 2 ? std::atoi(argv[2]) * 1000 : 10000};
+
+  sv::QtHost host(sv::QtHost::Mode::Headless);
+  LocalRun(host, length);
+  return OptoRun(host, radiosim, length) ? 0 : 1;
+}
