@@ -103,7 +103,7 @@ ScanRun Scan(sv::QtHost& host, sv::App& app, CountingRadio& radio, milliseconds 
   const milliseconds start = host.Elapsed();
   const double cpuStart = CpuSeconds();
   app.Request = 1;
-  engine.RunScan();
+  app.RunRequestStep();  // the loop runs Scan as the program does, until the stop timer picks Manual
   ScanRun run;
   run.seconds = static_cast<double>((host.Elapsed() - start).count()) / 1000.0;
   run.cpu = CpuSeconds() - cpuStart;

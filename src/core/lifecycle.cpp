@@ -106,10 +106,12 @@ void App::RunRequestStep() {
     SavedChannel = CurChannel;
   } else if (code == 1 || code == 2) {
     if (engine) {
+      host.SetScanning(true);
       if (code == 1)
         engine->RunScan();
       else
         engine->RunSearch();
+      host.SetScanning(false);
     }
   } else if (code >= 3 && code <= 10) {
     CarryOutRequest(code);

@@ -53,6 +53,10 @@ class EventHost {
   // A descriptor whose readiness must wake a waiting Yield (the serial port). -1 stops watching.
   virtual void WatchReadable(int fd) = 0;
 
+  // Scan or Search is running: the program is busy even when no event is pending, so a yield
+  // that finds nothing should return quickly rather than save power.
+  virtual void SetScanning(bool scanning) { (void)scanning; }
+
   // Ends the process at once (after the exit sequence has run).
   [[noreturn]] virtual void EndProgram(int status) = 0;
 

@@ -46,12 +46,20 @@ QtHost::~QtHost() = default;
 
 void QtHost::Yield() {
   RearmWatch();
+  if (idleStreak_ == 0) {
+    // Right after an event the program is busy: deliver what is pending without sleeping, as
+    // the loops between radio exchanges expect. The next yield sleeps if nothing has come.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    idleStreak_ = 1;
+    return;
+  }
   // A yield that finds nothing sleeps until the next event, but never long: with a radio
   // attached its bytes wake the loop at once and a short sleep keeps the fixed-count waits of a
-  // radio without time-out brisk; with no radio only the user or a timer can wake it, so the
-  // sleep grows while the program stays idle and an idle program costs next to nothing.
-  const auto cap = watch_ ? idleWait_ : idleWaitNoRadio_;
-  const auto wait = std::min(cap, std::chrono::milliseconds{1LL << std::min(idleStreak_, 4)});
+  // radio without time-out brisk, as it does while Scan or Search works; otherwise only the user
+  // or a timer can wake the loop, so the sleep grows while the program stays idle and an idle
+  // program costs next to nothing.
+  const auto cap = watch_ || scanning_ ? idleWait_ : idleWaitNoRadio_;
+  const auto wait = std::min(cap, std::chrono::milliseconds{1LL << std::min(idleStreak_ - 1, 4)});
   guardFired_ = false;
   guard_.start(static_cast<int>(wait.count()));
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

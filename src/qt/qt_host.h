@@ -35,6 +35,7 @@ class QtHost : public QObject, public EventHost {
   void TimerStopped(Timer& timer) override;
   void WatchReadable(int fd) override;
   [[noreturn]] void EndProgram(int status) override;
+  void SetScanning(bool scanning) override { scanning_ = scanning; }
 
   Mode RunMode() const { return mode_; }
   // The longest a yield sleeps when nothing is pending.
@@ -51,6 +52,7 @@ class QtHost : public QObject, public EventHost {
   std::chrono::milliseconds idleWaitNoRadio_{16};
   int idleStreak_ = 0;
   bool guardFired_ = false;
+  bool scanning_ = false;
   QElapsedTimer clock_;
   QTimer guard_;
   std::map<Timer*, std::unique_ptr<QTimer>> timers_;
