@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libfmt-dev libgtest-dev googletest
   fonts-dseg fonts-dejavu-core
   xvfb xauth
+  python3 python3-dbf
 )
 
 missing=()

@@ -137,8 +137,8 @@ TEST_F(DatabaseTest, FileNameFoundWithoutRegardToCase) {
 }
 
 TEST_F(DatabaseTest, FileFromTheIndependentDbfLibrary) {
-  const char* source = std::getenv("SV_SOURCE_DIR");
-  if (!source || std::system("/usr/bin/python3 -c 'import dbf' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-dbf missing";
+  const char* source = SV_SOURCE_DIR;
+  if (std::system("/usr/bin/python3 -c 'import dbf' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-dbf missing";
   const auto out = dir / "lib.dbf";
   const std::string command = std::string("/usr/bin/python3 '") + source + "/tests/files/make_dbf.py' '" + out.string() + "' 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);

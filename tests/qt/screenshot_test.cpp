@@ -10,8 +10,7 @@ namespace sv::testing {
 namespace {
 
 QString ShotDir() {
-  const char* bin = std::getenv("SV_BINARY_DIR");
-  QDir dir(QString::fromLocal8Bit(bin ? bin : "."));
+  QDir dir(QString::fromLocal8Bit(SV_BINARY_DIR));
   dir.mkpath(QStringLiteral("screenshots"));
   return dir.filePath(QStringLiteral("screenshots"));
 }
