@@ -9,11 +9,11 @@
 #include "radiosim/simulator.h"
 #include "test_util.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 namespace {
 
-using test::hex;
-using test::ms;
+using test::Hex;
+using test::Ms;
 
 class CivRadio {
  public:
@@ -24,14 +24,14 @@ class CivRadio {
   }
 
   // Everything put on the line for `input`, as hex text.
-  std::string send(std::string_view input, Elapsed now = Elapsed{0}) {
+  std::string Send(std::string_view input, Elapsed now = Elapsed{0}) {
     Bytes out;
-    for (const auto& exchange : simulator.receive(hex(input), now)) {
+    for (const auto& exchange : simulator.Receive(Hex(input), now)) {
       for (const auto& transmission : exchange.sent) {
         out.insert(out.end(), transmission.bytes.begin(), transmission.bytes.end());
       }
     }
-    return hex_text(out);
+    return HexText(out);
   }
 
   RadioState state;
@@ -45,81 +45,81 @@ struct Step {
   const char* out;
 };
 
-void run_steps(CivRadio& radio, std::initializer_list<Step> steps) {
+void RunSteps(CivRadio& radio, std::initializer_list<Step> steps) {
   for (const auto& step : steps) {
-    EXPECT_EQ(radio.send(step.in), hex_text(hex(step.out))) << "after sending " << step.in;
+    EXPECT_EQ(radio.Send(step.in), HexText(Hex(step.out))) << "after sending " << step.in;
   }
 }
 
 TEST(RadiosimCivCodec, FrequencyIsPackedBcdLeastSignificantFirst) {
-  EXPECT_EQ(hex_text(civ::encode_freq(14'567'890)), "00 89 67 45 01");
-  EXPECT_EQ(hex_text(civ::encode_freq(0)), "00 00 00 00 00");
-  EXPECT_EQ(hex_text(civ::encode_freq(999'999'999)), "90 99 99 99 99");
-  EXPECT_EQ(civ::decode_freq(hex("00 89 67 45 01")), 14'567'890);
-  EXPECT_EQ(civ::decode_freq(hex("00 89 67 45")), 4'567'890);  // four-byte form of older radios
-  EXPECT_EQ(civ::decode_freq(hex("05 89 67 45 01")), 14'567'890);  // 5 Hz: half to even
-  EXPECT_EQ(civ::decode_freq(hex("15 89 67 45 01")), 14'567'892);
-  EXPECT_EQ(civ::decode_freq(hex("0A 89 67 45 01")), std::nullopt);
-  EXPECT_EQ(civ::decode_freq(hex("00 89 67 45 01 00")), std::nullopt);
+  EXPECT_EQ(HexText(civ::EncodeFreq(14'567'890)), "00 89 67 45 01");
+  EXPECT_EQ(HexText(civ::EncodeFreq(0)), "00 00 00 00 00");
+  EXPECT_EQ(HexText(civ::EncodeFreq(999'999'999)), "90 99 99 99 99");
+  EXPECT_EQ(civ::DecodeFreq(Hex("00 89 67 45 01")), 14'567'890);
+  EXPECT_EQ(civ::DecodeFreq(Hex("00 89 67 45")), 4'567'890);  // four-byte form of older radios
+  EXPECT_EQ(civ::DecodeFreq(Hex("05 89 67 45 01")), 14'567'890);  // 5 Hz: half to even
+  EXPECT_EQ(civ::DecodeFreq(Hex("15 89 67 45 01")), 14'567'892);
+  EXPECT_EQ(civ::DecodeFreq(Hex("0A 89 67 45 01")), std::nullopt);
+  EXPECT_EQ(civ::DecodeFreq(Hex("00 89 67 45 01 00")), std::nullopt);
 }
 
 TEST(RadiosimCivCodec, ChannelIsOneBcdByteBelowHundredAndTwoFromHundred) {
-  EXPECT_EQ(hex_text(civ::encode_channel(5)), "05");
-  EXPECT_EQ(hex_text(civ::encode_channel(99)), "99");
-  EXPECT_EQ(hex_text(civ::encode_channel(100)), "01 00");
-  EXPECT_EQ(hex_text(civ::encode_channel(123)), "01 23");
-  EXPECT_EQ(civ::decode_channel(hex("99")), 99);
-  EXPECT_EQ(civ::decode_channel(hex("01 00")), 100);
-  EXPECT_EQ(civ::decode_channel(hex("09 99")), 999);
-  EXPECT_EQ(civ::decode_channel(hex("1A")), std::nullopt);
-  EXPECT_EQ(civ::decode_channel(hex("")), std::nullopt);
+  EXPECT_EQ(HexText(civ::EncodeChannel(5)), "05");
+  EXPECT_EQ(HexText(civ::EncodeChannel(99)), "99");
+  EXPECT_EQ(HexText(civ::EncodeChannel(100)), "01 00");
+  EXPECT_EQ(HexText(civ::EncodeChannel(123)), "01 23");
+  EXPECT_EQ(civ::DecodeChannel(Hex("99")), 99);
+  EXPECT_EQ(civ::DecodeChannel(Hex("01 00")), 100);
+  EXPECT_EQ(civ::DecodeChannel(Hex("09 99")), 999);
+  EXPECT_EQ(civ::DecodeChannel(Hex("1A")), std::nullopt);
+  EXPECT_EQ(civ::DecodeChannel(Hex("")), std::nullopt);
 }
 
 TEST(RadiosimCivProtocol, ReadsFrequencyAndModeAfterTheEcho) {
   CivRadio radio(CivVariant::Icom);
-  run_steps(radio, {
-                       {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 00 45 01 FD"},
-                       {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 05 01 FD"},
-                   });
+  RunSteps(radio, {
+                      {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 00 45 01 FD"},
+                      {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 05 01 FD"},
+                  });
 }
 
 TEST(RadiosimCivProtocol, SetsFrequencyAndReadsItBack) {
   CivRadio radio(CivVariant::Icom);
-  run_steps(radio,
-            {
-                {"FE FE 08 00 05 00 89 67 45 01 FD", "FE FE 08 00 05 00 89 67 45 01 FD  FE FE 00 08 FB FD"},
-                {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 89 67 45 01 FD"},
-            });
+  RunSteps(radio,
+           {
+               {"FE FE 08 00 05 00 89 67 45 01 FD", "FE FE 08 00 05 00 89 67 45 01 FD  FE FE 00 08 FB FD"},
+               {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 89 67 45 01 FD"},
+           });
   EXPECT_EQ(radio.state.vfos[0].freq, 14'567'890);
 }
 
 TEST(RadiosimCivProtocol, RefusesFrequenciesOutOfRangeOrNotBcd) {
   CivRadio radio(CivVariant::Icom);
-  run_steps(radio, {
-                       // 2500 MHz is above the default 1999.99999 MHz
-                       {"FE FE 08 00 05 00 00 00 00 25 FD", "FE FE 08 00 05 00 00 00 00 25 FD  FE FE 00 08 FA FD"},
-                       // 0.05 MHz is below 0.1 MHz
-                       {"FE FE 08 00 05 00 00 05 00 00 FD", "FE FE 08 00 05 00 00 05 00 00 FD  FE FE 00 08 FA FD"},
-                       {"FE FE 08 00 05 00 8A 67 45 01 FD", "FE FE 08 00 05 00 8A 67 45 01 FD  FE FE 00 08 FA FD"},
-                       {"FE FE 08 00 05 FD", "FE FE 08 00 05 FD  FE FE 00 08 FA FD"},
-                   });
+  RunSteps(radio, {
+                      // 2500 MHz is above the default 1999.99999 MHz
+                      {"FE FE 08 00 05 00 00 00 00 25 FD", "FE FE 08 00 05 00 00 00 00 25 FD  FE FE 00 08 FA FD"},
+                      // 0.05 MHz is below 0.1 MHz
+                      {"FE FE 08 00 05 00 00 05 00 00 FD", "FE FE 08 00 05 00 00 05 00 00 FD  FE FE 00 08 FA FD"},
+                      {"FE FE 08 00 05 00 8A 67 45 01 FD", "FE FE 08 00 05 00 8A 67 45 01 FD  FE FE 00 08 FA FD"},
+                      {"FE FE 08 00 05 FD", "FE FE 08 00 05 FD  FE FE 00 08 FA FD"},
+                  });
   EXPECT_EQ(radio.state.vfos[0].freq, 14'500'000);
 }
 
 TEST(RadiosimCivProtocol, SetsModeWithOrWithoutFilter) {
   CivRadio radio(CivVariant::Icom);
-  run_steps(radio, {
-                       {"FE FE 08 00 06 05 02 FD", "FE FE 08 00 06 05 02 FD  FE FE 00 08 FB FD"},
-                       {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 05 02 FD"},
-                       {"FE FE 08 00 06 05 00 FD", "FE FE 08 00 06 05 00 FD  FE FE 00 08 FB FD"},
-                       {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 05 00 FD"},
-                       // A lone mode byte gives the normal filter, 01.
-                       {"FE FE 08 00 06 02 FD", "FE FE 08 00 06 02 FD  FE FE 00 08 FB FD"},
-                       {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 02 01 FD"},
-                       {"FE FE 08 00 06 07 FD", "FE FE 08 00 06 07 FD  FE FE 00 08 FA FD"},
-                       {"FE FE 08 00 06 05 04 FD", "FE FE 08 00 06 05 04 FD  FE FE 00 08 FA FD"},
-                       {"FE FE 08 00 06 FD", "FE FE 08 00 06 FD  FE FE 00 08 FA FD"},
-                   });
+  RunSteps(radio, {
+                      {"FE FE 08 00 06 05 02 FD", "FE FE 08 00 06 05 02 FD  FE FE 00 08 FB FD"},
+                      {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 05 02 FD"},
+                      {"FE FE 08 00 06 05 00 FD", "FE FE 08 00 06 05 00 FD  FE FE 00 08 FB FD"},
+                      {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 05 00 FD"},
+                      // A lone mode byte gives the normal filter, 01.
+                      {"FE FE 08 00 06 02 FD", "FE FE 08 00 06 02 FD  FE FE 00 08 FB FD"},
+                      {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 02 01 FD"},
+                      {"FE FE 08 00 06 07 FD", "FE FE 08 00 06 07 FD  FE FE 00 08 FA FD"},
+                      {"FE FE 08 00 06 05 04 FD", "FE FE 08 00 06 05 04 FD  FE FE 00 08 FA FD"},
+                      {"FE FE 08 00 06 FD", "FE FE 08 00 06 FD  FE FE 00 08 FA FD"},
+                  });
   EXPECT_EQ(radio.state.vfos[0].mode, (Mode{0x02, 0x01}));
 }
 
@@ -130,80 +130,80 @@ TEST(RadiosimCivProtocol, ModeNamesFollowTheProgramsModeTable) {
       {"CW", {0x03, 0x01}},  {"FSK", {0x04, 0x01}}, {"FM", {0x05, 0x01}},
       {"FMN", {0x05, 0x02}}, {"FMW", {0x05, 0x01}}, {"SSB", {0x05, 0x00}},
   };
-  for (const auto& [name, mode] : expected) EXPECT_EQ(radio.protocol.mode_named(name), mode) << name;
-  EXPECT_EQ(radio.protocol.mode_named("fmn"), (Mode{0x05, 0x02}));
-  EXPECT_EQ(radio.protocol.mode_named("WFM"), std::nullopt);
+  for (const auto& [name, mode] : expected) EXPECT_EQ(radio.protocol.ModeNamed(name), mode) << name;
+  EXPECT_EQ(radio.protocol.ModeNamed("fmn"), (Mode{0x05, 0x02}));
+  EXPECT_EQ(radio.protocol.ModeNamed("WFM"), std::nullopt);
 }
 
 TEST(RadiosimCivProtocol, SelectsVfoAOrB) {
   CivRadio radio(CivVariant::Icom);
-  run_steps(radio, {
-                       {"FE FE 08 00 07 01 FD", "FE FE 08 00 07 01 FD  FE FE 00 08 FB FD"},
-                       {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 00 33 04 FD"},
-                       {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 02 01 FD"},
-                       {"FE FE 08 00 07 00 FD", "FE FE 08 00 07 00 FD  FE FE 00 08 FB FD"},
-                       {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 00 45 01 FD"},
-                       {"FE FE 08 00 07 02 FD", "FE FE 08 00 07 02 FD  FE FE 00 08 FA FD"},
-                   });
-  EXPECT_EQ(radio.state.selected_vfo, 0);
+  RunSteps(radio, {
+                      {"FE FE 08 00 07 01 FD", "FE FE 08 00 07 01 FD  FE FE 00 08 FB FD"},
+                      {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 00 33 04 FD"},
+                      {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 02 01 FD"},
+                      {"FE FE 08 00 07 00 FD", "FE FE 08 00 07 00 FD  FE FE 00 08 FB FD"},
+                      {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 00 45 01 FD"},
+                      {"FE FE 08 00 07 02 FD", "FE FE 08 00 07 02 FD  FE FE 00 08 FA FD"},
+                  });
+  EXPECT_EQ(radio.state.selectedVfo, 0);
 }
 
 TEST(RadiosimCivProtocol, SetFrequencyActsOnTheSelectedVfo) {
   CivRadio radio(CivVariant::Icom);
-  radio.send("FE FE 08 00 07 01 FD");
-  radio.send("FE FE 08 00 05 00 00 50 46 01 FD");
+  radio.Send("FE FE 08 00 07 01 FD");
+  radio.Send("FE FE 08 00 05 00 00 50 46 01 FD");
   EXPECT_EQ(radio.state.vfos[1].freq, 14'650'000);
   EXPECT_EQ(radio.state.vfos[0].freq, 14'500'000);
 }
 
 TEST(RadiosimCivProtocol, MemoryWriteRecallAndClear) {
   CivRadio radio(CivVariant::Icom);
-  run_steps(radio,
-            {
-                {"FE FE 08 00 08 99 FD", "FE FE 08 00 08 99 FD  FE FE 00 08 FB FD"},
-                {"FE FE 08 00 05 00 00 20 46 01 FD", "FE FE 08 00 05 00 00 20 46 01 FD  FE FE 00 08 FB FD"},
-                {"FE FE 08 00 06 05 02 FD", "FE FE 08 00 06 05 02 FD  FE FE 00 08 FB FD"},
-                {"FE FE 08 00 09 FD", "FE FE 08 00 09 FD  FE FE 00 08 FB FD"},
-                // Channel 100 is empty: recalling it leaves the VFO blank.
-                {"FE FE 08 00 08 01 00 FD", "FE FE 08 00 08 01 00 FD  FE FE 00 08 FB FD"},
-                {"FE FE 08 00 0A FD", "FE FE 08 00 0A FD  FE FE 00 08 FB FD"},
-                {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 00 00 00 FD"},
-                // A blank VFO cannot be stored.
-                {"FE FE 08 00 09 FD", "FE FE 08 00 09 FD  FE FE 00 08 FA FD"},
-                // Channel 99 holds what was written.
-                {"FE FE 08 00 08 99 FD", "FE FE 08 00 08 99 FD  FE FE 00 08 FB FD"},
-                {"FE FE 08 00 0A FD", "FE FE 08 00 0A FD  FE FE 00 08 FB FD"},
-                {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 20 46 01 FD"},
-                {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 05 02 FD"},
-                {"FE FE 08 00 0B FD", "FE FE 08 00 0B FD  FE FE 00 08 FB FD"},
-                {"FE FE 08 00 0A FD", "FE FE 08 00 0A FD  FE FE 00 08 FB FD"},
-                {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 00 00 00 FD"},
-            });
+  RunSteps(radio,
+           {
+               {"FE FE 08 00 08 99 FD", "FE FE 08 00 08 99 FD  FE FE 00 08 FB FD"},
+               {"FE FE 08 00 05 00 00 20 46 01 FD", "FE FE 08 00 05 00 00 20 46 01 FD  FE FE 00 08 FB FD"},
+               {"FE FE 08 00 06 05 02 FD", "FE FE 08 00 06 05 02 FD  FE FE 00 08 FB FD"},
+               {"FE FE 08 00 09 FD", "FE FE 08 00 09 FD  FE FE 00 08 FB FD"},
+               // Channel 100 is empty: recalling it leaves the VFO blank.
+               {"FE FE 08 00 08 01 00 FD", "FE FE 08 00 08 01 00 FD  FE FE 00 08 FB FD"},
+               {"FE FE 08 00 0A FD", "FE FE 08 00 0A FD  FE FE 00 08 FB FD"},
+               {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 00 00 00 FD"},
+               // A blank VFO cannot be stored.
+               {"FE FE 08 00 09 FD", "FE FE 08 00 09 FD  FE FE 00 08 FA FD"},
+               // Channel 99 holds what was written.
+               {"FE FE 08 00 08 99 FD", "FE FE 08 00 08 99 FD  FE FE 00 08 FB FD"},
+               {"FE FE 08 00 0A FD", "FE FE 08 00 0A FD  FE FE 00 08 FB FD"},
+               {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 20 46 01 FD"},
+               {"FE FE 08 00 04 FD", "FE FE 08 00 04 FD  FE FE 00 08 04 05 02 FD"},
+               {"FE FE 08 00 0B FD", "FE FE 08 00 0B FD  FE FE 00 08 FB FD"},
+               {"FE FE 08 00 0A FD", "FE FE 08 00 0A FD  FE FE 00 08 FB FD"},
+               {"FE FE 08 00 03 FD", "FE FE 08 00 03 FD  FE FE 00 08 03 00 00 00 00 00 FD"},
+           });
   EXPECT_FALSE(radio.state.memories[99].has_value());
 }
 
 TEST(RadiosimCivProtocol, ChannelNinetyNineIsOneByteAndHundredTwo) {
   CivRadio radio(CivVariant::Icom);
-  radio.send("FE FE 08 00 08 99 FD");
-  EXPECT_EQ(radio.state.selected_channel, 99);
-  radio.send("FE FE 08 00 08 01 00 FD");
-  EXPECT_EQ(radio.state.selected_channel, 100);
-  radio.send("FE FE 08 00 08 09 99 FD");
-  EXPECT_EQ(radio.state.selected_channel, 999);
-  radio.send("FE FE 08 00 08 01 23 FD");
-  EXPECT_EQ(radio.state.selected_channel, 123);
-  run_steps(radio, {
-                       {"FE FE 08 00 08 10 00 FD", "FE FE 08 00 08 10 00 FD  FE FE 00 08 FA FD"},
-                       {"FE FE 08 00 08 1A FD", "FE FE 08 00 08 1A FD  FE FE 00 08 FA FD"},
-                       {"FE FE 08 00 08 00 01 00 FD", "FE FE 08 00 08 00 01 00 FD  FE FE 00 08 FA FD"},
-                   });
-  EXPECT_EQ(radio.state.selected_channel, 123);
+  radio.Send("FE FE 08 00 08 99 FD");
+  EXPECT_EQ(radio.state.selectedChannel, 99);
+  radio.Send("FE FE 08 00 08 01 00 FD");
+  EXPECT_EQ(radio.state.selectedChannel, 100);
+  radio.Send("FE FE 08 00 08 09 99 FD");
+  EXPECT_EQ(radio.state.selectedChannel, 999);
+  radio.Send("FE FE 08 00 08 01 23 FD");
+  EXPECT_EQ(radio.state.selectedChannel, 123);
+  RunSteps(radio, {
+                      {"FE FE 08 00 08 10 00 FD", "FE FE 08 00 08 10 00 FD  FE FE 00 08 FA FD"},
+                      {"FE FE 08 00 08 1A FD", "FE FE 08 00 08 1A FD  FE FE 00 08 FA FD"},
+                      {"FE FE 08 00 08 00 01 00 FD", "FE FE 08 00 08 00 01 00 FD  FE FE 00 08 FA FD"},
+                  });
+  EXPECT_EQ(radio.state.selectedChannel, 123);
 }
 
 TEST(RadiosimCivProtocol, WritesIntoTheSelectedChannelOnly) {
   CivRadio radio(CivVariant::Icom);
-  radio.send("FE FE 08 00 08 02 50 FD");
-  radio.send("FE FE 08 00 09 FD");
+  radio.Send("FE FE 08 00 08 02 50 FD");
+  radio.Send("FE FE 08 00 09 FD");
   ASSERT_TRUE(radio.state.memories[250].has_value());
   EXPECT_EQ(radio.state.memories[250]->freq, 14'500'000);
   EXPECT_FALSE(radio.state.memories[0].has_value());
@@ -211,70 +211,70 @@ TEST(RadiosimCivProtocol, WritesIntoTheSelectedChannelOnly) {
 
 TEST(RadiosimCivProtocol, OtherAddressesAreEchoedButNotAnswered) {
   CivRadio radio(CivVariant::Icom);
-  run_steps(radio, {
-                       {"FE FE 09 00 03 FD", "FE FE 09 00 03 FD"},
-                       {"FE FE 00 08 FB FD", "FE FE 00 08 FB FD"},
-                       {"FE FE 08 FD", "FE FE 08 FD"},
-                   });
+  RunSteps(radio, {
+                      {"FE FE 09 00 03 FD", "FE FE 09 00 03 FD"},
+                      {"FE FE 00 08 FB FD", "FE FE 00 08 FB FD"},
+                      {"FE FE 08 FD", "FE FE 08 FD"},
+                  });
 }
 
 TEST(RadiosimCivProtocol, RepliesToTheSendersAddress) {
   CivRadio radio(CivVariant::Icom);
-  run_steps(radio, {{"FE FE 08 E0 04 FD", "FE FE 08 E0 04 FD  FE FE E0 08 04 05 01 FD"}});
+  RunSteps(radio, {{"FE FE 08 E0 04 FD", "FE FE 08 E0 04 FD  FE FE E0 08 04 05 01 FD"}});
 }
 
 TEST(RadiosimCivProtocol, UnknownCommandsAndOptoCommandsOnIcomAreRejected) {
   CivRadio radio(CivVariant::Icom);
-  run_steps(radio, {
-                       {"FE FE 08 00 1C 00 FD", "FE FE 08 00 1C 00 FD  FE FE 00 08 FA FD"},
-                       {"FE FE 08 00 15 FD", "FE FE 08 00 15 FD  FE FE 00 08 FA FD"},
-                       {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 FA FD"},
-                       {"FE FE 08 00 7F FD", "FE FE 08 00 7F FD  FE FE 00 08 FA FD"},
-                       {"FE FE 08 00 03 00 FD", "FE FE 08 00 03 00 FD  FE FE 00 08 FA FD"},
-                   });
+  RunSteps(radio, {
+                      {"FE FE 08 00 1C 00 FD", "FE FE 08 00 1C 00 FD  FE FE 00 08 FA FD"},
+                      {"FE FE 08 00 15 FD", "FE FE 08 00 15 FD  FE FE 00 08 FA FD"},
+                      {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 FA FD"},
+                      {"FE FE 08 00 7F FD", "FE FE 08 00 7F FD  FE FE 00 08 FA FD"},
+                      {"FE FE 08 00 03 00 FD", "FE FE 08 00 03 00 FD  FE FE 00 08 FA FD"},
+                  });
 }
 
 TEST(RadiosimCivProtocol, NoEchoLeavesOnlyTheReply) {
   CivRadio radio(CivVariant::Icom, /*echo=*/false);
-  run_steps(radio, {
-                       {"FE FE 08 00 03 FD", "FE FE 00 08 03 00 00 00 45 01 FD"},
-                       {"FE FE 09 00 03 FD", ""},
-                   });
+  RunSteps(radio, {
+                      {"FE FE 08 00 03 FD", "FE FE 00 08 03 00 00 00 45 01 FD"},
+                      {"FE FE 09 00 03 FD", ""},
+                  });
 }
 
 TEST(RadiosimOptoProtocol, StartCommandIsAccepted) {
   CivRadio radio(CivVariant::Opto);
-  run_steps(radio, {
-                       {"FE FE 08 00 7F FD", "FE FE 08 00 7F FD  FE FE 00 08 FB FD"},
-                       {"FE FE 08 00 7F 02 FD", "FE FE 08 00 7F 02 FD  FE FE 00 08 FB FD"},
-                   });
+  RunSteps(radio, {
+                      {"FE FE 08 00 7F FD", "FE FE 08 00 7F FD  FE FE 00 08 FB FD"},
+                      {"FE FE 08 00 7F 02 FD", "FE FE 08 00 7F 02 FD  FE FE 00 08 FB FD"},
+                  });
 }
 
 TEST(RadiosimOptoProtocol, SquelchQueryBareOrWithSubCommand) {
   CivRadio radio(CivVariant::Opto);
-  radio.band.add(Signal{14'500'000, 9, std::nullopt});
-  run_steps(radio, {
-                       {"FE FE 08 00 15 FD", "FE FE 08 00 15 FD  FE FE 00 08 15 01 01 FD"},
-                       {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 15 01 01 FD"},
-                       {"FE FE 08 00 15 01 FD", "FE FE 08 00 15 01 FD  FE FE 00 08 15 01 01 FD"},
-                       {"FE FE 08 00 15 03 FD", "FE FE 08 00 15 03 FD  FE FE 00 08 FA FD"},
-                       // Off the signal's frequency the squelch is closed.
-                       {"FE FE 08 00 05 10 00 50 14 00 FD", "FE FE 08 00 05 10 00 50 14 00 FD  FE FE 00 08 FB FD"},
-                       {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 15 01 00 FD"},
-                   });
+  radio.band.Add(Signal{14'500'000, 9, std::nullopt});
+  RunSteps(radio, {
+                      {"FE FE 08 00 15 FD", "FE FE 08 00 15 FD  FE FE 00 08 15 01 01 FD"},
+                      {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 15 01 01 FD"},
+                      {"FE FE 08 00 15 01 FD", "FE FE 08 00 15 01 FD  FE FE 00 08 15 01 01 FD"},
+                      {"FE FE 08 00 15 03 FD", "FE FE 08 00 15 03 FD  FE FE 00 08 FA FD"},
+                      // Off the signal's frequency the squelch is closed.
+                      {"FE FE 08 00 05 10 00 50 14 00 FD", "FE FE 08 00 05 10 00 50 14 00 FD  FE FE 00 08 FB FD"},
+                      {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 15 01 00 FD"},
+                  });
 }
 
 TEST(RadiosimOptoProtocol, SquelchFollowsTheTunedVfo) {
   CivRadio radio(CivVariant::Opto);
-  radio.band.add(Signal{43'300'000, 3, std::nullopt});  // VFO B's frequency
-  EXPECT_EQ(radio.send("FE FE 08 00 15 02 FD"), "FE FE 08 00 15 02 FD FE FE 00 08 15 01 00 FD");
-  radio.send("FE FE 08 00 07 01 FD");
-  EXPECT_EQ(radio.send("FE FE 08 00 15 02 FD"), "FE FE 08 00 15 02 FD FE FE 00 08 15 01 01 FD");
+  radio.band.Add(Signal{43'300'000, 3, std::nullopt});  // VFO B's frequency
+  EXPECT_EQ(radio.Send("FE FE 08 00 15 02 FD"), "FE FE 08 00 15 02 FD FE FE 00 08 15 01 00 FD");
+  radio.Send("FE FE 08 00 07 01 FD");
+  EXPECT_EQ(radio.Send("FE FE 08 00 15 02 FD"), "FE FE 08 00 15 02 FD FE FE 00 08 15 01 01 FD");
 }
 
 TEST(RadiosimOptoProtocol, SquelchFollowsTheSignalsOnOffCycle) {
   CivRadio radio(CivVariant::Opto, /*echo=*/false);
-  radio.band.add(Signal{14'500'000, 9, Signal::Cycle{std::chrono::milliseconds(100),
+  radio.band.Add(Signal{14'500'000, 9, Signal::Cycle{std::chrono::milliseconds(100),
                                                      std::chrono::milliseconds(50)}});
   const std::string open = "FE FE 00 08 15 01 01 FD";
   const std::string closed = "FE FE 00 08 15 01 00 FD";
@@ -283,17 +283,17 @@ TEST(RadiosimOptoProtocol, SquelchFollowsTheSignalsOnOffCycle) {
       {150, &open}, {249, &open},   {250, &closed}, {1500, &open},
   };
   for (const auto& [at, reply] : expected) {
-    EXPECT_EQ(radio.send("FE FE 08 00 15 02 FD", ms(at)), *reply) << "at " << at << " ms";
+    EXPECT_EQ(radio.Send("FE FE 08 00 15 02 FD", Ms(at)), *reply) << "at " << at << " ms";
   }
 }
 
 TEST(RadiosimCivFraming, ResynchronisesAfterGarbage) {
   CivRadio radio(CivVariant::Icom, /*echo=*/false);
   const std::string freq = "FE FE 00 08 03 00 00 00 45 01 FD";
-  EXPECT_EQ(radio.send("00 11 FD 7E FE FE 08 00 03 FD"), freq);
-  EXPECT_EQ(radio.send("FE 00 FE FE 08 00 03 FD"), freq);
+  EXPECT_EQ(radio.Send("00 11 FD 7E FE FE 08 00 03 FD"), freq);
+  EXPECT_EQ(radio.Send("FE 00 FE FE 08 00 03 FD"), freq);
   // A frame cut short by the next preamble is dropped; the next one is answered.
-  EXPECT_EQ(radio.send("FE FE 08 00 05 00 89 FE FE 08 00 03 FD"), freq);
+  EXPECT_EQ(radio.Send("FE FE 08 00 05 00 89 FE FE 08 00 03 FD"), freq);
   EXPECT_EQ(radio.state.vfos[0].freq, 14'500'000);
 }
 
@@ -302,23 +302,23 @@ TEST(RadiosimCivFraming, DropsOverlongFrames) {
   std::string overlong = "FE FE 08 00 05";
   for (int i = 0; i < 40; ++i) overlong += " 01";
   overlong += " FD";
-  EXPECT_EQ(radio.send(overlong), "");
-  EXPECT_EQ(radio.send("FE FE 08 00 03 FD"), "FE FE 00 08 03 00 00 00 45 01 FD");
+  EXPECT_EQ(radio.Send(overlong), "");
+  EXPECT_EQ(radio.Send("FE FE 08 00 03 FD"), "FE FE 00 08 03 00 00 00 45 01 FD");
 }
 
 TEST(RadiosimCivFraming, LongerPreambleIsEchoedAsSent) {
   CivRadio radio(CivVariant::Icom);
-  EXPECT_EQ(radio.send("FE FE FE 08 00 03 FD"),
+  EXPECT_EQ(radio.Send("FE FE FE 08 00 03 FD"),
             "FE FE FE 08 00 03 FD FE FE 00 08 03 00 00 00 45 01 FD");
 }
 
 TEST(RadiosimCivFraming, FramesArriveInPieces) {
   CivRadio radio(CivVariant::Icom, /*echo=*/false);
-  const Bytes frame = hex("FE FE 08 00 03 FD");
+  const Bytes frame = Hex("FE FE 08 00 03 FD");
   std::string out;
-  for (std::uint8_t byte : frame) out += radio.send(hex_text(std::span<const std::uint8_t>(&byte, 1)));
+  for (std::uint8_t byte : frame) out += radio.Send(HexText(std::span<const std::uint8_t>(&byte, 1)));
   EXPECT_EQ(out, "FE FE 00 08 03 00 00 00 45 01 FD");
-  EXPECT_EQ(radio.send("FE FE 08 00 03 FD FE FE 08 00 04 FD"),
+  EXPECT_EQ(radio.Send("FE FE 08 00 03 FD FE FE 08 00 04 FD"),
             "FE FE 00 08 03 00 00 00 45 01 FD FE FE 00 08 04 05 01 FD");
 }
 
@@ -331,10 +331,10 @@ TEST(RadiosimCivFraming, SurvivesRandomBytes) {
       const auto pick = random() % 8;
       byte = pick == 0 ? 0xFE : pick == 1 ? 0xFD : static_cast<std::uint8_t>(random());
     }
-    radio.simulator.receive(noise, Elapsed{0});
-    EXPECT_EQ(radio.send("FE FE 08 00 7F FD"), "FE FE 00 08 FB FD") << "round " << round;
+    radio.simulator.Receive(noise, Elapsed{0});
+    EXPECT_EQ(radio.Send("FE FE 08 00 7F FD"), "FE FE 00 08 FB FD") << "round " << round;
   }
 }
 
 }  // namespace
-}  // namespace radiosim
+}  // namespace sv::radiosim

@@ -23,14 +23,14 @@
 
 extern char** environ;
 
-namespace radiosim {
+namespace sv::radiosim {
 namespace {
 
-using test::hex;
+using test::Hex;
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(10);
 
-int remaining_ms(Clock::time_point deadline) {
+int RemainingMs(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
@@ -39,9 +39,9 @@ int remaining_ms(Clock::time_point deadline) {
 class SimProcess {
  public:
   explicit SimProcess(std::vector<std::string> extra) {
-    char dir_template[] = "/tmp/radiosim-e2e-XXXXXX";
-    if (::mkdtemp(dir_template) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = dir_template;
+    char dirTemplate[] = "/tmp/radiosim-e2e-XXXXXX";
+    if (::mkdtemp(dirTemplate) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = dirTemplate;
     link_ = dir_ + "/radio";
     log_ = dir_ + "/frames.log";
     args_ = {RADIOSIM_BINARY, "--link", link_, "--log", log_};
@@ -58,46 +58,46 @@ class SimProcess {
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  void start() {
-    int pipe_fds[2];
-    ASSERT_EQ(::pipe2(pipe_fds, O_CLOEXEC), 0);
+  void Start() {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     std::vector<char*> argv;
     for (auto& arg : args_) argv.push_back(arg.data());
     argv.push_back(nullptr);
     const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    out_ = pipe_fds[0];
+    ::close(pipeFds[1]);
+    out_ = pipeFds[0];
     ASSERT_EQ(rc, 0) << std::strerror(rc);
   }
 
   // Waits for the "radiosim ready" line (the link is in place once it is printed).
-  bool wait_ready() {
+  bool WaitReady() {
     const auto deadline = Clock::now() + kPatience;
     while (output_.find('\n') == std::string::npos) {
-      if (!read_output(deadline)) return false;
+      if (!ReadOutput(deadline)) return false;
     }
     return output_.rfind("radiosim ready", 0) == 0;
   }
 
   // SIGTERM, then the exit status once the process has closed its output.
-  int stop() {
+  int Stop() {
     ::kill(pid_, SIGTERM);
-    return wait_exit();
+    return WaitExit();
   }
 
-  int wait_exit() {
+  int WaitExit() {
     const auto deadline = Clock::now() + kPatience;
-    while (read_output(deadline)) {
+    while (ReadOutput(deadline)) {
     }
     // The output closes a moment before the process can be reaped: wait on its pidfd.
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
     if (pidfd >= 0) {
       pollfd pfd{pidfd, POLLIN, 0};
-      ::poll(&pfd, 1, remaining_ms(deadline));
+      ::poll(&pfd, 1, RemainingMs(deadline));
       ::close(pidfd);
     }
     int status = 0;
@@ -109,11 +109,11 @@ class SimProcess {
     return status;
   }
 
-  const std::string& link() const { return link_; }
-  const std::string& dir() const { return dir_; }
-  const std::string& output() const { return output_; }
+  const std::string& Link() const { return link_; }
+  const std::string& Dir() const { return dir_; }
+  const std::string& Output() const { return output_; }
 
-  std::string log_text() const {
+  std::string LogText() const {
     std::ifstream in(log_);
     std::stringstream text;
     text << in.rdbuf();
@@ -122,9 +122,9 @@ class SimProcess {
 
  private:
   // False at end of output or when the deadline passes.
-  bool read_output(Clock::time_point deadline) {
+  bool ReadOutput(Clock::time_point deadline) {
     pollfd pfd{out_, POLLIN, 0};
-    if (::poll(&pfd, 1, remaining_ms(deadline)) <= 0) return false;
+    if (::poll(&pfd, 1, RemainingMs(deadline)) <= 0) return false;
     char buffer[256];
     const ssize_t n = ::read(out_, buffer, sizeof buffer);
     if (n <= 0) return false;
@@ -157,25 +157,25 @@ class Port {
   ~Port() {
     if (fd_ >= 0) ::close(fd_);
   }
-  bool is_open() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0; }
 
-  void send(const Bytes& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void Send(const Bytes& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
 
   // Reads until `count` bytes have come or the deadline passes; counts the reads it took.
-  Bytes receive(std::size_t count, int* reads = nullptr) {
+  Bytes Receive(std::size_t count, int* reads = nullptr) {
     const auto deadline = Clock::now() + kPatience;
     Bytes got;
-    int n_reads = 0;
+    int readCount = 0;
     while (got.size() < count) {
       pollfd pfd{fd_, POLLIN, 0};
-      if (::poll(&pfd, 1, remaining_ms(deadline)) <= 0) break;
+      if (::poll(&pfd, 1, RemainingMs(deadline)) <= 0) break;
       std::uint8_t buffer[256];
       const ssize_t n = ::read(fd_, buffer, sizeof buffer);
       if (n <= 0) break;
-      ++n_reads;
+      ++readCount;
       got.insert(got.end(), buffer, buffer + n);
     }
-    if (reads) *reads = n_reads;
+    if (reads) *reads = readCount;
     return got;
   }
 
@@ -183,89 +183,89 @@ class Port {
   int fd_ = -1;
 };
 
-bool exited_with(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 TEST(RadiosimEndToEnd, AnswersAFrequencyReadAndCleansUpOnSigterm) {
   SimProcess sim({"--protocol", "icom"});
-  ASSERT_NO_FATAL_FAILURE(sim.start());
-  ASSERT_TRUE(sim.wait_ready()) << sim.output();
+  ASSERT_NO_FATAL_FAILURE(sim.Start());
+  ASSERT_TRUE(sim.WaitReady()) << sim.Output();
   {
-    Port port(sim.link());
-    ASSERT_TRUE(port.is_open()) << std::strerror(errno);
-    port.send(hex("FE FE 08 00 03 FD"));
-    EXPECT_EQ(hex_text(port.receive(17)), "FE FE 08 00 03 FD FE FE 00 08 03 00 00 00 45 01 FD");
+    Port port(sim.Link());
+    ASSERT_TRUE(port.IsOpen()) << std::strerror(errno);
+    port.Send(Hex("FE FE 08 00 03 FD"));
+    EXPECT_EQ(HexText(port.Receive(17)), "FE FE 08 00 03 FD FE FE 00 08 03 00 00 00 45 01 FD");
   }
-  EXPECT_EQ(sim.log_text(), "> FE FE 08 00 03 FD\n< FE FE 00 08 03 00 00 00 45 01 FD\n");
-  const int status = sim.stop();
-  EXPECT_TRUE(exited_with(status, 0)) << "status " << status;
+  EXPECT_EQ(sim.LogText(), "> FE FE 08 00 03 FD\n< FE FE 00 08 03 00 00 00 45 01 FD\n");
+  const int status = sim.Stop();
+  EXPECT_TRUE(ExitedWith(status, 0)) << "status " << status;
   struct stat st {};
-  EXPECT_NE(::lstat(sim.link().c_str(), &st), 0) << "the link is still there";
+  EXPECT_NE(::lstat(sim.Link().c_str(), &st), 0) << "the link is still there";
 }
 
 TEST(RadiosimEndToEnd, ClientMayCloseAndReopenTheLink) {
   SimProcess sim({"--protocol", "icom", "--no-echo", "--freq", "433.125", "--mode", "AM"});
-  ASSERT_NO_FATAL_FAILURE(sim.start());
-  ASSERT_TRUE(sim.wait_ready()) << sim.output();
+  ASSERT_NO_FATAL_FAILURE(sim.Start());
+  ASSERT_TRUE(sim.WaitReady()) << sim.Output();
   for (int round = 0; round < 3; ++round) {
-    Port port(sim.link());
-    ASSERT_TRUE(port.is_open());
-    port.send(hex("FE FE 08 00 04 FD"));
-    EXPECT_EQ(hex_text(port.receive(8)), "FE FE 00 08 04 02 01 FD") << "round " << round;
-    port.send(hex("FE FE 08 00 03 FD"));
-    EXPECT_EQ(hex_text(port.receive(11)), "FE FE 00 08 03 00 50 12 33 04 FD") << "round " << round;
+    Port port(sim.Link());
+    ASSERT_TRUE(port.IsOpen());
+    port.Send(Hex("FE FE 08 00 04 FD"));
+    EXPECT_EQ(HexText(port.Receive(8)), "FE FE 00 08 04 02 01 FD") << "round " << round;
+    port.Send(Hex("FE FE 08 00 03 FD"));
+    EXPECT_EQ(HexText(port.Receive(11)), "FE FE 00 08 03 00 50 12 33 04 FD") << "round " << round;
   }
-  EXPECT_TRUE(exited_with(sim.stop(), 0));
+  EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
 }
 
 TEST(RadiosimEndToEnd, OptoAtLineSpeedArrivesInPieces) {
   SimProcess sim({"--protocol", "opto", "--address", "96", "--baud", "600", "--signal", "145:9"});
-  ASSERT_NO_FATAL_FAILURE(sim.start());
-  ASSERT_TRUE(sim.wait_ready()) << sim.output();
-  Port port(sim.link());
-  ASSERT_TRUE(port.is_open());
+  ASSERT_NO_FATAL_FAILURE(sim.Start());
+  ASSERT_TRUE(sim.WaitReady()) << sim.Output();
+  Port port(sim.Link());
+  ASSERT_TRUE(port.IsOpen());
   const auto begin = Clock::now();
-  port.send(hex("FE FE 60 00 7F FD"));
+  port.Send(Hex("FE FE 60 00 7F FD"));
   int reads = 0;
-  EXPECT_EQ(hex_text(port.receive(12, &reads)), "FE FE 60 00 7F FD FE FE 00 60 FB FD");
+  EXPECT_EQ(HexText(port.Receive(12, &reads)), "FE FE 60 00 7F FD FE FE 00 60 FB FD");
   const auto took = Clock::now() - begin;
   // 12 bytes at 600 baud, 10 bits each: 200 ms, a byte every 16.7 ms.
   EXPECT_GE(took, std::chrono::milliseconds(195));
   EXPECT_GT(reads, 1);
-  port.send(hex("FE FE 60 00 15 02 FD"));
-  EXPECT_EQ(hex_text(port.receive(15)), "FE FE 60 00 15 02 FD FE FE 00 60 15 01 01 FD");
-  EXPECT_TRUE(exited_with(sim.stop(), 0));
+  port.Send(Hex("FE FE 60 00 15 02 FD"));
+  EXPECT_EQ(HexText(port.Receive(15)), "FE FE 60 00 15 02 FD FE FE 00 60 15 01 01 FD");
+  EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
 }
 
 TEST(RadiosimEndToEnd, ReplacesAnOldLink) {
   SimProcess sim({"--protocol", "icom"});
-  ASSERT_EQ(::symlink("/dev/null", sim.link().c_str()), 0);
-  ASSERT_NO_FATAL_FAILURE(sim.start());
-  ASSERT_TRUE(sim.wait_ready()) << sim.output();
+  ASSERT_EQ(::symlink("/dev/null", sim.Link().c_str()), 0);
+  ASSERT_NO_FATAL_FAILURE(sim.Start());
+  ASSERT_TRUE(sim.WaitReady()) << sim.Output();
   char target[256] = {};
-  ASSERT_GT(::readlink(sim.link().c_str(), target, sizeof target - 1), 0);
+  ASSERT_GT(::readlink(sim.Link().c_str(), target, sizeof target - 1), 0);
   EXPECT_EQ(std::string(target).rfind("/dev/pts/", 0), 0u) << target;
-  EXPECT_TRUE(exited_with(sim.stop(), 0));
+  EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
 }
 
 TEST(RadiosimEndToEnd, RefusesToReplaceAFile) {
   SimProcess sim({"--protocol", "icom"});
-  std::ofstream(sim.link()) << "not a link\n";
-  ASSERT_NO_FATAL_FAILURE(sim.start());
-  EXPECT_FALSE(sim.wait_ready());
-  EXPECT_TRUE(exited_with(sim.wait_exit(), 1));
-  EXPECT_TRUE(std::filesystem::is_regular_file(sim.link()));
+  std::ofstream(sim.Link()) << "not a link\n";
+  ASSERT_NO_FATAL_FAILURE(sim.Start());
+  EXPECT_FALSE(sim.WaitReady());
+  EXPECT_TRUE(ExitedWith(sim.WaitExit(), 1));
+  EXPECT_TRUE(std::filesystem::is_regular_file(sim.Link()));
 }
 
 TEST(RadiosimEndToEnd, HelpAndUsageErrors) {
   SimProcess help({"--help"});
-  ASSERT_NO_FATAL_FAILURE(help.start());
-  EXPECT_TRUE(exited_with(help.wait_exit(), 0));
-  EXPECT_NE(help.output().find("--protocol icom|opto"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(help.Start());
+  EXPECT_TRUE(ExitedWith(help.WaitExit(), 0));
+  EXPECT_NE(help.Output().find("--protocol icom|opto"), std::string::npos);
 
   SimProcess bad({"--protocol", "icom", "--fault", "boom"});
-  ASSERT_NO_FATAL_FAILURE(bad.start());
-  EXPECT_TRUE(exited_with(bad.wait_exit(), 2));
+  ASSERT_NO_FATAL_FAILURE(bad.Start());
+  EXPECT_TRUE(ExitedWith(bad.WaitExit(), 2));
 }
 
 }  // namespace
-}  // namespace radiosim
+}  // namespace sv::radiosim

@@ -4,69 +4,69 @@
 
 #include "test_util.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 namespace {
 
-using test::hex;
-using test::ms;
+using test::Hex;
+using test::Ms;
 
 TEST(RadiosimPacer, UnpacedBytesAreDueAtOnce) {
   Pacer pacer(0);
-  pacer.push({hex("FE FE 00 08 FB FD"), Elapsed{0}, hex("FE FE 00 08 FB FD")}, ms(7));
-  EXPECT_EQ(pacer.next_due(), ms(7));
-  const auto due = pacer.take_due(ms(7));
-  EXPECT_EQ(hex_text(due.bytes), "FE FE 00 08 FB FD");
-  ASSERT_EQ(due.log_lines.size(), 1u);
-  EXPECT_TRUE(pacer.empty());
-  EXPECT_FALSE(pacer.next_due());
+  pacer.Push({Hex("FE FE 00 08 FB FD"), Elapsed{0}, Hex("FE FE 00 08 FB FD")}, Ms(7));
+  EXPECT_EQ(pacer.NextDue(), Ms(7));
+  const auto due = pacer.TakeDue(Ms(7));
+  EXPECT_EQ(HexText(due.bytes), "FE FE 00 08 FB FD");
+  ASSERT_EQ(due.logLines.size(), 1u);
+  EXPECT_TRUE(pacer.Empty());
+  EXPECT_FALSE(pacer.NextDue());
 }
 
 TEST(RadiosimPacer, TenBitsPerByteAtTheLineSpeed) {
   Pacer pacer(1000);  // 10 ms a byte
-  EXPECT_EQ(pacer.byte_time(), ms(10));
-  pacer.push({hex("01 02 03"), Elapsed{0}, hex("01 02 03")}, ms(0));
-  EXPECT_EQ(pacer.next_due(), ms(10));
-  EXPECT_TRUE(pacer.take_due(ms(9)).bytes.empty());
-  auto due = pacer.take_due(ms(15));
-  EXPECT_EQ(hex_text(due.bytes), "01");
-  EXPECT_TRUE(due.log_lines.empty());  // logged once the whole frame has left
-  EXPECT_EQ(pacer.next_due(), ms(20));
-  due = pacer.take_due(ms(30));
-  EXPECT_EQ(hex_text(due.bytes), "02 03");
-  ASSERT_EQ(due.log_lines.size(), 1u);
-  EXPECT_EQ(hex_text(due.log_lines[0]), "01 02 03");
+  EXPECT_EQ(pacer.ByteTime(), Ms(10));
+  pacer.Push({Hex("01 02 03"), Elapsed{0}, Hex("01 02 03")}, Ms(0));
+  EXPECT_EQ(pacer.NextDue(), Ms(10));
+  EXPECT_TRUE(pacer.TakeDue(Ms(9)).bytes.empty());
+  auto due = pacer.TakeDue(Ms(15));
+  EXPECT_EQ(HexText(due.bytes), "01");
+  EXPECT_TRUE(due.logLines.empty());  // logged once the whole frame has left
+  EXPECT_EQ(pacer.NextDue(), Ms(20));
+  due = pacer.TakeDue(Ms(30));
+  EXPECT_EQ(HexText(due.bytes), "02 03");
+  ASSERT_EQ(due.logLines.size(), 1u);
+  EXPECT_EQ(HexText(due.logLines[0]), "01 02 03");
 }
 
 TEST(RadiosimPacer, LaterTransmissionsQueueBehindEarlierOnes) {
   Pacer pacer(1000);
-  pacer.push({hex("01 02"), Elapsed{0}, std::nullopt}, ms(0));
-  pacer.push({hex("03"), Elapsed{0}, std::nullopt}, ms(5));  // the line is busy until 20 ms
-  EXPECT_EQ(hex_text(pacer.take_due(ms(29)).bytes), "01 02");
-  EXPECT_EQ(pacer.next_due(), ms(30));
+  pacer.Push({Hex("01 02"), Elapsed{0}, std::nullopt}, Ms(0));
+  pacer.Push({Hex("03"), Elapsed{0}, std::nullopt}, Ms(5));  // the line is busy until 20 ms
+  EXPECT_EQ(HexText(pacer.TakeDue(Ms(29)).bytes), "01 02");
+  EXPECT_EQ(pacer.NextDue(), Ms(30));
   // After an idle line, a byte takes one byte time from when it is queued.
-  EXPECT_EQ(hex_text(pacer.take_due(ms(100)).bytes), "03");
-  pacer.push({hex("04"), Elapsed{0}, std::nullopt}, ms(200));
-  EXPECT_EQ(pacer.next_due(), ms(210));
+  EXPECT_EQ(HexText(pacer.TakeDue(Ms(100)).bytes), "03");
+  pacer.Push({Hex("04"), Elapsed{0}, std::nullopt}, Ms(200));
+  EXPECT_EQ(pacer.NextDue(), Ms(210));
 }
 
 TEST(RadiosimPacer, PauseHoldsBackTheRest) {
   Pacer pacer(0);
-  pacer.push({hex("FE FE 00"), Elapsed{0}, std::nullopt}, ms(0));
-  pacer.push({hex("08 FB FD"), ms(20), hex("FE FE 00 08 FB FD")}, ms(0));
-  auto due = pacer.take_due(ms(0));
-  EXPECT_EQ(hex_text(due.bytes), "FE FE 00");
-  EXPECT_EQ(pacer.next_due(), ms(20));
-  EXPECT_TRUE(pacer.take_due(ms(19)).bytes.empty());
-  due = pacer.take_due(ms(20));
-  EXPECT_EQ(hex_text(due.bytes), "08 FB FD");
-  EXPECT_EQ(due.log_lines.size(), 1u);
+  pacer.Push({Hex("FE FE 00"), Elapsed{0}, std::nullopt}, Ms(0));
+  pacer.Push({Hex("08 FB FD"), Ms(20), Hex("FE FE 00 08 FB FD")}, Ms(0));
+  auto due = pacer.TakeDue(Ms(0));
+  EXPECT_EQ(HexText(due.bytes), "FE FE 00");
+  EXPECT_EQ(pacer.NextDue(), Ms(20));
+  EXPECT_TRUE(pacer.TakeDue(Ms(19)).bytes.empty());
+  due = pacer.TakeDue(Ms(20));
+  EXPECT_EQ(HexText(due.bytes), "08 FB FD");
+  EXPECT_EQ(due.logLines.size(), 1u);
 
   Pacer paced(1000);
-  paced.push({hex("01 02"), Elapsed{0}, std::nullopt}, ms(0));
-  paced.push({hex("03"), ms(20), std::nullopt}, ms(0));
-  EXPECT_EQ(hex_text(paced.take_due(ms(20)).bytes), "01 02");
-  EXPECT_EQ(paced.next_due(), ms(50));  // 20 ms line time, 20 ms pause, 10 ms for the byte
+  paced.Push({Hex("01 02"), Elapsed{0}, std::nullopt}, Ms(0));
+  paced.Push({Hex("03"), Ms(20), std::nullopt}, Ms(0));
+  EXPECT_EQ(HexText(paced.TakeDue(Ms(20)).bytes), "01 02");
+  EXPECT_EQ(paced.NextDue(), Ms(50));  // 20 ms line time, 20 ms pause, 10 ms for the byte
 }
 
 }  // namespace
-}  // namespace radiosim
+}  // namespace sv::radiosim

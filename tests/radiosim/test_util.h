@@ -7,10 +7,10 @@
 #include "radiosim/frame_log.h"
 #include "radiosim/sim_time.h"
 
-namespace radiosim::test {
+namespace sv::radiosim::test {
 
 // "FE FE 08 00 03 FD" -> bytes. Blanks are optional between pairs.
-inline Bytes hex(std::string_view text) {
+inline Bytes Hex(std::string_view text) {
   Bytes bytes;
   int high = -1;
   for (char c : text) {
@@ -34,6 +34,6 @@ inline Bytes hex(std::string_view text) {
   return bytes;
 }
 
-inline Elapsed ms(long long n) { return std::chrono::milliseconds(n); }
+inline Elapsed Ms(long long n) { return std::chrono::milliseconds(n); }
 
-}  // namespace radiosim::test
+}  // namespace sv::radiosim::test

@@ -9,7 +9,7 @@
 #include "radiosim/radio_state.h"
 #include "radiosim/sim_time.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 
 // One transmitter of the band plan: a carrier on `freq` with a strength of `level` (0..12, reported by
 // the protocols that have a level report). With a cycle it is on for `on`, then off for `off`,
@@ -24,25 +24,25 @@ struct Signal {
   int level = 0;
   std::optional<Cycle> cycle;
 
-  bool on_at(Elapsed now) const;
+  bool OnAt(Elapsed now) const;
 };
 
 inline constexpr int kMaxSignalLevel = 12;
 
 // "MHZ:LEVEL[:ON_MS:OFF_MS]", e.g. "146.52:9" or "162.55:5:300:700".
-std::optional<Signal> parse_signal(std::string_view spec, std::string& error);
+std::optional<Signal> ParseSignal(std::string_view text, std::string& error);
 
 class BandPlan {
  public:
-  void add(const Signal& signal) { signals_.push_back(signal); }
-  const std::vector<Signal>& signals() const { return signals_; }
+  void Add(const Signal& signal) { signals_.push_back(signal); }
+  const std::vector<Signal>& Signals() const { return signals_; }
 
   // The strongest signal on `freq` that is on at `now`; nothing when the squelch stays closed.
-  std::optional<int> level_at(Freq freq, Elapsed now) const;
-  bool squelch_open(Freq freq, Elapsed now) const { return level_at(freq, now).has_value(); }
+  std::optional<int> LevelAt(Freq freq, Elapsed now) const;
+  bool SquelchOpen(Freq freq, Elapsed now) const { return LevelAt(freq, now).has_value(); }
 
  private:
   std::vector<Signal> signals_;
 };
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

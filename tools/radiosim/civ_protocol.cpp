@@ -3,19 +3,19 @@
 #include <array>
 #include <fmt/format.h>
 
-namespace radiosim {
+namespace sv::radiosim {
 
 namespace civ {
 
 namespace {
-constexpr bool is_bcd(std::uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0x0F) <= 9; }
-constexpr int from_bcd(std::uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
-constexpr std::uint8_t to_bcd(int value) {
+constexpr bool IsBcd(std::uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0x0F) <= 9; }
+constexpr int FromBcd(std::uint8_t byte) { return (byte >> 4) * 10 + (byte & 0x0F); }
+constexpr std::uint8_t ToBcd(int value) {
   return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | (value % 10));
 }
 }  // namespace
 
-Bytes frame(std::uint8_t to, std::uint8_t from, std::span<const std::uint8_t> body) {
+Bytes Frame(std::uint8_t to, std::uint8_t from, std::span<const std::uint8_t> body) {
   // Built byte by byte: g++ 12 warns falsely (-Warray-bounds) when inserting into a vector made from
   // a braced list.
   Bytes out;
@@ -29,22 +29,22 @@ Bytes frame(std::uint8_t to, std::uint8_t from, std::span<const std::uint8_t> bo
   return out;
 }
 
-Bytes encode_freq(Freq freq) {
+Bytes EncodeFreq(Freq freq) {
   std::int64_t hertz = static_cast<std::int64_t>(freq) * 10;
   Bytes data;
   for (int i = 0; i < 5; ++i) {
-    data.push_back(to_bcd(static_cast<int>(hertz % 100)));
+    data.push_back(ToBcd(static_cast<int>(hertz % 100)));
     hertz /= 100;
   }
   return data;
 }
 
-std::optional<Freq> decode_freq(std::span<const std::uint8_t> data) {
+std::optional<Freq> DecodeFreq(std::span<const std::uint8_t> data) {
   if (data.size() != 4 && data.size() != 5) return std::nullopt;
   std::int64_t hertz = 0;
   for (auto it = data.rbegin(); it != data.rend(); ++it) {
-    if (!is_bcd(*it)) return std::nullopt;
-    hertz = hertz * 100 + from_bcd(*it);
+    if (!IsBcd(*it)) return std::nullopt;
+    hertz = hertz * 100 + FromBcd(*it);
   }
   std::int64_t units = hertz / 10;
   const std::int64_t rest = hertz % 10;
@@ -53,61 +53,61 @@ std::optional<Freq> decode_freq(std::span<const std::uint8_t> data) {
   return static_cast<Freq>(units);
 }
 
-Bytes encode_channel(int channel) {
-  if (channel < 100) return {to_bcd(channel)};
-  return {to_bcd(channel / 100), to_bcd(channel % 100)};
+Bytes EncodeChannel(int channel) {
+  if (channel < 100) return {ToBcd(channel)};
+  return {ToBcd(channel / 100), ToBcd(channel % 100)};
 }
 
-std::optional<int> decode_channel(std::span<const std::uint8_t> data) {
+std::optional<int> DecodeChannel(std::span<const std::uint8_t> data) {
   if (data.empty() || data.size() > 2) return std::nullopt;
   int channel = 0;
   for (std::uint8_t byte : data) {
-    if (!is_bcd(byte)) return std::nullopt;
-    channel = channel * 100 + from_bcd(byte);
+    if (!IsBcd(byte)) return std::nullopt;
+    channel = channel * 100 + FromBcd(byte);
   }
   return channel;
 }
 
 }  // namespace civ
 
-std::vector<Bytes> CivFramer::push(std::span<const std::uint8_t> input) {
+std::vector<Bytes> CivFramer::Push(std::span<const std::uint8_t> input) {
   std::vector<Bytes> done;
   for (std::uint8_t byte : input) {
-    if (!in_frame_) {
+    if (!inFrame_) {
       if (byte != civ::kPreamble) {
-        preamble_run_ = 0;
+        preambleRun_ = 0;
         current_.clear();
         continue;
       }
       current_.push_back(byte);
-      if (++preamble_run_ >= 2) {
-        in_frame_ = true;
-        in_body_ = false;
+      if (++preambleRun_ >= 2) {
+        inFrame_ = true;
+        inBody_ = false;
       }
       continue;
     }
     if (byte == civ::kPreamble) {
-      if (!in_body_) {
+      if (!inBody_) {
         current_.push_back(byte);  // a longer preamble
         continue;
       }
       // A new preamble inside a frame: the frame was cut short. Start over from this byte.
       current_.assign(1, byte);
-      in_frame_ = false;
-      preamble_run_ = 1;
+      inFrame_ = false;
+      preambleRun_ = 1;
       continue;
     }
-    in_body_ = true;
+    inBody_ = true;
     current_.push_back(byte);
     if (byte == civ::kEnd) {
       done.push_back(std::move(current_));
       current_.clear();
-      in_frame_ = false;
-      preamble_run_ = 0;
+      inFrame_ = false;
+      preambleRun_ = 0;
     } else if (current_.size() >= civ::kMaxFrame) {
       current_.clear();
-      in_frame_ = false;
-      preamble_run_ = 0;
+      inFrame_ = false;
+      preambleRun_ = 0;
     }
   }
   return done;
@@ -117,11 +117,11 @@ CivProtocol::CivProtocol(CivVariant variant, std::uint8_t address, RadioState& s
                          const BandPlan& band)
     : variant_(variant), address_(address), state_(state), band_(band) {}
 
-std::vector<Bytes> CivProtocol::frames(std::span<const std::uint8_t> input) {
-  return framer_.push(input);
+std::vector<Bytes> CivProtocol::Frames(std::span<const std::uint8_t> input) {
+  return framer_.Push(input);
 }
 
-std::optional<CivProtocol::Command> CivProtocol::parse(const Bytes& frame) {
+std::optional<CivProtocol::Command> CivProtocol::Parse(const Bytes& frame) {
   std::size_t start = 0;
   while (start < frame.size() && frame[start] == civ::kPreamble) ++start;
   if (start < 2 || frame.empty() || frame.back() != civ::kEnd) return std::nullopt;
@@ -135,35 +135,35 @@ std::optional<CivProtocol::Command> CivProtocol::parse(const Bytes& frame) {
   return command;
 }
 
-std::optional<std::string> CivProtocol::command_of(const Bytes& frame) const {
-  const auto command = parse(frame);
+std::optional<std::string> CivProtocol::CommandOf(const Bytes& frame) const {
+  const auto command = Parse(frame);
   if (!command || command->to != address_) return std::nullopt;
   return fmt::format("{:02X}", command->code);
 }
 
-Bytes CivProtocol::reply(const Command& command, std::initializer_list<std::uint8_t> body) const {
-  return civ::frame(command.from, address_, body);
+Bytes CivProtocol::Reply(const Command& command, std::initializer_list<std::uint8_t> body) const {
+  return civ::Frame(command.from, address_, body);
 }
 
-Bytes CivProtocol::reply(const Command& command, std::uint8_t code, const Bytes& data) const {
+Bytes CivProtocol::Reply(const Command& command, std::uint8_t code, const Bytes& data) const {
   Bytes body{code};
   body.insert(body.end(), data.begin(), data.end());
-  return civ::frame(command.from, address_, body);
+  return civ::Frame(command.from, address_, body);
 }
 
-Bytes CivProtocol::rejection(const Bytes& frame) const {
-  const auto command = parse(frame);
+Bytes CivProtocol::Rejection(const Bytes& frame) const {
+  const auto command = Parse(frame);
   if (!command) return {};
-  return ng(*command);
+  return Ng(*command);
 }
 
-Bytes CivProtocol::stray_frame() const {
+Bytes CivProtocol::StrayFrame() const {
   // A frequency report from station 02 to station 01, as another pair of stations on the bus would
   // exchange it; not being addressed to 00, it is for the program to skip.
   Bytes body{0x00};
-  const Bytes data = civ::encode_freq(state_.tuned().freq);
+  const Bytes data = civ::EncodeFreq(state_.Tuned().freq);
   body.insert(body.end(), data.begin(), data.end());
-  return civ::frame(0x01, 0x02, body);
+  return civ::Frame(0x01, 0x02, body);
 }
 
 namespace {
@@ -192,7 +192,7 @@ constexpr std::uint8_t kLastModeCode = 0x05;
 constexpr std::uint8_t kLastFilter = 0x03;
 constexpr std::uint8_t kDefaultFilter = 0x01;
 
-bool same_name(std::string_view a, std::string_view b) {
+bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
@@ -203,108 +203,108 @@ bool same_name(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::optional<Mode> CivProtocol::mode_named(std::string_view name) const {
+std::optional<Mode> CivProtocol::ModeNamed(std::string_view name) const {
   for (const auto& entry : kModes) {
-    if (same_name(entry.name, name)) return entry.mode;
+    if (SameName(entry.name, name)) return entry.mode;
   }
   return std::nullopt;
 }
 
-Bytes CivProtocol::answer(const Bytes& frame, Elapsed now) {
-  const auto parsed = parse(frame);
+Bytes CivProtocol::Answer(const Bytes& frame, Elapsed now) {
+  const auto parsed = Parse(frame);
   if (!parsed || parsed->to != address_) return {};
   const Command& command = *parsed;
   const bool bare = command.data.empty();
   switch (command.code) {
     case 0x03:  // read frequency
-      if (!bare) return ng(command);
-      return reply(command, 0x03, civ::encode_freq(state_.tuned().freq));
+      if (!bare) return Ng(command);
+      return Reply(command, 0x03, civ::EncodeFreq(state_.Tuned().freq));
     case 0x04: {  // read mode
-      if (!bare) return ng(command);
-      const Mode mode = state_.tuned().mode;
-      return reply(command, {0x04, mode.code, mode.filter});
+      if (!bare) return Ng(command);
+      const Mode mode = state_.Tuned().mode;
+      return Reply(command, {0x04, mode.code, mode.filter});
     }
     case 0x05:
-      return set_freq(command);
+      return SetFreq(command);
     case 0x06:
-      return set_mode(command);
+      return SetMode(command);
     case 0x07:
-      return select_vfo(command);
+      return SelectVfo(command);
     case 0x08:
-      return select_channel(command);
+      return SelectChannel(command);
     case 0x09:  // memory write
-      if (!bare || !state_.write_memory()) return ng(command);
-      return ok(command);
+      if (!bare || !state_.WriteMemory()) return Ng(command);
+      return Ok(command);
     case 0x0A:  // memory to VFO
-      if (!bare) return ng(command);
-      state_.recall_memory();
-      return ok(command);
+      if (!bare) return Ng(command);
+      state_.RecallMemory();
+      return Ok(command);
     case 0x0B:  // memory clear
-      if (!bare) return ng(command);
-      state_.clear_memory();
-      return ok(command);
+      if (!bare) return Ng(command);
+      state_.ClearMemory();
+      return Ok(command);
     case 0x15:
-      if (variant_ != CivVariant::Opto) return ng(command);
-      return squelch(command, now);
+      if (variant_ != CivVariant::Opto) return Ng(command);
+      return Squelch(command, now);
     case 0x7F:  // start command of the OPTO protocol
-      if (variant_ != CivVariant::Opto) return ng(command);
-      return ok(command);
+      if (variant_ != CivVariant::Opto) return Ng(command);
+      return Ok(command);
     default:
-      return ng(command);
+      return Ng(command);
   }
 }
 
-Bytes CivProtocol::set_freq(const Command& command) {
-  const auto freq = civ::decode_freq(command.data);
-  if (!freq || !state_.in_range(*freq)) return ng(command);
-  state_.tuned().freq = *freq;
-  return ok(command);
+Bytes CivProtocol::SetFreq(const Command& command) {
+  const auto freq = civ::DecodeFreq(command.data);
+  if (!freq || !state_.InRange(*freq)) return Ng(command);
+  state_.Tuned().freq = *freq;
+  return Ok(command);
 }
 
-Bytes CivProtocol::set_mode(const Command& command) {
-  if (command.data.empty() || command.data.size() > 2) return ng(command);
+Bytes CivProtocol::SetMode(const Command& command) {
+  if (command.data.empty() || command.data.size() > 2) return Ng(command);
   const std::uint8_t code = command.data[0];
   const std::uint8_t filter = command.data.size() == 2 ? command.data[1] : kDefaultFilter;
-  if (code > kLastModeCode || filter > kLastFilter) return ng(command);
-  state_.tuned().mode = Mode{code, filter};
-  return ok(command);
+  if (code > kLastModeCode || filter > kLastFilter) return Ng(command);
+  state_.Tuned().mode = Mode{code, filter};
+  return Ok(command);
 }
 
-Bytes CivProtocol::select_vfo(const Command& command) {
-  if (command.data.empty()) return ok(command);  // VFO mode: the VFOs are always in use here
-  if (command.data.size() != 1) return ng(command);
+Bytes CivProtocol::SelectVfo(const Command& command) {
+  if (command.data.empty()) return Ok(command);  // VFO mode: the VFOs are always in use here
+  if (command.data.size() != 1) return Ng(command);
   switch (command.data[0]) {
     case 0x00:
     case 0x01:
-      state_.selected_vfo = command.data[0];
-      return ok(command);
+      state_.selectedVfo = command.data[0];
+      return Ok(command);
     case 0xA0:  // A = B: the selected VFO copied into the other
-      state_.vfos[static_cast<std::size_t>(1 - state_.selected_vfo)] = state_.tuned();
-      return ok(command);
+      state_.vfos[static_cast<std::size_t>(1 - state_.selectedVfo)] = state_.Tuned();
+      return Ok(command);
     case 0xB0:  // exchange
       std::swap(state_.vfos[0], state_.vfos[1]);
-      return ok(command);
+      return Ok(command);
     default:
-      return ng(command);
+      return Ng(command);
   }
 }
 
-Bytes CivProtocol::select_channel(const Command& command) {
-  if (command.data.empty()) return ok(command);  // memory mode without a channel: nothing to change
-  const auto channel = civ::decode_channel(command.data);
-  if (!channel || !RadioState::valid_channel(*channel)) return ng(command);
-  state_.selected_channel = *channel;
-  return ok(command);
+Bytes CivProtocol::SelectChannel(const Command& command) {
+  if (command.data.empty()) return Ok(command);  // memory mode without a channel: nothing to change
+  const auto channel = civ::DecodeChannel(command.data);
+  if (!channel || !RadioState::ValidChannel(*channel)) return Ng(command);
+  state_.selectedChannel = *channel;
+  return Ok(command);
 }
 
-Bytes CivProtocol::squelch(const Command& command, Elapsed now) const {
+Bytes CivProtocol::Squelch(const Command& command, Elapsed now) const {
   // Bare 15, or with the sub-command 01 (squelch status) or 02 (signal query): the squelch status.
-  if (command.data.size() > 1) return ng(command);
+  if (command.data.size() > 1) return Ng(command);
   if (command.data.size() == 1 && command.data[0] != 0x01 && command.data[0] != 0x02) {
-    return ng(command);
+    return Ng(command);
   }
-  const bool open = band_.squelch_open(state_.tuned().freq, now);
-  return reply(command, {0x15, 0x01, static_cast<std::uint8_t>(open ? 0x01 : 0x00)});
+  const bool open = band_.SquelchOpen(state_.Tuned().freq, now);
+  return Reply(command, {0x15, 0x01, static_cast<std::uint8_t>(open ? 0x01 : 0x00)});
 }
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

@@ -8,7 +8,7 @@
 #include "radiosim/protocol.h"
 #include "radiosim/radio_state.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 
 // CI-V frames: FE FE <to> <from> <command> <data...> FD.
 namespace civ {
@@ -21,27 +21,27 @@ inline constexpr std::uint8_t kController = 0x00;  // the program's address on t
 inline constexpr std::size_t kMaxFrame = 32;
 
 // FE FE <to> <from> <body: command and data> FD
-Bytes frame(std::uint8_t to, std::uint8_t from, std::span<const std::uint8_t> body);
+Bytes Frame(std::uint8_t to, std::uint8_t from, std::span<const std::uint8_t> body);
 // Frequency data, five packed-BCD bytes, least significant pair first (10 Hz units <-> hertz).
-Bytes encode_freq(Freq freq);
+Bytes EncodeFreq(Freq freq);
 // Four or five BCD bytes; the nearest 10 Hz (a half to the even neighbour). Nothing on a non-BCD digit.
-std::optional<Freq> decode_freq(std::span<const std::uint8_t> data);
+std::optional<Freq> DecodeFreq(std::span<const std::uint8_t> data);
 // Channel data: one BCD byte below 100, two (hundreds, then tens and units) from 100 upward.
-Bytes encode_channel(int channel);
-std::optional<int> decode_channel(std::span<const std::uint8_t> data);
+Bytes EncodeChannel(int channel);
+std::optional<int> DecodeChannel(std::span<const std::uint8_t> data);
 }  // namespace civ
 
 // Cuts a byte stream into CI-V frames. Resynchronises on FE FE after garbage, a frame cut short by a
 // new preamble, or an overlong frame. Extra FE bytes of a preamble are kept in the frame.
 class CivFramer {
  public:
-  std::vector<Bytes> push(std::span<const std::uint8_t> input);
+  std::vector<Bytes> Push(std::span<const std::uint8_t> input);
 
  private:
   Bytes current_;
-  bool in_frame_ = false;
-  bool in_body_ = false;
-  int preamble_run_ = 0;
+  bool inFrame_ = false;
+  bool inBody_ = false;
+  int preambleRun_ = 0;
 };
 
 enum class CivVariant { Icom, Opto };
@@ -50,15 +50,15 @@ class CivProtocol final : public Protocol {
  public:
   CivProtocol(CivVariant variant, std::uint8_t address, RadioState& state, const BandPlan& band);
 
-  std::vector<Bytes> frames(std::span<const std::uint8_t> input) override;
-  Bytes echo(const Bytes& frame) const override { return frame; }
-  std::optional<std::string> command_of(const Bytes& frame) const override;
-  Bytes answer(const Bytes& frame, Elapsed now) override;
-  Bytes rejection(const Bytes& frame) const override;
-  Bytes stray_frame() const override;
-  std::optional<Mode> mode_named(std::string_view name) const override;
+  std::vector<Bytes> Frames(std::span<const std::uint8_t> input) override;
+  Bytes Echo(const Bytes& frame) const override { return frame; }
+  std::optional<std::string> CommandOf(const Bytes& frame) const override;
+  Bytes Answer(const Bytes& frame, Elapsed now) override;
+  Bytes Rejection(const Bytes& frame) const override;
+  Bytes StrayFrame() const override;
+  std::optional<Mode> ModeNamed(std::string_view name) const override;
 
-  std::uint8_t address() const { return address_; }
+  std::uint8_t Address() const { return address_; }
 
  private:
   struct Command {
@@ -67,18 +67,18 @@ class CivProtocol final : public Protocol {
     std::uint8_t code = 0;
     std::span<const std::uint8_t> data;
   };
-  static std::optional<Command> parse(const Bytes& frame);
+  static std::optional<Command> Parse(const Bytes& frame);
 
-  Bytes reply(const Command& command, std::initializer_list<std::uint8_t> body) const;
-  Bytes reply(const Command& command, std::uint8_t code, const Bytes& data) const;
-  Bytes ok(const Command& command) const { return reply(command, {civ::kOk}); }
-  Bytes ng(const Command& command) const { return reply(command, {civ::kNg}); }
+  Bytes Reply(const Command& command, std::initializer_list<std::uint8_t> body) const;
+  Bytes Reply(const Command& command, std::uint8_t code, const Bytes& data) const;
+  Bytes Ok(const Command& command) const { return Reply(command, {civ::kOk}); }
+  Bytes Ng(const Command& command) const { return Reply(command, {civ::kNg}); }
 
-  Bytes set_freq(const Command& command);
-  Bytes set_mode(const Command& command);
-  Bytes select_vfo(const Command& command);
-  Bytes select_channel(const Command& command);
-  Bytes squelch(const Command& command, Elapsed now) const;
+  Bytes SetFreq(const Command& command);
+  Bytes SetMode(const Command& command);
+  Bytes SelectVfo(const Command& command);
+  Bytes SelectChannel(const Command& command);
+  Bytes Squelch(const Command& command, Elapsed now) const;
 
   CivVariant variant_;
   std::uint8_t address_;
@@ -87,4 +87,4 @@ class CivProtocol final : public Protocol {
   CivFramer framer_;
 };
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

@@ -4,54 +4,54 @@
 
 #include "radiosim/parse_util.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 
 namespace {
 constexpr std::int64_t kLongest = 7LL * 86'400'000;  // a week of milliseconds
 }
 
-bool Faults::silent_at(Elapsed now) const {
+bool Faults::SilentAt(Elapsed now) const {
   for (const auto& window : silent) {
     if (now >= window.start && now < window.start + window.length) return true;
   }
   return false;
 }
 
-bool add_fault(Faults& faults, std::string_view spec, std::string& error) {
-  const auto parts = split(spec, ':');
+bool AddFault(Faults& faults, std::string_view text, std::string& error) {
+  const auto parts = Split(text, ':');
   const std::string_view kind = parts[0];
   auto fail = [&](std::string_view what) {
-    error = fmt::format("--fault {}: {}", spec, what);
+    error = fmt::format("--fault {}: {}", text, what);
     return false;
   };
   if (kind == "silent") {
     if (parts.size() != 3) return fail("expected silent:START_MS:LEN_MS");
-    const auto start = parse_count(parts[1], kLongest);
-    const auto length = parse_count(parts[2], kLongest);
+    const auto start = ParseCount(parts[1], kLongest);
+    const auto length = ParseCount(parts[2], kLongest);
     if (!start || !length) return fail("START_MS and LEN_MS must be whole milliseconds");
     faults.silent.push_back({std::chrono::milliseconds(*start), std::chrono::milliseconds(*length)});
     return true;
   }
   if (kind == "reject") {
     if (parts.size() != 2) return fail("expected reject:CMD");
-    const auto command = parse_hex_byte(parts[1]);
+    const auto command = ParseHexByte(parts[1]);
     if (!command) return fail("CMD must be a command byte in hexadecimal, such as 05");
     faults.rejected.insert(fmt::format("{:02X}", *command));
     return true;
   }
   if (kind == "garbage") {
     if (parts.size() != 2) return fail("expected garbage:N");
-    const auto every = parse_count(parts[1], 1'000'000);
+    const auto every = ParseCount(parts[1], 1'000'000);
     if (!every || *every == 0) return fail("N must be 1 or more");
-    faults.garbage_every = static_cast<int>(*every);
+    faults.garbageEvery = static_cast<int>(*every);
     return true;
   }
   if (kind == "split") {
     if (parts.size() > 2) return fail("expected split or split:PAUSE_MS");
     if (parts.size() == 2) {
-      const auto pause = parse_count(parts[1], 60'000);
+      const auto pause = ParseCount(parts[1], 60'000);
       if (!pause) return fail("PAUSE_MS must be whole milliseconds");
-      faults.split_pause = std::chrono::milliseconds(*pause);
+      faults.splitPause = std::chrono::milliseconds(*pause);
     }
     faults.split = true;
     return true;
@@ -64,6 +64,6 @@ bool add_fault(Faults& faults, std::string_view spec, std::string& error) {
   return fail("unknown fault (silent, reject, garbage, split, announce)");
 }
 
-Bytes garbage_bytes() { return {0x55, 0xAA, 0x11}; }
+Bytes GarbageBytes() { return {0x55, 0xAA, 0x11}; }
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

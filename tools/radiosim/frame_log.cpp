@@ -6,9 +6,9 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-namespace radiosim {
+namespace sv::radiosim {
 
-std::string hex_text(std::span<const std::uint8_t> bytes) {
+std::string HexText(std::span<const std::uint8_t> bytes) {
   std::string text;
   text.reserve(bytes.size() * 3);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -22,7 +22,7 @@ FrameLog::~FrameLog() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool FrameLog::open(const std::string& path, std::string& error) {
+bool FrameLog::Open(const std::string& path, std::string& error) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     error = fmt::format("cannot open log {}: {}", path, std::strerror(errno));
@@ -31,9 +31,9 @@ bool FrameLog::open(const std::string& path, std::string& error) {
   return true;
 }
 
-void FrameLog::line(const char* direction, std::span<const std::uint8_t> bytes) {
+void FrameLog::Line(const char* direction, std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) return;
-  const std::string text = direction + hex_text(bytes) + "\n";
+  const std::string text = direction + HexText(bytes) + "\n";
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
@@ -45,4 +45,4 @@ void FrameLog::line(const char* direction, std::span<const std::uint8_t> bytes) 
   }
 }
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

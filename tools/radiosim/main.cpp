@@ -19,50 +19,50 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
-void on_stop_signal(int) { g_stop = 1; }
+void OnStopSignal(int) { g_stop = 1; }
 
 // SIGTERM and SIGINT are blocked except inside ppoll(), so they can only end a wait, never
 // interrupt the work between two waits.
-bool install_signals(sigset_t& wait_mask) {
+bool InstallSignals(sigset_t& waitMask) {
   sigset_t block;
   sigemptyset(&block);
   sigaddset(&block, SIGTERM);
   sigaddset(&block, SIGINT);
-  if (sigprocmask(SIG_BLOCK, &block, &wait_mask) != 0) return false;
-  sigdelset(&wait_mask, SIGTERM);
-  sigdelset(&wait_mask, SIGINT);
+  if (sigprocmask(SIG_BLOCK, &block, &waitMask) != 0) return false;
+  sigdelset(&waitMask, SIGTERM);
+  sigdelset(&waitMask, SIGINT);
   struct sigaction action {};
-  action.sa_handler = on_stop_signal;
+  action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
 }
 
-int serve(const radiosim::Options& options) {
-  using namespace radiosim;
+int Serve(const sv::radiosim::Options& options) {
+  using namespace sv::radiosim;
   using Clock = std::chrono::steady_clock;
 
-  sigset_t wait_mask;
-  if (!install_signals(wait_mask)) {
+  sigset_t waitMask;
+  if (!InstallSignals(waitMask)) {
     fmt::print(stderr, "radiosim: cannot set up signals: {}\n", std::strerror(errno));
     return 1;
   }
   std::string error;
-  auto radio = make_radio(options, error);
+  auto radio = MakeRadio(options, error);
   if (!radio) {
     fmt::print(stderr, "radiosim: {}\n", error);
     return 2;
   }
   FrameLog log;
-  if (!options.log_path.empty() && !log.open(options.log_path, error)) {
+  if (!options.logPath.empty() && !log.Open(options.logPath, error)) {
     fmt::print(stderr, "radiosim: {}\n", error);
     return 1;
   }
-  auto pty = Pty::open(error);
+  auto pty = Pty::Open(error);
   if (!pty) {
     fmt::print(stderr, "radiosim: {}\n", error);
     return 1;
   }
-  if (!make_link(pty->slave_name(), options.link, error)) {
+  if (!MakeLink(pty->SlaveName(), options.link, error)) {
     fmt::print(stderr, "radiosim: {}\n", error);
     return 1;
   }
@@ -74,19 +74,19 @@ int serve(const radiosim::Options& options) {
   Bytes unsent;  // due bytes the terminal has not taken yet (its buffer was full)
 
   fmt::print("radiosim ready: {} address {} on {} linked at {}\n", options.protocol, options.address,
-             pty->slave_name(), options.link);
+             pty->SlaveName(), options.link);
   std::fflush(stdout);
 
   int status = 0;
   std::uint8_t buffer[4096];
   while (!g_stop) {
     if (unsent.empty()) {
-      auto due = pacer.take_due(elapsed());
+      auto due = pacer.TakeDue(elapsed());
       unsent = std::move(due.bytes);
-      for (const auto& line : due.log_lines) log.sent(line);
+      for (const auto& line : due.logLines) log.Sent(line);
     }
     while (!unsent.empty()) {
-      const ssize_t n = ::write(pty->master(), unsent.data(), unsent.size());
+      const ssize_t n = ::write(pty->Master(), unsent.data(), unsent.size());
       if (n < 0) {
         if (errno == EINTR) continue;
         if (errno != EAGAIN) {
@@ -98,18 +98,18 @@ int serve(const radiosim::Options& options) {
       unsent.erase(unsent.begin(), unsent.begin() + n);
     }
 
-    pollfd pfd{pty->master(), static_cast<short>(POLLIN | (unsent.empty() ? 0 : POLLOUT)), 0};
+    pollfd pfd{pty->Master(), static_cast<short>(POLLIN | (unsent.empty() ? 0 : POLLOUT)), 0};
     timespec timeout{};
-    timespec* timeout_ptr = nullptr;
+    timespec* timeoutPtr = nullptr;
     if (unsent.empty()) {
-      if (const auto next = pacer.next_due()) {
+      if (const auto next = pacer.NextDue()) {
         const auto wait = std::max(Elapsed{0}, *next - elapsed());
         timeout.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
         timeout.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
-        timeout_ptr = &timeout;
+        timeoutPtr = &timeout;
       }
     }
-    const int ready = ::ppoll(&pfd, 1, timeout_ptr, &wait_mask);
+    const int ready = ::ppoll(&pfd, 1, timeoutPtr, &waitMask);
     if (ready < 0) {
       if (errno == EINTR) continue;
       fmt::print(stderr, "radiosim: poll: {}\n", std::strerror(errno));
@@ -119,13 +119,13 @@ int serve(const radiosim::Options& options) {
     if (ready == 0) continue;
     if (pfd.revents & POLLIN) {
       for (;;) {
-        const ssize_t n = ::read(pty->master(), buffer, sizeof buffer);
+        const ssize_t n = ::read(pty->Master(), buffer, sizeof buffer);
         if (n <= 0) break;
         const auto now = elapsed();
         for (const auto& exchange :
-             simulator.receive(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)), now)) {
-          log.received(exchange.received);
-          for (const auto& transmission : exchange.sent) pacer.push(transmission, now);
+             simulator.Receive(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)), now)) {
+          log.Received(exchange.received);
+          for (const auto& transmission : exchange.sent) pacer.Push(transmission, now);
         }
       }
     } else if (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) {
@@ -135,7 +135,7 @@ int serve(const radiosim::Options& options) {
       break;
     }
   }
-  remove_link(pty->slave_name(), options.link);
+  RemoveLink(pty->SlaveName(), options.link);
   return status;
 }
 
@@ -143,15 +143,15 @@ int serve(const radiosim::Options& options) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  radiosim::Options options;
+  sv::radiosim::Options options;
   std::string error;
-  if (!radiosim::parse_options(args, options, error)) {
-    fmt::print(stderr, "radiosim: {}\n\n{}", error, radiosim::usage_text());
+  if (!sv::radiosim::ParseOptions(args, options, error)) {
+    fmt::print(stderr, "radiosim: {}\n\n{}", error, sv::radiosim::UsageText());
     return 2;
   }
   if (options.help) {
-    fmt::print("{}", radiosim::usage_text());
+    fmt::print("{}", sv::radiosim::UsageText());
     return 0;
   }
-  return serve(options);
+  return Serve(options);
 }

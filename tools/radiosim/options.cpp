@@ -4,23 +4,23 @@
 
 #include "radiosim/parse_util.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 
 namespace {
 constexpr int kLargestAddress = 0xEF;
 constexpr int kFastestBaud = 4'000'000;
 }  // namespace
 
-bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error) {
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
-    std::optional<std::string> inline_value;
+    std::optional<std::string> inlineValue;
     if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-      inline_value = name.substr(eq + 1);
+      inlineValue = name.substr(eq + 1);
       name.resize(eq);
     }
     auto value = [&]() -> std::optional<std::string> {
-      if (inline_value) return inline_value;
+      if (inlineValue) return inlineValue;
       if (i + 1 >= args.size()) {
         error = fmt::format("{} needs a value", name);
         return std::nullopt;
@@ -28,7 +28,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
       return args[++i];
     };
     auto flag = [&]() {
-      if (inline_value) {
+      if (inlineValue) {
         error = fmt::format("{} takes no value", name);
         return false;
       }
@@ -62,7 +62,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     } else if (name == "--address") {
       const auto v = value();
       if (!v) return false;
-      const auto n = parse_count(*v, kLargestAddress);
+      const auto n = ParseCount(*v, kLargestAddress);
       if (!n || *n == 0) {
         error = fmt::format("--address {}: expected a decimal address 1..{}", *v, kLargestAddress);
         return false;
@@ -71,7 +71,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     } else if (name == "--baud") {
       const auto v = value();
       if (!v) return false;
-      const auto n = parse_count(*v, kFastestBaud);
+      const auto n = ParseCount(*v, kFastestBaud);
       if (!n) {
         error = fmt::format("--baud {}: expected 0..{}", *v, kFastestBaud);
         return false;
@@ -80,7 +80,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     } else if (name == "--freq") {
       const auto v = value();
       if (!v) return false;
-      const auto f = parse_mhz(*v);
+      const auto f = ParseMhz(*v);
       if (!f) {
         error = fmt::format("--freq {}: expected megahertz such as 145.5", *v);
         return false;
@@ -93,33 +93,33 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
     } else if (name == "--range") {
       const auto v = value();
       if (!v) return false;
-      const auto parts = split(*v, ':');
+      const auto parts = Split(*v, ':');
       std::optional<Freq> low;
       std::optional<Freq> high;
       if (parts.size() == 2) {
-        low = parse_mhz(parts[0]);
-        high = parse_mhz(parts[1]);
+        low = ParseMhz(parts[0]);
+        high = ParseMhz(parts[1]);
       }
       if (!low || !high || *low > *high) {
         error = fmt::format("--range {}: expected MIN_MHZ:MAX_MHZ", *v);
         return false;
       }
-      options.min_freq = low;
-      options.max_freq = high;
+      options.minFreq = low;
+      options.maxFreq = high;
     } else if (name == "--signal") {
       const auto v = value();
       if (!v) return false;
-      const auto signal = parse_signal(*v, error);
+      const auto signal = ParseSignal(*v, error);
       if (!signal) return false;
       options.signals.push_back(*signal);
     } else if (name == "--fault") {
       const auto v = value();
       if (!v) return false;
-      if (!add_fault(options.faults, *v, error)) return false;
+      if (!AddFault(options.faults, *v, error)) return false;
     } else if (name == "--log") {
       const auto v = value();
       if (!v) return false;
-      options.log_path = *v;
+      options.logPath = *v;
     } else {
       error = fmt::format("unknown argument {}", args[i]);
       return false;
@@ -137,7 +137,7 @@ bool parse_options(const std::vector<std::string>& args, Options& options, std::
   return true;
 }
 
-std::string usage_text() {
+std::string UsageText() {
   return R"(Usage: radiosim --protocol icom|opto --link PATH [options]
 
 Simulates a receiver on a pseudo-terminal. PATH becomes a symbolic link to the
@@ -178,4 +178,4 @@ Options:
 )";
 }
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

@@ -8,7 +8,7 @@
 #include "radiosim/faults.h"
 #include "radiosim/radio_state.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 
 struct Options {
   std::string protocol;  // "icom" or "opto"
@@ -17,18 +17,18 @@ struct Options {
   int baud = 0;                 // 0: unpaced
   Freq freq = 14'500'000;       // VFO A at start: 145.00000 MHz
   std::string mode = "FM";
-  std::optional<Freq> min_freq;  // --range, else the radio's own limits
-  std::optional<Freq> max_freq;
+  std::optional<Freq> minFreq;  // --range, else the radio's own limits
+  std::optional<Freq> maxFreq;
   std::vector<Signal> signals;
   Faults faults;
-  std::string log_path;
+  std::string logPath;
   bool echo = true;
   bool help = false;
 };
 
 // Parses the arguments after the program name. "--name value" and "--name=value" both work.
-bool parse_options(const std::vector<std::string>& args, Options& options, std::string& error);
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 
-std::string usage_text();
+std::string UsageText();
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

@@ -2,37 +2,37 @@
 
 #include <algorithm>
 
-namespace radiosim {
+namespace sv::radiosim {
 
 Pacer::Pacer(int baud) {
-  if (baud > 0) byte_time_ = Elapsed(std::chrono::seconds(10)) / baud;
+  if (baud > 0) byteTime_ = Elapsed(std::chrono::seconds(10)) / baud;
 }
 
-void Pacer::push(const Transmission& transmission, Elapsed now) {
+void Pacer::Push(const Transmission& transmission, Elapsed now) {
   if (transmission.bytes.empty()) return;
-  Elapsed start = std::max(now, line_free_ + transmission.pause_before);
+  Elapsed start = std::max(now, lineFree_ + transmission.pauseBefore);
   for (std::size_t i = 0; i < transmission.bytes.size(); ++i) {
-    start += byte_time_;
+    start += byteTime_;
     Byte byte{start, transmission.bytes[i], std::nullopt};
-    if (i + 1 == transmission.bytes.size()) byte.log_line = transmission.log_line;
+    if (i + 1 == transmission.bytes.size()) byte.logLine = transmission.logLine;
     queue_.push_back(std::move(byte));
   }
-  line_free_ = start;
+  lineFree_ = start;
 }
 
-Pacer::Due Pacer::take_due(Elapsed now) {
+Pacer::Due Pacer::TakeDue(Elapsed now) {
   Due due;
   while (!queue_.empty() && queue_.front().due <= now) {
     due.bytes.push_back(queue_.front().value);
-    if (queue_.front().log_line) due.log_lines.push_back(std::move(*queue_.front().log_line));
+    if (queue_.front().logLine) due.logLines.push_back(std::move(*queue_.front().logLine));
     queue_.pop_front();
   }
   return due;
 }
 
-std::optional<Elapsed> Pacer::next_due() const {
+std::optional<Elapsed> Pacer::NextDue() const {
   if (queue_.empty()) return std::nullopt;
   return queue_.front().due;
 }
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

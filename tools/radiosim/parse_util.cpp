@@ -1,8 +1,8 @@
 #include "radiosim/parse_util.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
+std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
   for (;;) {
@@ -16,7 +16,7 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   }
 }
 
-std::optional<std::int64_t> parse_count(std::string_view text, std::int64_t max) {
+std::optional<std::int64_t> ParseCount(std::string_view text, std::int64_t max) {
   if (text.empty()) return std::nullopt;
   std::int64_t value = 0;
   for (char c : text) {
@@ -27,7 +27,7 @@ std::optional<std::int64_t> parse_count(std::string_view text, std::int64_t max)
   return value;
 }
 
-std::optional<std::uint8_t> parse_hex_byte(std::string_view text) {
+std::optional<std::uint8_t> ParseHexByte(std::string_view text) {
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text.remove_prefix(2);
   if (text.empty() || text.size() > 2) return std::nullopt;
   int value = 0;
@@ -47,4 +47,4 @@ std::optional<std::uint8_t> parse_hex_byte(std::string_view text) {
   return static_cast<std::uint8_t>(value);
 }
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

@@ -10,7 +10,7 @@
 #include "radiosim/radio_state.h"
 #include "radiosim/sim_time.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 
 // The radio side of one protocol: it cuts the bytes a client sends into frames and answers each frame
 // against the radio state, the way that receiver does. It knows nothing of terminals, time-keeping of
@@ -21,28 +21,28 @@ class Protocol {
 
   // Appends received bytes and returns the frames completed by them, in order. Bytes that belong to
   // no frame are dropped; a partial frame is kept for the next call. Never fails on bad input.
-  virtual std::vector<Bytes> frames(std::span<const std::uint8_t> input) = 0;
+  virtual std::vector<Bytes> Frames(std::span<const std::uint8_t> input) = 0;
 
   // What the line carries back to the client as soon as it sent `frame` (CI-V: the frame itself, since
   // sender and receiver share one bus). Empty for protocols without an echo.
-  virtual Bytes echo(const Bytes& frame) const = 0;
+  virtual Bytes Echo(const Bytes& frame) const = 0;
 
   // The command a frame carries, spelled as `--fault reject:CMD` spells it (CI-V: the command byte in
   // two upper-case hex digits, "05"). Nothing when the frame is not addressed to this radio or is not
   // a well-formed command; such frames get no reply.
-  virtual std::optional<std::string> command_of(const Bytes& frame) const = 0;
+  virtual std::optional<std::string> CommandOf(const Bytes& frame) const = 0;
 
   // Carries out a frame addressed to this radio and returns the reply (empty: no reply).
-  virtual Bytes answer(const Bytes& frame, Elapsed now) = 0;
+  virtual Bytes Answer(const Bytes& frame, Elapsed now) = 0;
 
   // The reply that refuses `frame` without carrying it out (CI-V: FA).
-  virtual Bytes rejection(const Bytes& frame) const = 0;
+  virtual Bytes Rejection(const Bytes& frame) const = 0;
 
   // A well-formed frame between two other stations, which the client must skip.
-  virtual Bytes stray_frame() const = 0;
+  virtual Bytes StrayFrame() const = 0;
 
   // The protocol's code for a mode name given on the command line (case-insensitive).
-  virtual std::optional<Mode> mode_named(std::string_view name) const = 0;
+  virtual std::optional<Mode> ModeNamed(std::string_view name) const = 0;
 };
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

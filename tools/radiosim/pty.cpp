@@ -10,37 +10,37 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace radiosim {
+namespace sv::radiosim {
 
 namespace {
-std::string errno_text(const char* what) { return fmt::format("{}: {}", what, std::strerror(errno)); }
+std::string ErrnoText(const char* what) { return fmt::format("{}: {}", what, std::strerror(errno)); }
 }  // namespace
 
-std::optional<Pty> Pty::open(std::string& error) {
+std::optional<Pty> Pty::Open(std::string& error) {
   Pty pty;
   pty.master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (pty.master_ < 0) {
-    error = errno_text("posix_openpt");
+    error = ErrnoText("posix_openpt");
     return std::nullopt;
   }
   if (::grantpt(pty.master_) != 0 || ::unlockpt(pty.master_) != 0) {
-    error = errno_text("grantpt/unlockpt");
+    error = ErrnoText("grantpt/unlockpt");
     return std::nullopt;
   }
   char name[128];
   if (::ptsname_r(pty.master_, name, sizeof name) != 0) {
-    error = errno_text("ptsname");
+    error = ErrnoText("ptsname");
     return std::nullopt;
   }
-  pty.slave_name_ = name;
+  pty.slaveName_ = name;
   pty.slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (pty.slave_ < 0) {
-    error = errno_text("open slave");
+    error = ErrnoText("open slave");
     return std::nullopt;
   }
   termios tio{};
   if (::tcgetattr(pty.slave_, &tio) != 0) {
-    error = errno_text("tcgetattr");
+    error = ErrnoText("tcgetattr");
     return std::nullopt;
   }
   ::cfmakeraw(&tio);
@@ -48,7 +48,7 @@ std::optional<Pty> Pty::open(std::string& error) {
   tio.c_cc[VMIN] = 1;
   tio.c_cc[VTIME] = 0;
   if (::tcsetattr(pty.slave_, TCSANOW, &tio) != 0) {
-    error = errno_text("tcsetattr");
+    error = ErrnoText("tcsetattr");
     return std::nullopt;
   }
   // The master gets the same: nothing the client sends is translated on its way to us.
@@ -58,14 +58,14 @@ std::optional<Pty> Pty::open(std::string& error) {
   }
   const int flags = ::fcntl(pty.master_, F_GETFL);
   if (flags < 0 || ::fcntl(pty.master_, F_SETFL, flags | O_NONBLOCK) != 0) {
-    error = errno_text("fcntl");
+    error = ErrnoText("fcntl");
     return std::nullopt;
   }
   return std::optional<Pty>(std::move(pty));
 }
 
 Pty::Pty(Pty&& other) noexcept
-    : master_(other.master_), slave_(other.slave_), slave_name_(std::move(other.slave_name_)) {
+    : master_(other.master_), slave_(other.slave_), slaveName_(std::move(other.slaveName_)) {
   other.master_ = -1;
   other.slave_ = -1;
 }
@@ -75,7 +75,7 @@ Pty::~Pty() {
   if (master_ >= 0) ::close(master_);
 }
 
-bool make_link(const std::string& target, const std::string& link, std::string& error) {
+bool MakeLink(const std::string& target, const std::string& link, std::string& error) {
   struct stat st {};
   if (::lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
     error = fmt::format("{} exists and is not a symbolic link", link);
@@ -84,22 +84,22 @@ bool make_link(const std::string& target, const std::string& link, std::string& 
   const std::string temporary = fmt::format("{}.radiosim-{}", link, ::getpid());
   ::unlink(temporary.c_str());
   if (::symlink(target.c_str(), temporary.c_str()) != 0) {
-    error = errno_text(fmt::format("symlink {}", temporary).c_str());
+    error = ErrnoText(fmt::format("symlink {}", temporary).c_str());
     return false;
   }
   if (::rename(temporary.c_str(), link.c_str()) != 0) {
-    error = errno_text(fmt::format("rename to {}", link).c_str());
+    error = ErrnoText(fmt::format("rename to {}", link).c_str());
     ::unlink(temporary.c_str());
     return false;
   }
   return true;
 }
 
-void remove_link(const std::string& target, const std::string& link) {
+void RemoveLink(const std::string& target, const std::string& link) {
   char buffer[4096];
   const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer - 1);
   if (n < 0) return;
   if (std::string(buffer, static_cast<std::size_t>(n)) == target) ::unlink(link.c_str());
 }
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

@@ -3,34 +3,34 @@
 #include <optional>
 #include <string>
 
-namespace radiosim {
+namespace sv::radiosim {
 
 // A pseudo-terminal whose slave side is raw (no echo, no translation) and held open by the simulator
 // too, so that the line does not hang up while a client closes and reopens it. The master side is
 // non-blocking.
 class Pty {
  public:
-  static std::optional<Pty> open(std::string& error);
+  static std::optional<Pty> Open(std::string& error);
 
   Pty(Pty&& other) noexcept;
   Pty& operator=(Pty&&) = delete;
   Pty(const Pty&) = delete;
   ~Pty();
 
-  int master() const { return master_; }
-  const std::string& slave_name() const { return slave_name_; }
+  int Master() const { return master_; }
+  const std::string& SlaveName() const { return slaveName_; }
 
  private:
   Pty() = default;
   int master_ = -1;
   int slave_ = -1;
-  std::string slave_name_;
+  std::string slaveName_;
 };
 
 // Makes `link` a symbolic link to `target`, replacing an existing symbolic link atomically. Refuses to
 // replace anything that is not a symbolic link.
-bool make_link(const std::string& target, const std::string& link, std::string& error);
+bool MakeLink(const std::string& target, const std::string& link, std::string& error);
 // Removes `link` if it is still a symbolic link to `target`.
-void remove_link(const std::string& target, const std::string& link);
+void RemoveLink(const std::string& target, const std::string& link);
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

@@ -4,9 +4,9 @@
 
 #include "radiosim/civ_protocol.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 
-std::unique_ptr<Radio> make_radio(const Options& options, std::string& error) {
+std::unique_ptr<Radio> MakeRadio(const Options& options, std::string& error) {
   auto radio = std::make_unique<Radio>();
   if (options.protocol == "icom" || options.protocol == "opto") {
     const auto variant = options.protocol == "opto" ? CivVariant::Opto : CivVariant::Icom;
@@ -16,22 +16,22 @@ std::unique_ptr<Radio> make_radio(const Options& options, std::string& error) {
     error = fmt::format("unknown protocol {}", options.protocol);
     return nullptr;
   }
-  if (options.min_freq) radio->state.min_freq = *options.min_freq;
-  if (options.max_freq) radio->state.max_freq = *options.max_freq;
-  const auto mode = radio->protocol->mode_named(options.mode);
+  if (options.minFreq) radio->state.minFreq = *options.minFreq;
+  if (options.maxFreq) radio->state.maxFreq = *options.maxFreq;
+  const auto mode = radio->protocol->ModeNamed(options.mode);
   if (!mode) {
     error = fmt::format("--mode {}: unknown mode", options.mode);
     return nullptr;
   }
-  if (!radio->state.in_range(options.freq)) {
-    error = fmt::format("--freq {}: outside the radio's range {} to {} MHz", format_mhz(options.freq),
-                        format_mhz(radio->state.min_freq), format_mhz(radio->state.max_freq));
+  if (!radio->state.InRange(options.freq)) {
+    error = fmt::format("--freq {}: outside the radio's range {} to {} MHz", FormatMhz(options.freq),
+                        FormatMhz(radio->state.minFreq), FormatMhz(radio->state.maxFreq));
     return nullptr;
   }
   radio->state.vfos[0] = Vfo{options.freq, *mode};
   radio->state.vfos[1] = radio->state.vfos[0];
-  for (const auto& signal : options.signals) radio->band.add(signal);
+  for (const auto& signal : options.signals) radio->band.Add(signal);
   return radio;
 }
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

@@ -8,7 +8,7 @@
 #include "radiosim/protocol.h"
 #include "radiosim/radio_state.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 
 // The simulated receiver: its state, the band plan it hears, and the protocol it speaks. The protocol
 // holds references to the other two, so a Radio stays where it was made.
@@ -23,6 +23,6 @@ struct Radio {
 };
 
 // Builds the radio the options describe: protocol, address, start frequency and mode, range, signals.
-std::unique_ptr<Radio> make_radio(const Options& options, std::string& error);
+std::unique_ptr<Radio> MakeRadio(const Options& options, std::string& error);
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

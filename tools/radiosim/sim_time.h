@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace radiosim {
+namespace sv::radiosim {
 
 // Time is measured from the simulator's start on a monotonic clock. Every part that depends on time
 // takes it as a parameter, so tests drive it with whatever clock they like.
@@ -12,4 +12,4 @@ using Elapsed = std::chrono::nanoseconds;
 
 using Bytes = std::vector<std::uint8_t>;
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

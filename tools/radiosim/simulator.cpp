@@ -2,41 +2,41 @@
 
 #include <utility>
 
-namespace radiosim {
+namespace sv::radiosim {
 
 Simulator::Simulator(Protocol& protocol, Faults faults, bool echo)
     : protocol_(protocol), faults_(std::move(faults)), echo_(echo) {}
 
-std::vector<Exchange> Simulator::receive(std::span<const std::uint8_t> bytes, Elapsed now) {
+std::vector<Exchange> Simulator::Receive(std::span<const std::uint8_t> bytes, Elapsed now) {
   std::vector<Exchange> exchanges;
-  for (auto& frame : protocol_.frames(bytes)) {
+  for (auto& frame : protocol_.Frames(bytes)) {
     Exchange& exchange = exchanges.emplace_back();
     exchange.received = std::move(frame);
     const Bytes& received = exchange.received;
     // A silent radio is off the bus: it neither echoes nor carries out what it did not hear.
-    if (faults_.silent_at(now)) continue;
+    if (faults_.SilentAt(now)) continue;
     if (echo_) {
-      Bytes echo = protocol_.echo(received);
+      Bytes echo = protocol_.Echo(received);
       if (!echo.empty()) exchange.sent.push_back({std::move(echo), Elapsed{0}, std::nullopt});
     }
-    const auto command = protocol_.command_of(received);
+    const auto command = protocol_.CommandOf(received);
     if (!command) continue;
     Bytes reply =
-        faults_.rejects(*command) ? protocol_.rejection(received) : protocol_.answer(received, now);
+        faults_.Rejects(*command) ? protocol_.Rejection(received) : protocol_.Answer(received, now);
     if (reply.empty()) continue;
     ++replies_;
-    if (faults_.garbage_every > 0 && replies_ % faults_.garbage_every == 0) {
-      const Bytes garbage = garbage_bytes();
+    if (faults_.garbageEvery > 0 && replies_ % faults_.garbageEvery == 0) {
+      const Bytes garbage = GarbageBytes();
       exchange.sent.push_back({garbage, Elapsed{0}, garbage});
     }
     if (faults_.announce) {
-      const Bytes stray = protocol_.stray_frame();
+      const Bytes stray = protocol_.StrayFrame();
       exchange.sent.push_back({stray, Elapsed{0}, stray});
     }
     if (faults_.split && reply.size() > 1) {
       const auto half = static_cast<std::ptrdiff_t>(reply.size() / 2);
       exchange.sent.push_back({Bytes(reply.begin(), reply.begin() + half), Elapsed{0}, std::nullopt});
-      exchange.sent.push_back({Bytes(reply.begin() + half, reply.end()), faults_.split_pause, reply});
+      exchange.sent.push_back({Bytes(reply.begin() + half, reply.end()), faults_.splitPause, reply});
     } else {
       exchange.sent.push_back({reply, Elapsed{0}, reply});
     }
@@ -44,4 +44,4 @@ std::vector<Exchange> Simulator::receive(std::span<const std::uint8_t> bytes, El
   return exchanges;
 }
 
-}  // namespace radiosim
+}  // namespace sv::radiosim

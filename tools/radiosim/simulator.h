@@ -8,14 +8,14 @@
 #include "radiosim/protocol.h"
 #include "radiosim/sim_time.h"
 
-namespace radiosim {
+namespace sv::radiosim {
 
-// Bytes to put on the line, in order. `pause_before` holds them back after what is queued before them;
-// `log_line`, when set, is logged as sent once the last of these bytes has left.
+// Bytes to put on the line, in order. `pauseBefore` holds them back after what is queued before them;
+// `logLine`, when set, is logged as sent once the last of these bytes has left.
 struct Transmission {
   Bytes bytes;
-  Elapsed pause_before{0};
-  std::optional<Bytes> log_line;
+  Elapsed pauseBefore{0};
+  std::optional<Bytes> logLine;
 };
 
 // One frame the client sent and everything the radio puts on the line because of it.
@@ -30,7 +30,7 @@ class Simulator {
  public:
   Simulator(Protocol& protocol, Faults faults, bool echo);
 
-  std::vector<Exchange> receive(std::span<const std::uint8_t> bytes, Elapsed now);
+  std::vector<Exchange> Receive(std::span<const std::uint8_t> bytes, Elapsed now);
 
  private:
   Protocol& protocol_;
@@ -39,4 +39,4 @@ class Simulator {
   long replies_ = 0;
 };
 
-}  // namespace radiosim
+}  // namespace sv::radiosim
