@@ -28,6 +28,7 @@
 
 #include "core/app.h"
 #include "engine/engine.h"
+#include "forwarding_radio.h"
 #include "platform/forms/timer.h"
 #include "platform/posix_serial_port.h"
 #include "qt/qt_host.h"
@@ -44,25 +45,14 @@ using std::chrono::milliseconds;
 constexpr int kChannels = 20;
 
 // Counts the channels the engine tunes.
-class CountingRadio : public sv::RadioLink {
+class CountingRadio : public sv::testing::ForwardingRadio {
  public:
-  explicit CountingRadio(sv::RadioLink& link) : link_(link) {}
+  using ForwardingRadio::ForwardingRadio;
   long tunes = 0;
   void TuneRadio() override {
     ++tunes;
-    link_.TuneRadio();
+    ForwardingRadio::TuneRadio();
   }
-  void RecallRadioChannel() override { link_.RecallRadioChannel(); }
-  void StoreRadioChannel() override { link_.StoreRadioChannel(); }
-  void ReadRadioState() override { link_.ReadRadioState(); }
-  void ReadRadioChannel() override { link_.ReadRadioChannel(); }
-  void ReadRadioSignal() override { link_.ReadRadioSignal(); }
-  void SelectRadioVfo() override { link_.SelectRadioVfo(); }
-  void OpenRadioPort() override { link_.OpenRadioPort(); }
-  void ReceiveWait() override { link_.ReceiveWait(); }
-
- private:
-  sv::RadioLink& link_;
 };
 
 double CpuSeconds() {

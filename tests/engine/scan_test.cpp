@@ -80,6 +80,17 @@ struct BankRange {
   int stop;
 };
 
+// Scans by banks, with just these banks valid.
+void UseBanks(App& app, const std::vector<BankRange>& banks) {
+  app.BanksOn = kTrue;
+  for (const BankRange& b : banks) {
+    ScanBank& bank = app.ScanBanks[static_cast<std::size_t>(b.bank)];
+    bank.Valid = kTrue;
+    bank.Start = static_cast<std::int16_t>(b.start);
+    bank.Stop = static_cast<std::int16_t>(b.stop);
+  }
+}
+
 struct BanksOnCase {
   const char* name;
   std::vector<BankRange> banks;
@@ -93,13 +104,7 @@ class ScanBanksOn : public EngineTest, public ::testing::WithParamInterface<Bank
 
 TEST_P(ScanBanksOn, VisitsTheValidChannelsOfTheValidBanks) {
   const BanksOnCase& c = GetParam();
-  app.BanksOn = kTrue;
-  for (const BankRange& b : c.banks) {
-    ScanBank& bank = app.ScanBanks[static_cast<std::size_t>(b.bank)];
-    bank.Valid = kTrue;
-    bank.Start = static_cast<std::int16_t>(b.start);
-    bank.Stop = static_cast<std::int16_t>(b.stop);
-  }
+  UseBanks(app, c.banks);
   for (int ch : c.valid) ScanChannel(ch);
   for (int ch : c.invalid) ScanChannel(ch, false);
   radio.signal = [](const App&) { return 0; };
@@ -138,13 +143,7 @@ class ScanGivesUp : public EngineTest, public ::testing::WithParamInterface<Give
 
 TEST_P(ScanGivesUp, WithTheNoBanksBoxInManualMode) {
   const GiveUpCase& c = GetParam();
-  app.BanksOn = kTrue;
-  for (const BankRange& b : c.banks) {
-    ScanBank& bank = app.ScanBanks[static_cast<std::size_t>(b.bank)];
-    bank.Valid = kTrue;
-    bank.Start = static_cast<std::int16_t>(b.start);
-    bank.Stop = static_cast<std::int16_t>(b.stop);
-  }
+  UseBanks(app, c.banks);
   for (int ch : c.valid) ScanChannel(ch);
   if (c.radioMemory) {
     app.UseRadioMemory = 255;

@@ -22,6 +22,15 @@ class Search : public EngineTest {
     b.Mode = mode;
     return b;
   }
+
+  // Searching, tuned to `freq` in LSB with the attenuator on, where an S9 signal comes up once.
+  void HitTuned(std::int32_t freq) {
+    app.Request = 2;
+    app.CurFreq = freq;
+    app.CurMode = 5;
+    app.CurAtt = kTrue;
+    radio.signal = OneShot(9);
+  }
 };
 
 struct BankCase {
@@ -159,12 +168,8 @@ TEST_P(SearchHit, IsLoggedIntoAChannel) {
   if (c.fillAll)
     for (int ch = 1; ch < kChannelCount; ++ch) Channel(ch, 10000000 + ch);
   for (auto [ch, f] : c.stored) Channel(ch, f);
-  app.Request = 2;
+  HitTuned(kHitFreq);
   app.CurChannel = 0;
-  app.CurFreq = kHitFreq;
-  app.CurMode = 5;
-  app.CurAtt = kTrue;
-  radio.signal = OneShot(9);
 
   engine.HandleSignal();
 
@@ -191,11 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Search, FreeChannelTakesTheTunedSettings) {
   Channel(1, 100);
-  app.Request = 2;
-  app.CurFreq = kHitFreq;
-  app.CurMode = 5;
-  app.CurAtt = kTrue;
-  radio.signal = OneShot(9);
+  HitTuned(kHitFreq);
   engine.HandleSignal();
   const MemoryChannel& ch = app.Channels[2];
   EXPECT_EQ(ch.Mode, 5);

@@ -14,6 +14,7 @@
 
 #include "core/app.h"
 #include "engine/engine.h"
+#include "forwarding_radio.h"
 #include "platform/forms/timer.h"
 #include "platform/posix_serial_port.h"
 #include "qt/qt_host.h"
@@ -28,26 +29,17 @@ using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 
 // The real dispatch, with the moments the engine tunes away noted down.
-class TimedRadio : public RadioLink {
+class TimedRadio : public testing::ForwardingRadio {
  public:
-  TimedRadio(RadioLink& link, EventHost& host) : link_(link), host_(host) {}
+  TimedRadio(RadioLink& link, EventHost& host) : ForwardingRadio(link), host_(host) {}
   std::vector<milliseconds> tunes;
 
   void TuneRadio() override {
     tunes.push_back(host_.Elapsed());
-    link_.TuneRadio();
+    ForwardingRadio::TuneRadio();
   }
-  void RecallRadioChannel() override { link_.RecallRadioChannel(); }
-  void StoreRadioChannel() override { link_.StoreRadioChannel(); }
-  void ReadRadioState() override { link_.ReadRadioState(); }
-  void ReadRadioChannel() override { link_.ReadRadioChannel(); }
-  void ReadRadioSignal() override { link_.ReadRadioSignal(); }
-  void SelectRadioVfo() override { link_.SelectRadioVfo(); }
-  void OpenRadioPort() override { link_.OpenRadioPort(); }
-  void ReceiveWait() override { link_.ReceiveWait(); }
 
  private:
-  RadioLink& link_;
   EventHost& host_;
 };
 

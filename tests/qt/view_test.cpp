@@ -82,5 +82,24 @@ TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
   EXPECT_EQ(app.PendingMode, 4);
 }
 
+TEST_F(ViewTest, ClosingAWindowIsLeftToItsModel) {
+  view::AboutView about(w.about);
+  view::MessageLogView log(w.messageLog);
+  int closes = 0;
+  for (Window* model : {&w.window, &w.about.window, &w.messageLog.window}) model->onClose = [&] { ++closes; };
+  EXPECT_FALSE(view->close());
+  EXPECT_FALSE(about.close());
+  EXPECT_FALSE(log.close());
+  EXPECT_EQ(closes, 3);
+
+  // With no handler the model hides the window, and the widget follows.
+  w.messageLog.window.onClose = nullptr;
+  w.messageLog.window.Show();
+  EXPECT_TRUE(log.isVisible());
+  log.close();
+  EXPECT_FALSE(w.messageLog.window.Visible());
+  EXPECT_FALSE(log.isVisible());
+}
+
 }  // namespace
 }  // namespace sv::testing

@@ -17,19 +17,30 @@ class CivDriverTest : public RadioTest {
   void AnswerEverything(const std::string& body) {
     port.OnWrite([this, body](const std::string&) { port.Deliver(FromRadio(body), milliseconds{5}); });
   }
-};
 
-struct FrameCase {
-  int code;
-  std::int32_t freq;
-  std::uint8_t mode;
-  Flag vfo;
-  std::int16_t channel;
-  const char* frame;
+  // A command code with the state its frame is built from, and what the test expects of it.
+  struct CodeCase {
+    int code;
+    std::int32_t freq;
+    std::uint8_t mode;
+    Flag vfo;
+    std::int16_t channel;
+    const char* expected;
+  };
+
+  // Puts the case's state in place, with no writes yet.
+  void Prepare(const CodeCase& c) {
+    app.CurFreq = c.freq;
+    app.CurMode = c.mode;
+    app.VfoSelect = c.vfo;
+    app.CurChannel = c.channel;
+    port.ClearWrites();
+  }
 };
 
 TEST_F(CivDriverTest, EveryCodeSendsItsFrame) {
-  const FrameCase cases[] = {
+  // expected: the frame sent
+  const CodeCase cases[] = {
       {3, 0, 0, kFalse, 0, "FE FE 08 00 03 FD"},
       {4, 0, 0, kFalse, 0, "FE FE 08 00 04 FD"},
       {5, 14567890, 0, kFalse, 0, "FE FE 08 00 05 00 89 67 45 01 FD"},
@@ -57,13 +68,9 @@ TEST_F(CivDriverTest, EveryCodeSendsItsFrame) {
   };
   AnswerEverything("FB");
   for (const auto& c : cases) {
-    app.CurFreq = c.freq;
-    app.CurMode = c.mode;
-    app.VfoSelect = c.vfo;
-    app.CurChannel = c.channel;
-    port.ClearWrites();
+    Prepare(c);
     civ.CivCommand(c.code);
-    ASSERT_EQ(port.WritesHex(), std::vector<std::string>{c.frame}) << "code " << c.code;
+    ASSERT_EQ(port.WritesHex(), std::vector<std::string>{c.expected}) << "code " << c.code;
   }
   EXPECT_TRUE(log.empty());
 }
@@ -161,17 +168,9 @@ TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
-struct RejectCase {
-  int code;
-  std::int32_t freq;
-  std::uint8_t mode;
-  Flag vfo;
-  std::int16_t channel;
-  const char* message;
-};
-
 TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
-  const RejectCase cases[] = {
+  // expected: the line logged
+  const CodeCase cases[] = {
       {5, 14567890, 1, kFalse, 0, "Radio Rejected Freq 0145.67890"},
       {5, 5000, 1, kFalse, 0, "Radio Rejected Freq 0000.05000"},
       {6, 0, 2, kFalse, 0, "Radio Rejected ModulationFMn"},
@@ -188,14 +187,10 @@ TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
   };
   AnswerEverything("FA");
   for (const auto& c : cases) {
-    app.CurFreq = c.freq;
-    app.CurMode = c.mode;
-    app.VfoSelect = c.vfo;
-    app.CurChannel = c.channel;
-    port.ClearWrites();
+    Prepare(c);
     log.clear();
     civ.CivCommand(c.code);
-    EXPECT_EQ(log, std::vector<std::string>{c.message}) << "code " << c.code;
+    EXPECT_EQ(log, std::vector<std::string>{c.expected}) << "code " << c.code;
     EXPECT_EQ(port.Writes().size(), 1u) << "code " << c.code;
   }
   EXPECT_EQ(app.RadioSilent, kFalse);

@@ -1,6 +1,5 @@
 #include "qt/view/about_view.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -10,7 +9,7 @@
 
 namespace sv::view {
 
-AboutView::AboutView(AboutBox& model, QWidget* parent) : QWidget(parent, Qt::Dialog), model_(model) {
+AboutView::AboutView(AboutBox& model, QWidget* parent) : QWidget(parent, Qt::Dialog) {
   const Rgb back = model.window.BackColor();
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, QColor(back.r, back.g, back.b));
@@ -40,11 +39,6 @@ AboutView::AboutView(AboutBox& model, QWidget* parent) : QWidget(parent, Qt::Dia
   const Window::Geometry& g = model.window.Bounds();
   setFixedSize(Twips(this, g.width), Twips(this, g.height));
   BindWindow(model.window, this);
-}
-
-void AboutView::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  model_.window.UserClose();
 }
 
 }  // namespace sv::view

@@ -10,12 +10,6 @@ namespace sv::view {
 class AboutView : public QWidget {
  public:
   explicit AboutView(AboutBox& model, QWidget* parent = nullptr);
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  AboutBox& model_;
 };
 
 }  // namespace sv::view

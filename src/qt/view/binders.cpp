@@ -286,6 +286,13 @@ void BindWindow(Window& model, QWidget* widget) {
     w->setWindowTitle(Decode(model.Caption()));
     if (w->isVisible() != model.Visible()) w->setVisible(model.Visible());
   });
+  // The model decides whether the window goes; it hides the widget itself if so.
+  new EventHook(widget, [&model](QEvent* e) {
+    if (e->type() != QEvent::Close) return false;
+    e->ignore();
+    model.UserClose();
+    return true;
+  });
 }
 
 }  // namespace sv::view

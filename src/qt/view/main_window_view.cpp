@@ -1,7 +1,6 @@
 #include "qt/view/main_window_view.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,6 +68,23 @@ QGroupBox* Group(Frame& model, QWidget* parent) {
   return box;
 }
 
+// The layout inside one of the frames below the bank panels, which sit a little further in.
+template <typename Layout>
+Layout* Framed(QGroupBox* box) {
+  auto* layout = new Layout(box);
+  layout->setContentsMargins(6, 8, 6, 4);
+  return layout;
+}
+
+// The field grid of a bank panel, beside its scroll bar: captions on row 0 over their fields.
+QGridLayout* FieldGrid(QHBoxLayout* row) {
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(8);
+  grid->setVerticalSpacing(2);
+  row->addLayout(grid, 1);
+  return grid;
+}
+
 }  // namespace
 
 MainWindowView::MainWindowView(MainWindow& model, QWidget* parent) : QMainWindow(parent), model_(model) {
@@ -97,11 +113,6 @@ MainWindowView::MainWindowView(MainWindow& model, QWidget* parent) : QMainWindow
   });
   ApplyDigitFace();
   BindWindow(model.window, this);
-}
-
-void MainWindowView::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  model_.window.UserClose();
 }
 
 QWidget* MainWindowView::WidgetFor(const Control& control) const {
@@ -153,33 +164,55 @@ QScrollBar* MainWindowView::Scroll(ScrollBar& model, Qt::Orientation orientation
   return bar;
 }
 
+QCheckBox* MainWindowView::Check(CheckBox& model) {
+  auto* box = new QCheckBox(this);
+  BindCheckBox(model, box);
+  Remember(model, box);
+  return box;
+}
+
+ModelComboBox* MainWindowView::Combo(ComboBox& model) {
+  auto* combo = new ModelComboBox(model, this);
+  BindComboBox(model, combo);
+  Remember(model, combo);
+  return combo;
+}
+
+QPushButton* MainWindowView::Push(Button& model, const char* role, bool paintColours) {
+  auto* b = new QPushButton(this);
+  SetRole(b, role);
+  BindButton(model, b, paintColours);
+  Remember(model, b);
+  return b;
+}
+
+QPushButton* MainWindowView::Option(OptionButton& model, bool paintColours) {
+  auto* b = new QPushButton(this);
+  SetRole(b, paintColours ? "yellow" : "mode");
+  BindOption(model, b, paintColours);
+  Remember(model, b);
+  return b;
+}
+
+QHBoxLayout* MainWindowView::BankRow(QGroupBox* box, ScrollBar& scroll) {
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(4, 6, 4, 4);
+  row->addWidget(Scroll(scroll, Qt::Vertical));
+  return row;
+}
+
 QWidget* MainWindowView::BuildMemoryPanel() {
   MemoryPanel& m = model_.memory;
   QGroupBox* box = Group(m.frame, this);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(4, 6, 4, 4);
-  row->addWidget(Scroll(m.MemScroll, Qt::Vertical));
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(8);
-  grid->setVerticalSpacing(2);
-  row->addLayout(grid, 1);
+  QGridLayout* grid = FieldGrid(BankRow(box, m.MemScroll));
 
-  auto* chan = Entry(m.ChanEntry, 600);
-  grid->addWidget(chan, 1, 0);
+  grid->addWidget(Entry(m.ChanEntry, 600), 1, 0);
   auto* checks = new QHBoxLayout;
-  for (CheckBox* c : {&m.MemValidChk, &m.MemDelayChk, &m.MemAttChk, &m.MemRsmChk}) {
-    auto* w = new QCheckBox(box);
-    BindCheckBox(*c, w);
-    Remember(*c, w);
-    checks->addWidget(w);
-  }
+  for (CheckBox* c : {&m.MemValidChk, &m.MemDelayChk, &m.MemAttChk, &m.MemRsmChk}) checks->addWidget(Check(*c));
   grid->addLayout(checks, 1, 1);
   grid->addWidget(Caption(m.captions[0]), 0, 2, Qt::AlignHCenter);
   grid->addWidget(Entry(m.FreqEntry, 1500), 1, 2);
-  auto* mode = new ModelComboBox(m.ModulationCombo, box);
-  BindComboBox(m.ModulationCombo, mode);
-  Remember(m.ModulationCombo, mode);
-  grid->addWidget(mode, 1, 3);
+  grid->addWidget(Combo(m.ModulationCombo), 1, 3);
   struct Counter {
     Label& caption;
     CounterLabel& value;
@@ -202,14 +235,9 @@ QWidget* MainWindowView::BuildMemoryPanel() {
 QWidget* MainWindowView::BuildScanPanel() {
   ScanPanel& s = model_.scan;
   QGroupBox* box = Group(s.frame, this);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(4, 6, 4, 4);
-  row->addWidget(Scroll(s.ScanScroll, Qt::Vertical));
+  QHBoxLayout* row = BankRow(box, s.ScanScroll);
   row->addWidget(Entry(s.BankEntry, 600));
-  auto* valid = new QCheckBox(box);
-  BindCheckBox(s.ScanValidChk, valid);
-  Remember(s.ScanValidChk, valid);
-  row->addWidget(valid);
+  row->addWidget(Check(s.ScanValidChk));
   row->addSpacing(8);
   row->addWidget(Caption(s.captions[0]));
   row->addWidget(Entry(s.StartEntry, 600));
@@ -225,39 +253,27 @@ QWidget* MainWindowView::BuildScanPanel() {
 QWidget* MainWindowView::BuildSearchPanel() {
   SearchPanel& s = model_.search;
   QGroupBox* box = Group(s.frame, this);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(4, 6, 4, 4);
-  row->addWidget(Scroll(s.SrchScroll, Qt::Vertical));
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(8);
-  grid->setVerticalSpacing(2);
-  row->addLayout(grid, 1);
+  QGridLayout* grid = FieldGrid(BankRow(box, s.SrchScroll));
   grid->addWidget(Entry(s.BankEntry, 600), 1, 0);
-  auto* valid = new QCheckBox(box);
-  BindCheckBox(s.SrchValidChk, valid);
-  Remember(s.SrchValidChk, valid);
-  grid->addWidget(valid, 1, 1);
+  grid->addWidget(Check(s.SrchValidChk), 1, 1);
   int col = 2;
   for (auto [caption, entry] : {std::pair{&s.captions[0], &s.StartEntry}, std::pair{&s.captions[1], &s.StopEntry},
                                 std::pair{&s.captions[2], &s.StepEntry}}) {
     grid->addWidget(Caption(*caption), 0, col, Qt::AlignHCenter);
     grid->addWidget(Entry(*entry, 1500), 1, col++);
   }
-  auto* mode = new ModelComboBox(s.ModulationCombo, box);
-  BindComboBox(s.ModulationCombo, mode);
-  Remember(s.ModulationCombo, mode);
-  grid->addWidget(mode, 1, col++);
+  grid->addWidget(Combo(s.ModulationCombo), 1, col++);
   grid->addWidget(Caption(s.captions[3]), 0, col, Qt::AlignHCenter);
   grid->addWidget(Entry(s.SrchSrvcTxt, 4200), 1, col++);
   grid->setColumnStretch(col, 1);
   return box;
 }
 
-QWidget* MainWindowView::DigitPanel(Frame& panel, std::vector<Label*> digits, Label* dot, int dotAfter, double points) {
+QWidget* MainWindowView::DigitPanel(const DigitRow& digits) {
   auto* w = new QWidget(this);
   w->setAttribute(Qt::WA_StyledBackground, true);
   w->setStyleSheet(QStringLiteral("background-color:%1; border: 2px inset #555; border-radius: 3px;")
-                       .arg(CssColor(panel.BackColor())));
+                       .arg(CssColor(digits.panel.BackColor())));
   auto* row = new QHBoxLayout(w);
   row->setContentsMargins(6, 3, 6, 3);
   row->setSpacing(1);
@@ -267,94 +283,69 @@ QWidget* MainWindowView::DigitPanel(Frame& panel, std::vector<Label*> digits, La
     l->setStyleSheet(QStringLiteral("border:none;"));
     BindLabel(model, l, true);
     Remember(model, l);
-    digitLabels_.emplace_back(l, points);
+    digitLabels_.emplace_back(l, digits.points);
     row->addWidget(l);
   };
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    add(*digits[i]);
-    if (dot && static_cast<int>(i + 1) == dotAfter) add(*dot);
+  for (std::size_t i = 0; i < digits.cells.size(); ++i) {
+    add(*digits.cells[i]);
+    if (digits.dot && static_cast<int>(i + 1) == digits.dotAfter) add(*digits.dot);
   }
-  Remember(panel, w);
+  Remember(digits.panel, w);
   return w;
+}
+
+QLayout* MainWindowView::DigitColumn(Label& caption, const DigitRow& digits, TextBox& entry, int entryTwips) {
+  auto* column = new QVBoxLayout;
+  column->addWidget(Caption(caption), 0, Qt::AlignHCenter);
+  column->addWidget(DigitPanel(digits));
+  column->addWidget(Entry(entry, entryTwips), 0, Qt::AlignHCenter);
+  return column;
 }
 
 QWidget* MainWindowView::BuildVfoPanel() {
   VfoPanel& v = model_.vfo;
   QGroupBox* box = Group(v.frame, this);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(6, 8, 6, 4);
+  auto* row = Framed<QHBoxLayout>(box);
   row->setSpacing(10);
 
-  auto button = [&](Button& model, const char* role, bool colours) {
-    auto* b = new QPushButton(box);
-    SetRole(b, role);
-    BindButton(model, b, colours);
-    Remember(model, b);
-    return b;
-  };
   auto digitsOf = [](auto& array) {
     std::vector<Label*> out;
     for (Label& l : array) out.push_back(&l);
     return out;
   };
+  // Buttons on their own, centred on the row's height.
+  auto centred = [&](std::initializer_list<QWidget*> buttons) {
+    auto* column = new QVBoxLayout;
+    column->addStretch();
+    for (QWidget* b : buttons) column->addWidget(b);
+    column->addStretch();
+    row->addLayout(column);
+  };
+  auto scrollPair = [&](int first) {
+    // Named, so the upper button is made first whatever order arguments are evaluated in.
+    QPushButton* up = Push(v.VFOScrlBut[first], "scroll", false);
+    QPushButton* down = Push(v.VFOScrlBut[first + 1], "scroll", false);
+    centred({up, down});
+  };
 
-  // Step value: small digits with their entry box below.
-  auto* step = new QVBoxLayout;
-  step->addWidget(Caption(v.VFOLabel[0]), 0, Qt::AlignHCenter);
-  step->addWidget(DigitPanel(v.StpBkGnd, digitsOf(v.VFOStp), &v.STPDecimal, 4, 13.0));
-  step->addWidget(Entry(v.StepEntry, 1500), 0, Qt::AlignHCenter);
-  row->addLayout(step);
-
-  auto* freqButtons = new QVBoxLayout;
-  freqButtons->addStretch();
-  freqButtons->addWidget(button(v.VFOScrlBut[0], "scroll", false));
-  freqButtons->addWidget(button(v.VFOScrlBut[1], "scroll", false));
-  freqButtons->addStretch();
-  row->addLayout(freqButtons);
-
-  auto* freq = new QVBoxLayout;
-  freq->addWidget(Caption(v.VFOLabel[1]), 0, Qt::AlignHCenter);
-  freq->addWidget(DigitPanel(v.VFObckgnd, digitsOf(v.VFOFrq), &v.FRQDecimal, 4, 22.0));
-  freq->addWidget(Entry(v.FreqEntry, 1500), 0, Qt::AlignHCenter);
-  row->addLayout(freq);
+  row->addLayout(
+      DigitColumn(v.VFOLabel[0], {v.StpBkGnd, digitsOf(v.VFOStp), &v.STPDecimal, 4, 13.0}, v.StepEntry, 1500));
+  scrollPair(0);
+  row->addLayout(
+      DigitColumn(v.VFOLabel[1], {v.VFObckgnd, digitsOf(v.VFOFrq), &v.FRQDecimal, 4, 22.0}, v.FreqEntry, 1500));
 
   auto* controls = new QGridLayout;
   controls->setVerticalSpacing(3);
-  controls->addWidget(button(v.VSelBut, "yellow", true), 0, 0);
-  auto* att = new QCheckBox(box);
-  BindCheckBox(v.VFOAttChk, att);
-  Remember(v.VFOAttChk, att);
-  controls->addWidget(att, 1, 0);
+  controls->addWidget(Push(v.VSelBut, "yellow", true), 0, 0);
+  controls->addWidget(Check(v.VFOAttChk), 1, 0);
   controls->addWidget(Caption(v.VFOLabel[2]), 2, 0);
-  auto* mode = new ModelComboBox(v.ModulationCombo, box);
-  BindComboBox(v.ModulationCombo, mode);
-  Remember(v.ModulationCombo, mode);
-  controls->addWidget(mode, 3, 0);
-  auto* stdBox = new QCheckBox(box);
-  BindCheckBox(v.StdChk, stdBox);
-  Remember(v.StdChk, stdBox);
-  controls->addWidget(stdBox, 4, 0);
+  controls->addWidget(Combo(v.ModulationCombo), 3, 0);
+  controls->addWidget(Check(v.StdChk), 4, 0);
   row->addLayout(controls);
 
-  auto* chanButtons = new QVBoxLayout;
-  chanButtons->addStretch();
-  chanButtons->addWidget(button(v.VFOScrlBut[2], "scroll", false));
-  chanButtons->addWidget(button(v.VFOScrlBut[3], "scroll", false));
-  chanButtons->addStretch();
-  row->addLayout(chanButtons);
-
-  auto* chan = new QVBoxLayout;
-  chan->addWidget(Caption(v.VFOLabel[3]), 0, Qt::AlignHCenter);
-  QWidget* chanDigits = DigitPanel(v.MemBkgnd, digitsOf(v.Chn), nullptr, 0, 22.0);
-  chan->addWidget(chanDigits);
-  chan->addWidget(Entry(v.ChanEntry, 600), 0, Qt::AlignHCenter);
-  row->addLayout(chan);
-
-  auto* mem = new QVBoxLayout;
-  mem->addStretch();
-  mem->addWidget(button(v.MemBut, "yellow", true));
-  mem->addStretch();
-  row->addLayout(mem);
+  scrollPair(2);
+  row->addLayout(DigitColumn(v.VFOLabel[3], {v.MemBkgnd, digitsOf(v.Chn), nullptr, 0, 22.0}, v.ChanEntry, 600));
+  centred({Push(v.MemBut, "yellow", true)});
   row->addStretch(1);
   return box;
 }
@@ -362,14 +353,9 @@ QWidget* MainWindowView::BuildVfoPanel() {
 QWidget* MainWindowView::BuildSignalFrame() {
   SignalMeter& m = model_.meter;
   QGroupBox* box = Group(m.frame, this);
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(6, 8, 6, 4);
+  auto* row = Framed<QHBoxLayout>(box);
   row->setSpacing(2);
-  auto* off = new QPushButton(box);
-  SetRole(off, "yellow");
-  BindButton(m.SigOffButton, off, true);
-  Remember(m.SigOffButton, off);
-  row->addWidget(off);
+  row->addWidget(Push(m.SigOffButton, "yellow", true));
   row->addSpacing(6);
   for (Label& cell : m.SigLab) {
     auto* l = new QLabel(box);
@@ -387,15 +373,11 @@ QWidget* MainWindowView::BuildSignalFrame() {
 QWidget* MainWindowView::BuildOptionsFrame() {
   OperationsPanel& o = model_.operations;
   QGroupBox* box = Group(o.optionsFrame, this);
-  auto* grid = new QGridLayout(box);
-  grid->setContentsMargins(6, 8, 6, 4);
+  auto* grid = Framed<QGridLayout>(box);
   grid->setVerticalSpacing(0);
   int n = 0;
   for (CheckBox* c : {&o.SyncChk, &o.PrioChk, &o.BankChk, &o.RsmChk, &o.LogChk}) {
-    auto* w = new QCheckBox(box);
-    BindCheckBox(*c, w);
-    Remember(*c, w);
-    grid->addWidget(w, n % 3, n / 3);
+    grid->addWidget(Check(*c), n % 3, n / 3);
     ++n;
   }
   return box;
@@ -404,22 +386,14 @@ QWidget* MainWindowView::BuildOptionsFrame() {
 QWidget* MainWindowView::BuildOperationsFrame() {
   OperationsPanel& o = model_.operations;
   QGroupBox* box = Group(o.frame, this);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(6, 8, 6, 4);
+  auto* column = Framed<QVBoxLayout>(box);
   column->setSpacing(4);
 
   auto* modes = new QHBoxLayout;
-  auto option = [&](OptionButton& model, bool colours) {
-    auto* b = new QPushButton(box);
-    SetRole(b, colours ? "yellow" : "mode");
-    BindOption(model, b, colours);
-    Remember(model, b);
-    modes->addWidget(b);
-  };
-  for (OptionButton& b : o.ScanModeButton) option(b, false);
+  for (OptionButton& b : o.ScanModeButton) modes->addWidget(Option(b, false));
   modes->addSpacing(12);
-  option(o.Mem2VFOButton, true);
-  option(o.VFO2MemButton, true);
+  modes->addWidget(Option(o.Mem2VFOButton, true));
+  modes->addWidget(Option(o.VFO2MemButton, true));
   column->addLayout(modes);
 
   auto* row = new QHBoxLayout;
@@ -445,10 +419,8 @@ QWidget* MainWindowView::BuildOperationsFrame() {
   auto* radio = new QVBoxLayout;
   radio->addWidget(Caption(o.RadioSelCaption));
   auto* radioRow = new QHBoxLayout;
-  auto* combo = new ModelComboBox(o.RadioSelCmb, box);
+  ModelComboBox* combo = Combo(o.RadioSelCmb);
   combo->setMinimumWidth(Twips(this, 2800));
-  BindComboBox(o.RadioSelCmb, combo);
-  Remember(o.RadioSelCmb, combo);
   radioRow->addWidget(combo);
   QLabel* sel = Value(o.SelRadLab);
   sel->setMinimumWidth(Twips(this, 360));

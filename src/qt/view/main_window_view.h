@@ -9,6 +9,10 @@
 #include "qt/view/digit_face.h"
 #include "ui/main_window.h"
 
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -17,15 +21,14 @@ class QScrollBar;
 
 namespace sv::view {
 
+class ModelComboBox;
+
 class MainWindowView : public QMainWindow {
  public:
   explicit MainWindowView(MainWindow& model, QWidget* parent = nullptr);
 
   // For the view tests: the widget bound to a control model.
   QWidget* WidgetFor(const Control& control) const;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   QWidget* BuildMemoryPanel();
@@ -35,13 +38,31 @@ class MainWindowView : public QMainWindow {
   QWidget* BuildSignalFrame();
   QWidget* BuildOptionsFrame();
   QWidget* BuildOperationsFrame();
-  QWidget* DigitPanel(Frame& panel, std::vector<Label*> digits, Label* dot, int dotAfter, double points);
+
+  // A row of digit cells on its coloured panel; `dot` goes in after the first `dotAfter` cells.
+  struct DigitRow {
+    Frame& panel;
+    std::vector<Label*> cells;
+    Label* dot;
+    int dotAfter;
+    double points;
+  };
+  QWidget* DigitPanel(const DigitRow& digits);
+  // Caption, digits and the entry that types them, stacked.
+  QLayout* DigitColumn(Label& caption, const DigitRow& digits, TextBox& entry, int entryTwips);
   void ApplyDigitFace();
 
+  // One maker per kind of control: the widget, bound to its model and remembered for WidgetFor.
   QLabel* Caption(Label& model);
   QLabel* Value(Label& model);
   QLineEdit* Entry(TextBox& model, int twipsWidth);
   QScrollBar* Scroll(ScrollBar& model, Qt::Orientation orientation);
+  QCheckBox* Check(CheckBox& model);
+  ModelComboBox* Combo(ComboBox& model);
+  QPushButton* Push(Button& model, const char* role, bool paintColours);
+  QPushButton* Option(OptionButton& model, bool paintColours);
+  // The row of a bank panel (memory, scan, search), starting with its vertical scroll bar.
+  QHBoxLayout* BankRow(QGroupBox* box, ScrollBar& scroll);
   void Remember(const Control& control, QWidget* widget);
 
   MainWindow& model_;

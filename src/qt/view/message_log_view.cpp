@@ -1,6 +1,5 @@
 #include "qt/view/message_log_view.h"
 
-#include <QCloseEvent>
 #include <QVBoxLayout>
 
 #include "qt/view/binders.h"
@@ -8,7 +7,7 @@
 
 namespace sv::view {
 
-MessageLogView::MessageLogView(MessageLogWindow& model, QWidget* parent) : QWidget(parent, Qt::Window), model_(model) {
+MessageLogView::MessageLogView(MessageLogWindow& model, QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new DrawingWidget(model.surface, this));
@@ -16,11 +15,6 @@ MessageLogView::MessageLogView(MessageLogWindow& model, QWidget* parent) : QWidg
   move(Twips(this, g.left), Twips(this, g.top));
   resize(Twips(this, g.width), Twips(this, g.height));
   BindWindow(model.window, this);
-}
-
-void MessageLogView::closeEvent(QCloseEvent* event) {
-  event->ignore();
-  model_.window.UserClose();
 }
 
 }  // namespace sv::view

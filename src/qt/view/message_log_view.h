@@ -10,12 +10,6 @@ namespace sv::view {
 class MessageLogView : public QWidget {
  public:
   explicit MessageLogView(MessageLogWindow& model, QWidget* parent = nullptr);
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  MessageLogWindow& model_;
 };
 
 }  // namespace sv::view
