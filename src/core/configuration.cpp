@@ -94,16 +94,27 @@ void App::ReadConfiguration() {
   }
 }
 
+namespace {
+
+// Flags reach the file as digits.
+std::string IniValueText(std::string value) {
+  if (value == "False") return "0";
+  if (value == "True") return "1";
+  return value;
+}
+
+}  // namespace
+
 bool App::WriteIniValue(const std::string& section, const std::string& key, std::string value) {
-  if (value == "False") value = "0";
-  if (value == "True") value = "1";
-  return WritePrivateProfileString(section, key, value, IniPath);
+  return WritePrivateProfileString(section, key, IniValueText(std::move(value)), IniPath);
 }
 
 void App::WriteConfiguration() {
-  bool ok = true;
+  // Every key goes through the same conversion as WriteIniValue, and the file is replaced once
+  // with all of them rather than once a key.
+  std::vector<ProfileEntry> entries;
   auto put = [&](const std::string& section, const char* key, std::string value) {
-    ok = WriteIniValue(section, key, std::move(value)) && ok;
+    entries.push_back({section, key, IniValueText(std::move(value))});
   };
   for (int n = 0; n < kRadioCount; ++n) {
     const std::string section = RadioSection(n);
@@ -138,7 +149,7 @@ void App::WriteConfiguration() {
   put(kGlobals, "DBFILE", DbFileName);
   put(kGlobals, "STARTFRQ", std::to_string(SpectrumStart));
   put(kGlobals, "RESOLVE", std::to_string(SpectrumWidth));
-  ConfigurationWriteFailed = !ok;
+  ConfigurationWriteFailed = !WritePrivateProfileStrings(entries, IniPath);
 }
 
 }  // namespace sv

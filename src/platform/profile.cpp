@@ -338,7 +338,15 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const fs::path& file) {
-  if (!ValidNames(section, key, value)) return false;
+  return WritePrivateProfileStrings({{std::string(section), std::string(key), std::string(value)}}, file);
+}
+
+bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries, const fs::path& file) {
+  const auto valid = std::count_if(entries.begin(), entries.end(), [](const ProfileEntry& e) {
+    return ValidNames(e.section, e.key, e.value);
+  });
+  if (valid == 0) return false;
+  const bool allValid = valid == static_cast<std::ptrdiff_t>(entries.size());
   const std::optional<fs::path> resolved = FollowLinks(file);
   if (!resolved) return false;
   const fs::path& target = *resolved;
@@ -359,8 +367,9 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
   }
 
   IniText ini = Parse(content.text);
-  SetValue(ini, section, key, value);
-  return ReplaceFile(target, Serialize(ini), perms ? &*perms : nullptr);
+  for (const ProfileEntry& e : entries)
+    if (ValidNames(e.section, e.key, e.value)) SetValue(ini, e.section, e.key, e.value);
+  return ReplaceFile(target, Serialize(ini), perms ? &*perms : nullptr) && allValid;
 }
 
 }  // namespace sv

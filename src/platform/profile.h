@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sv {
 
@@ -46,5 +47,16 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // read as a comment or header.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file);
+
+struct ProfileEntry {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+// Sets many keys in one replacement of the file, in the given order, each as
+// WritePrivateProfileString would. An entry that would break the layout is left out and makes the
+// result false; the others are still written.
+bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries, const std::filesystem::path& file);
 
 }  // namespace sv

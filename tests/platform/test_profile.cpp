@@ -250,6 +250,30 @@ TEST_F(ProfileTest, WriteReplacesInPlaceAndKeepsEverythingElse) {
             "SPEED=0\n");
 }
 
+TEST_F(ProfileTest, ManyKeysInOneReplacementGiveWhatSingleWritesGive) {
+  const std::string before = "; mine\n[Radio0]\nBAUD=3\nUnknown=stay\n\n[GLOBALS]\nRSMTIME=10\n";
+  const std::vector<ProfileEntry> entries = {{"Radio0", "NAME", "New"},
+                                             {"Radio0", "BAUD", "4"},
+                                             {"Radio1", "NAME", "Second"},
+                                             {"GLOBALS", "RSMTIME", "20"},
+                                             {"GLOBALS", "SPEED", "0"}};
+  Write(ini(), before);
+  for (const auto& e : entries) ASSERT_TRUE(WritePrivateProfileString(e.section, e.key, e.value, ini()));
+  const std::string oneByOne = Read(ini());
+
+  Write(ini(), before);
+  ASSERT_TRUE(WritePrivateProfileStrings(entries, ini()));
+  EXPECT_EQ(Read(ini()), oneByOne);
+  EXPECT_TRUE(Strays().empty());
+}
+
+TEST_F(ProfileTest, ManyKeysLeaveOutABadEntryAndSayNo) {
+  EXPECT_FALSE(WritePrivateProfileStrings({{"S", "A", "1"}, {"S", "B=C", "2"}, {"S", "D", "3"}}, ini()));
+  EXPECT_EQ(Read(ini()), "[S]\nA=1\nD=3\n");
+  EXPECT_FALSE(WritePrivateProfileStrings({{"S", "", "1"}}, folder() / "other.ini"));
+  EXPECT_FALSE(fs::exists(folder() / "other.ini"));
+}
+
 TEST_F(ProfileTest, WriteIntoAnEmptySectionAndARepeatedOne) {
   Write(ini(), "[A]\n\n[B]\nx=1\n[a]\ny=2\n");
   ASSERT_TRUE(WritePrivateProfileString("A", "y", "3", ini()));  // found in the second [a]
