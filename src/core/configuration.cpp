@@ -39,16 +39,19 @@ std::string FlagText(Flag f) { return f != 0 ? "True" : "False"; }
 }  // namespace
 
 void App::ReadConfiguration() {
-  const auto& ini = IniPath;
+  const ProfileSnapshot ini(IniPath);
   auto readInt = [&](const std::string& section, const char* key, int def) -> long long {
-    return GetPrivateProfileInt(section, key, def, ini);
+    return ini.GetInt(section, key, def);
+  };
+  auto readText = [&](const std::string& section, const char* key, std::string_view def, std::size_t size) {
+    return ini.GetString(section, key, def, size);
   };
 
   std::array<long long, kRadioCount> baud{}, bits{}, stop{}, port{}, minChan{}, protocol{};
   for (int n = 0; n < kRadioCount; ++n) {
     const std::string section = RadioSection(n);
     RadioProfile& r = Radios[n];
-    r.Name = RadioProfile::PadName(GetPrivateProfileString(section, "NAME", section, kRadioNameLength, ini));
+    r.Name = RadioProfile::PadName(readText(section, "NAME", section, kRadioNameLength));
     baud[n] = readInt(section, "BAUD", 0);
     bits[n] = readInt(section, "BITS", 0);
     stop[n] = readInt(section, "STOP", 1);
@@ -60,8 +63,8 @@ void App::ReadConfiguration() {
     r.MaxChan = std::clamp<std::int16_t>(To16(readInt(section, "MAXCHAN", 99)), 0, kChannelCount - 1);
     minChan[n] = readInt(section, "MINCHAN", 0);
     r.Timeout = static_cast<std::int32_t>(std::clamp<long long>(readInt(section, "TIMEOUT", 0), 0, 60000));
-    r.MaxFreq = TextAsNumber(GetPrivateProfileString(section, "MAXFREQ", section, 20, ini));
-    r.MinFreq = TextAsNumber(GetPrivateProfileString(section, "MINFREQ", section, 20, ini));
+    r.MaxFreq = TextAsNumber(readText(section, "MAXFREQ", section, 20));
+    r.MinFreq = TextAsNumber(readText(section, "MINFREQ", section, 20));
   }
 
   UseStdFreqs = CheckState(readInt(kGlobals, "USESTD", 0));
@@ -76,9 +79,9 @@ void App::ReadConfiguration() {
   const long long radioSel = readInt(kGlobals, "RADIOSEL", 0);
   DelayTime = static_cast<std::int32_t>(std::clamp<long long>(readInt(kGlobals, "DLYTIME", 0), 0, 100000));
   PriorityTime = std::max<std::int16_t>(To16(readInt(kGlobals, "PRIORTIME", 0)), 0);
-  SpectrumStart = TextAsNumber(GetPrivateProfileString(kGlobals, "STARTFRQ", kGlobals, 20, ini));
+  SpectrumStart = TextAsNumber(readText(kGlobals, "STARTFRQ", kGlobals, 20));
   const long long resolve = readInt(kGlobals, "RESOLVE", 0);
-  DbFileName = GetPrivateProfileString(kGlobals, "DBFILE", "Sorvanta.dbf", 120, ini);
+  DbFileName = readText(kGlobals, "DBFILE", "Sorvanta.dbf", 120);
 
   ResumeTime = rsmTime >= 1 && rsmTime <= 1000 ? static_cast<std::int32_t>(rsmTime) : 10;
   CurRadio = InRange(radioSel, 0, kRadioCount - 1, 0);

@@ -154,14 +154,19 @@ FileContent ReadWholeFile(const fs::path& file) {
   return {ReadStatus::Ok, std::move(buffer).str()};
 }
 
-std::optional<std::string> LookUp(std::string_view section, std::string_view key,
-                                  const fs::path& file) {
-  const FileContent content = ReadWholeFile(file);
-  if (content.status != ReadStatus::Ok) return std::nullopt;
-  const IniText ini = Parse(content.text);
+std::optional<std::string> LookUpIn(const std::optional<std::string>& content, std::string_view section,
+                                    std::string_view key) {
+  if (!content) return std::nullopt;
+  const IniText ini = Parse(*content);
   const auto index = FindKey(ini, section, key);
   if (!index) return std::nullopt;
   return std::string(EntryOf(ini.lines[*index].text)->value);
+}
+
+std::optional<std::string> ReadableText(const fs::path& file) {
+  FileContent content = ReadWholeFile(file);
+  if (content.status != ReadStatus::Ok) return std::nullopt;
+  return std::move(content.text);
 }
 
 std::string_view StripQuotes(std::string_view value) {
@@ -317,15 +322,26 @@ std::optional<fs::path> FollowLinks(fs::path file) {
 
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                          const fs::path& file) {
-  const auto value = LookUp(section, key, file);
-  return value ? LeadingInt(StripQuotes(*value)) : defaultValue;
+  return ProfileSnapshot(file).GetInt(section, key, defaultValue);
 }
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t bufferSize,
                                     const fs::path& file) {
+  return ProfileSnapshot(file).GetString(section, key, defaultValue, bufferSize);
+}
+
+ProfileSnapshot::ProfileSnapshot(const fs::path& file) : content_(ReadableText(file)) {}
+
+int ProfileSnapshot::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
+  const auto value = LookUpIn(content_, section, key);
+  return value ? LeadingInt(StripQuotes(*value)) : defaultValue;
+}
+
+std::string ProfileSnapshot::GetString(std::string_view section, std::string_view key,
+                                       std::string_view defaultValue, std::size_t bufferSize) const {
   if (bufferSize == 0) return {};
-  const auto value = LookUp(section, key, file);
+  const auto value = LookUpIn(content_, section, key);
   std::string_view text;
   if (value) {
     text = StripQuotes(*value);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,19 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, std::size_t bufferSize,
                                     const std::filesystem::path& file);
+
+// The file read once, for many look-ups with the rules above (a reader of the whole
+// configuration need not open the file once a key).
+class ProfileSnapshot {
+ public:
+  explicit ProfileSnapshot(const std::filesystem::path& file);
+  int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
+  std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                        std::size_t bufferSize) const;
+
+ private:
+  std::optional<std::string> content_;  // empty when the file could not be read
+};
 
 // Sets key to value: the key's line is replaced where it stands (its name keeps the file's own
 // spelling), a missing key is added after the last line of its section, a missing section is
