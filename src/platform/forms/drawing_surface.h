@@ -13,20 +13,20 @@ class DrawingSurface : public Control {
   using Control::Control;
 
   struct LineCmd {
-    int x1, y1, x2, y2;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Rgb color;
   };
   struct FillRectCmd {
-    int x1, y1, x2, y2;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     Rgb color;
   };
   struct TextRowCmd {
-    int row;  // printed rows, top to bottom
+    int row = 0;  // printed rows, top to bottom
     std::string text;
     Rgb color;
   };
   struct TextAtCmd {
-    int x, y;
+    int x = 0, y = 0;
     std::string text;
     Rgb color;
   };
@@ -37,19 +37,16 @@ class DrawingSurface : public Control {
     nextRow_ = 0;
     Updated();
   }
-  void Line(int x1, int y1, int x2, int y2, Rgb color) { Push(LineCmd{x1, y1, x2, y2, color}); }
-  void FillRect(int x1, int y1, int x2, int y2, Rgb color) { Push(FillRectCmd{x1, y1, x2, y2, color}); }
+  void Line(int x1, int y1, int x2, int y2, Rgb color);
+  void FillRect(int x1, int y1, int x2, int y2, Rgb color);
   // Prints one row of text below the previous one.
-  void Print(std::string text, Rgb color) { Push(TextRowCmd{nextRow_++, std::move(text), color}); }
-  void TextAt(int x, int y, std::string text, Rgb color) { Push(TextAtCmd{x, y, std::move(text), color}); }
+  void Print(std::string text, Rgb color);
+  void TextAt(int x, int y, std::string text, Rgb color);
 
   const std::vector<Command>& Commands() const { return commands_; }
 
  private:
-  void Push(Command c) {
-    commands_.push_back(std::move(c));
-    Updated();
-  }
+  void Push(Command c);
   std::vector<Command> commands_;
   int nextRow_ = 0;
 };
