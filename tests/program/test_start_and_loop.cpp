@@ -93,6 +93,8 @@ TEST_F(ProgramTest, RecallCopiesTheChannelButNotTheSavedValues) {
   EXPECT_EQ(app.CurFreq, 15110000);
   EXPECT_EQ(app.CurMode, 4);
   EXPECT_EQ(app.CurAtt, kTrue);
+  EXPECT_EQ(app.SavedFreq, 0);  // a recall leaves the values Search resumes from alone
+  EXPECT_EQ(app.SavedMode, 0);
   EXPECT_EQ(app.Request, 0);
 }
 
