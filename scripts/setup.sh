@@ -9,6 +9,9 @@ packages=(
   fonts-dseg fonts-dejavu-core
   xvfb xauth
   python3 python3-dbf
+  qt6-svg-dev
+  desktop-file-utils appstream shared-mime-info man-db
+  dpkg-dev fakeroot file lintian
 )
 
 missing=()

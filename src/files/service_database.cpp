@@ -99,12 +99,18 @@ std::string ServiceDb::LoadServiceDatabase(const std::string& fileName) {
     return fileName;
   };
 
-  const std::filesystem::path file = ResolveFileName(path);
+  std::filesystem::path file = ResolveFileName(path);
+  std::string shown = path;
   std::error_code ec;
+  if (!shippedDatabase.empty() && ToUpperAscii(path) == ToUpperAscii(kDefaultDbFileName) &&
+      !std::filesystem::exists(file, ec)) {
+    file = shippedDatabase;
+    shown = shippedDatabase.string();
+  }
   std::ifstream in;
   if (!std::filesystem::is_directory(file, ec)) in.open(file, std::ios::binary);
-  if (!in) return fail("Open of Database file \n" + path + " Failed!");
-  app_.LogMessage("Loading new DBF file " + path);
+  if (!in) return fail("Open of Database file \n" + shown + " Failed!");
+  app_.LogMessage("Loading new DBF file " + shown);
 
   const std::optional<Layout> layout = ReadLayout(in);
   if (!layout) return fail(kWrongFormat);

@@ -3,6 +3,7 @@
 // order, with an index from frequency to the first record that has it.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "core/services.h"
 
 namespace sv {
+
+// The database name the configuration starts with.
+inline constexpr std::string_view kDefaultDbFileName = "Sorvanta.dbf";
 
 class ServiceDb : public ServiceDatabase {
  public:
@@ -23,6 +27,12 @@ class ServiceDb : public ServiceDatabase {
   std::vector<std::int32_t> DbFreqs;
   std::vector<std::string> DbDescriptions;
   std::int32_t DbRecordCount = 0;
+
+  // The database installed with the program. A load of the default name that finds no such file
+  // in the working directory loads this one instead, so a first start has services to name; the
+  // name kept for the configuration stays the default one, so the user's own file still wins
+  // once it is there. Empty: no fallback.
+  std::filesystem::path shippedDatabase;
 
  private:
   void Index();

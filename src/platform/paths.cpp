@@ -120,4 +120,20 @@ fs::path ComPortDevice(int n, const fs::path& configFile, const fs::path& devDir
   return devDir / fmt::format("ttyS{}", n - 1);
 }
 
+fs::path ProgramDir() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path{} : exe.parent_path();
+}
+
+fs::path FindBesideProgram(std::string_view name, const std::vector<fs::path>& folders, const fs::path& programDir) {
+  for (const fs::path& folder : folders) {
+    if (folder.is_relative() && programDir.empty()) continue;
+    const fs::path file = (folder.is_absolute() ? folder : programDir / folder).lexically_normal() / name;
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec)) return file;
+  }
+  return {};
+}
+
 }  // namespace sv

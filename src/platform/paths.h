@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace sv {
 
@@ -30,5 +31,14 @@ std::filesystem::path ResolveFileName(std::string_view name, const std::filesyst
 // device for n below 1: an empty path, which no open accepts.
 std::filesystem::path ComPortDevice(int n, const std::filesystem::path& configFile,
                                     const std::filesystem::path& devDir = "/dev");
+
+// The folder that holds the running program's executable; empty when the system does not say.
+std::filesystem::path ProgramDir();
+
+// The first of `folders` that holds a regular file `name`, as a path to that file; empty when
+// none does. Relative folders are taken from programDir, so an installed tree can be moved as a
+// whole and the build tree serves as well.
+std::filesystem::path FindBesideProgram(std::string_view name, const std::vector<std::filesystem::path>& folders,
+                                        const std::filesystem::path& programDir);
 
 }  // namespace sv

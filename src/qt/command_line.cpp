@@ -54,4 +54,14 @@ std::string UsageText() {
          "SIGINT and SIGTERM end the program as File > Exit does (configuration written).\n";
 }
 
+bool DisplayAvailable(const char* qpaPlatform, const char* display, const char* waylandDisplay) {
+  auto set = [](const char* v) { return v != nullptr && v[0] != '\0'; };
+  return set(qpaPlatform) || set(display) || set(waylandDisplay);
+}
+
+std::string NoDisplayText() {
+  return "sorvanta: no display (DISPLAY and WAYLAND_DISPLAY are not set); "
+         "to scan without windows run: sorvanta --headless [FILE.frq ...]\n";
+}
+
 }  // namespace sv

@@ -21,4 +21,10 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
 
+// Whether the windows have somewhere to go: a Qt platform chosen outright (offscreen, vnc ...),
+// an X display or a Wayland socket. Qt itself would abort without one.
+bool DisplayAvailable(const char* qpaPlatform, const char* display, const char* waylandDisplay);
+// The one line shown instead, with the way to run without windows.
+std::string NoDisplayText();
+
 }  // namespace sv

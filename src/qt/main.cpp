@@ -4,10 +4,12 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "qt/command_line.h"
 #include "qt/desktop.h"
 #include "qt/qt_file_dialog.h"
@@ -30,6 +32,12 @@ int main(int argc, char** argv) {
     std::printf("sorvanta %s\n", SV_VERSION);
     return 0;
   }
+  // Before any Qt object: without a display QApplication ends the process with a core dump.
+  if (!line.headless && !DisplayAvailable(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"),
+                                          std::getenv("WAYLAND_DISPLAY"))) {
+    std::fputs(NoDisplayText().c_str(), stderr);
+    return 1;
+  }
 
   std::unique_ptr<QCoreApplication> qapp;
   if (line.headless)
@@ -41,6 +49,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<FileDialog> dialog;
   if (!line.headless) dialog = std::make_unique<QtFileDialog>();
   Program program(host, line.config, std::move(dialog));
+  // The starter database: installed beside the program, or in the build tree when run from there.
+  program.database.shippedDatabase =
+      FindBesideProgram(kDefaultDbFileName, {SV_DATA_DIR_FROM_BIN, SV_BUILD_DATA_DIR_FROM_BIN}, ProgramDir());
   if (line.headless) {
     program.app.logEcho = [](const std::string& text) {
       std::fwrite(text.data(), 1, text.size(), stdout);
