@@ -6,6 +6,8 @@ include(GNUInstallDirs)
 set(SV_DATA_DIR ${CMAKE_INSTALL_DATADIR}/sorvanta)
 set(SV_FULL_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/sorvanta)
 set(SV_RELEASE_DATE 2026-12-16)
+# Who answers for the package: the Maintainer field and the changelog's signature.
+set(SV_MAINTAINER "Sorvanta developers <sorvanta@example.org>" CACHE STRING "Maintainer of the Debian package")
 set(SV_BUILD_DATA_DIR ${PROJECT_BINARY_DIR}/share/sorvanta)
 set(SV_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(SV_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
@@ -77,15 +79,16 @@ install(FILES ${SV_PACKAGING_DIR}/copyright ${SV_PACKAGING_OUT}/changelog.gz DES
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sorvanta)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Sorvanta developers <sorvanta@localhost>")
+set(CPACK_PACKAGE_CONTACT "${SV_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tune, scan and search a scanner radio over a serial port")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Sorvanta drives a communications receiver (a scanner radio) over a serial port: an
-on-screen front panel, 1000 memory channels with 100 scan banks and 100 search banks,
-and scanning or searching for days while every signal is counted, time-stamped and
-logged. It reads and writes plain-text frequency files, names services from a dBase
-service database (a starter database of public allocations is included) and runs
-headless on servers. The radiosim tool simulates a CI-V receiver on a pseudo-terminal.")
+    "Sorvanta drives a communications receiver (a scanner radio) over a serial
+port: an on-screen front panel, 1000 memory channels with 100 scan banks and
+100 search banks, and scanning or searching for days while every signal is
+counted, time-stamped and logged. It reads and writes plain-text frequency
+files, names services from a dBase service database (a starter database of
+public allocations is included) and runs headless on servers. The radiosim
+tool simulates a CI-V receiver on a pseudo-terminal.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)

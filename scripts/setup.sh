@@ -11,7 +11,7 @@ packages=(
   python3 python3-dbf
   qt6-svg-dev
   desktop-file-utils appstream shared-mime-info man-db
-  dpkg-dev fakeroot file lintian
+  dpkg-dev fakeroot file lintian libxml2-utils bsdextrautils
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace sv {
 namespace {
@@ -181,6 +182,38 @@ TEST_F(ComPortDeviceTest, OnlyTheLowerCaseLinkCounts) {
 TEST_F(ComPortDeviceTest, NoDeviceBelowPortOne) {
   EXPECT_EQ(ComPortDevice(0, ini(), dev()), fs::path());
   EXPECT_EQ(ComPortDevice(-1, ini(), dev()), fs::path());
+}
+
+// The installed tree (prefix/bin beside prefix/share/sorvanta) and the build tree (build/src/qt
+// two levels below build/share/sorvanta) side by side in one scratch folder.
+TEST(FindBesideProgram, InstallFolderFirstThenBuildTreeThenNothing) {
+  TempFolder root;
+  const fs::path bin = root.path() / "prefix" / "bin";
+  const fs::path build = root.path() / "build" / "src" / "qt";
+  fs::create_directories(bin);
+  fs::create_directories(build);
+  const std::vector<fs::path> folders = {"../share/sorvanta", "../../share/sorvanta"};
+
+  EXPECT_EQ(FindBesideProgram("Sorvanta.dbf", folders, bin), fs::path());
+  Touch(root.path() / "build" / "share" / "sorvanta" / "Sorvanta.dbf");
+  EXPECT_EQ(FindBesideProgram("Sorvanta.dbf", folders, build), root.path() / "build" / "share" / "sorvanta" / "Sorvanta.dbf");
+  EXPECT_EQ(FindBesideProgram("Sorvanta.dbf", folders, bin), fs::path());
+
+  Touch(root.path() / "prefix" / "share" / "sorvanta" / "Sorvanta.dbf");
+  EXPECT_EQ(FindBesideProgram("Sorvanta.dbf", folders, bin), root.path() / "prefix" / "share" / "sorvanta" / "Sorvanta.dbf");
+  // A folder of that name is no database.
+  fs::create_directories(root.path() / "prefix" / "share" / "sorvanta" / "Other.dbf");
+  EXPECT_EQ(FindBesideProgram("Other.dbf", folders, bin), fs::path());
+  // Without the program's folder only absolute folders are looked at.
+  EXPECT_EQ(FindBesideProgram("Sorvanta.dbf", folders, fs::path()), fs::path());
+  EXPECT_EQ(FindBesideProgram("Sorvanta.dbf", {root.path() / "prefix" / "share" / "sorvanta"}, fs::path()),
+            root.path() / "prefix" / "share" / "sorvanta" / "Sorvanta.dbf");
+}
+
+TEST(ProgramDir, IsTheFolderOfTheRunningTest) {
+  const fs::path dir = ProgramDir();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_TRUE(fs::exists(dir / "test_platform"));
 }
 
 }  // namespace
