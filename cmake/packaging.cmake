@@ -70,7 +70,8 @@ install(FILES ${SV_PACKAGING_OUT}/io.github.sorvanta.Sorvanta.metainfo.xml DESTI
 install(FILES ${SV_PACKAGING_OUT}/sorvanta.1.gz ${SV_PACKAGING_OUT}/radiosim.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${SV_BUILD_DATA_DIR}/Sorvanta.dbf ${PROJECT_SOURCE_DIR}/data/services.csv DESTINATION ${SV_DATA_DIR})
 install(FILES ${SV_PACKAGING_DIR}/examples/marine-vhf.frq ${SV_PACKAGING_DIR}/examples/airband.frq
-              ${SV_PACKAGING_DIR}/examples/handhelds.frq ${SV_PACKAGING_DIR}/examples/sorvanta-scan.service
+              ${SV_PACKAGING_DIR}/examples/handhelds.frq ${SV_PACKAGING_DIR}/examples/start-scan.frq
+              ${SV_PACKAGING_DIR}/examples/sorvanta-scan.service
         DESTINATION ${SV_DATA_DIR}/examples)
 install(FILES ${SV_PACKAGING_DIR}/copyright ${SV_PACKAGING_OUT}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

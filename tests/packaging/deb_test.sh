@@ -28,8 +28,8 @@ grep -qE '(^|, )qt6-qpa-plugins($|,)' <<<"$depends" || fail "Depends lacks qt6-q
 [ "$(dpkg-deb -f "$deb" Package)" = sorvanta ] || fail "package name"
 
 # Contents: every file in its place under /usr, executables stripped, nothing else.
-dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' | grep -v '/$' | sort >"$tmp/files"
-cat >"$tmp/expected" <<'LIST'
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' | grep -v '/$' | LC_ALL=C sort >"$tmp/files"
+LC_ALL=C sort >"$tmp/expected" <<'LIST'
 /usr/bin/radiosim
 /usr/bin/sorvanta
 /usr/share/applications/sorvanta.desktop
@@ -45,6 +45,7 @@ cat >"$tmp/expected" <<'LIST'
 /usr/share/sorvanta/examples/handhelds.frq
 /usr/share/sorvanta/examples/marine-vhf.frq
 /usr/share/sorvanta/examples/sorvanta-scan.service
+/usr/share/sorvanta/examples/start-scan.frq
 /usr/share/sorvanta/services.csv
 LIST
 diff -u "$tmp/expected" "$tmp/files" || fail "package contents differ"

@@ -18,7 +18,8 @@ for f in bin/sorvanta bin/radiosim share/applications/sorvanta.desktop \
   share/icons/hicolor/scalable/apps/sorvanta.svg share/mime/packages/sorvanta.xml "$metainfo" \
   share/man/man1/sorvanta.1.gz share/man/man1/radiosim.1.gz share/sorvanta/Sorvanta.dbf \
   share/sorvanta/services.csv share/sorvanta/examples/marine-vhf.frq share/sorvanta/examples/airband.frq \
-  share/sorvanta/examples/handhelds.frq share/sorvanta/examples/sorvanta-scan.service \
+  share/sorvanta/examples/handhelds.frq share/sorvanta/examples/start-scan.frq \
+  share/sorvanta/examples/sorvanta-scan.service \
   share/doc/sorvanta/copyright share/doc/sorvanta/changelog.gz; do
   [ -f "$p/$f" ] || fail "$f is not installed"
 done
@@ -79,4 +80,26 @@ done
 unit=$p/share/sorvanta/examples/sorvanta-scan.service
 grep -qE '^ExecStart=sorvanta --headless .*--save ' "$unit" || fail "unit does not run sorvanta --headless --save"
 grep -qx 'KillSignal=SIGTERM' "$unit" && grep -qx 'Restart=on-failure' "$unit" || fail "unit stop or restart"
+# Its command line as systemd runs it (%h the home folder, sorvanta found on the PATH), twice: the
+# first run scans and is stopped, its save keeps the channels, and the next run scans again.
+home=$tmp/home
+mkdir -p "$home/scanner"
+cp "$p/share/sorvanta/examples/marine-vhf.frq" "$home/scanner/scan.frq"
+cp "$p/share/sorvanta/examples/start-scan.frq" "$home/scanner/"
+exec_start=$(sed -n 's/^ExecStart=//p' "$unit")
+exec_start=${exec_start//%h/$home}
+for round in 1 2; do
+  (cd "$home/scanner" && PATH="$p/bin:$PATH" exec $exec_start >"$tmp/unit.out" 2>"$tmp/unit.err") &
+  pid=$!
+  for _ in $(seq 200); do
+    grep -q 'Starting Scan Mode' "$tmp/unit.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q 'Starting Scan Mode' "$tmp/unit.out" || fail "round $round: the unit's run does not scan: $(cat "$tmp/unit.out" "$tmp/unit.err")"
+  kill -TERM "$pid"
+  wait "$pid" || fail "round $round: SIGTERM is not a clean stop: $(cat "$tmp/unit.err")"
+  [ -f "$home/scanner/SORVANTA.INI" ] || fail "round $round: configuration not written"
+  head -1 "$home/scanner/scan.frq" | grep -q '^\*\*\* updated on' || fail "round $round: channels not saved"
+  grep -q '^001 0156.80000 FM .* VALID ' "$home/scanner/scan.frq" || fail "round $round: channel 1 lost"
+done
 echo "install test passed"
