@@ -104,9 +104,6 @@ class App {
 
   // --- radio link and files ---
   std::int16_t CurRadio = 0;
-  std::string RxBuffer;
-  Flag RadioSilent = kFalse;
-  std::int16_t Aor3000Bank = -1;
   std::filesystem::path IniPath;
   std::string DbFileName = "FREQLIST.DBF";
   std::int16_t FileDepth = 0;

@@ -40,9 +40,7 @@ void App::Initialise() {
   ShownFreqText = "000000000";
   PriorityOn = kFalse;
   PriorityChannel = 0;
-  Aor3000Bank = -1;
   SkipSignal = kFalse;
-  RadioSilent = kFalse;
   DbFileName = "FREQLIST.DBF";
   SearchDirection = 1;
   PriorityActive = kFalse;
@@ -69,7 +67,6 @@ void App::Initialise() {
   Second_Timer.SetInterval(std::chrono::milliseconds{1000});
   Second_Timer.Start();
 
-  RxBuffer.clear();
   if (display) display->FillModulationLists();
 
   for (RadioProfile& r : Radios) r = RadioProfile{};

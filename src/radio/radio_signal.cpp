@@ -2,16 +2,15 @@
 
 namespace sv {
 
-void RadioDispatch::ReadSignalByQuery(bool fromHardwareDetect) {
-  switch (SelectedProtocol()) {
-    case Protocol::Local:
-    case Protocol::Icom:
-      // Neither reports a signal of its own: the level stays as it was (for LOCAL, the one the
-      // user clicked on the meter).
-      if (!fromHardwareDetect) ReceiveWait();
-      break;
-    case Protocol::Opto: civ_.CivCommand(21); break;
-    default: break;  // KENWOOD, AOR3000, AOR8000: their queries come with their drivers
+// "Software" detection asks the radio; a radio without a report of its own keeps the level it
+// had (for LOCAL, the one the user clicked on the meter), after a plain wait unless the carrier
+// line already answered for it.
+void RadioDispatch::ReadSignalByQuery(bool afterCarrier) {
+  RadioDriver& driver = Driver();
+  if (driver.HasSignalReport()) {
+    if (Reachable()) driver.ReadSignal();
+  } else if (!afterCarrier) {
+    ReceiveWait();
   }
 }
 

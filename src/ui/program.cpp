@@ -8,6 +8,7 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
     : app(host),
       port(host, [this](int n) { return ComPortDevice(n, app.IniPath); }),
       radio(app, port),
+      bulk(app, radio),
       engine(app),
       database(app),
       window(app),
@@ -20,6 +21,7 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
   if (config) app.IniPath = *config;
   app.display = &window;
   app.radio = &radio;
+  app.bulk = &bulk;
   app.engine = &engine;
   app.database = &database;
   files.controls = &optionControls;

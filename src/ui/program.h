@@ -14,6 +14,7 @@
 #include "platform/event_host.h"
 #include "platform/file_dialog.h"
 #include "platform/posix_serial_port.h"
+#include "radio/bulk_memory.h"
 #include "radio/dispatch.h"
 #include "ui/clear_commands.h"
 #include "ui/file_commands.h"
@@ -34,6 +35,7 @@ class Program {
   App app;
   PosixCommPort port;
   RadioDispatch radio;
+  BulkMemory bulk;
   Engine engine;
   ServiceDb database;
   MainWindow window;

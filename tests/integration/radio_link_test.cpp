@@ -177,13 +177,13 @@ TEST_F(RadioAgainstRadiosim, OptoStartsAndReportsItsSquelch) {
   Start({"--address", "173", "--freq", "146.52", "--signal", "146.52:9"}, "opto", "PROTOCOL=5\nADDR=173\nDETECT=2\n");
   EXPECT_EQ(SimCount("> FE FE AD 00 7F 02 FD"), 1);
   EXPECT_EQ(SimCount("< FE FE 00 AD FB FD"), 1);
-  EXPECT_EQ(app_->RadioSilent, kFalse);
+  EXPECT_EQ(radio_->Link().RadioSilent, kFalse);
 
   // The Manual poll reads the radio; the signal is read as the signal handling would.
   ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000; }));
   radio_->ReadRadioSignal();
   EXPECT_EQ(app_->SignalLevel, 9);
-  EXPECT_EQ(SimCount("> FE FE AD 00 15 02 FD"), 1);
+  EXPECT_EQ(SimCount("> FE FE AD 00 15 01 FD"), 1);
 
   // Off the signal the squelch closes.
   app_->PendingFreq = 14600000;
@@ -192,7 +192,7 @@ TEST_F(RadioAgainstRadiosim, OptoStartsAndReportsItsSquelch) {
   app_->RunRequestStep();
   radio_->ReadRadioSignal();
   EXPECT_EQ(app_->SignalLevel, 0);
-  EXPECT_EQ(SimCount("> FE FE AD 00 15 02 FD"), 2);
+  EXPECT_EQ(SimCount("> FE FE AD 00 15 01 FD"), 2);
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
