@@ -42,6 +42,10 @@ bool CivDriver::CivCommand(CivCmd cmd) {
     // reported below like a radio that stays silent.
     if (!port.Output(frame)) break;
     if (!AwaitsReply(cmd)) {
+      // Not confirmed, but the radio answers it all the same: its answer is taken here, or it
+      // would be taken as the next command's (an acceptance ending a frequency read that has
+      // read nothing).
+      CivReceive();
       done = true;
       break;
     }

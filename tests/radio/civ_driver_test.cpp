@@ -268,22 +268,17 @@ TEST_F(CivDriverTest, CommandsThatAwaitNoReplyAreSentOnce) {
   EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(CivDriverTest, AnswerToAnUnconfirmedCommandIsDroppedOrTakenByTheNext) {
-  port.When(ToRadio("0A"), FromRadio("FB"));
-  port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{20});
-
-  // Arrived by the start of the next command: dropped there.
-  civ.CivCommand(CivCmd::Mem2Vfo);
-  host.Yield();
-  civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652000);
-
-  // Arriving later: the acceptance ends the next command, which then reads no frequency.
-  app.CurFreq = 777;
-  civ.CivCommand(CivCmd::Mem2Vfo);
-  civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 777);
-  EXPECT_EQ(port.Writes().size(), 4u);
+TEST_F(CivDriverTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
+  for (const milliseconds late : {milliseconds{0}, milliseconds{20}}) {
+    port.When(ToRadio("0A"), FromRadio("FB"), late, 1);
+    port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
+    app.CurFreq = 777;
+    port.ClearWrites();
+    civ.CivCommand(CivCmd::Mem2Vfo);
+    civ.CivCommand(CivCmd::RdFreq);
+    EXPECT_EQ(app.CurFreq, 14652000) << late.count();
+    EXPECT_EQ(port.Writes().size(), 2u) << late.count();
+  }
   EXPECT_TRUE(log.empty());
 }
 
