@@ -2,7 +2,7 @@
 // against radiosim on a 9600 baud line; each as a share of what the line allows for the bytes
 // the exchange needs.
 //
-// Usage: bench_transfer_rate [RADIOSIM] [SCAN_SECONDS]
+// Usage: bench_transfer_rate [RADIOSIM] [SCAN_SECONDS] [PROTOCOL]
 // RADIOSIM defaults to the radiosim this program was built with.
 
 #include <fcntl.h>
@@ -50,11 +50,16 @@ struct Run {
   sv::Protocol protocol;
 };
 
-// Bytes on the line from the simulator's frame log: "> " lines were received, "< " sent. CI-V
-// lines are hex bytes; text lines show CR and LF as \r and \n. The echo a CI-V bus returns for
-// every command is counted too: it occupies the line like a reply.
-long LoggedBytes(const fs::path& log, bool civ) {
-  long bytes = 0;
+// Bytes on the line from the simulator's frame log: "> " lines the program sent, "< " lines the
+// radio sent. CI-V lines are hex bytes; text lines show CR and LF as \r and \n. On a CI-V bus
+// the radio also echoes every command it hears.
+struct LineBytes {
+  long program = 0;
+  long radio = 0;
+};
+
+LineBytes LoggedBytes(const fs::path& log, bool civ) {
+  LineBytes bytes;
   std::ifstream file(log);
   for (std::string line; std::getline(file, line);) {
     if (line.size() < 2 || (line[0] != '>' && line[0] != '<')) continue;
@@ -63,14 +68,28 @@ long LoggedBytes(const fs::path& log, bool civ) {
     if (civ) {
       std::istringstream fields(body);
       for (std::string byte; fields >> byte;) ++n;
-      if (line[0] == '>') n *= 2;
     } else {
       for (std::size_t i = 0; i < body.size(); ++i, ++n)
         if (body[i] == '\\' && i + 1 < body.size()) ++i;
     }
-    bytes += n;
+    if (line[0] == '>') {
+      bytes.program += n;
+      if (civ) bytes.radio += n;
+    } else {
+      bytes.radio += n;
+    }
   }
   return bytes;
+}
+
+LineBytes operator-(const LineBytes& a, const LineBytes& b) { return {a.program - b.program, a.radio - b.radio}; }
+
+// The share of the line's capacity used: the radio's direction, which the simulator paces as a
+// real line would, and both directions together (a pseudo-terminal does not pace the program's
+// own writes, so that figure can pass 1).
+std::string Fractions(const LineBytes& bytes, double seconds) {
+  return fmt::format("radio {:.2f}, both {:.2f}", static_cast<double>(bytes.radio) / kLineBytesPerSecond / seconds,
+                     static_cast<double>(bytes.radio + bytes.program) / kLineBytesPerSecond / seconds);
 }
 
 class Simulator {
@@ -154,16 +173,17 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
       return;
     }
 
-    std::string load = "     -";
+    std::string load = "(not offered)";
     if (run.protocol != sv::Protocol::Opto) {
-      const long before = LoggedBytes(sim.Log(), civ);
+      const LineBytes before = LoggedBytes(sim.Log(), civ);
       const milliseconds start = host.Elapsed();
       app.Request = 3;
       bulk.LoadAllMemories();
       const double seconds = Seconds(host.Elapsed() - start);
-      const double line = static_cast<double>(LoggedBytes(sim.Log(), civ) - before) / kLineBytesPerSecond;
-      load = fmt::format("{:6.1f} s, {:5.0f} B/ch, fraction {:.2f}", seconds,
-                         static_cast<double>(LoggedBytes(sim.Log(), civ) - before) / kLoadChannels, line / seconds);
+      const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
+      load = fmt::format("{:5.1f} s, {:3.0f}+{:3.0f} B/ch, {}", seconds,
+                         static_cast<double>(bytes.program) / kLoadChannels,
+                         static_cast<double>(bytes.radio) / kLoadChannels, Fractions(bytes, seconds));
     }
 
     for (int c = 0; c < kScanChannels; ++c) {
@@ -179,17 +199,16 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     stop.onTimer = [&] { engine.SelectMode(0); };
     stop.SetInterval(scanLength);
     stop.Start();
-    const long before = LoggedBytes(sim.Log(), civ);
+    const LineBytes before = LoggedBytes(sim.Log(), civ);
     const long tunesBefore = counting.tunes;
     const milliseconds start = host.Elapsed();
     app.Request = 1;
     engine.RunScan();
     const double seconds = Seconds(host.Elapsed() - start);
-    const long bytes = LoggedBytes(sim.Log(), civ) - before;
+    const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
     const double channels = static_cast<double>(counting.tunes - tunesBefore);
-    const double lineSeconds = static_cast<double>(bytes) / kLineBytesPerSecond;
-    fmt::print("{:8}: Load All {} | Scan {:5.1f} ch/s, {:4.0f} B/ch, fraction {:.2f}\n", run.sim, load,
-               channels / seconds, channels > 0 ? static_cast<double>(bytes) / channels : 0.0, lineSeconds / seconds);
+    fmt::print("{:8}: Load All {} | Scan {:5.1f} ch/s, {}\n", run.sim, load, channels / seconds,
+               Fractions(bytes, seconds));
   }
   std::error_code ec;
   fs::remove_all(dir, ec);
@@ -207,8 +226,10 @@ int main(int argc, char** argv) {
                       {"kenwood", sv::Protocol::Kenwood},
                       {"aor3000", sv::Protocol::Aor3000},
                       {"aor8000", sv::Protocol::Aor8000}};
-  fmt::print("9600 baud, {} channels loaded, fraction = time the line needs for the bytes / time taken\n",
+  fmt::print("9600 baud, {} channels loaded; B/ch: program + radio bytes a channel; fractions: time the line needs "
+             "for the bytes / time taken\n",
              kLoadChannels);
-  for (const Run& run : runs) Measure(host, radiosim, run, scanLength);
+  for (const Run& run : runs)
+    if (argc <= 3 || std::string(argv[3]) == run.sim) Measure(host, radiosim, run, scanLength);
   return 0;
 }

@@ -93,7 +93,9 @@ bool Aor8000Driver::Aor8000Command(Op op) {
       const auto piece = collector.Next();
       if (!piece) break;
       cut = true;
-      const std::string_view field = TrimAnswerBlanks(*piece);
+      // Line ends are trimmed like blanks: the CR LF ending a line the radio was still sending
+      // when the command completed arrives in front of the next answer's first field.
+      const std::string_view field = TrimAnswerSpace(*piece);
       if (field.size() > 2 && DecodeField(op, field)) done = true;
     }
     if (cut) due = false;

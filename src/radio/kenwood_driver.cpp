@@ -94,11 +94,20 @@ bool KenwoodDriver::KenwoodQuery(Query query) {
   ReplyCollector collector(link_.state.RxBuffer, ';');
   bool decoded = false;
   bool due = true;
-  for (int pass = 0; pass < kKenwoodTries && !decoded; ++pass) {
-    if (due && !link_.port.Output(command)) break;
+  int sends = 0;
+  std::size_t taken = 0;
+  // Only sends are counted: at line speed an answer comes in over many passes, and counting
+  // those would give up on a radio in the middle of its answer.
+  while (!decoded && taken <= kCommandByteBudget) {
+    if (due) {
+      if (sends == kKenwoodTries || !link_.port.Output(command)) break;
+      ++sends;
+    }
     link_.ReceiveWait();
     std::string bytes;
-    due = link_.TakeWaiting(bytes) == 0;
+    const std::size_t arrived = link_.TakeWaiting(bytes);
+    taken += arrived;
+    due = arrived == 0;
     collector.Add(bytes);
     while (const auto part = collector.Next()) {
       if (DecodeAnswer(*part)) decoded = true;

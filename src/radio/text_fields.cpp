@@ -28,11 +28,19 @@ std::int32_t HertzToFreq(std::int64_t hertz) {
                                                          : static_cast<std::int32_t>(tens);
 }
 
-std::string_view TrimAnswerBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
+namespace {
+
+std::string_view Trim(std::string_view text, const char* what) {
+  const std::size_t first = text.find_first_not_of(what);
   if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
+  const std::size_t last = text.find_last_not_of(what);
   return text.substr(first, last - first + 1);
 }
+
+}  // namespace
+
+std::string_view TrimAnswerBlanks(std::string_view text) { return Trim(text, " "); }
+
+std::string_view TrimAnswerSpace(std::string_view text) { return Trim(text, " \r\n"); }
 
 }  // namespace sv

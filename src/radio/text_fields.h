@@ -21,4 +21,7 @@ std::int32_t HertzToFreq(std::int64_t hertz);
 // Blanks trimmed from both ends.
 std::string_view TrimAnswerBlanks(std::string_view text);
 
+// Blanks, carriage returns and line feeds trimmed from both ends.
+std::string_view TrimAnswerSpace(std::string_view text);
+
 }  // namespace sv

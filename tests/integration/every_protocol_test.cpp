@@ -42,7 +42,8 @@ class EveryProtocol : public ::testing::TestWithParam<ProtocolRun> {
   }
 
   void Start(std::vector<std::string> simArgs) {
-    simArgs.insert(simArgs.end(), {"--memory", (dir_.path() / "memory.txt").string()});
+    // At the line speed of a real radio, so answers come in pieces as they would.
+    simArgs.insert(simArgs.end(), {"--baud", "9600", "--memory", (dir_.path() / "memory.txt").string()});
     sim_ = std::make_unique<testing::RadioSim>(dir_.path(), GetParam().sim, simArgs);
     ASSERT_TRUE(sim_->Ready()) << "radiosim did not come up";
     const auto ini = testing::WriteSimulatorConfig(

@@ -76,8 +76,8 @@ TEST_F(Aor8000DriverTest, FieldsAreDecoded) {
   };
   const Case cases[] = {
       {"VFO", "VA0145678909 ST000050 AU0 MD3 AT1 \r\n", 14567890, 6, kTrue},
-      // A field after CR LF begins with them and is read as nothing: no completing "AT".
-      {"CR LF hides a field", "VA0145678900 ST000050 AU0 MD2 \r\nAT0 \r\n", 14567890, 4, kTrue},
+      // The end of the line before is no part of the field after it.
+      {"CR LF before a field", "\r\nVA0145678900 ST000050 AU0 MD2 \r\nAT0 \r\n", 14567890, 4, kFalse},
   };
   for (const auto& c : cases) {
     port.When("VA \r\n", c.answer, milliseconds{2}, 1);
