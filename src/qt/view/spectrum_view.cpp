@@ -45,7 +45,9 @@ SpectrumView::SpectrumView(SpectrumWindow& model, QWidget* parent)
     auto* l = new QLabel(this);
     l->setAlignment(align);
     l->setGeometry(px(x), px(y), px(w), px(h));
-    BindLabel(m, l, true);
+    // The colours are fixed: set once, so a new caption does not restyle the label.
+    l->setStyleSheet(QStringLiteral("color:%1;background-color:%2;").arg(CssColor(m.ForeColor()), CssColor(m.BackColor())));
+    BindLabel(m, l, false);
     return l;
   };
   const int axisLabelTop = 3230;
