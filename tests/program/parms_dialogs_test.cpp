@@ -52,7 +52,8 @@ class PtyPort {
 
 struct ParmsProgramTest : ::testing::Test {
   fs::path dir = fs::temp_directory_path() /
-                 ("sv_parms_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("sv_parms_" + std::to_string(getpid()) + "_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   TestHost host;
   std::unique_ptr<Program> program;
 

@@ -1,5 +1,7 @@
 // The Spectrum window in the whole program on the test host.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +23,7 @@ int Bars(const DrawingSurface& plot) {
 }
 
 TEST(SpectrumProgramTest, AFrequencyFileRedrawsAnOpenSpectrumAndExitClosesIt) {
-  const fs::path dir = fs::temp_directory_path() / "sv_spectrum_program";
+  const fs::path dir = fs::temp_directory_path() / ("sv_spectrum_program_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "SORVANTA.INI") << "[GLOBALS]\nRESOLVE=9\nSTARTFRQ=14400000\n";

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -270,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpectrumTest, StartAndWidthSurviveTheConfiguration) {
-  const auto ini = std::filesystem::temp_directory_path() / "sv_spectrum_config.ini";
+  const auto ini = std::filesystem::temp_directory_path() / ("sv_spectrum_config_" + std::to_string(getpid()) + ".ini");
   std::filesystem::remove(ini);
   OpenAt(9, 14400000);
   s.CenterScrl.Step(3);
