@@ -14,11 +14,14 @@
 #include "ui/main_menu.h"
 #include "ui/memory_panel.h"
 #include "ui/message_log_window.h"
+#include "ui/global_parms_dialog.h"
 #include "ui/operations_panel.h"
 #include "ui/panel_flags.h"
+#include "ui/radio_parms_dialog.h"
 #include "ui/scan_panel.h"
 #include "ui/search_panel.h"
 #include "ui/signal_meter.h"
+#include "ui/spectrum_window.h"
 #include "ui/vfo_panel.h"
 
 namespace sv {
@@ -69,9 +72,9 @@ class MainWindow : public Display {
   void ShowMessageLog() override;
   void MessageLogChanged() override { messageLog.Draw(app_.MessageLines); }
   void CloseSecondaryWindows() override;
-  // The Spectrum window is not part of this window; until it exists there is nothing to draw.
-  void RedrawSpectrum() override {}
-  void DrawSpectrumReading() override {}
+  void RedrawSpectrum() override { spectrum.RedrawSpectrum(); }
+  // The meter's reading: red while a signal is present, else the level just ended as a green trace.
+  void DrawSpectrumReading() override;
 
   Window window{"Main"};
   PanelFlags flags;
@@ -85,8 +88,12 @@ class MainWindow : public Display {
   AboutBox about;
   MessageLogWindow messageLog;
   DigitFont digitFont;
+  SpectrumWindow spectrum;
+  RadioParmsDialog radioParms;
+  GlobalParmsDialog globalParms;
 
  private:
+  void EditRadioParms(int radio);
   App& app_;
 };
 

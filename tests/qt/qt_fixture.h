@@ -8,8 +8,11 @@
 #include "core/app.h"
 #include "platform/test_host.h"
 #include "qt/view/about_view.h"
+#include "qt/view/global_parms_view.h"
 #include "qt/view/main_window_view.h"
 #include "qt/view/message_log_view.h"
+#include "qt/view/radio_parms_view.h"
+#include "qt/view/spectrum_view.h"
 #include "ui/main_window.h"
 
 namespace sv::testing {

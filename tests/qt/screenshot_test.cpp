@@ -78,5 +78,57 @@ TEST_F(ViewTest, AboutBox) {
   Save(&about, QStringLiteral("about.png"));
 }
 
+TEST_F(ViewTest, SpectrumWithLoggedChannelsAndALiveReadingAtANarrowSpan) {
+  app.Radios[0].Protocol = Protocol::Icom;
+  view::SpectrumView spectrum(w.spectrum);
+  struct Logged {
+    int channel;
+    std::int32_t freq;
+    std::uint8_t signal;
+  };
+  for (const Logged& l : {Logged{1, 14452500, 4}, Logged{2, 14500000, 9}, Logged{3, 14552000, 6},
+                          Logged{4, 14600000, 12}, Logged{5, 14652000, 3}, Logged{6, 14687500, 7}}) {
+    app.Channels[static_cast<std::size_t>(l.channel)].Freq = l.freq;
+    app.Channels[static_cast<std::size_t>(l.channel)].Signal = l.signal;
+  }
+  app.SpectrumWidth = 9;  // 2 MHz
+  app.SpectrumStart = 14400000;
+  w.FindMenu("ViewSpectrum")->Click();
+  app.CurFreq = 14525000;
+  app.SignalLevel = 10;
+  w.RefreshMeter();
+  ASSERT_EQ(w.spectrum.Statlbl.Caption(), "1 Tic =20khz");
+  Save(&spectrum, QStringLiteral("spectrum.png"));
+}
+
+TEST_F(ViewTest, RadioParmsDialog) {
+  view::RadioParmsView dialog(w.radioParms);
+  RadioProfile& r = app.Radios[0];
+  r.Name = RadioProfile::PadName("IC-R7000");
+  r.BaudIndex = 4;
+  r.ComPort = 2;
+  r.DataBits = 8;
+  r.StopBits = 1;
+  r.SignalDetect = SignalDetection::Software;
+  r.Protocol = Protocol::Icom;
+  r.Address = 8;
+  r.MaxChan = 99;
+  r.MinFreq = 2500000;
+  r.MaxFreq = 200000000;
+  r.Timeout = 90;
+  app.EditRadio = 0;
+  w.radioParms.Open();
+  Save(&dialog, QStringLiteral("radio_parms.png"));
+}
+
+TEST_F(ViewTest, GlobalParmsDialog) {
+  view::GlobalParmsView dialog(w.globalParms);
+  app.ResumeTime = 10;
+  app.DelayTime = 2;
+  app.PriorityTime = 30;
+  w.globalParms.Open();
+  Save(&dialog, QStringLiteral("global_parms.png"));
+}
+
 }  // namespace
 }  // namespace sv::testing

@@ -101,5 +101,45 @@ TEST_F(ViewTest, ClosingAWindowIsLeftToItsModel) {
   EXPECT_FALSE(log.isVisible());
 }
 
+TEST_F(ViewTest, SpectrumBarsAndLabelsFollowTheModel) {
+  view::SpectrumView spectrum(w.spectrum);
+  w.FindMenu("ViewSpectrum")->Click();
+  EXPECT_TRUE(spectrum.isVisible());
+  const auto bars = spectrum.findChildren<QScrollBar*>();
+  ASSERT_EQ(bars.size(), 2);
+  QScrollBar* width = bars[0]->orientation() == Qt::Vertical ? bars[0] : bars[1];
+  QScrollBar* centre = width == bars[0] ? bars[1] : bars[0];
+  width->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(app.SpectrumWidth, 1);
+  centre->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(app.SpectrumStart, 50000000);
+  bool shown = false;
+  for (QLabel* label : spectrum.findChildren<QLabel*>()) shown = shown || label->text() == "500.0mhz";
+  EXPECT_TRUE(shown) << "the start label of the moved span";
+  spectrum.close();
+  EXPECT_FALSE(spectrum.isVisible());
+  EXPECT_EQ(app.SpectrumOpen, kFalse);
+}
+
+TEST_F(ViewTest, RadioParmsKeysAndOkGoThroughTheModel) {
+  view::RadioParmsView dialog(w.radioParms);
+  app.Radios[0].Protocol = Protocol::Icom;
+  w.radioParms.Open();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+  QLineEdit* channels = nullptr;
+  for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+    if (edit->text() == QString::number(app.Radios[0].MaxChan)) channels = edit;
+  ASSERT_NE(channels, nullptr);
+  channels->selectAll();
+  QTest::keyClicks(channels, "1x5");
+  EXPECT_EQ(w.radioParms.ChanLimTxt.Text(), "15");
+  EXPECT_TRUE(w.radioParms.ParmsChanged());
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->text() == "OK") QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(app.Radios[0].MaxChan, 15);
+}
+
 }  // namespace
 }  // namespace sv::testing
