@@ -57,7 +57,7 @@ void App::ReadConfiguration() {
     stop[n] = readInt(section, "STOP", 1);
     port[n] = readInt(section, "PORT", 1);
     r.FlowControl = ToFlag(readInt(section, "FLOW", 0) != 0);
-    r.SignalDetect = InRange(readInt(section, "DETECT", 0), 0, 3, 0);
+    r.SignalDetect = static_cast<SignalDetection>(InRange(readInt(section, "DETECT", 0), 0, 3, 0));
     protocol[n] = readInt(section, "PROTOCOL", 0);
     r.Address = InRange(readInt(section, "ADDR", 8), 0, 255, 8);
     r.MaxChan = std::clamp<std::int16_t>(To16(readInt(section, "MAXCHAN", 99)), 0, kChannelCount - 1);
@@ -93,7 +93,7 @@ void App::ReadConfiguration() {
     r.StopBits = InRange(stop[n], 1, 2, 1);
     r.ComPort = InRange(port[n], 1, 4, 1);
     r.MinChan = InRange(minChan[n], 0, 1, 0);
-    r.Protocol = InRange(protocol[n], 0, 5, 0);
+    r.Protocol = static_cast<Protocol>(InRange(protocol[n], 0, 5, 0));
   }
 }
 
@@ -128,8 +128,8 @@ void App::WriteConfiguration() {
     put(section, "STOP", std::to_string(r.StopBits));
     put(section, "PORT", std::to_string(r.ComPort));
     put(section, "FLOW", FlagText(r.FlowControl));
-    put(section, "DETECT", std::to_string(r.SignalDetect));
-    put(section, "PROTOCOL", std::to_string(r.Protocol));
+    put(section, "DETECT", std::to_string(static_cast<int>(r.SignalDetect)));
+    put(section, "PROTOCOL", std::to_string(static_cast<int>(r.Protocol)));
     put(section, "ADDR", std::to_string(r.Address));
     put(section, "MAXCHAN", std::to_string(r.MaxChan));
     put(section, "MINCHAN", std::to_string(r.MinChan));

@@ -19,7 +19,7 @@ constexpr double kMaxMhz = 9999.99999;
 constexpr double kInt16Limit = 32768.0;
 
 void RefreshIf(App& app, bool shown, void (Display::*refresh)()) {
-  if (shown && app.display) (app.display->*refresh)();
+  if (shown) (app.display().*refresh)();
 }
 
 // Field 1 of both bank lines: the bank number, already checked.
@@ -250,11 +250,12 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
 
 void ApplyAfterFileRequest(App& app) {
   if (app.AfterFileRequest == app.Request) return;
-  if (app.AfterFileRequest > 4) {
+  // Requests past the mode buttons are posted; a mode is chosen by its button, as a click would.
+  if (ToInt(app.AfterFileRequest) > ToInt(RequestCode::SetAll)) {
     app.Request = app.AfterFileRequest;
     if (app.SignalLevel != 0) app.SignalOff();
-  } else if (app.display) {
-    app.display->SelectModeButton(app.AfterFileRequest);
+  } else {
+    app.display().SelectModeButton(app.AfterFileRequest);
   }
 }
 
@@ -282,14 +283,12 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
     app.host.MessageBox({"Could Not Open " + path, "Open Error", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
 
   if (app.SignalLevel != 0) app.SignalOff();
-  if (app.display) {
-    app.display->RefreshMemoryPanel();
-    app.display->RefreshScanPanel();
-    app.display->RefreshSearchPanel();
-    app.display->RefreshVfo();
-    app.display->ShowStepDigits();
-    if (app.SpectrumOpen) app.display->RedrawSpectrum();
-  }
+  app.display().RefreshMemoryPanel();
+  app.display().RefreshScanPanel();
+  app.display().RefreshSearchPanel();
+  app.display().RefreshVfo();
+  app.display().ShowStepDigits();
+  if (app.SpectrumOpen) app.display().RedrawSpectrum();
   app.host.SetWaitCursor(false);
   ApplyAfterFileRequest(app);
 }

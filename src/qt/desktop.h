@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "ui/program.h"
+#include "app/program.h"
 
 namespace sv {
 

@@ -15,7 +15,7 @@
 #include "qt/qt_file_dialog.h"
 #include "qt/qt_host.h"
 #include "qt/signal_watch.h"
-#include "ui/program.h"
+#include "app/program.h"
 
 int main(int argc, char** argv) {
   using namespace sv;

@@ -29,7 +29,7 @@ bool RadioDispatch::ConfigureAndOpen() {
 void RadioDispatch::OpenRadioPort() {
   app_.RxBuffer.clear();
   if (port_.PortOpen()) port_.SetPortOpen(false);
-  if (app_.display) app_.display->EnableRadioControls(true);
+  app_.display().EnableRadioControls(true);
   if (SelectedProtocol() == Protocol::Local) return;
 
   const RadioProfile& radio = app_.SelectedRadio();
@@ -41,7 +41,7 @@ void RadioDispatch::OpenRadioPort() {
       return;
     }
     if (SelectedProtocol() == Protocol::Opto) {
-      if (app_.display) app_.display->EnableRadioControls(false);
+      app_.display().EnableRadioControls(false);
       civ_.CivCommand(127);
     }
   }

@@ -3,30 +3,24 @@
 namespace sv {
 
 MainWindow::MainWindow(App& app)
-    : memory(app),
-      scan(app),
-      search(app),
-      vfo(app),
-      meter(app, [this] { DrawSpectrumReading(); }),
-      operations(app, memory,
-                 [this](int index) {
-                   if (selectMode) selectMode(index);
-                 }),
+    : memory(app, flags),
+      scan(app, flags),
+      search(app, flags),
+      vfo(app, flags),
+      meter(app),
+      operations(app, flags, memory),
       app_(app) {
   window.SetCaption("Sorvanta for Windows");
-  window.onClose = [this] { Exit(); };
-  if (MenuItem* exit = FindMenu("FileExit")) exit->onClick = [this] { Exit(); };
+  window.onClose = [this] { app_.ExitProgram(); };
+  if (MenuItem* exit = FindMenu("FileExit")) exit->onClick = [this] { app_.ExitProgram(); };
   if (MenuItem* messages = FindMenu("ViewMessages")) messages->onClick = [this] { ShowMessageLog(); };
   if (MenuItem* aboutItem = FindMenu("HelpAbout")) aboutItem->onClick = [this] { about.window.Show(); };
-  // Until a bulk transfer exists, "Load All" and "Set All" are not offered.
+  // "Load All" and "Set All" are offered only where a bulk transfer is built.
   operations.EnableModeButtons(true);
 }
 
-void MainWindow::Exit() {
-  if (exitProgram) exitProgram();
-}
-
-void MainWindow::SelectModeButton(int index) {
+void MainWindow::SelectModeButton(RequestCode mode) {
+  const int index = ToInt(mode);
   if (index < 0 || index >= static_cast<int>(operations.ScanModeButton.size())) return;
   operations.ScanModeButton[static_cast<std::size_t>(index)].Select();
 }

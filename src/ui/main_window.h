@@ -3,7 +3,7 @@
 // menus and the two small windows it owns (message log and About box). It is the program's
 // Display.
 
-#include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/app.h"
@@ -15,6 +15,7 @@
 #include "ui/memory_panel.h"
 #include "ui/message_log_window.h"
 #include "ui/operations_panel.h"
+#include "ui/panel_flags.h"
 #include "ui/scan_panel.h"
 #include "ui/search_panel.h"
 #include "ui/signal_meter.h"
@@ -28,18 +29,14 @@ class MainWindow : public Display {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // Set by the composition: the scanning engine's SelectMode, and the exit sequence.
-  std::function<void(int)> selectMode;
-  std::function<void()> exitProgram;
-
   MenuItem* FindMenu(std::string_view name) { return menu.Find(name); }
-  // "Current Bank", formatted "00"; Scan and Search show the bank they are on.
-  void ShowCurrentBank(int bank) { operations.ShowCurrentBank(bank); }
 
   // --- Display ---
   void RefreshVfo() override { vfo.RefreshVfo(); }
   void ShowChannelDigits() override { vfo.ShowChannelDigits(); }
   void ShowStepDigits() override { vfo.ShowStepDigits(); }
+  void RewriteVfo() override { vfo.RewriteVfo(); }
+  bool ModeListOpen() const override { return flags.ModeListOpen != kFalse; }
   void RefreshMemoryPanel() override { memory.RefreshMemoryPanel(); }
   void RefreshScanPanel() override { scan.RefreshScanPanel(); }
   void RefreshSearchPanel() override { search.RefreshSearchPanel(); }
@@ -49,8 +46,15 @@ class MainWindow : public Display {
   void ShowResumeCountdown(long seconds) override { operations.ShowResumeCountdown(seconds); }
   void ShowPriorityVisit(bool active) override { operations.ShowPriorityVisit(active); }
   void RefreshMeter() override { meter.RefreshMeter(); }
-  void SelectModeButton(int index) override;
+  void SelectModeButton(RequestCode mode) override;
+  void ShowCurrentBank(int bank) override { operations.ShowCurrentBank(bank); }
   void EnableRadioControls(bool enabled) override;
+  void SetBankBox(int value) override { operations.BankChk.SetValue(value); }
+  void SetPriorityBox(int value) override { operations.PrioChk.SetValue(value); }
+  void SetResumeBox(int value) override { operations.RsmChk.SetValue(value); }
+  std::string MemoryButtonCaption() const override { return vfo.MemBut.Caption(); }
+  void ClickMemoryButton() override { vfo.MemBut.Click(); }
+  void SetPriorityChannelText(const std::string& text) override { operations.PriorityEntry.SetText(text); }
   void FillModulationLists() override;
   void SetOptionBoxes() override { operations.SetOptionBoxes(); }
   void ShowMemoryButtonCaption() override { vfo.ShowMemoryButtonCaption(); }
@@ -70,6 +74,7 @@ class MainWindow : public Display {
   void DrawSpectrumReading() override {}
 
   Window window{"Main"};
+  PanelFlags flags;
   MainMenu menu;
   MemoryPanel memory;
   ScanPanel scan;
@@ -82,7 +87,6 @@ class MainWindow : public Display {
   DigitFont digitFont;
 
  private:
-  void Exit();
   App& app_;
 };
 

@@ -60,8 +60,8 @@ TEST_F(ConfigurationTest, NoFileGivesTheDocumentedDefaults) {
     EXPECT_EQ(r.StopBits, 1);
     EXPECT_EQ(r.ComPort, 1);
     EXPECT_EQ(r.FlowControl, kFalse);
-    EXPECT_EQ(r.SignalDetect, 0);
-    EXPECT_EQ(r.Protocol, 0);
+    EXPECT_EQ(r.SignalDetect, SignalDetection::None);
+    EXPECT_EQ(r.Protocol, Protocol::Local);
     EXPECT_EQ(r.Address, 8);
     EXPECT_EQ(r.MaxChan, 99);
     EXPECT_EQ(r.MinChan, 0);
@@ -115,7 +115,7 @@ TEST_F(ConfigurationTest, CorrectionsAndNumbersAsText) {
       "[GLOBALS]\nRSMTIME=5000\nRADIOSEL=8\nMEMORY=255\nRESOLVE=13\n");
   app.ReadConfiguration();
   const RadioProfile& r0 = app.Radios[0];
-  EXPECT_EQ(r0.Protocol, 0);
+  EXPECT_EQ(r0.Protocol, Protocol::Local);
   EXPECT_EQ(r0.MaxFreq, 1300);  // ten-hertz units, never megahertz
   EXPECT_EQ(r0.MinFreq, 50000);
   EXPECT_EQ(r0.BaudIndex, 0);
@@ -130,7 +130,7 @@ TEST_F(ConfigurationTest, CorrectionsAndNumbersAsText) {
   EXPECT_EQ(r1.DataBits, 7);
   EXPECT_EQ(r1.StopBits, 2);
   EXPECT_EQ(r1.ComPort, 4);
-  EXPECT_EQ(r1.Protocol, 5);
+  EXPECT_EQ(r1.Protocol, Protocol::Opto);
   EXPECT_EQ(app.ResumeTime, 10);
   EXPECT_EQ(app.CurRadio, 0);
   EXPECT_EQ(app.UseRadioMemory, 255);
@@ -168,7 +168,7 @@ TEST_F(ConfigurationTest, GarbageNeverStopsTheStartAndStaysInRange) {
   const RadioProfile& r = app.Radios[0];
   EXPECT_EQ(r.Name, "A name far longer t ");  // 19 characters come back, held as 20
   EXPECT_EQ(r.BaudIndex, 0);
-  EXPECT_EQ(r.SignalDetect, 0);
+  EXPECT_EQ(r.SignalDetect, SignalDetection::None);
   EXPECT_EQ(r.Address, 8);
   EXPECT_EQ(r.MaxChan, 999);
   EXPECT_EQ(r.Timeout, 0);

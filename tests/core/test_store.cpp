@@ -71,7 +71,7 @@ TEST_F(StoreTest, ClearAllTouchesOnlyTheStoreAndSwitchesToManual) {
   app.Radios[2].Name = RadioProfile::PadName("Scanner");
   app.ResumeTime = 33;
   app.PriorityOn = kTrue;
-  app.Request = 2;
+  app.Request = RequestCode::Search;
   app.CurFreq = 5000;
 
   app.ClearAll();
@@ -79,7 +79,7 @@ TEST_F(StoreTest, ClearAllTouchesOnlyTheStoreAndSwitchesToManual) {
   EXPECT_EQ(app.Channels[999].Freq, 0);
   EXPECT_EQ(app.ScanBanks[99].Valid, kFalse);
   EXPECT_EQ(app.SearchBanks[0].Step, 0);
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_EQ(app.Radios[2].Name, RadioProfile::PadName("Scanner"));
   EXPECT_EQ(app.ResumeTime, 33);
   EXPECT_EQ(app.PriorityOn, kTrue);
@@ -87,15 +87,15 @@ TEST_F(StoreTest, ClearAllTouchesOnlyTheStoreAndSwitchesToManual) {
 }
 
 TEST_F(StoreTest, ResetTuningStateZeroesTheTuningAndKeepsTheStore) {
-  app.BaseMode = 2;
+  app.BaseMode = RequestCode::Search;
   app.SavedFreq = app.PendingFreq = app.CurFreq = 123;
   app.SavedChannel = app.PendingChannel = app.CurChannel = 7;
   app.StepValue = 500;
   app.CurAtt = kTrue;
-  app.AfterFileRequest = 3;
+  app.AfterFileRequest = RequestCode::LoadAll;
   app.Channels[1].Freq = 42;
   app.ResetTuningState();
-  EXPECT_EQ(app.BaseMode, 0);
+  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
   EXPECT_EQ(app.SavedFreq, 0);
   EXPECT_EQ(app.PendingFreq, 0);
   EXPECT_EQ(app.CurFreq, 0);
@@ -104,7 +104,7 @@ TEST_F(StoreTest, ResetTuningStateZeroesTheTuningAndKeepsTheStore) {
   EXPECT_EQ(app.PendingChannel, 0);
   EXPECT_EQ(app.StepValue, 1);
   EXPECT_EQ(app.CurAtt, kFalse);
-  EXPECT_EQ(app.AfterFileRequest, 0);
+  EXPECT_EQ(app.AfterFileRequest, RequestCode::Manual);
   EXPECT_EQ(app.Channels[1].Freq, 42);
 }
 
@@ -130,7 +130,7 @@ TEST_F(StoreTest, SignalOffBranches) {
   // A threshold set: only the threshold goes.
   app.SignalThreshold = 3;
   app.SignalLevel = 7;
-  app.Radios[0].Protocol = 1;
+  app.Radios[0].Protocol = Protocol::Icom;
   app.SignalOff();
   EXPECT_EQ(app.SignalThreshold, 0);
   EXPECT_EQ(app.SignalLevel, 7);
@@ -143,7 +143,7 @@ TEST_F(StoreTest, SignalOffBranches) {
   app.SignalOff();
   EXPECT_EQ(app.SkipSignal, kFalse);
   // The test radio never skips.
-  app.Radios[0].Protocol = 0;
+  app.Radios[0].Protocol = Protocol::Local;
   app.SignalLevel = 4;
   app.SignalOff();
   EXPECT_EQ(app.SignalLevel, 0);

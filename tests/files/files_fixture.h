@@ -73,7 +73,7 @@ struct StatusRecorder : ProgressWindow {
 class FilesTest : public ::testing::Test {
  protected:
   FilesTest() {
-    app.display = &display;
+    app.SetDisplay(display);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::temp_directory_path() /
           (std::string("sv_files_") + info->test_suite_name() + "_" + info->name());

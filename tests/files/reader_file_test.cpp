@@ -23,7 +23,7 @@ TEST_F(FilesTest, RecordMessagesCountEveryLineAndStopAtABlankLine) {
                                               "Processed Frequency File " + path.string()}));
   EXPECT_EQ(Ch(7).Valid, kTrue);
   EXPECT_EQ(Ch(8).Freq, 0);
-  EXPECT_EQ(app.Request, 9);  // the request still applies after the blank line
+  EXPECT_EQ(app.Request, RequestCode::RecallChannel);  // the request still applies after the blank line
   EXPECT_EQ(app.PendingChannel, 3);
   EXPECT_EQ(app.FileDepth, 0);
   EXPECT_TRUE(host.Boxes().empty());
@@ -31,20 +31,20 @@ TEST_F(FilesTest, RecordMessagesCountEveryLineAndStopAtABlankLine) {
 }
 
 TEST_F(FilesTest, MissingFileShowsOpenErrorAndSwitchesNothing) {
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   const std::string path = (dir / "none.frq").string();
   ReadFrequencyFile(ctx, path);
   ASSERT_EQ(host.Boxes().size(), 1u);
   EXPECT_EQ(host.Boxes()[0].text, "Could Not Open " + path);
   EXPECT_EQ(host.Boxes()[0].title, "Open Error");
-  EXPECT_EQ(app.Request, 1);
+  EXPECT_EQ(app.Request, RequestCode::Scan);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
   EXPECT_EQ(display.Count("RefreshMemoryPanel"), 1);
   EXPECT_EQ(app.FileDepth, 0);
 }
 
 TEST_F(FilesTest, ModeAtTheEndSelectsItsButton) {
-  app.Request = 0;
+  app.Request = RequestCode::Manual;
   ReadFrequencyFile(ctx, Write("a.frq", "SCAN\r\n").string());
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{1});
 }
@@ -52,7 +52,7 @@ TEST_F(FilesTest, ModeAtTheEndSelectsItsButton) {
 TEST_F(FilesTest, TuneAtTheEndPostsTheRequestAndDropsTheSignal) {
   app.SignalLevel = 3;
   ReadFrequencyFile(ctx, Write("a.frq", "M AM\r\nF 146.52\r\n").string());
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingFreq, 14652000);
   EXPECT_EQ(app.PendingMode, 4);
   EXPECT_EQ(app.SignalLevel, 0);
@@ -62,7 +62,7 @@ TEST_F(FilesTest, TuneAtTheEndPostsTheRequestAndDropsTheSignal) {
 TEST_F(FilesTest, ModeOnlyPostsNothing) {
   app.CurFreq = 5;
   ReadFrequencyFile(ctx, Write("a.frq", "M AM\r\n").string());
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
 }
 
@@ -71,7 +71,7 @@ TEST_F(FilesTest, ChainSupersedesWhatCameBeforeIt) {
   // Commands hand their paths over in capitals; the file is found whatever its case.
   ReadFrequencyFile(ctx, Write("main.frq", "SCAN\r\nCHAIN " + (dir / "other.frq").string() + "\r\n").string());
   EXPECT_EQ(Ch(9).Valid, kTrue);
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
 }
 
@@ -119,10 +119,9 @@ TEST_F(FilesTest, CommandPathInCapitalsFindsTheFileAndBackslashesSeparate) {
 
 TEST_F(FilesTest, OpenFrequencyFileForTheCommandLine) {
   OpenFrequencyFile(app, Write("a.frq", "BANK ON\r\n3 2 AM 0 0 VALID \r\nSCAN\r\n"));
-  EXPECT_EQ(app.BanksOn, kTrue);
+  EXPECT_EQ(display.Count("SetBankBox 1"), 1);
   EXPECT_EQ(Ch(3).Mode, 4);
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{1});
-  EXPECT_EQ(display.Count("SetOptionBoxes"), 1);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ class MenuTest : public FilesTest {
     menus.Add("DbSort", "&Sort by frequency").SetEnabled(false);
     menus.Add("DbLookup", "Service &Lookup").SetEnabled(false);
     menus.Add("DbClear", "&Clear ").SetEnabled(false);
-    ctx.status = &status;
-    app.database = &db;
+    ctx.SetStatus(status);
+    app.SetDatabase(db);
     files.Attach(*this);
     clears.Attach(*this);
   }
@@ -86,17 +86,17 @@ TEST_F(MenuTest, WholesaleClearsAskFirst) {
 
 TEST_F(MenuTest, EverythingAnsweredNoDoesNothingAtAll) {
   Ch(1).Freq = 5;
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   host.AnswerNextBox(MsgResult::No);
   Click("DbClrAll");
   EXPECT_EQ(Ch(1).Freq, 5);
-  EXPECT_EQ(app.Request, 1);
+  EXPECT_EQ(app.Request, RequestCode::Scan);
   EXPECT_TRUE(display.calls.empty());
   host.AnswerNextBox(MsgResult::Yes);
   app.CurFreq = 7;
   Click("DbClrAll");
   EXPECT_EQ(Ch(1).Freq, 0);
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_EQ(app.CurFreq, 0);
   EXPECT_EQ(host.Boxes().back().text, "All Channels & Banks will be cleared\n Are you sure?");
 }

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/test_host.h"
-#include "ui/program.h"
+#include "app/program.h"
 
 namespace sv {
 namespace {
@@ -41,7 +41,7 @@ TEST_F(ProgramTest, StartsInManualWithRadioOneAndTheTestRadio) {
   App& app = Start();
   EXPECT_EQ(app.CurRadio, 0);
   EXPECT_EQ(app.SelectedProtocol(), Protocol::Local);
-  EXPECT_EQ(app.BaseMode, 0);
+  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
   EXPECT_TRUE(program->window.window.Visible());
   EXPECT_FALSE(program->window.about.window.Visible());
   EXPECT_TRUE(host.Boxes().empty() || host.Boxes().front().title == "DB Read");
@@ -57,9 +57,9 @@ TEST_F(ProgramTest, ChannelZeroAndSearchBankZeroStartWithoutModulation) {
 
 TEST_F(ProgramTest, FirstPassCarriesOutTheStartUpTuneAndReturnsToManual) {
   App& app = Start();
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   app.RunRequestStep();
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_EQ(app.CurFreq, 0);
   EXPECT_EQ(app.CurMode, 0);
   EXPECT_FALSE(Logged("Entering Manual Mode"));
@@ -70,9 +70,9 @@ TEST_F(ProgramTest, TuneDuringManualComesBackToManualQuietly) {
   app.RunRequestStep();
   app.PendingFreq = 14652000;
   app.PendingMode = 1;
-  app.Request = 8;
+  app.Request = RequestCode::Tune;
   app.RunRequestStep();
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_EQ(app.CurFreq, 14652000);
   EXPECT_EQ(app.SavedFreq, 14652000);
   EXPECT_EQ(app.SavedMode, 1);
@@ -87,7 +87,7 @@ TEST_F(ProgramTest, RecallCopiesTheChannelButNotTheSavedValues) {
   app.Channels[12].Mode = 4;
   app.Channels[12].Att = kTrue;
   app.PendingChannel = 12;
-  app.Request = 9;
+  app.Request = RequestCode::RecallChannel;
   app.RunRequestStep();
   EXPECT_EQ(app.CurChannel, 12);
   EXPECT_EQ(app.CurFreq, 15110000);
@@ -95,7 +95,7 @@ TEST_F(ProgramTest, RecallCopiesTheChannelButNotTheSavedValues) {
   EXPECT_EQ(app.CurAtt, kTrue);
   EXPECT_EQ(app.SavedFreq, 0);  // a recall leaves the values Search resumes from alone
   EXPECT_EQ(app.SavedMode, 0);
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
 }
 
 TEST_F(ProgramTest, ChangingRadioDuringSearchEndsInManual) {
@@ -104,13 +104,13 @@ TEST_F(ProgramTest, ChangingRadioDuringSearchEndsInManual) {
       "[GLOBALS]\nRADIOSEL=0\n");
   app.RunRequestStep();
   program->window.operations.RadioSelCmb.Choose(1);  // the user picks radio 2
-  app.BaseMode = 2;
+  app.BaseMode = RequestCode::Search;
   program->window.operations.ScanModeButton[2].Select();
-  app.Request = 5;
+  app.Request = RequestCode::ChangeRadio;
   app.RunRequestStep();
   EXPECT_EQ(app.CurRadio, 1);
-  EXPECT_EQ(app.Request, 0);
-  EXPECT_EQ(app.BaseMode, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
   EXPECT_TRUE(program->window.operations.ScanModeButton[0].Value());
   EXPECT_TRUE(Logged("Entering Manual Mode"));
 }
@@ -118,11 +118,11 @@ TEST_F(ProgramTest, ChangingRadioDuringSearchEndsInManual) {
 TEST_F(ProgramTest, UnknownRequestOnlyYields) {
   App& app = Start();
   app.RunRequestStep();
-  app.Request = 42;
+  app.Request = static_cast<RequestCode>(42);
   const auto yields = host.Yields();
   const auto freq = app.CurFreq;
   app.RunRequestStep();
-  EXPECT_EQ(app.Request, 42);
+  EXPECT_EQ(app.Request, static_cast<RequestCode>(42));
   EXPECT_EQ(host.Yields(), yields + 1);
   EXPECT_EQ(app.CurFreq, freq);
 }
@@ -149,8 +149,8 @@ TEST_F(ProgramTest, ClosingTheMainWindowMidScanRunsTheExit) {
   App& app = Start();
   app.RunRequestStep();
   host.After(std::chrono::milliseconds{50}, [&] { program->window.window.UserClose(); });
-  app.Request = 1;
-  app.BaseMode = 1;
+  app.Request = RequestCode::Scan;
+  app.BaseMode = RequestCode::Scan;
   EXPECT_THROW(
       {
         for (int i = 0; i < 100000; ++i) app.RunRequestStep();

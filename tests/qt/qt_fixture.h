@@ -20,9 +20,9 @@ inline QApplication& TestApplication() { return *qApp; }
 class ViewTest : public ::testing::Test {
  protected:
   ViewTest() {
-    app.display = &w;
+    app.SetDisplay(w);
     w.FillModulationLists();
-    app.Request = 0;
+    app.Request = RequestCode::Manual;
   }
   template <typename W>
   W* Widget(const Control& c) {

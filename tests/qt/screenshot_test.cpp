@@ -24,7 +24,7 @@ void Save(QWidget* widget, const QString& name) {
 }
 
 TEST_F(ViewTest, MainWindowInManualWithASignalAndFilledPanels) {
-  app.Radios[0].Protocol = static_cast<std::int16_t>(Protocol::Icom);
+  app.Radios[0].Protocol = Protocol::Icom;
   for (int n = 0; n < kRadioCount; ++n)
     app.Radios[static_cast<std::size_t>(n)].Name = RadioProfile::PadName(n == 0 ? "IC-R7000" : "(not defined)");
   w.RegisterDigitFont();
@@ -44,7 +44,7 @@ TEST_F(ViewTest, MainWindowInManualWithASignalAndFilledPanels) {
   app.CurMode = 1;
   app.CurChannel = 12;
   app.StepValue = 1250;
-  app.ShownFreqText = "x";
+  w.vfo.ShownFreqText = "x";
   w.RefreshVfo();
   w.ShowChannelDigits();
   w.ShowStepDigits();
@@ -55,7 +55,7 @@ TEST_F(ViewTest, MainWindowInManualWithASignalAndFilledPanels) {
   w.RefreshMeter();
   w.ShowResumeCountdown(7);
   w.ShowCurrentBank(3);
-  w.SelectModeButton(0);
+  w.SelectModeButton(RequestCode::Manual);
 
   view->resize(view->sizeHint());
   Save(view.get(), QStringLiteral("main_window.png"));

@@ -18,7 +18,7 @@ TEST_F(ViewTest, ClickOnAFrequencyDigitPostsTheSteppedFrequency) {
   ASSERT_NE(digit, nullptr);
   EXPECT_EQ(digit->text(), "5");
   QTest::mouseClick(digit, Qt::LeftButton);
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingFreq, 14650000);
 }
 
@@ -31,7 +31,7 @@ TEST_F(ViewTest, TypedKeysPassThroughTheKeyFilter) {
   QTest::keyClick(edit, Qt::Key_Backspace);
   EXPECT_EQ(edit->text(), "145.");
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingFreq, 14500000);
   EXPECT_EQ(edit->text(), "");
 
@@ -55,7 +55,7 @@ TEST_F(ViewTest, ProgramChangesShowInTheWidgets) {
   EXPECT_TRUE(Widget<QLabel>(w.meter.SigLab[1])->styleSheet().contains("rgb(255,0,0)"));
   EXPECT_TRUE(Widget<QLabel>(w.meter.SigLab[2])->styleSheet().contains("rgb(192,255,192)"));
 
-  w.SelectModeButton(2);
+  w.SelectModeButton(RequestCode::Search);
   EXPECT_TRUE(Widget<QPushButton>(w.operations.ScanModeButton[2])->isChecked());
   EXPECT_FALSE(Widget<QPushButton>(w.operations.ScanModeButton[0])->isChecked());
 
@@ -78,7 +78,7 @@ TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(mode->count(), 10);
   emit mode->activated(4);
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingMode, 4);
 }
 

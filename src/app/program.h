@@ -19,7 +19,6 @@
 #include "ui/file_commands.h"
 #include "ui/main_window.h"
 #include "ui/status_window.h"
-#include "ui/window_option_controls.h"
 
 namespace sv {
 
@@ -38,7 +37,6 @@ class Program {
   ServiceDb database;
   MainWindow window;
   StatusWindow status;
-  WindowOptionControls optionControls;
   FileContext files;
   std::unique_ptr<FileDialog> dialog;
   FileCommands fileCommands;

@@ -1,4 +1,4 @@
-#include "ui/program.h"
+#include "app/program.h"
 
 #include "platform/paths.h"
 
@@ -12,21 +12,15 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
       database(app),
       window(app),
       status(app),
-      optionControls(window),
-      files(app),
+      files(app, status),
       dialog(fileDialog ? std::move(fileDialog) : std::make_unique<NoFileDialog>()),
       fileCommands(files, *dialog),
       clearCommands(files) {
   if (config) app.IniPath = *config;
-  app.display = &window;
-  app.radio = &radio;
-  app.engine = &engine;
-  app.database = &database;
-  files.controls = &optionControls;
-  files.status = &status;
-  window.selectMode = [this](int index) { engine.SelectMode(index); };
-  window.exitProgram = [this] { app.ExitProgram(); };
-  engine.onBankLabel = [this](const std::string&) { window.ShowCurrentBank(app.CurBank); };
+  app.SetDisplay(window);
+  app.SetRadio(radio);
+  app.SetEngine(engine);
+  app.SetDatabase(database);
   fileCommands.Attach(window);
   clearCommands.Attach(window);
 }
