@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 class ExampleFilesTest : public FilesTest {
  protected:
   ExampleFilesTest() {
-    app.database = &db;
-    ctx.status = &status;
+    app.SetDatabase(db);
+    ctx.SetStatus(status);
     db.LoadServiceDatabase((fs::path(SV_BINARY_DIR) / "share" / "sorvanta" / "Sorvanta.dbf").string());
     app.MessageLines = {};
   }
@@ -64,7 +64,7 @@ TEST_F(ExampleFilesTest, ReadCleanlyAndTheirChannelsAreNamed) {
 
 TEST_F(ExampleFilesTest, StartScanAsksForScan) {
   ReadFrequencyFile(ctx, (fs::path(SV_SOURCE_DIR) / "packaging" / "examples" / "start-scan.frq").string());
-  EXPECT_EQ(app.AfterFileRequest, 1);
+  EXPECT_EQ(app.AfterFileRequest, RequestCode::Scan);
 }
 
 }  // namespace
