@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 
 #include <cstdlib>
@@ -15,12 +16,26 @@ QString ShotDir() {
   return dir.filePath(QStringLiteral("screenshots"));
 }
 
+// A picture in which every pixel has the colour of the first one shows nothing.
+bool Blank(const QImage& image) {
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != first) return false;
+  return true;
+}
+
+// Saves the window's picture and checks what a person would see first: the window fits a
+// 1024x768 screen and its picture is not blank.
 void Save(QWidget* widget, const QString& name) {
   widget->show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   const QPixmap shot = widget->grab();
   ASSERT_FALSE(shot.isNull());
   ASSERT_TRUE(shot.save(ShotDir() + "/" + name));
+  EXPECT_LE(widget->width(), 1024) << name.toStdString();
+  EXPECT_LE(widget->height(), 768) << name.toStdString();
+  EXPECT_FALSE(Blank(shot.toImage())) << name.toStdString() << " shows nothing";
 }
 
 TEST_F(ViewTest, MainWindowInManualWithASignalAndFilledPanels) {
@@ -59,8 +74,6 @@ TEST_F(ViewTest, MainWindowInManualWithASignalAndFilledPanels) {
 
   view->resize(view->sizeHint());
   Save(view.get(), QStringLiteral("main_window.png"));
-  EXPECT_LE(view->width(), 1024);
-  EXPECT_LE(view->height(), 768);
 }
 
 TEST_F(ViewTest, MessageLog) {
