@@ -43,6 +43,9 @@ class App {
   std::int16_t BaseMode = 0;
   std::int32_t WaitFlag = 0;
   std::int16_t AfterFileRequest = 0;
+  // The request the loop's current step carries out (a Manual step, Scan ...): with Request it
+  // tells an idle Manual step from a loop that has work waiting.
+  std::int16_t LoopRequest = 0;
 
   // --- tuning state ---
   std::int32_t CurFreq = 0;

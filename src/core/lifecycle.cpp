@@ -92,6 +92,7 @@ void App::RunRequestLoop() {
 
 void App::RunRequestStep() {
   const int code = Request;
+  LoopRequest = static_cast<std::int16_t>(code);
   if (code == 0) {
     if (SelectedRadio().Protocol > 0 && ModeListOpen == kFalse && radio) radio->ReadRadioState();
     if (display) {
