@@ -3,6 +3,7 @@
 // through, and the Status window of the long operations. Both are optional: without them the
 // code acts on the state directly, as the controls' own actions would.
 
+#include <filesystem>
 #include <string>
 
 #include "core/app.h"
@@ -56,6 +57,14 @@ struct FileContext {
   // How deep CHAIN may nest; a deeper file is refused as one that cannot be opened.
   int maxChainDepth = 16;
   int chainDepth = 0;
+  // The folder of the frequency file being read; empty when none is (or it was named without one).
+  std::filesystem::path folder;
 };
+
+// A relative path that a frequency file names (CHAIN, DBNAME): the file of that name beside the
+// file being read when there is one, else the path as given, which is then taken from the working
+// folder. Files are handed round between folders, and a file chosen in the dialog does not make
+// its folder the working one.
+std::string PathBesideFile(const FileContext& ctx, const std::string& path);
 
 }  // namespace sv
