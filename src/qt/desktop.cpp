@@ -11,7 +11,9 @@ Desktop::Desktop(Program& program)
     : main_(std::make_unique<view::MainWindowView>(program.window)),
       log_(std::make_unique<view::MessageLogView>(program.window.messageLog)),
       about_(std::make_unique<view::AboutView>(program.window.about)),
-      status_(std::make_unique<StatusView>(program.status)) {}
+      status_(std::make_unique<StatusView>(program.status)) {
+  log_->KeepClearOf(main_.get());
+}
 
 Desktop::~Desktop() = default;
 

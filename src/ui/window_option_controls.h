@@ -4,6 +4,7 @@
 // change handler does the work, exactly as a user's click would.
 
 #include "files/file_context.h"
+#include "platform/file_dialog.h"
 #include "ui/main_window.h"
 
 namespace sv {
@@ -15,7 +16,11 @@ class WindowOptionControls : public OptionControls {
   void SetPriorityBox(int value) override { window_.operations.PrioChk.SetValue(value); }
   void SetResumeBox(int value) override { window_.operations.RsmChk.SetValue(value); }
   std::string MemoryButtonCaption() const override { return window_.vfo.MemBut.Caption(); }
-  void ClickMemoryButton() override { window_.vfo.MemBut.Click(); }
+  // The button's action itself: the file commands switch the memory source also while the button
+  // is disabled (OPTO radios), where a click of the user's would do nothing.
+  void ClickMemoryButton() override {
+    if (window_.vfo.MemBut.onClick) window_.vfo.MemBut.onClick();
+  }
   void SetPriorityChannelText(const std::string& text) override { window_.operations.PriorityEntry.SetText(text); }
 
  private:
