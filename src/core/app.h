@@ -55,6 +55,9 @@ class App {
   RequestCode BaseMode = RequestCode::Manual;  // Manual, Scan or Search
   std::int32_t WaitFlag = 0;
   RequestCode AfterFileRequest = RequestCode::Manual;
+  // The request the loop's current step carries out (a Manual step, Scan ...): with Request it
+  // tells an idle Manual step from a loop that has work waiting.
+  RequestCode LoopRequest = RequestCode::Manual;
 
   // --- tuning state ---
   std::int32_t CurFreq = 0;

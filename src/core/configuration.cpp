@@ -77,11 +77,13 @@ void App::ReadConfiguration() {
   const long long rsmTime = readInt(kGlobals, "RSMTIME", 0);
   ScanSpeed = static_cast<std::int16_t>(std::clamp<long long>(readInt(kGlobals, "SPEED", 0), 0, 100));
   const long long radioSel = readInt(kGlobals, "RADIOSEL", 0);
-  DelayTime = static_cast<std::int32_t>(std::clamp<long long>(readInt(kGlobals, "DLYTIME", 0), 0, 100000));
+  // No upper bound: the Global Parms dialog takes any delay, and a long one must survive a restart.
+  DelayTime = static_cast<std::int32_t>(std::max<long long>(readInt(kGlobals, "DLYTIME", 0), 0));
   PriorityTime = std::max<std::int16_t>(To16(readInt(kGlobals, "PRIORTIME", 0)), 0);
   SpectrumStart = TextAsNumber(readText(kGlobals, "STARTFRQ", kGlobals, 20));
   const long long resolve = readInt(kGlobals, "RESOLVE", 0);
-  DbFileName = readText(kGlobals, "DBFILE", "Sorvanta.dbf", 120);
+  // The database path is written whole at exit, however long, so it is read back whole.
+  DbFileName = readText(kGlobals, "DBFILE", "Sorvanta.dbf", std::numeric_limits<std::size_t>::max());
 
   ResumeTime = rsmTime >= 1 && rsmTime <= 1000 ? static_cast<std::int32_t>(rsmTime) : 10;
   CurRadio = InRange(radioSel, 0, kRadioCount - 1, 0);

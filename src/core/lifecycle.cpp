@@ -78,6 +78,7 @@ void App::RunRequestLoop() {
 
 void App::RunRequestStep() {
   const RequestCode code = Request;
+  LoopRequest = code;
   switch (code) {
     case RequestCode::Manual:
       if (SelectedProtocol() != Protocol::Local && !display().ModeListOpen()) radio().ReadRadioState();

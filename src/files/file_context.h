@@ -3,6 +3,7 @@
 // deep CHAIN may go. The main window's option controls that some commands work through are part
 // of the Display.
 
+#include <filesystem>
 #include <string>
 
 #include "core/app.h"
@@ -40,10 +41,18 @@ struct FileContext {
   // How deep CHAIN may nest; a deeper file is refused as one that cannot be opened.
   int maxChainDepth = 16;
   int chainDepth = 0;
+  // The folder of the frequency file being read; empty when none is (or it was named without one).
+  std::filesystem::path folder;
 
  private:
   NoProgressWindow noStatus_;
   ProgressWindow* status_ = &noStatus_;
 };
+
+// A relative path that a frequency file names (CHAIN, DBNAME): the file of that name beside the
+// file being read when there is one, else the path as given, which is then taken from the working
+// folder. Files are handed round between folders, and a file chosen in the dialog does not make
+// its folder the working one.
+std::string PathBesideFile(const FileContext& ctx, const std::string& path);
 
 }  // namespace sv

@@ -58,12 +58,12 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   const std::string word = ToUpperAscii(line.substr(0, blank));
   const std::string arg =
       blank == std::string_view::npos ? std::string{} : ToUpperAscii(TrimBlanks(line.substr(blank)));
-  const double n = LeadingNumber(arg);
+  const double n = FieldNumber(arg);
 
   if (word == "BANK") {
     SwitchBox(arg, controls, &Display::SetBankBox);
   } else if (word == "CHAIN") {
-    ReadFrequencyFile(ctx, arg);
+    ReadFrequencyFile(ctx, PathBesideFile(ctx, arg));
   } else if (word == "CHANNEL") {
     if (!InRange(n, 0, 999)) return LineResult::RangeError;
     app.PendingChannel = static_cast<std::int16_t>(n);
@@ -71,7 +71,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "CLEAR") {
     return Clear(app, arg);
   } else if (word == "DBNAME") {
-    app.DbFileName = arg;
+    app.DbFileName = PathBesideFile(ctx, arg);
     app.DbFileName = app.database().LoadServiceDatabase(app.DbFileName);
   } else if (word == "DELAY") {
     const std::int64_t seconds = RoundHalfEven(n);
@@ -80,7 +80,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "F") {
     if (n < 0 || RoundHalfEven(n * 100000.0) > std::numeric_limits<std::int32_t>::max())
       return LineResult::RangeError;
-    app.PendingFreq = MhzTextToFreq(arg);
+    app.PendingFreq = FieldMhzToFreq(arg);
     app.AfterFileRequest = RequestCode::Tune;
   } else if (word == "HALT" || word == "MANUAL") {
     app.AfterFileRequest = RequestCode::Manual;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 constexpr double kMaxMhz = 9999.99999;
 
-// The 16-bit store cannot take a number from 32768 on; such a field fails the line.
+// The 16-bit store cannot take a channel number from 32768 on; such a field fails the line.
 constexpr double kInt16Limit = 32768.0;
 
 void RefreshIf(App& app, bool shown, void (Display::*refresh)()) {
@@ -29,29 +30,27 @@ struct BankNumber {
 };
 
 BankNumber ReadBankNumber(std::string_view field) {
-  const double v = LeadingNumber(field);
+  const double v = FieldNumber(field);
   if (v < 0) return {LineResult::RangeError};
   const double n = std::trunc(v);
-  if (n >= kInt16Limit) return {LineResult::Error};
   if (n > 99) return {LineResult::RangeError};
   return {LineResult::Accepted, static_cast<int>(n)};
 }
 
 // A channel number field of a scan bank: 0..999.
 LineResult ReadBankChannel(std::string_view field, std::int16_t& out) {
-  const double v = LeadingNumber(field);
+  const double v = FieldNumber(field);
   if (v < 0) return LineResult::RangeError;
   const double n = std::trunc(v);
-  if (n >= kInt16Limit) return LineResult::Error;
   if (n > 999) return LineResult::RangeError;
   out = static_cast<std::int16_t>(n);
   return LineResult::Accepted;
 }
 
 bool SearchFreq(std::string_view field, std::int32_t& out) {
-  const double v = LeadingNumber(field);
+  const double v = FieldNumber(field);
   if (v < 0) return false;
-  out = v > kMaxMhz ? kFreqMax : MhzTextToFreq(field);
+  out = v > kMaxMhz ? kFreqMax : FieldMhzToFreq(field);
   if (out > kFreqMax) out = kFreqMax;
   return true;
 }
@@ -65,7 +64,7 @@ LineResult ReadChannelFlags(App& app, MemoryChannel& ch, FieldCursor& fields) {
     }
     const std::string word = ToUpperAscii(*field);
     if (!word.empty() && word[0] == 'S') {
-      const double level = std::trunc(LeadingNumber(std::string_view(word).substr(1)));
+      const double level = std::trunc(FieldNumber(std::string_view(word).substr(1)));
       ch.Signal = static_cast<std::uint8_t>(level < 0 ? 0 : level > 13 ? 13 : level);
     } else if (word == "TSTAMP") {
       if (const auto value = fields.Next()) {
@@ -94,7 +93,7 @@ LineResult ReadChannelFlags(App& app, MemoryChannel& ch, FieldCursor& fields) {
 // file reads back whatever the store held.
 LineResult ReadTally(std::optional<std::string_view> field, double limit, double& out) {
   if (!field) return LineResult::Error;
-  double v = LeadingNumber(*field);
+  double v = FieldNumber(*field);
   if (v < 0) v = 0;
   v = std::trunc(v);
   if (v > limit) return LineResult::RangeError;
@@ -105,13 +104,13 @@ LineResult ReadTally(std::optional<std::string_view> field, double limit, double
 LineResult FillChannel(App& app, MemoryChannel& ch, FieldCursor& fields) {
   const auto freqField = fields.Next();
   if (!freqField) return LineResult::Error;
-  const double mhz = LeadingNumber(*freqField);
+  const double mhz = FieldNumber(*freqField);
   if (mhz > kMaxMhz) return LineResult::RangeError;
-  ch.Freq = mhz < 0 ? 0 : MhzTextToFreq(*freqField);
+  ch.Freq = mhz < 0 ? 0 : FieldMhzToFreq(*freqField);
 
   const auto modeField = fields.Next();
   if (!modeField) return LineResult::Error;
-  if (LeadingNumber(*modeField) >= 9) return LineResult::RangeError;
+  if (FieldNumber(*modeField) >= 9) return LineResult::RangeError;
   ch.Mode = ModeFromName(*modeField);
 
   double value = 0;
@@ -129,7 +128,7 @@ LineResult ReadChannelLine(App& app, std::string_view line) {
   FieldCursor fields(line);
   const auto numberField = fields.Next();
   if (!numberField) return LineResult::Error;
-  double v = LeadingNumber(*numberField);
+  double v = FieldNumber(*numberField);
   if (v < 0) v = 0;
   const double n = std::trunc(v);
   if (n >= kInt16Limit) return LineResult::Error;
@@ -157,7 +156,7 @@ LineResult ReadScanBankLine(App& app, std::string_view line) {
       if (LineResult r = ReadBankChannel(*field, *target); r != LineResult::Accepted) return r;
     }
     if (field && (field = fields.Next())) {
-      if (LeadingNumber(*field) < 0) return LineResult::RangeError;
+      if (FieldNumber(*field) < 0) return LineResult::RangeError;
       bank.Valid = ToFlag(ToUpperAscii(*field) == "SCAN");
       bank.Service = std::string(fields.Rest());
       return LineResult::Accepted;
@@ -190,10 +189,10 @@ LineResult ReadSearchBankLine(App& app, std::string_view line) {
       if (!SearchFreq(*field, *target)) return LineResult::RangeError;
     }
     if (complete && (field = fields.Next())) {
-      if (LeadingNumber(*field) < 0) return LineResult::RangeError;
+      if (FieldNumber(*field) < 0) return LineResult::RangeError;
       bank.Mode = ModeFromName(*field);
       if ((field = fields.Next())) {
-        if (LeadingNumber(*field) < 0) return LineResult::RangeError;
+        if (FieldNumber(*field) < 0) return LineResult::RangeError;
         bank.Valid = ToFlag(ToUpperAscii(*field) == "SEARCH");
         bank.Service = std::string(fields.Rest());
         return LineResult::Accepted;
@@ -261,6 +260,15 @@ void ApplyAfterFileRequest(App& app) {
 
 }  // namespace
 
+std::string PathBesideFile(const FileContext& ctx, const std::string& path) {
+  if (ctx.folder.empty() || path.empty()) return path;
+  const std::filesystem::path given = ResolveFileName(path);
+  if (given.is_absolute()) return path;
+  const std::filesystem::path beside = ResolveFileName(path, ctx.folder);
+  std::error_code ec;
+  return std::filesystem::exists(beside, ec) ? beside.string() : path;
+}
+
 void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
   App& app = ctx.app;
   app.host.SetWaitCursor(true);
@@ -272,10 +280,13 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
   ++app.FileDepth;
   ++ctx.chainDepth;
   std::optional<std::string> text;
-  if (ctx.chainDepth <= ctx.maxChainDepth) text = ReadWholeFile(ResolveFileName(path));
+  const std::filesystem::path file = ResolveFileName(path);
+  if (ctx.chainDepth <= ctx.maxChainDepth) text = ReadWholeFile(file);
   if (text) {
     app.LogMessage("Processed Frequency File " + path);
+    const std::filesystem::path outer = std::exchange(ctx.folder, file.parent_path());
     ReadLines(ctx, *text);
+    ctx.folder = outer;
   }
   --ctx.chainDepth;
   --app.FileDepth;

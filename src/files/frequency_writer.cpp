@@ -117,7 +117,9 @@ std::string BuildFrequencyText(App& app, const std::optional<std::string>& oldTe
 bool SaveFrequencyFile(App& app, const std::filesystem::path& path, SaveSteps& steps) {
   app.host.SetWaitCursor(true);
   const std::int16_t depth = app.FileDepth;
-  const std::filesystem::path target = RealTarget(ResolveFileName(path.string()));
+  // The name the user gave is the file written, exactly: matching letter case (as the reading side
+  // does for names in frequency files) could pick another file and overwrite it.
+  const std::filesystem::path target = RealTarget(path);
 
   const bool saved = [&] {
     ++app.FileDepth;

@@ -17,7 +17,9 @@ Desktop::Desktop(Program& program)
       status_(std::make_unique<StatusView>(program.status)),
       spectrum_(std::make_unique<view::SpectrumView>(program.window.spectrum)),
       radioParms_(std::make_unique<view::RadioParmsView>(program.window.radioParms)),
-      globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)) {}
+      globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)) {
+  log_->KeepClearOf(main_.get());
+}
 
 Desktop::~Desktop() = default;
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "platform/event_host.h"
@@ -25,6 +26,8 @@ class QtHost : public QObject, public EventHost {
   ~QtHost() override;
 
   void Yield() override;
+  void YieldBriefly() override;
+  std::optional<std::chrono::milliseconds> LastUserInput() override { return lastInput_; }
   MsgResult MessageBox(const MessageBoxRequest& request) override;
   void Beep() override;
   void SetWaitCursor(bool wait) override;
@@ -44,6 +47,10 @@ class QtHost : public QObject, public EventHost {
     idleWaitNoRadio_ = withoutRadio;
   }
 
+ protected:
+  // Notes every click and key on its way to a widget.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void RearmWatch();
 
@@ -60,6 +67,7 @@ class QtHost : public QObject, public EventHost {
   int watchedFd_ = -1;
   std::mt19937_64 random_;
   bool waitCursor_ = false;
+  std::optional<std::chrono::milliseconds> lastInput_;
 };
 
 }  // namespace sv

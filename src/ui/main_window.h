@@ -56,7 +56,11 @@ class MainWindow : public Display {
   void SetPriorityBox(int value) override { operations.PrioChk.SetValue(value); }
   void SetResumeBox(int value) override { operations.RsmChk.SetValue(value); }
   std::string MemoryButtonCaption() const override { return vfo.MemBut.Caption(); }
-  void ClickMemoryButton() override { vfo.MemBut.Click(); }
+  // The button's action itself: the file commands switch the memory source also while the button
+  // is disabled (OPTO radios), where a click of the user's would do nothing.
+  void ClickMemoryButton() override {
+    if (vfo.MemBut.onClick) vfo.MemBut.onClick();
+  }
   void SetPriorityChannelText(const std::string& text) override { operations.PriorityEntry.SetText(text); }
   void FillModulationLists() override;
   void SetOptionBoxes() override { operations.SetOptionBoxes(); }

@@ -185,6 +185,18 @@ TEST_F(ConfigurationTest, GarbageNeverStopsTheStartAndStaysInRange) {
   EXPECT_EQ(app.PriorityOn, kTrue);
 }
 
+TEST_F(ConfigurationTest, LongDatabasePathAndLongDelaySurviveARestart) {
+  const std::string path = "/srv/radio/" + std::string(150, 'd') + "/services.dbf";
+  app.DbFileName = path;
+  app.DelayTime = 250000;
+  app.WriteConfiguration();
+  app.DbFileName.clear();
+  app.DelayTime = 0;
+  app.ReadConfiguration();
+  EXPECT_EQ(app.DbFileName, path);
+  EXPECT_EQ(app.DelayTime, 250000);
+}
+
 TEST_F(ConfigurationTest, UnwritableFileIsReported) {
   app.IniPath = dir / "missing-file-as-folder";
   fs::create_directories(app.IniPath);  // a folder where the file should be

@@ -1,8 +1,10 @@
 // Whole files: record numbers and messages, the end of a file, CHAIN and the request at the end.
 
+#include "dbf_writer.h"
 #include "files/frequency_files.h"
 #include "files/frequency_reader.h"
 #include "files/line_fields.h"
+#include "files/service_database.h"
 #include "files_fixture.h"
 
 namespace sv::testing {
@@ -115,6 +117,55 @@ TEST_F(FilesTest, CommandPathInCapitalsFindsTheFileAndBackslashesSeparate) {
   ReadFrequencyFile(ctx, Write("main.frq", "chain " + (dir / "sub").string() + "\\lower.frq\r\n").string());
   EXPECT_EQ(Ch(6).Valid, kTrue);
   EXPECT_TRUE(host.Boxes().empty());
+}
+
+// Works in another folder for the life of the object.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
+TEST_F(FilesTest, RelativePathsAreFoundBesideTheFileBeingReadFirst) {
+  std::filesystem::create_directories(dir / "lists");
+  std::filesystem::create_directories(dir / "work");
+  Write("lists/other.frq", "6 1 FM 0 0 VALID \r\n");
+  Write("work/other.frq", "8 1 FM 0 0 VALID \r\n");    // the same name in the working folder loses
+  Write("work/only_here.frq", "7 1 FM 0 0 VALID \r\n");  // found in the working folder, as before
+  DbfFile db;
+  db.fields = {{"FREQUENCY", 'C', 10}, {"DESCRIPT", 'C', 10}};
+  db.records = {{"146.52", "Simplex"}};
+  Write("lists/local.dbf", db.Bytes());
+  ServiceDb database(app);
+  app.SetDatabase(database);
+  const auto main = Write("lists/main.frq", "CHAIN other.frq\r\nCHAIN only_here.frq\r\nDBNAME local.dbf\r\n");
+
+  InFolder work(dir / "work");
+  ReadFrequencyFile(ctx, main.string());
+  EXPECT_TRUE(host.Boxes().empty()) << host.Boxes().front().text;
+  EXPECT_EQ(Ch(6).Valid, kTrue);
+  EXPECT_EQ(Ch(8).Valid, kFalse);
+  EXPECT_EQ(Ch(7).Valid, kTrue);
+  EXPECT_EQ(database.DbRecordCount, 1);
+  // Kept as a path that still names the file from another working folder at the next start.
+  EXPECT_EQ(std::filesystem::path(app.DbFileName), dir / "lists" / "local.dbf");
+}
+
+TEST_F(FilesTest, AbsoluteChainPathIsKeptAndAMissingRelativeOneIsReportedAsWritten) {
+  std::filesystem::create_directories(dir / "lists");
+  Write("other.frq", "6 1 FM 0 0 VALID \r\n");
+  if (std::filesystem::exists(ToUpperAscii(dir.string()))) GTEST_SKIP() << "case-insensitive temp folder";
+  const auto main = Write("lists/main.frq", "CHAIN " + (dir / "other.frq").string() + "\r\nCHAIN nowhere.frq\r\n");
+  InFolder work(dir);
+  ReadFrequencyFile(ctx, main.string());
+  EXPECT_EQ(Ch(6).Valid, kTrue);
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes()[0].text, "Could Not Open NOWHERE.FRQ");
 }
 
 TEST_F(FilesTest, OpenFrequencyFileForTheCommandLine) {

@@ -92,3 +92,27 @@ TEST(Cp1252, MalformedUtf8GivesOneQuestionMarkPerBadByte) {
 
 }  // namespace
 }  // namespace sv
+
+namespace sv {
+namespace {
+
+TEST(StoredText, WellFormedUtf8IsShownAsUtf8AndAnythingElseAsWindows1252) {
+  struct Row {
+    const char* stored;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"Caf\xC3\xA9", "Caf\xC3\xA9"},                    // written on Linux
+      {"\xE2\x82\xAC" "5 \xF0\x9F\x93\xBB", "\xE2\x82\xAC" "5 \xF0\x9F\x93\xBB"},  // euro sign, radio
+      {"Caf\xE9", "Caf\xC3\xA9"},                        // Windows-1252
+      {"plain", "plain"},
+      {"\xC3", "\xC3\x83"},                              // a lead byte alone
+      {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                  // overlong form
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},  // a surrogate
+      {"\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},  // beyond U+10FFFF
+  };
+  for (const Row& r : rows) EXPECT_EQ(StoredTextToUtf8(r.stored), r.shown) << r.stored;
+}
+
+}  // namespace
+}  // namespace sv

@@ -64,6 +64,33 @@ TEST_F(ViewTest, ProgramChangesShowInTheWidgets) {
   EXPECT_EQ(Widget<QLineEdit>(w.memory.MemServTxt)->text(), QString::fromUtf8("Caf\xC3\xA9"));
 }
 
+TEST_F(ViewTest, Utf8TextIsShownAndEditedAsUtf8) {
+  app.Channels[0].Service = "Caf\xC3\xA9";  // written on Linux
+  w.RefreshMemoryPanel();
+  auto* service = Widget<QLineEdit>(w.memory.MemServTxt);
+  EXPECT_EQ(service->text(), QString::fromUtf8("Caf\xC3\xA9"));
+  service->end(false);
+  QTest::keyClicks(service, "s");
+  EXPECT_EQ(app.Channels[0].Service, "Caf\xC3\xA9s");
+  QTest::keyClick(service, Qt::Key_Backspace);
+  QTest::keyClick(service, Qt::Key_Backspace);
+  EXPECT_EQ(app.Channels[0].Service, "Caf");
+}
+
+TEST_F(ViewTest, MessageLogOpensClearOfTheMainWindow) {
+  view->move(0, 0);
+  view->show();
+  view::MessageLogView log(w.messageLog);
+  log.KeepClearOf(view.get());
+  w.messageLog.window.Show();
+  ASSERT_TRUE(log.isVisible());
+  EXPECT_FALSE(log.frameGeometry().intersects(view->frameGeometry()))
+      << log.frameGeometry().x() << "," << log.frameGeometry().y() << " main " << view->frameGeometry().width() << "x"
+      << view->frameGeometry().height();
+  w.messageLog.window.Hide();
+  view->hide();
+}
+
 TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
   Widget<QCheckBox>(w.operations.BankChk)->click();
   EXPECT_EQ(app.BanksOn, kTrue);
