@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -35,6 +36,11 @@ class QtHost : public QObject, public EventHost {
   void TimerStopped(Timer& timer) override;
   void WatchReadable(int fd) override;
   [[noreturn]] void EndProgram(int status) override;
+  void HonourTermination() override {
+    if (terminationCheck_) terminationCheck_();
+  }
+  // What HonourTermination runs: the check of the termination signals.
+  void SetTerminationCheck(std::function<void()> check) { terminationCheck_ = std::move(check); }
   void SetScanning(bool scanning) override { scanning_ = scanning; }
 
   Mode RunMode() const { return mode_; }
@@ -60,6 +66,7 @@ class QtHost : public QObject, public EventHost {
   int watchedFd_ = -1;
   std::mt19937_64 random_;
   bool waitCursor_ = false;
+  std::function<void()> terminationCheck_;
 };
 
 }  // namespace sv
