@@ -1,4 +1,4 @@
-// Reading damaged configurations: a normal file with 1 MiB and 16 MiB (the bound) of extra lines,
+// Reading damaged configurations: a normal file with 1 MiB and 4 MiB (the bound) of extra lines,
 // and one past the bound, which is refused. Each is read whole (every key of every section) and
 // written back once, as a start and an exit do.
 

@@ -37,7 +37,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 // The largest profile read or rewritten. A real one is a few kilobytes; a bigger one is damaged
 // and is treated as one that cannot be read, so it can neither stall the start nor be replaced.
-constexpr std::size_t kMaxProfileBytes = std::size_t{16} << 20;
+constexpr std::size_t kMaxProfileBytes = std::size_t{4} << 20;
 
 // The file read and parsed once, for many look-ups with the rules above: a reader of the whole
 // configuration neither opens nor parses the file once a key.

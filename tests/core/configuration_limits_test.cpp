@@ -42,7 +42,7 @@ TEST_F(ConfigurationLimitsTest, OversizedFileGivesTheDefaultsAndSaysSo) {
   EXPECT_EQ(app.ResumeTime, 10);
   EXPECT_EQ(app.CurRadio, 0);
   const std::string& line = app.MessageLines[0];
-  EXPECT_NE(line.find(":Configuration " + app.IniPath.string() + " is larger than 16 MiB: default settings used"),
+  EXPECT_NE(line.find(":Configuration " + app.IniPath.string() + " is larger than 4 MiB: default settings used"),
             std::string::npos)
       << line;
 }
