@@ -39,7 +39,9 @@ std::string ChannelList(int variant) {
   for (int i = 0; i < 1000; ++i)
     text += fmt::format("{:03d} {}.{:05d} FM  {:05d} 00010 S05 TSTAMP 00000000 PL 0.0 0.0 0.0  VALID  DELAY Service {} {}\r\n",
                         i, 100 + variant * 10 + i % 7, i * 7, i % 50 + variant, i, variant);
-  return text;
+  // A line in error logs its record once the channels before it are in: the run is then ready
+  // (a termination during the reading would end the reading there).
+  return text + "1000 1 FM 0 0 \r\n";
 }
 
 struct KilledSave : ::testing::Test {
@@ -75,10 +77,12 @@ struct KilledSave : ::testing::Test {
   // Starts the program reading the list and saving at exit, waits until it is ready, and asks it
   // to end; the caller decides when, if ever, it is killed.
   std::unique_ptr<ChildProcess> StartAndTerminate(const fs::path& list) {
+    // The last run's output must not pass for this one's.
+    fs::remove(dir / "stdout.txt");
     auto child = std::make_unique<ChildProcess>(
         SV_SORVANTA_BIN, std::vector<std::string>{"--headless", "--config", ini.string(), list.string(), "--save", target.string()},
         dir);
-    EXPECT_TRUE(child->WaitForText(child->StdoutPath(), "Processed Frequency File"));
+    EXPECT_TRUE(child->WaitForText(child->StdoutPath(), "Record 1001 Range Error!"));
     ::kill(child->Pid(), SIGTERM);
     return child;
   }
@@ -127,7 +131,10 @@ TEST_F(KilledSave, EveryTargetIsOldOrCompleteNewAndNoTemporaryFileRemains) {
     } else if (now == after) {
       ++complete;
     } else {
-      FAIL() << "kill " << i << ": the target is neither the old nor the complete new file";
+      std::ofstream(dir / "expected-old.txt", std::ios::binary) << before;
+      std::ofstream(dir / "expected-new.txt", std::ios::binary) << after;
+      FAIL() << "kill " << i << ": the target is neither the old nor the complete new file (expected-old.txt, "
+             << "expected-new.txt and OUT.frq are kept in " << dir << ")";
     }
     leftoversSeen += static_cast<int>(Leftovers().size());
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,15 +97,12 @@ TEST_F(TempFileTest, ProfileWriterKilledWhileWritingLeavesNothing) {
   std::ofstream(ini) << "[A]\nK=1\n";
   const pid_t child = ::fork();
   if (child == 0) {
-    // Killed by a helper a moment later, almost surely in the middle of a replacement.
-    const std::string big(1 << 20, 'v');
-    const pid_t self = ::getpid();
-    if (::fork() == 0) {
-      ::usleep(1000);
-      ::kill(self, SIGKILL);
-      ::_exit(0);
-    }
-    for (;;) WritePrivateProfileString("A", "K", big, ini);
+    // The file size limit kills the process (SIGXFSZ) in the middle of writing the new text,
+    // after the temporary file has been made and before the rename.
+    const rlimit limit{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    WritePrivateProfileString("A", "K", std::string(1 << 20, 'v'), ini);
+    ::_exit(0);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
@@ -113,8 +111,8 @@ TEST_F(TempFileTest, ProfileWriterKilledWhileWritingLeavesNothing) {
     std::ifstream in(ini);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }();
-  EXPECT_TRUE(text == "[A]\nK=1\n" || text == "[A]\nK=" + std::string(1 << 20, 'v') + "\n");
-  // Whatever the moment of the kill, the next write leaves the file alone in its folder.
+  EXPECT_EQ(text, "[A]\nK=1\n");
+  // The next write leaves the file alone in its folder.
   ASSERT_TRUE(WritePrivateProfileString("A", "K", "2", ini));
   EXPECT_EQ(Names(), std::set<std::string>{"SORVANTA.INI"});
 }
