@@ -140,11 +140,12 @@ TEST_F(KilledSave, EveryTargetIsOldOrCompleteNewAndNoTemporaryFileRemains) {
   }
   // The next run that saves clears whatever a killed one left.
   ASSERT_EQ(StartAndTerminate(lists[0])->Stop(0), 0);
-  EXPECT_EQ(Leftovers(), std::set<std::string>{});
+  const std::set<std::string> left = Leftovers();
+  EXPECT_EQ(left, std::set<std::string>{});
   std::printf("killed saves: %d kills over 0..%lld us after SIGTERM (exit takes %lld us, start and exit %lld us): "
-              "%d old, %d complete new, %d temporary files seen right after a kill, 0 after the next run\n",
+              "%d old, %d complete new, %d temporary files seen right after a kill, %zu after the next run\n",
               kKills, static_cast<long long>(window.count()), static_cast<long long>(exitOnly.count()),
-              static_cast<long long>(exitTime.count()), old, complete, leftoversSeen);
+              static_cast<long long>(exitTime.count()), old, complete, leftoversSeen, left.size());
 }
 
 }  // namespace
