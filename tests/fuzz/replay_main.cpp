@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::vector<fs::path> inputs;
   for (int i = 1; i < argc; ++i) {
-    const fs::path arg = argv[i];
+    // Absolute now: a target may change the working directory.
+    const fs::path arg = fs::absolute(argv[i]);
     if (fs::is_directory(arg)) {
       for (const auto& e : fs::recursive_directory_iterator(arg))
         if (e.is_regular_file()) inputs.push_back(e.path());
