@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 class SpecialFilesTest : public FilesTest {
  protected:
   SpecialFilesTest() {
-    app.database = &db;
+    app.SetDatabase(db);
     app.logEcho = [this](const std::string& line) { processed += line.find(":Processed Frequency File") != std::string::npos; };
   }
   fs::path Fifo(const std::string& name) {

@@ -23,14 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   App app(host);
   testing::ScriptedPort port(host);
   RadioDispatch radio(app, port);
-  app.radio = &radio;
+  app.SetRadio(radio);
   RadioProfile& r = app.Radios[0];
-  r.Protocol = static_cast<std::int16_t>(answers.size() % 2 == 0 ? Protocol::Icom : Protocol::Opto);
+  r.Protocol = answers.size() % 2 == 0 ? Protocol::Icom : Protocol::Opto;
   r.ComPort = 1;
   r.Address = 8;
   r.BaudIndex = 4;
   r.Timeout = 50;
-  r.SignalDetect = 2;
+  r.SignalDetect = SignalDetection::Software;
   r.MinFreq = 50000;
   r.MaxFreq = 99900000;
   port.OnWrite([&](const std::string&) {
