@@ -36,10 +36,20 @@ std::int32_t TextAsNumber(const std::string& text) {
 
 std::string FlagText(Flag f) { return f != 0 ? "True" : "False"; }
 
+// A value is one line of the file: a line break typed or read into a name is left out rather
+// than making the whole write fail.
+std::string OneLine(std::string text) {
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+  return text;
+}
+
 }  // namespace
 
 void App::ReadConfiguration() {
   const ProfileSnapshot ini(IniPath);
+  if (ini.TooLarge())
+    LogMessage(fmt::format("Configuration {} is larger than {} MiB: default settings used", IniPath.string(),
+                           kMaxProfileBytes >> 20));
   auto readInt = [&](const std::string& section, const char* key, int def) -> long long {
     return ini.GetInt(section, key, def);
   };
@@ -124,7 +134,7 @@ void App::WriteConfiguration() {
   for (int n = 0; n < kRadioCount; ++n) {
     const std::string section = RadioSection(n);
     const RadioProfile& r = Radios[n];
-    put(section, "NAME", r.Name);
+    put(section, "NAME", OneLine(r.Name));
     put(section, "BAUD", std::to_string(r.BaudIndex));
     put(section, "BITS", std::to_string(r.DataBits));
     put(section, "STOP", std::to_string(r.StopBits));
@@ -151,7 +161,7 @@ void App::WriteConfiguration() {
   put(kGlobals, "PRIORTIME", std::to_string(PriorityTime));
   put(kGlobals, "SPEED", std::to_string(ScanSpeed));
   put(kGlobals, "RADIOSEL", std::to_string(CurRadio));
-  put(kGlobals, "DBFILE", DbFileName);
+  put(kGlobals, "DBFILE", OneLine(DbFileName));
   put(kGlobals, "STARTFRQ", std::to_string(SpectrumStart));
   put(kGlobals, "RESOLVE", std::to_string(SpectrumWidth));
   ConfigurationWriteFailed = !WritePrivateProfileStrings(entries, IniPath);

@@ -3,8 +3,12 @@
 // deep CHAIN may go. The main window's option controls that some commands work through are part
 // of the Display.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/app.h"
 
@@ -43,6 +47,18 @@ struct FileContext {
   int chainDepth = 0;
   // The folder of the frequency file being read; empty when none is (or it was named without one).
   std::filesystem::path folder;
+  // One read (a file and all it chains) opens at most this many files, so that files that chain
+  // each other several times over cannot multiply the work and the messages.
+  int maxFilesPerRead = 256;
+  // A frequency file above this size is refused: no list of 1000 channels comes near it.
+  std::size_t maxFileBytes = std::size_t{64} << 20;
+
+  // --- the read in progress ---
+  using FileId = std::pair<std::uint64_t, std::uint64_t>;  // device and inode
+  std::set<FileId> filesBeingRead;                          // the open files up the chain
+  std::set<std::string> refusedPaths;                       // refused already: said once
+  int filesOpened = 0;
+  bool fileLimitReported = false;
 
  private:
   NoProgressWindow noStatus_;

@@ -1,8 +1,6 @@
 #include "files/frequency_reader.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include <fmt/format.h>
@@ -10,6 +8,7 @@
 #include "files/line_fields.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 namespace sv {
 namespace {
@@ -207,11 +206,15 @@ LineResult ReadSearchBankLine(App& app, std::string_view line) {
 
 namespace {
 
+// Lines between two looks at a termination asked for by the system.
+constexpr int kLinesPerTerminationCheck = 256;
+
 void ReadLines(FileContext& ctx, std::string_view text) {
   App& app = ctx.app;
   int record = 0;
   for (std::string_view raw : SplitLines(text)) {
     ++record;
+    if (record % kLinesPerTerminationCheck == 0) app.host.HonourTermination();
     const std::string_view line = TrimLeadingBlanks(raw);
     if (line.empty()) return;
     LineResult result = LineResult::Accepted;
@@ -237,14 +240,41 @@ void ReadLines(FileContext& ctx, std::string_view text) {
   }
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // A read that breaks off keeps the lines before it.
-  return text;
+std::string SizeText(std::size_t bytes) {
+  return bytes % (1 << 20) == 0 ? fmt::format("{} MiB", bytes >> 20) : fmt::format("{} bytes", bytes);
+}
+
+// The text of the file, or nullopt after logging why it is not read. Anything but a regular
+// file is refused before it can block or feed the reader without end; so is a file that is
+// already being read further up the chain, and any file beyond the bound of one read.
+std::optional<FileText> OpenForReading(FileContext& ctx, const std::string& path) {
+  App& app = ctx.app;
+  if (ctx.chainDepth > ctx.maxChainDepth) return std::nullopt;
+  if (ctx.filesOpened >= ctx.maxFilesPerRead) {
+    if (!ctx.fileLimitReported)
+      app.LogMessage(fmt::format("More than {} files in one read: {} and later ones not read", ctx.maxFilesPerRead, path));
+    ctx.fileLimitReported = true;
+    return std::nullopt;
+  }
+  ++ctx.filesOpened;
+  FileText file = ReadRegularFile(ResolveFileName(path), ctx.maxFileBytes, [&app] { app.host.HonourTermination(); });
+  switch (file.status) {
+    case FileReadStatus::Ok:
+      break;
+    case FileReadStatus::NotRegular:
+      app.LogMessage(path + " is not a regular file");
+      return std::nullopt;
+    case FileReadStatus::TooLarge:
+      app.LogMessage(fmt::format("Frequency file {} is larger than {}", path, SizeText(ctx.maxFileBytes)));
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+  if (ctx.filesBeingRead.contains({file.device, file.inode})) {
+    app.LogMessage("CHAIN loop: " + path + " is already being read");
+    return std::nullopt;
+  }
+  return file;
 }
 
 void ApplyAfterFileRequest(App& app) {
@@ -277,20 +307,29 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
   app.PendingMode = app.CurMode;
   app.PendingAtt = app.CurAtt;
 
+  if (ctx.chainDepth == 0) {
+    ctx.filesOpened = 0;
+    ctx.fileLimitReported = false;
+    ctx.refusedPaths.clear();
+  }
   ++app.FileDepth;
   ++ctx.chainDepth;
-  std::optional<std::string> text;
-  const std::filesystem::path file = ResolveFileName(path);
-  if (ctx.chainDepth <= ctx.maxChainDepth) text = ReadWholeFile(file);
+  const bool limitReached = ctx.fileLimitReported;
+  const std::optional<FileText> text = OpenForReading(ctx, path);
   if (text) {
+    const FileContext::FileId id{text->device, text->inode};
+    ctx.filesBeingRead.insert(id);
     app.LogMessage("Processed Frequency File " + path);
-    const std::filesystem::path outer = std::exchange(ctx.folder, file.parent_path());
-    ReadLines(ctx, *text);
+    const std::filesystem::path outer = std::exchange(ctx.folder, ResolveFileName(path).parent_path());
+    ReadLines(ctx, text->text);
     ctx.folder = outer;
+    ctx.filesBeingRead.erase(id);
   }
   --ctx.chainDepth;
   --app.FileDepth;
-  if (!text)
+  // A file refused again in the same read (a CHAIN loop), and every file after the bound on
+  // files was reached, add nothing to the first message.
+  if (!text && !limitReached && ctx.refusedPaths.insert(path).second)
     app.host.MessageBox({"Could Not Open " + path, "Open Error", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
 
   if (app.SignalLevel != 0) app.SignalOff();

@@ -132,10 +132,10 @@ bool SaveFrequencyFile(App& app, const std::filesystem::path& path, SaveSteps& s
     std::filesystem::path temp;
     const int fd = steps.CreateTemp(target, temp);
     if (fd < 0) return false;
-    const bool written = steps.Write(fd, text) && steps.Sync(fd);
+    const bool written = steps.Write(fd, text) && steps.Sync(fd) && steps.NameTemp(fd, target, temp);
     const bool closed = steps.Close(fd);
     if (!written || !closed || !steps.Rename(temp, target)) {
-      steps.Remove(temp);
+      if (!temp.empty()) steps.Remove(temp);
       return false;
     }
     steps.SyncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));

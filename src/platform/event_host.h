@@ -71,6 +71,10 @@ class EventHost {
   // that finds nothing should return quickly rather than save power.
   virtual void SetScanning(bool scanning) { (void)scanning; }
 
+  // Called now and then by long work that does not yield (reading a big file): an end of the run
+  // the system asked for (SIGTERM, SIGINT) is carried out here instead of after the work.
+  virtual void HonourTermination() {}
+
   // Ends the process at once (after the exit sequence has run).
   [[noreturn]] virtual void EndProgram(int status) = 0;
 

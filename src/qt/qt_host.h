@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,11 @@ class QtHost : public QObject, public EventHost {
   void TimerStopped(Timer& timer) override;
   void WatchReadable(int fd) override;
   [[noreturn]] void EndProgram(int status) override;
+  void HonourTermination() override {
+    if (terminationCheck_) terminationCheck_();
+  }
+  // What HonourTermination runs: the check of the termination signals.
+  void SetTerminationCheck(std::function<void()> check) { terminationCheck_ = std::move(check); }
   void SetScanning(bool scanning) override { scanning_ = scanning; }
 
   Mode RunMode() const { return mode_; }
@@ -68,6 +74,7 @@ class QtHost : public QObject, public EventHost {
   std::mt19937_64 random_;
   bool waitCursor_ = false;
   std::optional<std::chrono::milliseconds> lastInput_;
+  std::function<void()> terminationCheck_;
 };
 
 }  // namespace sv

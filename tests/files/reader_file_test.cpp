@@ -92,15 +92,17 @@ TEST_F(FilesTest, ChainedFileHasItsOwnRecordNumbers) {
   EXPECT_EQ(log[1], "Record 2 in Error!");
 }
 
-TEST_F(FilesTest, SelfChainStopsAtTheBoundAndEveryLevelFinishes) {
-  // The path goes through the command in capitals; the folder holds it in small letters.
-  const auto path = Write("self.frq", "");
-  std::ofstream(path, std::ios::binary) << "CHAIN " << path.string() << "\r\n5 1 FM 0 0 \r\n";
+TEST_F(FilesTest, ChainDepthStopsAtTheBoundAndEveryLevelFinishes) {
+  // Each file chains the next; the paths go through the command in capitals, the folder holds
+  // them in small letters.
+  for (int i = 0; i < 8; ++i)
+    Write("level" + std::to_string(i) + ".frq",
+          "CHAIN " + (dir / ("level" + std::to_string(i + 1) + ".frq")).string() + "\r\n5 1 FM 0 0 \r\n");
   ctx.maxChainDepth = 5;
   app.Channels[5].Count = 0;
   int levels = 0;
   app.logEcho = [&](const std::string& line) { levels += line.find("Processed Frequency File") != std::string::npos; };
-  ReadFrequencyFile(ctx, path.string());
+  ReadFrequencyFile(ctx, (dir / "level0.frq").string());
   EXPECT_EQ(levels, 5);
   ASSERT_EQ(host.Boxes().size(), 1u);
   EXPECT_EQ(host.Boxes()[0].title, "Open Error");
