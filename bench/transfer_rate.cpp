@@ -154,13 +154,13 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     sv::BulkMemory bulk(app, radio);
     sv::Engine engine(app);
     CountingRadio counting(radio);
-    app.radio = &counting;
-    app.engine = &engine;
+    app.SetRadio(counting);
+    app.SetEngine(engine);
     sv::RadioProfile& profile = app.SelectedRadio();
-    profile.Protocol = static_cast<std::int16_t>(run.protocol);
+    profile.Protocol = run.protocol;
     profile.ComPort = 1;
     profile.BaudIndex = 4;
-    profile.SignalDetect = 2;
+    profile.SignalDetect = sv::SignalDetection::Software;
     profile.Timeout = 100;
     profile.MinChan = 0;
     profile.MaxChan = kLoadChannels;
@@ -177,7 +177,7 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     if (run.protocol != sv::Protocol::Opto) {
       const LineBytes before = LoggedBytes(sim.Log(), civ);
       const milliseconds start = host.Elapsed();
-      app.Request = 3;
+      app.Request = sv::RequestCode::LoadAll;
       bulk.LoadAllMemories();
       const double seconds = Seconds(host.Elapsed() - start);
       const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
@@ -196,13 +196,13 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     app.Second_Timer.SetInterval(1000ms);
     app.Second_Timer.Start();
     sv::Timer stop(host, "stop");
-    stop.onTimer = [&] { engine.SelectMode(0); };
+    stop.onTimer = [&] { engine.SelectMode(sv::RequestCode::Manual); };
     stop.SetInterval(scanLength);
     stop.Start();
     const LineBytes before = LoggedBytes(sim.Log(), civ);
     const long tunesBefore = counting.tunes;
     const milliseconds start = host.Elapsed();
-    app.Request = 1;
+    app.Request = sv::RequestCode::Scan;
     engine.RunScan();
     const double seconds = Seconds(host.Elapsed() - start);
     const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;

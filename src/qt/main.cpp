@@ -15,7 +15,7 @@
 #include "qt/qt_file_dialog.h"
 #include "qt/qt_host.h"
 #include "qt/signal_watch.h"
-#include "ui/program.h"
+#include "app/program.h"
 
 int main(int argc, char** argv) {
   using namespace sv;
@@ -67,8 +67,12 @@ int main(int argc, char** argv) {
   if (!line.headless) desktop = std::make_unique<Desktop>(program);
 
   SignalWatch terminationWatch([&program] { program.app.ExitProgram(); });
+  host.SetTerminationCheck([&terminationWatch] { terminationWatch.DeliverPending(); });
 
   program.app.StartUp();
-  for (const auto& file : line.files) program.fileCommands.Open(file);
+  for (const auto& file : line.files) {
+    host.HonourTermination();
+    program.fileCommands.Open(file);
+  }
   program.app.RunRequestLoop();
 }

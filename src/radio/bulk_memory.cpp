@@ -4,7 +4,7 @@
 
 namespace sv {
 
-bool BulkMemory::GoOn(int request) const {
+bool BulkMemory::GoOn(RequestCode request) const {
   // MaxChan comes from the configuration file: the store's end bounds the walk whatever it says.
   const int end = std::min<int>(app_.SelectedRadio().MaxChan, kChannelCount);
   return app_.Request == request && app_.CurChannel < end;
@@ -17,9 +17,9 @@ void BulkMemory::LoadAllMemories() {
   if (app_.SignalLevel != 0) app_.SignalOff();
   radio_.Link().Aor3000Bank = -1;
   do {
-    if (app_.display) app_.display->ShowChannelDigits();
+    app_.display().ShowChannelDigits();
     const bool answered = radio_.ReadChannel();
-    if (app_.display) app_.display->RefreshVfo();
+    app_.display().RefreshVfo();
     app_.MemPanelChannel = app_.CurChannel;
     // A channel the radio did not answer for keeps what it held: there is no reading to put
     // there, only whatever the previous channel left in the tuning state.
@@ -31,11 +31,11 @@ void BulkMemory::LoadAllMemories() {
       ch.Mode = app_.CurMode;
       ch.Att = app_.CurAtt;
     }
-    if (app_.display) app_.display->SetMemScroll(app_.CurChannel);
+    app_.display().SetMemScroll(app_.CurChannel);
     ++app_.CurChannel;
     app_.host.Yield();
-  } while (GoOn(3));
-  if (app_.display) app_.display->SetMemScroll(shown);
+  } while (GoOn(RequestCode::LoadAll));
+  app_.display().SetMemScroll(shown);
   app_.host.Yield();
 }
 
@@ -49,17 +49,15 @@ void BulkMemory::SetAllMemories() {
     app_.CurFreq = ch.Freq;
     app_.CurMode = ch.Mode;
     app_.CurAtt = ch.Att;
-    if (app_.display) {
-      app_.display->ShowChannelDigits();
-      app_.display->RefreshVfo();
-    }
+    app_.display().ShowChannelDigits();
+    app_.display().RefreshVfo();
     radio_.Store();
     // The memory panel follows the channel under way, as it does during Load All.
-    if (app_.display) app_.display->SetMemScroll(app_.CurChannel);
+    app_.display().SetMemScroll(app_.CurChannel);
     ++app_.CurChannel;
     app_.host.Yield();
-  } while (GoOn(4));
-  if (app_.display) app_.display->SetMemScroll(shown);
+  } while (GoOn(RequestCode::SetAll));
+  app_.display().SetMemScroll(shown);
 }
 
 }  // namespace sv

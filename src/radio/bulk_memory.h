@@ -17,7 +17,7 @@ class BulkMemory : public BulkTransfer {
 
  private:
   // Whether the transfer goes on after the channel just done.
-  bool GoOn(int request) const;
+  bool GoOn(RequestCode request) const;
 
   App& app_;
   RadioDispatch& radio_;

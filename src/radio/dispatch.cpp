@@ -65,6 +65,6 @@ bool RadioDispatch::CheckRange() {
   return false;
 }
 
-void RadioDispatch::ReceiveWait() { sv::ReceiveWait(app_, port_); }
+void RadioDispatch::ReceiveWait() { sv::ReceiveWait(app_, port_, WaitFor::Nothing); }
 
 }  // namespace sv

@@ -29,7 +29,7 @@ bool RadioDispatch::ConfigureAndOpen() {
 void RadioDispatch::OpenRadioPort() {
   link_.RxBuffer.clear();
   if (port_.PortOpen()) port_.SetPortOpen(false);
-  if (app_.display) app_.display->EnableRadioControls(true);
+  app_.display().EnableRadioControls(true);
   if (app_.SelectedProtocol() == Protocol::Local) return;
 
   const RadioProfile& radio = app_.SelectedRadio();
@@ -41,7 +41,7 @@ void RadioDispatch::OpenRadioPort() {
       return;
     }
     RadioDriver& driver = Driver();
-    if (!driver.HasMemoryTransfer() && app_.display) app_.display->EnableRadioControls(false);
+    if (!driver.HasMemoryTransfer()) app_.display().EnableRadioControls(false);
     driver.Start();
   }
   link_.RadioSilent = kFalse;

@@ -16,15 +16,15 @@ void RadioDispatch::ReadSignalByQuery(bool afterCarrier) {
 
 void RadioDispatch::ReadRadioSignal() {
   switch (app_.SelectedRadio().SignalDetect) {
-    case 1: app_.SignalLevel = port_.CDHolding() ? 9 : 0; break;
-    case 2: ReadSignalByQuery(false); break;
-    case 3:
+    case SignalDetection::Hardware: app_.SignalLevel = port_.CDHolding() ? 9 : 0; break;
+    case SignalDetection::Software: ReadSignalByQuery(false); break;
+    case SignalDetection::Both:
       if (port_.CDHolding())
         ReadSignalByQuery(true);
       else
         app_.SignalLevel = 0;
       break;
-    default: ReceiveWait(); break;  // 0, "(none)"
+    default: ReceiveWait(); break;  // "(none)"
   }
   if (app_.SkipSignal != kFalse) app_.SignalLevel = 0;
   if (app_.SignalThreshold >= app_.SignalLevel) app_.SignalLevel = 0;

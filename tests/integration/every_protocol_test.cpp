@@ -15,7 +15,7 @@
 #include "platform/forms/timer.h"
 #include "qt/qt_host.h"
 #include "radiosim_process.h"
-#include "ui/program.h"
+#include "app/program.h"
 
 namespace sv {
 namespace {
@@ -89,12 +89,12 @@ class EveryProtocol : public ::testing::TestWithParam<ProtocolRun> {
 TEST_P(EveryProtocol, ManualFollowsTheRadioAndTheFrontPanelTunesIt) {
   Start({"--freq", "145.0"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == 0 && app.CurFreq == 14500000; })) << app.CurFreq;
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; })) << app.CurFreq;
   program_->window.RefreshVfo();
   program_->window.vfo.VFOFrq[3].Click();
   ASSERT_EQ(app.PendingFreq, 14600000);
   // The polls after the tune read the new frequency back from the radio.
-  EXPECT_TRUE(RunUntil([&] { return app.Request == 0 && app.CurFreq == 14600000; })) << app.CurFreq;
+  EXPECT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14600000; })) << app.CurFreq;
   for (const auto& line : log_) EXPECT_EQ(line.find("not responding"), std::string::npos) << line;
 }
 
@@ -113,7 +113,7 @@ TEST_P(EveryProtocol, ScanLogsHitsOnTheSignalFrequenciesOnly) {
   set(3, 14800000);
   app.SignalResume = 1;
   app.ResumeTime = 1;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }));
   ModeButton(1).Click();
   Timer watch(*host_, "watch");
   const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -122,7 +122,7 @@ TEST_P(EveryProtocol, ScanLogsHitsOnTheSignalFrequenciesOnly) {
   };
   watch.SetInterval(100ms);
   watch.Start();
-  ASSERT_TRUE(RunUntil([&] { return app.BaseMode == 0 && app.Request == 0; }, 25s));
+  ASSERT_TRUE(RunUntil([&] { return app.BaseMode == RequestCode::Manual && app.Request == RequestCode::Manual; }, 25s));
   EXPECT_GE(app.Channels[2].Count, 2);
   EXPECT_EQ(app.Channels[1].Count, 0);
   EXPECT_EQ(app.Channels[3].Count, 0);
@@ -141,10 +141,10 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
   WriteMemory("1,146.52000,FM,0\n5,147.00000,AM,0\n11,148.50000,USB,0\n40,150.00000,AM,0\n");
   Start({});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == 0; }));
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }));
   app.Channels[3].Freq = 14400000;  // the radio's channel 3 is empty: the load empties it
   ModeButton(3).Click();
-  ASSERT_TRUE(RunUntil([&] { return app.Request == 0; }, 60s));
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 60s));
   const std::array<std::pair<int, std::int32_t>, 3> filled = {{{1, 14652000}, {5, 14700000}, {11, 14850000}}};
   for (int c = 0; c < 12; ++c) {
     const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
@@ -171,7 +171,7 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
   }
   app.CurChannel = app.SavedChannel = 0;
   ModeButton(4).Click();
-  ASSERT_TRUE(RunUntil([&] { return app.Request == 0; }, 90s));
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 90s));
   EXPECT_EQ(Logged("storing all channels into the radio"), 1);
   program_.reset();
   sim_->Stop();

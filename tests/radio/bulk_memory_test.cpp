@@ -25,7 +25,7 @@ struct BulkCase {
 class BulkTest : public RadioTest, public ::testing::WithParamInterface<BulkCase> {
  protected:
   BulkTest() {
-    app.bulk = &bulk;
+    app.SetBulk(bulk);
     Use(GetParam().protocol);
     app.Radios[0].MinChan = 95;
     app.Radios[0].MaxChan = 105;
@@ -54,7 +54,7 @@ TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
   app.Channels[105].Freq = 12345;
   app.Channels[97].Service = "gone after the load";
   app.MemPanelChannel = 7;
-  app.Request = 3;
+  app.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   for (int n = 95; n < 105; ++n) {
     const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(n)];
@@ -76,7 +76,7 @@ TEST_P(BulkTest, ChannelTheRadioDoesNotAnswerForKeepsWhatItHeld) {
     app.Channels[static_cast<std::size_t>(n)].Freq = 10000000 + n;
     app.Channels[static_cast<std::size_t>(n)].Service = "kept";
   }
-  app.Request = 3;
+  app.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   for (int n = 95; n < 105; ++n) {
     EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Freq, 10000000 + n) << n;
@@ -87,9 +87,9 @@ TEST_P(BulkTest, ChannelTheRadioDoesNotAnswerForKeepsWhatItHeld) {
 
 TEST_P(BulkTest, AnotherModeButtonStopsTheTransfer) {
   for (int n = 95; n < 105; ++n) sim->memory[static_cast<std::size_t>(n)] = SimChannel{FreqOf(n) * 10LL, CodeOf(n), false};
-  app.Request = 3;
+  app.Request = RequestCode::LoadAll;
   host.After(milliseconds{20}, [this] {
-    app.Request = 0;
+    app.Request = RequestCode::Manual;
     app.WaitFlag = 1;
   });
   bulk.LoadAllMemories();
@@ -106,7 +106,7 @@ TEST_P(BulkTest, SetAllWritesEachChannelIntoItsOwnPlace) {
     ch.Mode = ModeOf(n);
   }
   app.CurChannel = 95;
-  app.Request = 4;
+  app.Request = RequestCode::SetAll;
   bulk.SetAllMemories();
   for (int n = 95; n < 105; ++n) {
     const SimChannel& m = sim->memory[static_cast<std::size_t>(n)];
@@ -141,7 +141,7 @@ class LocalBulkTest : public RadioTest {
 TEST_F(LocalBulkTest, LoadAllGivesTestValuesAndSetAllOnlyMovesTheChannel) {
   app.Radios[0].MinChan = 10;
   app.Radios[0].MaxChan = 10;  // at or below MinChan: MinChan is still read
-  app.Request = 3;
+  app.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   EXPECT_EQ(app.Channels[10].Mode, 10 % 8 + 1);
   EXPECT_EQ(app.Channels[11].Freq, 0);
@@ -149,7 +149,7 @@ TEST_F(LocalBulkTest, LoadAllGivesTestValuesAndSetAllOnlyMovesTheChannel) {
 
   const auto before = app.Channels;
   app.CurChannel = 500;  // at or above MaxChan: that one channel only
-  app.Request = 4;
+  app.Request = RequestCode::SetAll;
   bulk.SetAllMemories();
   EXPECT_EQ(app.CurChannel, 501);
   EXPECT_TRUE(port.Writes().empty());
@@ -160,10 +160,10 @@ TEST_F(LocalBulkTest, ChannelLimitsFromTheConfigurationStayInsideTheStore) {
   app.Radios[0].MinChan = -40;
   app.Radios[0].MaxChan = 5000;
   app.CurChannel = 998;
-  app.Request = 4;
+  app.Request = RequestCode::SetAll;
   bulk.SetAllMemories();
   EXPECT_EQ(app.CurChannel, 1000);
-  app.Request = 3;
+  app.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   EXPECT_EQ(app.CurChannel, 1000);
   EXPECT_EQ(app.Channels[0].Mode, 1);

@@ -228,7 +228,7 @@ TEST_P(SignalTest, LevelFollowsTheDetectionMethod) {
   Use(c.protocol, c.protocol == Protocol::Opto ? 0xAD : 8);
   radio.OpenRadioPort();  // as a change of radio would
   port.ClearWrites();
-  app.Radios[0].SignalDetect = static_cast<std::int16_t>(c.detect);
+  app.Radios[0].SignalDetect = static_cast<SignalDetection>(c.detect);
   port.SetCarrier(c.carrier);
   if (c.report)
     port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes(std::string("FE FE 00 AD 15 01 ") + c.report + " FD"),

@@ -95,7 +95,7 @@ TEST_P(DriverContract, ClosedPortDoesNothing) {
   app.CurFreq = 14652000;
   app.CurMode = 1;
   app.CurChannel = 250;
-  app.Radios[0].SignalDetect = 2;
+  app.Radios[0].SignalDetect = SignalDetection::Software;
   radio.TuneRadio();
   radio.RecallRadioChannel();
   radio.StoreRadioChannel();

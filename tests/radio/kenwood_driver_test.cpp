@@ -74,7 +74,7 @@ TEST_F(KenwoodDriverTest, QueriesDecodeTheirAnswers) {
 }
 
 TEST_F(KenwoodDriverTest, SignalMeterIsHalvedToTheEvenNeighbour) {
-  app.Radios[0].SignalDetect = 2;
+  app.Radios[0].SignalDetect = SignalDetection::Software;
   const std::pair<const char*, int> cases[] = {{"SM0015;", 0}, {"SM0030;", 2}, {"SM0050;", 2}, {"SM0070;", 4},
                                                {"SM0300;", 11}, {"SMxyz;", 0}};
   for (const auto& [answer, level] : cases) {

@@ -157,7 +157,7 @@ TEST_F(OpenRadioPortTest, SilentOptoIsReportedAndTheOpenStillSucceeds) {
 }
 
 TEST_F(OpenRadioPortTest, NoWindowsNeeded) {
-  app.display = nullptr;
+  app.ClearDisplay();
   Use(Protocol::Opto, 0xAD);
   radio.OpenRadioPort();
   EXPECT_TRUE(port.PortOpen());
