@@ -64,11 +64,9 @@ bool Aor3000Driver::Aor3000Command(Op op) {
       ++sends;
     }
     link_.ReceiveWait();
-    std::string bytes;
-    const std::size_t arrived = link_.TakeWaiting(bytes);
+    const std::size_t arrived = link_.CollectWaiting(collector);
     taken += arrived;
     due = arrived == 0;
-    collector.Add(bytes);
     if (const auto answer = collector.Next()) {
       done = Decode(op, *answer);
       due = false;

@@ -79,11 +79,9 @@ bool Aor8000Driver::Aor8000Command(Op op) {
     link_.ReceiveWait();
     if (op == Op::StoreChannel)
       for (int n = 0; n < kAor8000WriteWaits; ++n) link_.ReceiveWait();
-    std::string bytes;
-    const std::size_t arrived = link_.TakeWaiting(bytes);
+    const std::size_t arrived = link_.CollectWaiting(collector);
     taken += arrived;
     due = arrived == 0;
-    collector.Add(bytes);
     // Settings are neither checked nor retried, and leave the outage flag alone.
     if (setting) return sends > 0;
     bool cut = false;

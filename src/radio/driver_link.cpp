@@ -17,6 +17,13 @@ std::size_t DriverLink::TakeWaiting(std::string& into) {
   return bytes.size();
 }
 
+std::size_t DriverLink::CollectWaiting(ReplyCollector& collector) {
+  std::string bytes;
+  const std::size_t taken = TakeWaiting(bytes);
+  collector.Add(bytes);
+  return taken;
+}
+
 void DriverLink::NoteAnswer(bool answered, std::string_view notResponding, std::string_view respondingAgain) {
   if (!answered && state.RadioSilent == kFalse) {
     app.LogMessage(std::string(notResponding));

@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "platform/serial_port.h"
 #include "radio/link_state.h"
+#include "radio/reply_collector.h"
 
 namespace sv {
 
@@ -26,6 +27,8 @@ class DriverLink {
   void DropWaiting();
   // Appends whatever waits at the port to `into`; the number of bytes taken.
   std::size_t TakeWaiting(std::string& into);
+  // Hands whatever waits at the port to a text protocol's collector; the number of bytes taken.
+  std::size_t CollectWaiting(ReplyCollector& collector);
   // After a command: logs `notResponding` when it went unanswered and the radio was not yet
   // known to be silent, or `respondingAgain` when it was answered after an outage.
   void NoteAnswer(bool answered, std::string_view notResponding, std::string_view respondingAgain);

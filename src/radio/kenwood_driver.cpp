@@ -104,11 +104,9 @@ bool KenwoodDriver::KenwoodQuery(Query query) {
       ++sends;
     }
     link_.ReceiveWait();
-    std::string bytes;
-    const std::size_t arrived = link_.TakeWaiting(bytes);
+    const std::size_t arrived = link_.CollectWaiting(collector);
     taken += arrived;
     due = arrived == 0;
-    collector.Add(bytes);
     while (const auto part = collector.Next()) {
       if (DecodeAnswer(*part)) decoded = true;
     }
