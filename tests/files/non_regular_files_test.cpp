@@ -22,9 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SpecialFilesTest : public FilesTest {
+class NonRegularFilesTest : public FilesTest {
  protected:
-  SpecialFilesTest() {
+  NonRegularFilesTest() {
     app.SetDatabase(db);
     app.logEcho = [this](const std::string& line) { processed += line.find(":Processed Frequency File") != std::string::npos; };
   }
@@ -39,7 +39,7 @@ class SpecialFilesTest : public FilesTest {
 };
 
 // Each of these would block the open (a FIFO without a writer) or never end the read (a device).
-TEST_F(SpecialFilesTest, FrequencyFileThatIsNoRegularFileIsNotOpened) {
+TEST_F(NonRegularFilesTest, FrequencyFileThatIsNoRegularFileIsNotOpened) {
   for (const std::string& path : {Fifo("list.frq").string(), std::string("/dev/zero"), dir.string()}) {
     SCOPED_TRACE(path);
     FileContext fresh(app);
@@ -52,7 +52,7 @@ TEST_F(SpecialFilesTest, FrequencyFileThatIsNoRegularFileIsNotOpened) {
   EXPECT_EQ(host.Boxes().size(), 3u);
 }
 
-TEST_F(SpecialFilesTest, ChainToAFifoOrADeviceGoesOnWithTheNextLine) {
+TEST_F(NonRegularFilesTest, ChainToAFifoOrADeviceGoesOnWithTheNextLine) {
   const fs::path fifo = Fifo("next.frq");
   ReadFrequencyFile(ctx, Write("main.frq", "CHAIN " + fifo.string() + "\r\nCHAIN /dev/urandom\r\n5 1 FM 0 0 \r\n").string());
   ASSERT_EQ(host.Boxes().size(), 2u);
@@ -61,7 +61,7 @@ TEST_F(SpecialFilesTest, ChainToAFifoOrADeviceGoesOnWithTheNextLine) {
   EXPECT_EQ(Ch(5).Freq, 100000);
 }
 
-TEST_F(SpecialFilesTest, FrequencyFileAboveTheSizeBoundIsRefusedWithAMessage) {
+TEST_F(NonRegularFilesTest, FrequencyFileAboveTheSizeBoundIsRefusedWithAMessage) {
   ctx.maxFileBytes = 1000;
   const std::string line = "5 1 FM 0 0 \r\n";
   std::string text;
@@ -77,9 +77,9 @@ TEST_F(SpecialFilesTest, FrequencyFileAboveTheSizeBoundIsRefusedWithAMessage) {
   EXPECT_EQ(Ch(6).Freq, 0);
 }
 
-TEST_F(SpecialFilesTest, DefaultBoundIs64MiB) { EXPECT_EQ(FileContext(app).maxFileBytes, 64u << 20); }
+TEST_F(NonRegularFilesTest, DefaultBoundIs64MiB) { EXPECT_EQ(FileContext(app).maxFileBytes, 64u << 20); }
 
-TEST_F(SpecialFilesTest, FileThatChainsItselfIsNotOpenedAgain) {
+TEST_F(NonRegularFilesTest, FileThatChainsItselfIsNotOpenedAgain) {
   struct Case {
     int chainLines;
   };
@@ -101,7 +101,7 @@ TEST_F(SpecialFilesTest, FileThatChainsItselfIsNotOpenedAgain) {
   }
 }
 
-TEST_F(SpecialFilesTest, LoopThroughAnotherNameOfTheSameFileIsRefused) {
+TEST_F(NonRegularFilesTest, LoopThroughAnotherNameOfTheSameFileIsRefused) {
   const fs::path a = Write("a.frq", "");
   fs::create_symlink(a, dir / "alias.frq");
   Write("a.frq", "CHAIN " + (dir / "b.frq").string() + "\r\n1 1 FM 0 0 \r\n");
@@ -115,7 +115,7 @@ TEST_F(SpecialFilesTest, LoopThroughAnotherNameOfTheSameFileIsRefused) {
   EXPECT_EQ(Ch(2).Freq, 100000);
 }
 
-TEST_F(SpecialFilesTest, TheSameFileChainedTwiceInARowIsReadTwice) {
+TEST_F(NonRegularFilesTest, TheSameFileChainedTwiceInARowIsReadTwice) {
   Write("part.frq", "7 1 FM 0 0 \r\n");
   const std::string chain = "CHAIN " + (dir / "part.frq").string() + "\r\n";
   ReadFrequencyFile(ctx, Write("main.frq", chain + "CLEAR\r\n" + chain).string());
@@ -126,7 +126,7 @@ TEST_F(SpecialFilesTest, TheSameFileChainedTwiceInARowIsReadTwice) {
 
 // Files that each chain the next one twice would read 2^depth files without a bound on the
 // files of one read.
-TEST_F(SpecialFilesTest, OneReadOpensABoundedNumberOfFiles) {
+TEST_F(NonRegularFilesTest, OneReadOpensABoundedNumberOfFiles) {
   constexpr int kLevels = 12;
   for (int i = 0; i < kLevels; ++i) {
     const std::string next = "CHAIN " + (dir / fmt::format("l{}.frq", i + 1)).string() + "\r\n";
@@ -146,7 +146,7 @@ TEST_F(SpecialFilesTest, OneReadOpensABoundedNumberOfFiles) {
   EXPECT_EQ(FileContext(app).maxFilesPerRead, 256);
 }
 
-TEST_F(SpecialFilesTest, TerminationDuringALongReadEndsItThere) {
+TEST_F(NonRegularFilesTest, TerminationDuringALongReadEndsItThere) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += fmt::format("{} 1 FM 0 0 \r\n", i % 1000);
   text += "999 2 AM 0 0 \r\n";
@@ -157,7 +157,7 @@ TEST_F(SpecialFilesTest, TerminationDuringALongReadEndsItThere) {
   EXPECT_TRUE(fs::exists(app.IniPath));
 }
 
-TEST_F(SpecialFilesTest, DatabaseThatIsNoRegularFileGivesTheOpenFailure) {
+TEST_F(NonRegularFilesTest, DatabaseThatIsNoRegularFileGivesTheOpenFailure) {
   fs::create_directories(dir / "svc.dbf");
   for (const std::string& path : {(dir / "svc.dbf").string(), Fifo("pipe.dbf").string(), std::string("/dev/zero")}) {
     SCOPED_TRACE(path);
@@ -170,7 +170,7 @@ TEST_F(SpecialFilesTest, DatabaseThatIsNoRegularFileGivesTheOpenFailure) {
   for (const auto& line : Log()) EXPECT_FALSE(line.starts_with("Loading new DBF file")) << line;
 }
 
-TEST_F(SpecialFilesTest, DbnameNamingAFifoDoesNotBlockTheFile) {
+TEST_F(NonRegularFilesTest, DbnameNamingAFifoDoesNotBlockTheFile) {
   const fs::path fifo = Fifo("pipe.dbf");
   ReadFrequencyFile(ctx, Write("main.frq", "DBNAME " + fifo.string() + "\r\n4 1 FM 0 0 \r\n").string());
   ASSERT_EQ(host.Boxes().size(), 1u);

@@ -18,9 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SpecialInputs : ::testing::Test {
+struct OddInputs : ::testing::Test {
   fs::path dir = fs::temp_directory_path() /
-                 ("sv_special_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("sv_odd_inputs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   fs::path ini = dir / "SORVANTA.INI";
 
   void SetUp() override {
@@ -43,7 +43,7 @@ struct SpecialInputs : ::testing::Test {
 
 // A FIFO and a device on the command line are refused at once; the file after them is read and
 // SIGTERM ends the run as always.
-TEST_F(SpecialInputs, FifoAndDeviceOnTheCommandLineAreRefused) {
+TEST_F(OddInputs, FifoAndDeviceOnTheCommandLineAreRefused) {
   const fs::path fifo = Fifo("pipe.frq");
   ChildProcess child(SV_SORVANTA_BIN,
                      {"--headless", "--config", ini.string(), fifo.string(), "/dev/zero", (dir / "ok.frq").string()}, dir);
@@ -56,7 +56,7 @@ TEST_F(SpecialInputs, FifoAndDeviceOnTheCommandLineAreRefused) {
 }
 
 // The same for the database named in the configuration and by a file.
-TEST_F(SpecialInputs, FifoAsDatabaseDoesNotHoldTheStart) {
+TEST_F(OddInputs, FifoAsDatabaseDoesNotHoldTheStart) {
   const fs::path fifo = Fifo("pipe.dbf");
   std::ofstream(ini) << "[GLOBALS]\nDBFILE=" << fifo.string() << "\n";
   std::ofstream(dir / "db.frq", std::ios::binary) << "DBNAME " << fifo.string() << "\r\n6 1 FM 0 0 \r\n";
@@ -68,7 +68,7 @@ TEST_F(SpecialInputs, FifoAsDatabaseDoesNotHoldTheStart) {
 
 // Files named on the command line are read before the loop starts; a termination during them
 // ends the run there rather than after the last of them.
-TEST_F(SpecialInputs, SigtermWhileCommandLineFilesAreReadEndsTheRunThere) {
+TEST_F(OddInputs, SigtermWhileCommandLineFilesAreReadEndsTheRunThere) {
   std::string text;
   for (int i = 0; i < 2000; ++i) text += fmt::format("{} {}.{:03d} FM 0 0 VALID \r\n", i % 1000, 100 + i % 400, i % 1000);
   std::ofstream(dir / "many.frq", std::ios::binary) << text;
