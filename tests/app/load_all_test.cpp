@@ -7,8 +7,7 @@
 #include <fstream>
 
 #include "files/frequency_reader.h"
-#include "platform/test_host.h"
-#include "app/program.h"
+#include "program_fixture.h"
 
 namespace sv {
 namespace {
@@ -16,24 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-struct LoadAllTest : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("sv_load_all_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  TestHost host;
-  std::unique_ptr<Program> program;
-
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
+struct LoadAllTest : testing::ProgramTest {
   // Started, in Manual on the test radio, tuned to 146.52 MHz on channel 7.
   App& Start(int maxChan) {
-    std::ofstream(dir / "SORVANTA.INI") << "[Radio0]\nMAXFREQ=100000000\nMINFREQ=0\nMAXCHAN=" << maxChan << "\n";
-    program = std::make_unique<Program>(host, dir / "SORVANTA.INI");
-    App& app = program->app;
-    app.StartUp();
+    App& app = ProgramTest::Start("[Radio0]\nMAXFREQ=100000000\nMINFREQ=0\nMAXCHAN=" + std::to_string(maxChan) + "\n");
     app.RunRequestStep();  // the start-up tune
     app.CurFreq = app.SavedFreq = 14652000;
     app.CurMode = 4;
@@ -42,11 +27,6 @@ struct LoadAllTest : ::testing::Test {
     return app;
   }
   OptionButton& ModeButton(int n) { return program->window.operations.ScanModeButton[static_cast<std::size_t>(n)]; }
-  bool Logged(const std::string& text) const {
-    for (const auto& line : program->app.MessageLines)
-      if (line.ends_with(" :" + text)) return true;
-    return false;
-  }
 };
 
 TEST_F(LoadAllTest, ButtonLoadsAndPutsBackTheTuningState) {

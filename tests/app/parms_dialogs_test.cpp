@@ -16,6 +16,7 @@
 
 #include "platform/test_host.h"
 #include "app/program.h"
+#include "program_fixture.h"
 
 namespace sv {
 namespace {
@@ -50,25 +51,11 @@ class PtyPort {
   std::string slave_;
 };
 
-struct ParmsProgramTest : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("sv_parms_" + std::to_string(getpid()) + "_" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  TestHost host;
-  std::unique_ptr<Program> program;
-
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
+struct ParmsProgramTest : testing::ProgramTest {
   App& Start(const std::string& ini) {
-    std::ofstream(dir / "SORVANTA.INI") << ini;
-    program = std::make_unique<Program>(host, dir / "SORVANTA.INI");
-    program->app.StartUp();
-    program->app.RunRequestStep();  // the start-up tune
-    return program->app;
+    App& app = ProgramTest::Start(ini);
+    app.RunRequestStep();  // the start-up tune
+    return app;
   }
   MainWindow& Window() { return program->window; }
 };

@@ -3,39 +3,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/test_host.h"
-#include "app/program.h"
+#include "program_fixture.h"
 
 namespace sv {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The whole program on the test host, with a configuration file of the test's own.
-struct ProgramTest : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("sv_program_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  TestHost host;
-  std::unique_ptr<Program> program;
-
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  App& Start(const std::string& ini = {}) {
-    if (!ini.empty()) std::ofstream(dir / "SORVANTA.INI") << ini;
-    program = std::make_unique<Program>(host, dir / "SORVANTA.INI");
-    program->app.StartUp();
-    return program->app;
-  }
-  bool Logged(const std::string& text) const {
-    for (const auto& line : program->app.MessageLines)
-      if (line.ends_with(" :" + text)) return true;
-    return false;
-  }
-};
+using testing::ProgramTest;
 
 TEST_F(ProgramTest, StartsInManualWithRadioOneAndTheTestRadio) {
   App& app = Start();
