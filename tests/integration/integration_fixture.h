@@ -1,14 +1,14 @@
 #pragma once
-// Pieces the end-to-end tests share: a scratch folder, one radiosim run on a pseudo-terminal, and
-// the QCoreApplication the Qt host needs.
-
-#include <sys/types.h>
+// Pieces the end-to-end tests share: a scratch folder, one radiosim run, and the
+// QCoreApplication the Qt host needs.
 
 #include <QCoreApplication>
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "radiosim_run.h"
 
 namespace sv::testing {
 
@@ -23,29 +23,6 @@ class ScratchDir {
 
  private:
   std::filesystem::path path_;
-};
-
-// One radiosim run; ended (SIGTERM, then reaped) when it goes out of scope. Its link is
-// DIR/sim and its frame log DIR/sim.log.
-class RadioSim {
- public:
-  RadioSim(const std::filesystem::path& dir, const std::string& protocol, const std::vector<std::string>& extra);
-  ~RadioSim() { Stop(); }
-  RadioSim(const RadioSim&) = delete;
-  RadioSim& operator=(const RadioSim&) = delete;
-
-  // Bounded wait for the simulator's terminal to be in place.
-  bool Ready() const;
-  void Stop();
-
-  const std::filesystem::path& Link() const { return link_; }
-  std::vector<std::string> LogLines() const;
-  int Count(const std::string& line) const;
-
- private:
-  std::filesystem::path link_;
-  std::filesystem::path log_;
-  pid_t pid_ = -1;
 };
 
 // A configuration whose radio 1 is on COM1, with the `com1` link beside it pointing at the
