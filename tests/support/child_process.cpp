@@ -77,6 +77,8 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, ChildOutput output, st
   int failPipe[2];
   if (::pipe2(failPipe, O_CLOEXEC) != 0) {
     startError_ = std::strerror(errno);
+    for (const int fd : outPipe)
+      if (fd >= 0) ::close(fd);
     return;
   }
   const pid_t parent = ::getpid();
