@@ -2,7 +2,6 @@
 // core. Usage: bench_idle_cpu [seconds]   (default 10)
 
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +14,8 @@
 #include <thread>
 
 #include <fmt/format.h>
+
+#include "child_process.h"
 
 namespace {
 
@@ -41,14 +42,8 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   const std::string config = (dir / "SORVANTA.INI").string();
 
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const std::string log = (dir / "out.log").string();
-    std::freopen(log.c_str(), "w", stdout);
-    std::freopen(log.c_str(), "a", stderr);
-    execl(SV_SORVANTA_BIN, "sorvanta", "--headless", "--config", config.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  sv::testing::ChildProcess program({SV_SORVANTA_BIN, "--headless", "--config", config}, {dir / "out.log", {}});
+  const pid_t pid = program.Pid();
   // Let the start-up settle before measuring.
   std::this_thread::sleep_for(std::chrono::seconds{1});
   const double cpu0 = ProcessCpuSeconds(pid);
@@ -56,14 +51,12 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::seconds{seconds});
   const double cpu1 = ProcessCpuSeconds(pid);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const int status = program.Stop(SIGTERM);
   fs::remove_all(dir);
 
   const double share = (cpu1 - cpu0) / wall * 100.0;
   fmt::print("idle Manual mode, LOCAL radio, headless: {:.2f} s CPU in {:.1f} s = {:.2f} % of one core "
              "(target below 1 %); exit status {}\n",
-             cpu1 - cpu0, wall, share, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+             cpu1 - cpu0, wall, share, status);
   return 0;
 }

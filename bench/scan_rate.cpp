@@ -5,13 +5,8 @@
 // Usage: bench_scan_rate [RADIOSIM] [SECONDS]
 // RADIOSIM defaults to ../tools/radiosim/radiosim beside this program.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -28,32 +23,22 @@
 
 #include "core/app.h"
 #include "engine/engine.h"
-#include "forwarding_radio.h"
-#include "platform/forms/timer.h"
 #include "platform/posix_serial_port.h"
 #include "qt/qt_host.h"
 #include "radio/dispatch.h"
-
-extern char** environ;
+#include "radiosim_run.h"
+#include "timed_scan.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
+using sv::bench::CountingRadio;
+using sv::bench::FillQuietChannels;
+using sv::bench::ScanTimers;
 
 constexpr int kChannels = 20;
-
-// Counts the channels the engine tunes.
-class CountingRadio : public sv::testing::ForwardingRadio {
- public:
-  using ForwardingRadio::ForwardingRadio;
-  long tunes = 0;
-  void TuneRadio() override {
-    ++tunes;
-    ForwardingRadio::TuneRadio();
-  }
-};
 
 double CpuSeconds() {
   rusage u{};
@@ -73,21 +58,9 @@ ScanRun Scan(sv::QtHost& host, sv::App& app, CountingRadio& radio, milliseconds 
   sv::Engine engine(app);
   app.SetEngine(engine);
   app.SetRadio(radio);
-  for (int c = 0; c < kChannels; ++c) {
-    sv::MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
-    ch.Freq = 14000000 + c * 2500;  // 140 MHz up in 25 kHz steps: no signal there
-    ch.Mode = 1;
-    ch.Valid = sv::kTrue;
-  }
+  FillQuietChannels(app, kChannels, 1);
   app.ScanSpeed = 0;
-  app.Second_Timer.onTimer = [&] { engine.SecondTick(); };
-  app.Second_Timer.SetInterval(1000ms);
-  app.Second_Timer.Start();
-
-  sv::Timer stop(host, "stop");
-  stop.onTimer = [&] { engine.SelectMode(sv::RequestCode::Manual); };
-  stop.SetInterval(length);
-  stop.Start();
+  const ScanTimers timers(host, app, engine, length);
 
   const long tunesBefore = radio.tunes;
   const milliseconds start = host.Elapsed();
@@ -132,31 +105,13 @@ bool OptoRun(sv::QtHost& host, const fs::path& radiosim, milliseconds length) {
   char pattern[] = "/tmp/sv-scanrate-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return false;
   const fs::path dir = pattern;
-  const fs::path link = dir / "sim";
-  const fs::path log = dir / "log";
-  std::vector<std::string> args = {radiosim.string(), "--protocol", "opto", "--baud", "9600",
-                                   "--link", link.string(), "--log", log.string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string out = (dir / "sim.out").string();
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  const bool spawned = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!spawned) {
-    fmt::print(stderr, "cannot start {}\n", radiosim.string());
-    return false;
-  }
-  std::error_code ec;
-  for (int i = 0; i < 500 && !fs::exists(link, ec); ++i) ::poll(nullptr, 0, 10);
-
   bool ok = false;
   {
+    sv::testing::RadioSim sim(radiosim, dir, "opto", {"--baud", "9600"});
+    if (!sim.Ready(5000ms)) fmt::print(stderr, "radiosim did not come up: {}\n", radiosim.string());
+    const fs::path log = sim.Log();
     sv::App app(host);
-    sv::PosixCommPort port(host, [link](int) { return link; });
+    sv::PosixCommPort port(host, [link = sim.Link()](int) { return link; });
     sv::RadioDispatch dispatch(app, port);
     CountingRadio radio(dispatch);
     sv::RadioProfile& profile = app.SelectedRadio();
@@ -186,9 +141,7 @@ bool OptoRun(sv::QtHost& host, const fs::path& radiosim, milliseconds length) {
       fmt::print(stderr, "the simulator's port did not open: {}\n", port.OpenError());
     }
   }
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  std::error_code ec;
   fs::remove_all(dir, ec);
   return ok;
 }

@@ -5,11 +5,6 @@
 // Usage: bench_transfer_rate [RADIOSIM] [SCAN_SECONDS] [PROTOCOL]
 // RADIOSIM defaults to the radiosim this program was built with.
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -26,20 +21,21 @@
 
 #include "core/app.h"
 #include "engine/engine.h"
-#include "forwarding_radio.h"
-#include "platform/forms/timer.h"
 #include "platform/posix_serial_port.h"
 #include "qt/qt_host.h"
 #include "radio/bulk_memory.h"
 #include "radio/dispatch.h"
-
-extern char** environ;
+#include "radiosim_run.h"
+#include "timed_scan.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
+using sv::bench::CountingRadio;
+using sv::bench::FillQuietChannels;
+using sv::bench::ScanTimers;
 
 constexpr double kLineBytesPerSecond = 9600.0 / 10.0;
 constexpr int kLoadChannels = 100;
@@ -92,52 +88,13 @@ std::string Fractions(const LineBytes& bytes, double seconds) {
                      static_cast<double>(bytes.radio + bytes.program) / kLineBytesPerSecond / seconds);
 }
 
-class Simulator {
- public:
-  Simulator(const fs::path& radiosim, const Run& run, const fs::path& dir) : link_(dir / "sim"), log_(dir / "log") {
-    std::ofstream memory(dir / "memory.txt");
-    for (int c = 0; c < kLoadChannels; c += 2) memory << fmt::format("{},{:.5f},AM,0\n", c, 140.0 + c * 0.025);
-    memory.close();
-    std::vector<std::string> args = {radiosim.string(), "--protocol", run.sim,         "--baud", "9600", "--link",
-                                     link_.string(),    "--log",      log_.string(), "--memory", (dir / "memory.txt").string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = (dir / "sim.out").string();
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    started_ = ::posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    std::error_code ec;
-    for (int i = 0; started_ && i < 500 && !fs::exists(link_, ec); ++i) ::poll(nullptr, 0, 10);
-  }
-  ~Simulator() {
-    if (!started_) return;
-    ::kill(pid_, SIGTERM);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-  }
-  bool Started() const { return started_; }
-  const fs::path& Link() const { return link_; }
-  const fs::path& Log() const { return log_; }
-
- private:
-  fs::path link_, log_;
-  pid_t pid_ = -1;
-  bool started_ = false;
-};
-
-// Counts the channels the engine tunes.
-class CountingRadio : public sv::testing::ForwardingRadio {
- public:
-  using ForwardingRadio::ForwardingRadio;
-  long tunes = 0;
-  void TuneRadio() override {
-    ++tunes;
-    ForwardingRadio::TuneRadio();
-  }
-};
+// The simulator with every other channel of its memory filled, for Load All to read.
+sv::testing::RadioSim StartSimulator(const fs::path& radiosim, const Run& run, const fs::path& dir) {
+  std::ofstream memory(dir / "memory.txt");
+  for (int c = 0; c < kLoadChannels; c += 2) memory << fmt::format("{},{:.5f},AM,0\n", c, 140.0 + c * 0.025);
+  memory.close();
+  return sv::testing::RadioSim(radiosim, dir, run.sim, {"--baud", "9600", "--memory", (dir / "memory.txt").string()});
+}
 
 double Seconds(milliseconds d) { return static_cast<double>(d.count()) / 1000.0; }
 
@@ -147,7 +104,8 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
   const fs::path dir = pattern;
   const bool civ = run.protocol == sv::Protocol::Icom || run.protocol == sv::Protocol::Opto;
   {
-    Simulator sim(radiosim, run, dir);
+    sv::testing::RadioSim sim = StartSimulator(radiosim, run, dir);
+    const bool started = sim.Ready(5000ms);
     sv::App app(host);
     sv::PosixCommPort port(host, [link = sim.Link()](int) { return link; });
     sv::RadioDispatch radio(app, port);
@@ -168,7 +126,7 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     profile.MinFreq = 50000;
     app.StepValue = 500;
     radio.OpenRadioPort();
-    if (!sim.Started() || !port.PortOpen()) {
+    if (!started || !port.PortOpen()) {
       fmt::print("{:8}: the simulator's port did not open\n", run.sim);
       return;
     }
@@ -186,19 +144,8 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
                          static_cast<double>(bytes.radio) / kLoadChannels, Fractions(bytes, seconds));
     }
 
-    for (int c = 0; c < kScanChannels; ++c) {
-      sv::MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
-      ch.Freq = 14000000 + c * 2500;
-      ch.Mode = 4;
-      ch.Valid = sv::kTrue;
-    }
-    app.Second_Timer.onTimer = [&] { engine.SecondTick(); };
-    app.Second_Timer.SetInterval(1000ms);
-    app.Second_Timer.Start();
-    sv::Timer stop(host, "stop");
-    stop.onTimer = [&] { engine.SelectMode(sv::RequestCode::Manual); };
-    stop.SetInterval(scanLength);
-    stop.Start();
+    FillQuietChannels(app, kScanChannels, 4);
+    const ScanTimers timers(host, app, engine, scanLength);
     const LineBytes before = LoggedBytes(sim.Log(), civ);
     const long tunesBefore = counting.tunes;
     const milliseconds start = host.Elapsed();

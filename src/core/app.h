@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,14 +34,17 @@ class App {
   EngineLink& engine() const { return *engine_; }
   BulkTransfer& bulk() const { return *bulk_; }
   ServiceDatabase& database() const { return *database_; }
+  RunObserver& observer() const { return *observer_; }
   void SetDisplay(Display& d) { display_ = &d; }
   void SetRadio(RadioLink& r) { radio_ = &r; }
   void SetEngine(EngineLink& e) { engine_ = &e; }
   void SetBulk(BulkTransfer& b) { bulk_ = &b; }
   void SetDatabase(ServiceDatabase& d) { database_ = &d; }
+  void SetObserver(RunObserver& o) { observer_ = &o; }
   // Back to the null objects (a test that takes a layer away again).
   void ClearDisplay() { display_ = &noDisplay_; }
   void ClearEngine() { engine_ = &noEngine_; }
+  void ClearObserver() { observer_ = &noObserver_; }
 
   // --- the channel store ---
   std::array<MemoryChannel, kChannelCount> Channels{};
@@ -147,8 +149,6 @@ class App {
 
   // --- message log ---
   void LogMessage(const std::string& text);
-  // Called with every new log line as it stands in the log (the headless run prints it).
-  std::function<void(const std::string&)> logEcho;
 
   // --- configuration ---
   void ReadConfiguration();
@@ -163,8 +163,6 @@ class App {
   void RunRequestLoop();   // never returns
   void RunRequestStep();   // one pass of the loop; the loop repeats it
   [[noreturn]] void ExitProgram();
-  // Runs at exit right after the configuration has been written (the command line's --save).
-  std::function<void()> afterConfigurationWritten;
 
   // The signal meter's "off" action, the one way every part of the program drops a signal: while
   // a threshold is set it only clears the threshold; otherwise it drops the signal, and on a real
@@ -182,11 +180,13 @@ class App {
   NoEngine noEngine_;
   NoBulkTransfer noBulk_;
   NoDatabase noDatabase_;
+  NoRunObserver noObserver_;
   Display* display_ = &noDisplay_;
   RadioLink* radio_ = &noRadio_;
   EngineLink* engine_ = &noEngine_;
   BulkTransfer* bulk_ = &noBulk_;
   ServiceDatabase* database_ = &noDatabase_;
+  RunObserver* observer_ = &noObserver_;
 };
 
 }  // namespace sv

@@ -171,7 +171,7 @@ void App::ExitProgram() {
   WriteConfiguration();
   if (ConfigurationWriteFailed)
     std::fprintf(stderr, "Sorvanta: the configuration could not be written to %s\n", IniPath.c_str());
-  if (afterConfigurationWritten) afterConfigurationWritten();
+  observer().ConfigurationWritten();
   display().CloseSecondaryWindows();
   display().RemoveDigitFont();
   host.EndProgram(0);

@@ -1,6 +1,6 @@
 #pragma once
 // What stands in for a layer the program has not been given: no windows, no radio, no engine, no
-// bulk transfer, no service database. Each does nothing and answers as an absent part would, so
+// bulk transfer, no service database, no one listening to the run. Each does nothing and answers as an absent part would, so
 // no caller asks whether a link exists.
 
 #include <cstdint>
@@ -94,6 +94,12 @@ class NoDatabase : public ServiceDatabase {
   // With no database the name is kept as it was given.
   std::string LoadServiceDatabase(const std::string& fileName) override { return fileName; }
   std::string LookupService(std::int32_t) const override { return {}; }
+};
+
+class NoRunObserver : public RunObserver {
+ public:
+  void LogLineAdded(const std::string&) override {}
+  void ConfigurationWritten() override {}
 };
 
 }  // namespace sv

@@ -56,4 +56,15 @@ class ServiceDatabase {
   virtual std::string LookupService(std::int32_t freq) const = 0;
 };
 
+// What the run around the program hears of the core's work: a headless run prints every new
+// message-log line, and a run told to save a frequency file writes it at exit.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  // Every new message-log line, as it stands in the log.
+  virtual void LogLineAdded(const std::string& line) = 0;
+  // At exit, right after the configuration has been written.
+  virtual void ConfigurationWritten() = 0;
+};
+
 }  // namespace sv

@@ -11,6 +11,7 @@
 
 #include "platform/paths.h"
 #include "qt/command_line.h"
+#include "qt/command_line_run.h"
 #include "qt/desktop.h"
 #include "qt/qt_file_dialog.h"
 #include "qt/qt_host.h"
@@ -52,16 +53,8 @@ int main(int argc, char** argv) {
   // The starter database: installed beside the program, or in the build tree when run from there.
   program.database.shippedDatabase =
       FindBesideProgram(kDefaultDbFileName, {SV_DATA_DIR_FROM_BIN, SV_BUILD_DATA_DIR_FROM_BIN}, ProgramDir());
-  if (line.headless) {
-    program.app.logEcho = [](const std::string& text) {
-      std::fwrite(text.data(), 1, text.size(), stdout);
-      std::fputc('\n', stdout);
-      std::fflush(stdout);
-    };
-  }
-  if (line.save) {
-    program.app.afterConfigurationWritten = [&program, save = *line.save] { program.fileCommands.Save(save); };
-  }
+  CommandLineRun run(program, line.headless, line.save);
+  program.app.SetObserver(run);
 
   std::unique_ptr<Desktop> desktop;
   if (!line.headless) desktop = std::make_unique<Desktop>(program);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "radio/command_rounds.h"
 #include "radio/reply_collector.h"
 #include "radio/text_fields.h"
 
@@ -49,27 +50,16 @@ std::string Aor3000Driver::BuildText(Op op) {
 
 bool Aor3000Driver::Aor3000Command(Op op) {
   const std::string text = BuildText(op);
-  std::string& rx = link_.state.RxBuffer;
-  ReplyCollector collector(rx, '>');
+  ReplyCollector collector(link_.state.RxBuffer, '>');
   link_.DropWaiting();
-  int sends = 0;
+  CommandRounds rounds(link_, text, kAor3000Sends, collector, true);
   bool done = false;
-  bool due = true;
-  std::size_t taken = 0;
-  while (!done && taken <= kCommandByteBudget) {
-    if (due) {
-      if (sends == kAor3000Sends) break;
-      rx.clear();
-      if (!link_.port.Output(text)) break;
-      ++sends;
-    }
+  while (!done && rounds.Begin()) {
     link_.ReceiveWait();
-    const std::size_t arrived = link_.CollectWaiting(collector);
-    taken += arrived;
-    due = arrived == 0;
+    rounds.Collect();
     if (const auto answer = collector.Next()) {
       done = Decode(op, *answer);
-      due = false;
+      rounds.Heard();
     }
   }
   link_.NoteAnswer(done, "AOR3000 not responding..", "AOR3000 responding again..");

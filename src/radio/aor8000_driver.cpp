@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "radio/command_rounds.h"
 #include "radio/reply_collector.h"
 #include "radio/text_fields.h"
 
@@ -61,29 +62,18 @@ std::string Aor8000Driver::BuildText(Op op) const {
 
 bool Aor8000Driver::Aor8000Command(Op op) {
   const std::string text = BuildText(op);
-  std::string& rx = link_.state.RxBuffer;
-  ReplyCollector collector(rx, ' ');
+  ReplyCollector collector(link_.state.RxBuffer, ' ');
   link_.DropWaiting();
   const bool setting = op == Op::Tune || op == Op::StoreChannel || op == Op::RecallChannel;
-  int sends = 0;
+  CommandRounds rounds(link_, text, kAor8000Sends, collector, true);
   bool done = false;
-  bool due = true;
-  std::size_t taken = 0;
-  while (!done && taken <= kCommandByteBudget) {
-    if (due) {
-      if (sends == kAor8000Sends) break;
-      rx.clear();
-      if (!link_.port.Output(text)) break;
-      ++sends;
-    }
+  while (!done && rounds.Begin()) {
     link_.ReceiveWait();
     if (op == Op::StoreChannel)
       for (int n = 0; n < kAor8000WriteWaits; ++n) link_.ReceiveWait();
-    const std::size_t arrived = link_.CollectWaiting(collector);
-    taken += arrived;
-    due = arrived == 0;
+    rounds.Collect();
     // Settings are neither checked nor retried, and leave the outage flag alone.
-    if (setting) return sends > 0;
+    if (setting) return rounds.Sends() > 0;
     bool cut = false;
     // Fields after the completing one are left alone: after an answer for another channel
     // they are that channel's, and would overwrite the emptied reading.
@@ -96,7 +86,7 @@ bool Aor8000Driver::Aor8000Command(Op op) {
       const std::string_view field = TrimAnswerSpace(*piece);
       if (field.size() > 2 && DecodeField(op, field)) done = true;
     }
-    if (cut) due = false;
+    if (cut) rounds.Heard();
     if (!done) link_.ReceiveWait();
   }
   link_.NoteAnswer(done, "AOR8000 not responding..", "AOR8000 responding again..");

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/number_format.h"
+#include "radio/command_rounds.h"
 #include "radio/reply_collector.h"
 #include "radio/text_fields.h"
 
@@ -92,21 +93,14 @@ bool KenwoodDriver::KenwoodQuery(Query query) {
   }
   link_.state.RxBuffer.clear();
   ReplyCollector collector(link_.state.RxBuffer, ';');
+  // The buffer is cleared once for the command: a resend keeps what has come in so far.
+  CommandRounds rounds(link_, command, kKenwoodTries, collector, false);
   bool decoded = false;
-  bool due = true;
-  int sends = 0;
-  std::size_t taken = 0;
   // Only sends are counted: at line speed an answer comes in over many passes, and counting
   // those would give up on a radio in the middle of its answer.
-  while (!decoded && taken <= kCommandByteBudget) {
-    if (due) {
-      if (sends == kKenwoodTries || !link_.port.Output(command)) break;
-      ++sends;
-    }
+  while (!decoded && rounds.Begin()) {
     link_.ReceiveWait();
-    const std::size_t arrived = link_.CollectWaiting(collector);
-    taken += arrived;
-    due = arrived == 0;
+    rounds.Collect();
     while (const auto part = collector.Next()) {
       if (DecodeAnswer(*part)) decoded = true;
     }

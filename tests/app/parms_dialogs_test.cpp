@@ -17,6 +17,7 @@
 #include "platform/test_host.h"
 #include "app/program.h"
 #include "program_fixture.h"
+#include "run_probe.h"
 
 namespace sv {
 namespace {
@@ -119,7 +120,8 @@ TEST_F(ParmsProgramTest, GlobalParmsResumeTimeGovernsTheNextHit) {
 
   // Scan the one channel; a reading made by hand on the meter is the hit.
   std::optional<std::chrono::milliseconds> hit, released;
-  app.logEcho = [&](const std::string& line) {
+  testing::RunProbe probe(app);
+  probe.onLogLine = [&](const std::string& line) {
     if (line.find("CH 001") != std::string::npos && !hit) hit = host.Elapsed();
   };
   const auto begin = host.Elapsed();

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "program_fixture.h"
+#include "run_probe.h"
 
 namespace sv {
 namespace {
@@ -107,7 +108,8 @@ TEST_F(ProgramTest, ExitWritesTheConfigurationAndEndsTheRun) {
   app.RunRequestStep();
   app.ResumeTime = 25;
   bool saved = false;
-  app.afterConfigurationWritten = [&] { saved = fs::exists(dir / "SORVANTA.INI"); };
+  testing::RunProbe probe(app);
+  probe.onConfigurationWritten = [&] { saved = fs::exists(dir / "SORVANTA.INI"); };
   try {
     app.ExitProgram();
     FAIL() << "the exit sequence returned";

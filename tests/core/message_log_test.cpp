@@ -5,6 +5,7 @@
 
 #include "core/app.h"
 #include "platform/test_host.h"
+#include "run_probe.h"
 
 namespace sv {
 namespace {
@@ -47,7 +48,8 @@ TEST_F(MessageLogTest, RowsBelowTheLastLineStayEmpty) {
 
 TEST_F(MessageLogTest, EveryLineIsEchoedAsItStands) {
   std::vector<std::string> echoed;
-  app.logEcho = [&](const std::string& line) { echoed.push_back(line); };
+  testing::RunProbe probe(app);
+  probe.onLogLine = [&](const std::string& line) { echoed.push_back(line); };
   app.LogMessage("Entering Manual Mode");
   ASSERT_EQ(echoed.size(), 1u);
   EXPECT_EQ(echoed[0], app.MessageLines[0]);

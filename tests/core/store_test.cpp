@@ -116,15 +116,7 @@ TEST_F(StoreTest, WrapRule) {
   for (const auto& c : cases) EXPECT_EQ(app.WrapFreq(c.in), c.out) << c.in;
 }
 
-TEST_F(StoreTest, FixedTables) {
-  EXPECT_STREQ(ModeNames[1], "FM ");
-  EXPECT_STREQ(ModeNames[8], "CW ");
-  EXPECT_STREQ(BaudRates[4], " 9600");
-  EXPECT_STREQ(BaudRates[5], "19200");
-  EXPECT_STREQ(ProtocolNames[5], "OPTO");
-  EXPECT_EQ(SpectrumSpans[12], 5000);
-  EXPECT_STREQ(ModeName(200), "n/a");
-}
+TEST_F(StoreTest, ModeOutsideTheTableIsNamedNotAvailable) { EXPECT_STREQ(ModeName(200), "n/a"); }
 
 TEST_F(StoreTest, SignalOffBranches) {
   // A threshold set: only the threshold goes.

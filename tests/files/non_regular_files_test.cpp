@@ -16,6 +16,7 @@
 #include "files/line_fields.h"
 #include "files/service_database.h"
 #include "files_fixture.h"
+#include "run_probe.h"
 
 namespace sv::testing {
 namespace {
@@ -26,7 +27,7 @@ class NonRegularFilesTest : public FilesTest {
  protected:
   NonRegularFilesTest() {
     app.SetDatabase(db);
-    app.logEcho = [this](const std::string& line) { processed += line.find(":Processed Frequency File") != std::string::npos; };
+    probe.onLogLine = [this](const std::string& line) { processed += line.find(":Processed Frequency File") != std::string::npos; };
   }
   fs::path Fifo(const std::string& name) {
     const fs::path path = dir / name;
@@ -36,6 +37,7 @@ class NonRegularFilesTest : public FilesTest {
   int Processed() const { return processed; }
   ServiceDb db{app};
   int processed = 0;
+  RunProbe probe{app};
 };
 
 // Each of these would block the open (a FIFO without a writer) or never end the read (a device).

@@ -6,6 +6,7 @@
 #include "files/line_fields.h"
 #include "files/service_database.h"
 #include "files_fixture.h"
+#include "run_probe.h"
 
 namespace sv::testing {
 namespace {
@@ -101,7 +102,8 @@ TEST_F(FilesTest, ChainDepthStopsAtTheBoundAndEveryLevelFinishes) {
   ctx.maxChainDepth = 5;
   app.Channels[5].Count = 0;
   int levels = 0;
-  app.logEcho = [&](const std::string& line) { levels += line.find("Processed Frequency File") != std::string::npos; };
+  testing::RunProbe probe(app);
+  probe.onLogLine = [&](const std::string& line) { levels += line.find("Processed Frequency File") != std::string::npos; };
   ReadFrequencyFile(ctx, (dir / "level0.frq").string());
   EXPECT_EQ(levels, 5);
   ASSERT_EQ(host.Boxes().size(), 1u);

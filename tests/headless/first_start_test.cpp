@@ -34,7 +34,7 @@ TEST(FirstStart, EmptyWorkingDirectoryNamesAHitFromTheShippedDatabase) {
 
   ChildProcess sim(SV_RADIOSIM, {"--protocol", "opto", "--link", (cfg / "com1").string(), "--signal", "156.8:9"},
                    simOut);
-  ASSERT_TRUE(sim.WaitForText(sim.StdoutPath(), "radiosim ready")) << ReadFile(sim.StderrPath());
+  ASSERT_TRUE(sim.WaitForText("radiosim ready")) << sim.Errors();
   std::ofstream(cfg / "SORVANTA.INI") << "[Radio0]\nNAME=Simulator\nBAUD=4\nPORT=1\nPROTOCOL=5\nADDR=8\nDETECT=2\n"
                                          "TIMEOUT=100\nMAXFREQ=99900000\nMINFREQ=50000\n";
   std::ofstream(cfg / "scan.frq", std::ios::binary) << "14 146.52 FM 0 0 VALID NODELAY \r\n"
@@ -50,8 +50,8 @@ TEST(FirstStart, EmptyWorkingDirectoryNamesAHitFromTheShippedDatabase) {
                                                (cfg / "scan.frq").string(), "--save", saved.string()},
                       out);
     }
-    ASSERT_TRUE(program->WaitForText(program->StdoutPath(), "CH 016 0156.80000mhz"))
-        << ReadFile(program->StdoutPath()) << ReadFile(program->StderrPath());
+    ASSERT_TRUE(program->WaitForText("CH 016 0156.80000mhz"))
+        << program->Output() << program->Errors();
     ASSERT_EQ(program->Stop(SIGTERM), 0);
   }
   const std::string log = ReadFile(out / "stdout.txt");

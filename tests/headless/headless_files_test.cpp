@@ -42,8 +42,8 @@ TEST_F(HeadlessFiles, ReadsTheFileAtStartAndSavesItAtExit) {
                        {"--headless", "--config", (dir / "SORVANTA.INI").string(), (dir / "IN.frq").string(), "--save",
                         out.string()},
                        dir);
-    ASSERT_TRUE(child.WaitForText(child.StdoutPath(), "Processed Frequency File")) << ReadFile(child.StdoutPath());
-    ASSERT_EQ(child.Stop(SIGTERM), 0) << ReadFile(child.StderrPath());
+    ASSERT_TRUE(child.WaitForText("Processed Frequency File")) << child.Output();
+    ASSERT_EQ(child.Stop(SIGTERM), 0) << child.Errors();
   }
   const std::string log = ReadFile(dir / "stdout.txt");
   EXPECT_NE(log.find(" :Processed Frequency File "), std::string::npos) << log;
@@ -68,10 +68,10 @@ TEST_F(HeadlessFiles, SaveIntoAnUnwritableFolderIsReportedAndTheExitCompletes) {
                      {"--headless", "--config", (dir / "SORVANTA.INI").string(), (dir / "IN.frq").string(), "--save",
                       out.string()},
                      dir);
-  ASSERT_TRUE(child.WaitForText(child.StdoutPath(), "Processed Frequency File"));
+  ASSERT_TRUE(child.WaitForText("Processed Frequency File"));
   EXPECT_EQ(child.Stop(SIGTERM), 0);
-  EXPECT_NE(ReadFile(child.StderrPath()).find("Create/update of Frequency file failed!"), std::string::npos)
-      << ReadFile(child.StderrPath());
+  EXPECT_NE(child.Errors().find("Create/update of Frequency file failed!"), std::string::npos)
+      << child.Errors();
   EXPECT_FALSE(fs::exists(out));
 }
 

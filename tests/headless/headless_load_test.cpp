@@ -23,7 +23,7 @@ TEST(HeadlessLoad, LoadLineCopiesTheRadiosMemoryIntoTheSavedFile) {
   ChildProcess sim(SV_RADIOSIM,
                    {"--protocol", "kenwood", "--link", (dir / "radio").string(), "--memory", (dir / "memory.txt").string()},
                    dir / "sim");
-  ASSERT_TRUE(sim.WaitForText(sim.StdoutPath(), "radiosim ready")) << ReadFile(sim.StderrPath());
+  ASSERT_TRUE(sim.WaitForText("radiosim ready")) << sim.Errors();
   fs::create_symlink(dir / "radio", dir / "com1");
   std::ofstream(dir / "SORVANTA.INI") << "[Radio0]\nNAME=Simulator\nBAUD=4\nBITS=8\nSTOP=1\nPORT=1\nFLOW=0\n"
                                          "PROTOCOL=2\nDETECT=0\nMAXCHAN=8\nMINCHAN=0\nTIMEOUT=100\n"
@@ -35,10 +35,10 @@ TEST(HeadlessLoad, LoadLineCopiesTheRadiosMemoryIntoTheSavedFile) {
                          {"--headless", "--config", (dir / "SORVANTA.INI").string(), (dir / "IN.frq").string(), "--save",
                           out.string()},
                          dir);
-    ASSERT_TRUE(program.WaitForText(program.StdoutPath(), "Loading all memorys from radio")) << ReadFile(program.StdoutPath());
+    ASSERT_TRUE(program.WaitForText("Loading all memorys from radio")) << program.Output();
     // The transfer ends by selecting the Manual button again.
-    ASSERT_TRUE(program.WaitForText(program.StdoutPath(), "Entering Manual Mode")) << ReadFile(program.StdoutPath());
-    ASSERT_EQ(program.Stop(SIGTERM), 0) << ReadFile(program.StderrPath());
+    ASSERT_TRUE(program.WaitForText("Entering Manual Mode")) << program.Output();
+    ASSERT_EQ(program.Stop(SIGTERM), 0) << program.Errors();
   }
   const std::string saved = ReadFile(out);
   EXPECT_NE(saved.find("\n001 0146.52000 FM  "), std::string::npos) << saved;

@@ -114,17 +114,17 @@ TEST_F(HeadlessRun, CommandLineAnswers) {
   {
     ChildProcess child(SV_SORVANTA_BIN, {"--help"}, dir);
     EXPECT_EQ(child.Stop(0), 0);
-    EXPECT_NE(ReadFile(child.StdoutPath()).find("Usage: sorvanta"), std::string::npos);
+    EXPECT_NE(child.Output().find("Usage: sorvanta"), std::string::npos);
   }
   {
     ChildProcess child(SV_SORVANTA_BIN, {"--version"}, dir);
     EXPECT_EQ(child.Stop(0), 0);
-    EXPECT_EQ(ReadFile(child.StdoutPath()).rfind("sorvanta ", 0), 0u);
+    EXPECT_EQ(child.Output().rfind("sorvanta ", 0), 0u);
   }
   {
     ChildProcess child(SV_SORVANTA_BIN, {"--bogus"}, dir);
     EXPECT_EQ(child.Stop(0), 2);
-    EXPECT_NE(ReadFile(child.StderrPath()).find("unknown option --bogus"), std::string::npos);
+    EXPECT_NE(child.Errors().find("unknown option --bogus"), std::string::npos);
   }
 }
 

@@ -82,7 +82,7 @@ struct KilledSave : ::testing::Test {
     auto child = std::make_unique<ChildProcess>(
         SV_SORVANTA_BIN, std::vector<std::string>{"--headless", "--config", ini.string(), list.string(), "--save", target.string()},
         dir);
-    EXPECT_TRUE(child->WaitForText(child->StdoutPath(), "Record 1001 Range Error!"));
+    EXPECT_TRUE(child->WaitForText("Record 1001 Range Error!"));
     ::kill(child->Pid(), SIGTERM);
     return child;
   }

@@ -47,10 +47,10 @@ TEST_F(OddInputs, FifoAndDeviceOnTheCommandLineAreRefused) {
   const fs::path fifo = Fifo("pipe.frq");
   ChildProcess child(SV_SORVANTA_BIN,
                      {"--headless", "--config", ini.string(), fifo.string(), "/dev/zero", (dir / "ok.frq").string()}, dir);
-  ASSERT_TRUE(child.WaitForText(child.StdoutPath(), "Processed Frequency File " + (dir / "ok.frq").string()))
-      << ReadFile(child.StderrPath());
+  ASSERT_TRUE(child.WaitForText("Processed Frequency File " + (dir / "ok.frq").string()))
+      << child.Errors();
   EXPECT_EQ(child.Stop(SIGTERM), 0);
-  const std::string err = ReadFile(child.StderrPath());
+  const std::string err = child.Errors();
   EXPECT_NE(err.find("Open Error: Could Not Open " + fifo.string()), std::string::npos) << err;
   EXPECT_NE(err.find("Open Error: Could Not Open /dev/zero"), std::string::npos) << err;
 }
@@ -61,9 +61,9 @@ TEST_F(OddInputs, FifoAsDatabaseDoesNotHoldTheStart) {
   std::ofstream(ini) << "[GLOBALS]\nDBFILE=" << fifo.string() << "\n";
   std::ofstream(dir / "db.frq", std::ios::binary) << "DBNAME " << fifo.string() << "\r\n6 1 FM 0 0 \r\n";
   ChildProcess child(SV_SORVANTA_BIN, {"--headless", "--config", ini.string(), (dir / "db.frq").string()}, dir);
-  ASSERT_TRUE(child.WaitForText(child.StdoutPath(), "Processed Frequency File")) << ReadFile(child.StderrPath());
+  ASSERT_TRUE(child.WaitForText("Processed Frequency File")) << child.Errors();
   EXPECT_EQ(child.Stop(SIGTERM), 0);
-  EXPECT_EQ(Count(ReadFile(child.StderrPath()), "DB Read: Open of Database file"), 2) << ReadFile(child.StderrPath());
+  EXPECT_EQ(Count(child.Errors(), "DB Read: Open of Database file"), 2) << child.Errors();
 }
 
 // Files named on the command line are read before the loop starts; a termination during them
@@ -76,9 +76,9 @@ TEST_F(OddInputs, SigtermWhileCommandLineFilesAreReadEndsTheRunThere) {
   std::vector<std::string> args = {"--headless", "--config", ini.string()};
   for (int i = 0; i < kFiles; ++i) args.push_back((dir / "many.frq").string());
   ChildProcess child(SV_SORVANTA_BIN, args, dir);
-  ASSERT_TRUE(child.WaitForText(child.StdoutPath(), "Processed Frequency File"));
+  ASSERT_TRUE(child.WaitForText("Processed Frequency File"));
   EXPECT_EQ(child.Stop(SIGTERM), 0);
-  EXPECT_LT(Count(ReadFile(child.StdoutPath()), "Processed Frequency File"), kFiles);
+  EXPECT_LT(Count(child.Output(), "Processed Frequency File"), kFiles);
   EXPECT_TRUE(fs::exists(ini));
 }
 

@@ -19,7 +19,8 @@
 #include "platform/posix_serial_port.h"
 #include "qt/qt_host.h"
 #include "radio/dispatch.h"
-#include "radiosim_process.h"
+#include "integration_fixture.h"
+#include "run_probe.h"
 
 namespace sv {
 namespace {
@@ -53,7 +54,7 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
   testing::QtApp();
   testing::ScratchDir dir;
   ASSERT_FALSE(dir.path().empty());
-  testing::RadioSim sim(dir.path(), "opto", {"--signal", "146.52:9", "--signal", "151.1:9:700:1300"});
+  testing::RadioSim sim(SV_RADIOSIM, dir.path(), "opto", {"--signal", "146.52:9", "--signal", "151.1:9:700:1300"});
   ASSERT_TRUE(sim.Ready()) << "radiosim did not come up";
 
   QtHost host(QtHost::Mode::Headless);
@@ -91,7 +92,8 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
 
   std::vector<Hit> hits;
   std::vector<std::string> others;
-  app.logEcho = [&](const std::string& line) {
+  testing::RunProbe probe(app);
+  probe.onLogLine = [&](const std::string& line) {
     const std::string text = line.substr(line.find(" :") + 2);
     if (text.rfind("CH ", 0) == 0)
       hits.push_back({std::stoi(text.substr(3, 3)), text, host.Elapsed()});

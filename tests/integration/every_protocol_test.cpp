@@ -14,8 +14,9 @@
 
 #include "platform/forms/timer.h"
 #include "qt/qt_host.h"
-#include "radiosim_process.h"
+#include "integration_fixture.h"
 #include "app/program.h"
+#include "run_probe.h"
 
 namespace sv {
 namespace {
@@ -44,7 +45,7 @@ class EveryProtocol : public ::testing::TestWithParam<ProtocolRun> {
   void Start(std::vector<std::string> simArgs) {
     // At the line speed of a real radio, so answers come in pieces as they would.
     simArgs.insert(simArgs.end(), {"--baud", "9600", "--memory", (dir_.path() / "memory.txt").string()});
-    sim_ = std::make_unique<testing::RadioSim>(dir_.path(), GetParam().sim, simArgs);
+    sim_ = std::make_unique<testing::RadioSim>(SV_RADIOSIM, dir_.path(), GetParam().sim, simArgs);
     ASSERT_TRUE(sim_->Ready()) << "radiosim did not come up";
     const auto ini = testing::WriteSimulatorConfig(
         dir_.path(), *sim_,
@@ -52,7 +53,8 @@ class EveryProtocol : public ::testing::TestWithParam<ProtocolRun> {
             "\nMAXCHAN=12\n");
     host_ = std::make_unique<QtHost>(QtHost::Mode::Headless);
     program_ = std::make_unique<Program>(*host_, ini);
-    program_->app.logEcho = [this](const std::string& line) { log_.push_back(line.substr(line.find(" :") + 2)); };
+    probe_ = std::make_unique<testing::RunProbe>(program_->app);
+    probe_->onLogLine = [this](const std::string& line) { log_.push_back(line.substr(line.find(" :") + 2)); };
     program_->app.StartUp();
     // A step of 5 kHz: the AOR8000 tune line carries the step in whole kilohertz, and the
     // simulator refuses a line whose step is 0.
@@ -83,6 +85,7 @@ class EveryProtocol : public ::testing::TestWithParam<ProtocolRun> {
   std::unique_ptr<testing::RadioSim> sim_;
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<Program> program_;
+  std::unique_ptr<testing::RunProbe> probe_;
   std::vector<std::string> log_;
 };
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "qt/qt_host.h"
-#include "radiosim_process.h"
+#include "integration_fixture.h"
 #include "app/program.h"
 
 namespace sv {
@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 TEST(ParmsAgainstRadiosim, RadioParmsOkSwitchesTheLinkToTheNewProtocolAndPort) {
   testing::QtApp();
   testing::ScratchDir dir;
-  testing::RadioSim sim(dir.path(), "opto", {"--freq", "145.0"});
+  testing::RadioSim sim(SV_RADIOSIM, dir.path(), "opto", {"--freq", "145.0"});
   ASSERT_TRUE(sim.Ready());
   // Radio 1 starts as the test radio on COM1; the receiver waits on COM2.
   const auto ini = testing::WriteSimulatorConfig(dir.path(), sim, "PROTOCOL=0\nADDR=8\nDETECT=0\n");

@@ -8,7 +8,7 @@
 
 #include "platform/paths.h"
 #include "qt/qt_host.h"
-#include "radiosim_process.h"
+#include "integration_fixture.h"
 #include "app/program.h"
 
 namespace sv {
@@ -20,7 +20,7 @@ class ProgramAgainstRadiosim : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::QtApp();
-    sim_ = std::make_unique<testing::RadioSim>(dir_.path(), "icom", std::vector<std::string>{"--freq", "145.0"});
+    sim_ = std::make_unique<testing::RadioSim>(SV_RADIOSIM, dir_.path(), "icom", std::vector<std::string>{"--freq", "145.0"});
     ASSERT_TRUE(sim_->Ready());
     const auto ini = testing::WriteSimulatorConfig(dir_.path(), *sim_, "PROTOCOL=1\nADDR=8\nDETECT=0\n");
     host_ = std::make_unique<QtHost>(QtHost::Mode::Headless);

@@ -28,7 +28,8 @@
 #include "platform/posix_serial_port.h"
 #include "qt/qt_host.h"
 #include "radio/dispatch.h"
-#include "radiosim_process.h"
+#include "integration_fixture.h"
+#include "run_probe.h"
 
 namespace sv {
 namespace {
@@ -39,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 using testing::QtApp;
 using testing::RadioSim;
+using testing::RunProbe;
 using testing::ScratchDir;
 
 class RadioAgainstRadiosim : public ::testing::Test {
@@ -52,7 +54,7 @@ class RadioAgainstRadiosim : public ::testing::Test {
   // keys of the configuration.
   void Start(const std::vector<std::string>& simArgs, const std::string& simProtocol = "icom",
              const std::string& radio = "PROTOCOL=1\nADDR=8\nDETECT=0\n") {
-    sim_ = std::make_unique<RadioSim>(dir_.path(), simProtocol, simArgs);
+    sim_ = std::make_unique<RadioSim>(SV_RADIOSIM, dir_.path(), simProtocol, simArgs);
     ASSERT_TRUE(sim_->Ready()) << "radiosim did not come up";
     const fs::path ini = testing::WriteSimulatorConfig(dir_.path(), *sim_, radio);
 
@@ -62,7 +64,8 @@ class RadioAgainstRadiosim : public ::testing::Test {
     radio_ = std::make_unique<RadioDispatch>(*app_, *port_);
     app_->SetRadio(*radio_);
     app_->IniPath = ini;
-    app_->logEcho = [this](const std::string& line) {
+    probe_ = std::make_unique<RunProbe>(*app_);
+    probe_->onLogLine = [this](const std::string& line) {
       const auto colon = line.find(" :");
       log_.push_back(colon == std::string::npos ? line : line.substr(colon + 2));
     };
@@ -104,6 +107,7 @@ class RadioAgainstRadiosim : public ::testing::Test {
   std::unique_ptr<RadioSim> sim_;
   std::unique_ptr<QtHost> host_;
   std::unique_ptr<App> app_;
+  std::unique_ptr<RunProbe> probe_;
   std::unique_ptr<PosixCommPort> port_;
   std::unique_ptr<RadioDispatch> radio_;
   std::vector<std::string> log_;

@@ -20,6 +20,7 @@
 #include "qt/qt_host.h"
 #include "qt/view/main_window_view.h"
 #include "app/program.h"
+#include "run_probe.h"
 
 namespace sv::testing {
 namespace {
@@ -74,7 +75,8 @@ TEST_P(ResponsivenessTest, ClickTakesEffectAtOnce) {
   auto see = [&] {
     if (clicked && !seen) seen = host.Elapsed();
   };
-  app.logEcho = [&](const std::string& line) {
+  testing::RunProbe probe(app);
+  probe.onLogLine = [&](const std::string& line) {
     if (c.action == Action::ScanButton && line.find("Starting Scan Mode") != std::string::npos) {
       see();
       program.engine.SelectMode(RequestCode::Manual);  // enough: back to Manual so the loop step returns

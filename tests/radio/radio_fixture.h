@@ -12,6 +12,7 @@
 #include "platform/test_host.h"
 #include "radio/dispatch.h"
 #include "scripted_port.h"
+#include "run_probe.h"
 
 namespace sv::testing {
 
@@ -20,7 +21,7 @@ class RadioTest : public ::testing::Test {
   RadioTest() {
     app.SetDisplay(display);
     app.SetRadio(radio);
-    app.logEcho = [this](const std::string& line) {
+    probe.onLogLine = [this](const std::string& line) {
       // Log lines are "m/d/yy h:mm:ssa/p :text"; the tests look at the text.
       const auto colon = line.find(" :");
       log.push_back(colon == std::string::npos ? line : line.substr(colon + 2));
@@ -56,6 +57,7 @@ class RadioTest : public ::testing::Test {
 
   TestHost host;
   App app{host};
+  RunProbe probe{app};
   FakeDisplay display;
   ScriptedPort port{host};
   RadioDispatch radio{app, port};

@@ -9,26 +9,24 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <poll.h>
-#include <spawn.h>
 #include <sstream>
-#include <sys/syscall.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include "child_process.h"
 #include "radiosim/frame_log.h"
 #include "test_util.h"
-
-extern char** environ;
 
 namespace sv::radiosim {
 namespace {
 
 using test::Hex;
-using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(10);
+
+using Clock = std::chrono::steady_clock;
 
 int RemainingMs(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -51,71 +49,30 @@ class SimProcess {
   void AddArgs(std::initializer_list<std::string> more) { args_.insert(args_.end(), more); }
 
   ~SimProcess() {
-    if (out_ >= 0) ::close(out_);
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    process_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
 
+  // Standard output and error come through a pipe.
   void Start() {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    std::vector<char*> argv;
-    for (auto& arg : args_) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const int rc = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    out_ = pipeFds[0];
-    ASSERT_EQ(rc, 0) << std::strerror(rc);
+    process_.emplace(args_);
+    ASSERT_TRUE(process_->Started()) << process_->StartError();
   }
 
   // Waits for the "radiosim ready" line (the link is in place once it is printed).
   bool WaitReady() {
-    const auto deadline = Clock::now() + kPatience;
-    while (output_.find('\n') == std::string::npos) {
-      if (!ReadOutput(deadline)) return false;
-    }
-    return output_.rfind("radiosim ready", 0) == 0;
+    return process_->WaitForText("\n", kPatience) && Output().rfind("radiosim ready", 0) == 0;
   }
 
-  // SIGTERM, then the exit status once the process has closed its output.
-  int Stop() {
-    ::kill(pid_, SIGTERM);
-    return WaitExit();
-  }
-
-  int WaitExit() {
-    const auto deadline = Clock::now() + kPatience;
-    while (ReadOutput(deadline)) {
-    }
-    // The output closes a moment before the process can be reaped: wait on its pidfd.
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
-    if (pidfd >= 0) {
-      pollfd pfd{pidfd, POLLIN, 0};
-      ::poll(&pfd, 1, RemainingMs(deadline));
-      ::close(pidfd);
-    }
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) != pid_) {
-      ADD_FAILURE() << "radiosim did not exit in time";
-      return -1;
-    }
-    pid_ = -1;
-    return status;
-  }
+  // SIGTERM, then the exit status.
+  int Stop() { return Ended(SIGTERM); }
+  int WaitExit() { return Ended(0); }
 
   const std::string& Link() const { return link_; }
   std::string Memory() const { return dir_ + "/memory.txt"; }
   const std::string& Dir() const { return dir_; }
-  const std::string& Output() const { return output_; }
+  std::string Output() { return process_ ? process_->Output() : std::string{}; }
 
   std::string LogText() const {
     std::ifstream in(log_);
@@ -125,24 +82,17 @@ class SimProcess {
   }
 
  private:
-  // False at end of output or when the deadline passes.
-  bool ReadOutput(Clock::time_point deadline) {
-    pollfd pfd{out_, POLLIN, 0};
-    if (::poll(&pfd, 1, RemainingMs(deadline)) <= 0) return false;
-    char buffer[256];
-    const ssize_t n = ::read(out_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    output_.append(buffer, static_cast<std::size_t>(n));
-    return true;
+  int Ended(int signal) {
+    const int status = process_->Stop(signal, kPatience);
+    if (status < 0) ADD_FAILURE() << "radiosim did not exit in time, or not by itself";
+    return status;
   }
 
   std::string dir_;
   std::string link_;
   std::string log_;
   std::vector<std::string> args_;
-  pid_t pid_ = -1;
-  int out_ = -1;
-  std::string output_;
+  std::optional<sv::testing::ChildProcess> process_;
 };
 
 // The client side, opened through the link as the program's serial layer opens a port.
@@ -188,8 +138,6 @@ class Port {
   int fd_ = -1;
 };
 
-bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
-
 TEST(RadiosimEndToEnd, AnswersAFrequencyReadAndCleansUpOnSigterm) {
   SimProcess sim({"--protocol", "icom"});
   ASSERT_NO_FATAL_FAILURE(sim.Start());
@@ -202,7 +150,7 @@ TEST(RadiosimEndToEnd, AnswersAFrequencyReadAndCleansUpOnSigterm) {
   }
   EXPECT_EQ(sim.LogText(), "> FE FE 08 00 03 FD\n< FE FE 00 08 03 00 00 00 45 01 FD\n");
   const int status = sim.Stop();
-  EXPECT_TRUE(ExitedWith(status, 0)) << "status " << status;
+  EXPECT_EQ(status, 0);
   struct stat st {};
   EXPECT_NE(::lstat(sim.Link().c_str(), &st), 0) << "the link is still there";
 }
@@ -219,7 +167,7 @@ TEST(RadiosimEndToEnd, ClientMayCloseAndReopenTheLink) {
     port.Send(Hex("FE FE 08 00 03 FD"));
     EXPECT_EQ(HexText(port.Receive(11)), "FE FE 00 08 03 00 50 12 33 04 FD") << "round " << round;
   }
-  EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
+  EXPECT_EQ(sim.Stop(), 0);
 }
 
 TEST(RadiosimEndToEnd, OptoAtLineSpeedArrivesInPieces) {
@@ -240,7 +188,7 @@ TEST(RadiosimEndToEnd, OptoAtLineSpeedArrivesInPieces) {
   EXPECT_EQ(HexText(port.Receive(15)), "FE FE 60 00 15 01 FD FE FE 00 60 15 01 01 FD");
   port.Send(Hex("FE FE 60 00 15 02 FD"));
   EXPECT_EQ(HexText(port.Receive(16)), "FE FE 60 00 15 02 FD FE FE 00 60 15 02 01 20 FD");
-  EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
+  EXPECT_EQ(sim.Stop(), 0);
 }
 
 TEST(RadiosimEndToEnd, ReplacesAnOldLink) {
@@ -251,7 +199,7 @@ TEST(RadiosimEndToEnd, ReplacesAnOldLink) {
   char target[256] = {};
   ASSERT_GT(::readlink(sim.Link().c_str(), target, sizeof target - 1), 0);
   EXPECT_EQ(std::string(target).rfind("/dev/pts/", 0), 0u) << target;
-  EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
+  EXPECT_EQ(sim.Stop(), 0);
 }
 
 TEST(RadiosimEndToEnd, RefusesToReplaceAFile) {
@@ -259,19 +207,19 @@ TEST(RadiosimEndToEnd, RefusesToReplaceAFile) {
   std::ofstream(sim.Link()) << "not a link\n";
   ASSERT_NO_FATAL_FAILURE(sim.Start());
   EXPECT_FALSE(sim.WaitReady());
-  EXPECT_TRUE(ExitedWith(sim.WaitExit(), 1));
+  EXPECT_EQ(sim.WaitExit(), 1);
   EXPECT_TRUE(std::filesystem::is_regular_file(sim.Link()));
 }
 
 TEST(RadiosimEndToEnd, HelpAndUsageErrors) {
   SimProcess help({"--help"});
   ASSERT_NO_FATAL_FAILURE(help.Start());
-  EXPECT_TRUE(ExitedWith(help.WaitExit(), 0));
+  EXPECT_EQ(help.WaitExit(), 0);
   EXPECT_NE(help.Output().find("--protocol icom|opto|kenwood|aor3000|aor8000"), std::string::npos);
 
   SimProcess bad({"--protocol", "icom", "--fault", "boom"});
   ASSERT_NO_FATAL_FAILURE(bad.Start());
-  EXPECT_TRUE(ExitedWith(bad.WaitExit(), 2));
+  EXPECT_EQ(bad.WaitExit(), 2);
 }
 
 std::string ReadFile(const std::string& path) {
@@ -339,7 +287,7 @@ TEST(RadiosimEndToEnd, TextProtocolsAnswerAndWriteTheirMemoryBack) {
         EXPECT_EQ(std::string(got.begin(), got.end()), step.answer) << "after " << step.send;
       }
     }
-    EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
+    EXPECT_EQ(sim.Stop(), 0);
     EXPECT_EQ(ReadFile(sim.Memory()), c.memoryAfter);
     EXPECT_NE(sim.LogText().find(c.logLine), std::string::npos) << sim.LogText();
   }
@@ -359,7 +307,7 @@ TEST(RadiosimEndToEnd, IcomTransceiveAndMemoryFile) {
     port.Send(Hex("FE FE 08 00 08 01 00 FD FE FE 08 00 09 FD"));  // the VFO into channel 100
     EXPECT_EQ(HexText(port.Receive(12)), "FE FE 00 08 FB FD FE FE 00 08 FB FD");
   }
-  EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
+  EXPECT_EQ(sim.Stop(), 0);
   EXPECT_EQ(ReadFile(sim.Memory()), "12,146.52000,AM,0\n100,146.52000,AM,0\n");
 }
 
@@ -369,7 +317,7 @@ TEST(RadiosimEndToEnd, BadMemoryFileStopsTheStartWithItsLine) {
   sim.AddArgs({"--memory", sim.Memory()});
   ASSERT_NO_FATAL_FAILURE(sim.Start());
   EXPECT_FALSE(sim.WaitReady());
-  EXPECT_TRUE(ExitedWith(sim.WaitExit(), 2));
+  EXPECT_EQ(sim.WaitExit(), 2);
   EXPECT_NE(sim.Output().find("line 2: mode 'LOUD'"), std::string::npos) << sim.Output();
   EXPECT_EQ(ReadFile(sim.Memory()), "12,146.52,FM,0\n13,146.52,LOUD,0\n");  // left as it was
   struct stat st {};

@@ -54,4 +54,13 @@ inline QGroupBox* Group(Frame& model, QWidget* parent) {
   return box;
 }
 
+// The dialog takes the place its model gives and the size its contents need, and from then on
+// follows its model's window.
+inline void Place(Window& model, QWidget* dialog) {
+  const Window::Geometry& g = model.Bounds();
+  dialog->move(Twips(dialog, g.left), Twips(dialog, g.top));
+  dialog->setFixedSize(dialog->sizeHint());
+  BindWindow(model, dialog);
+}
+
 }  // namespace sv::view::dialog

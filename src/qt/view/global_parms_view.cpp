@@ -38,10 +38,7 @@ GlobalParmsView::GlobalParmsView(GlobalParmsDialog& m, QWidget* parent) : QWidge
     buttons->addWidget(Push(*button, this, colours));
   column->addLayout(buttons);
 
-  const Window::Geometry& g = m.window.Bounds();
-  move(Twips(this, g.left), Twips(this, g.top));
-  setFixedSize(sizeHint());
-  BindWindow(m.window, this);
+  Place(m.window, this);
 }
 
 }  // namespace sv::view

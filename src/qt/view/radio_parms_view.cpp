@@ -91,10 +91,7 @@ RadioParmsView::RadioParmsView(RadioParmsDialog& m, QWidget* parent) : QWidget(p
   buttons->addStretch();
   column->addLayout(buttons);
 
-  const Window::Geometry& g = m.window.Bounds();
-  move(Twips(this, g.left), Twips(this, g.top));
-  setFixedSize(sizeHint());
-  BindWindow(m.window, this);
+  Place(m.window, this);
 }
 
 }  // namespace sv::view

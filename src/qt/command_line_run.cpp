@@ -1,0 +1,20 @@
+#include "qt/command_line_run.h"
+
+#include <cstdio>
+
+#include "app/program.h"
+
+namespace sv {
+
+void CommandLineRun::LogLineAdded(const std::string& line) {
+  if (!echoLog_) return;
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void CommandLineRun::ConfigurationWritten() {
+  if (save_) program_.fileCommands.Save(*save_);
+}
+
+}  // namespace sv

@@ -1,0 +1,29 @@
+#pragma once
+// What the command line asks of a run as it goes: a headless run prints every new log line on
+// standard output, and --save writes the frequency file at exit, after the configuration.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/services.h"
+
+namespace sv {
+
+class Program;
+
+class CommandLineRun : public RunObserver {
+ public:
+  CommandLineRun(Program& program, bool echoLog, std::optional<std::filesystem::path> save)
+      : program_(program), echoLog_(echoLog), save_(std::move(save)) {}
+
+  void LogLineAdded(const std::string& line) override;
+  void ConfigurationWritten() override;
+
+ private:
+  Program& program_;
+  bool echoLog_;
+  std::optional<std::filesystem::path> save_;
+};
+
+}  // namespace sv
