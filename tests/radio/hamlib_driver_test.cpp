@@ -115,8 +115,8 @@ TEST_F(HamlibDriverTest, MemoriesAreStoredReadRecalledAndCleared) {
   EXPECT_EQ(app.CurFreq, 14652000);
   EXPECT_EQ(app.CurMode, 1);
 
-  // The dummy refuses memory mode itself (Hamlib 4.5 answers "Invalid parameter"), so a recall
-  // is only seen to be carried out; the IC-R7000 run against radiosim shows a recall end to end.
+  // Hamlib 4.5's dummy refuses its own memory mode ("Invalid parameter", logged), so of a recall
+  // only the answer is seen here.
   app.CurChannel = 4;
   EXPECT_TRUE(radio.Recall());
 
