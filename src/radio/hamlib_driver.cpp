@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -55,6 +56,13 @@ std::int32_t FreqFromHertz(freq_t hertz) {
 }
 freq_t HertzFromFreq(std::int32_t freq) { return static_cast<freq_t>(freq) * 10.0; }
 
+// Hamlib's text for a result, on one line as the message log holds it.
+std::string ErrorText(int result) {
+  std::string text = rigerror2(result);
+  text.erase(std::find_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }), text.end());
+  return text;
+}
+
 bool SetConf(RIG* rig, const char* name, const std::string& value) {
   const token_t token = rig_token_lookup(rig, name);
   return token != RIG_CONF_END && rig_set_conf(rig, token, value.c_str()) == RIG_OK;
@@ -83,6 +91,7 @@ HamlibOutcome ClassifyHamlibResult(int result) {
   }
 }
 
+// Hamlib refuses to close a rig that never opened, harmlessly; the cleanup is what frees it.
 void HamlibDriver::RigCloser::operator()(s_rig* rig) const {
   rig_close(rig);
   rig_cleanup(rig);
@@ -108,9 +117,8 @@ std::optional<std::string> HamlibDriver::Open() {
   if (!rig) return fmt::format("Hamlib knows no radio model {}.\n(rigctl -l lists them.)", radio.RigModel);
   RIG* r = rig.get();
   const auto failed = [&](int result) {
-    // rig_close on a rig that never opened is harmless; cleanup is what matters.
     return fmt::format("Com port {} Open Failed!\n{} {}: {}", radio.ComPort, r->caps->mfg_name, r->caps->model_name,
-                       rigerror2(result));
+                       ErrorText(result));
   };
 
   const int timeout = radio.Timeout > 0 ? radio.Timeout : kHamlibDefaultTimeout;
@@ -119,7 +127,11 @@ std::optional<std::string> HamlibDriver::Open() {
   // time-outs, not the backend's default four.
   SetConf(r, "retry", "1");
   if (r->caps->port_type == RIG_PORT_SERIAL) {
-    SetConf(r, "rig_pathname", ComPortDevice(radio.ComPort, link_.app.IniPath).string());
+    const std::filesystem::path device = ComPortDevice(radio.ComPort, link_.app.IniPath);
+    // Hamlib tries a missing device again and again for seconds, with the window frozen.
+    std::error_code ec;
+    if (!std::filesystem::exists(device, ec)) return failed(-RIG_EIO);
+    SetConf(r, "rig_pathname", device.string());
     if (radio.BaudIndex >= 0 && radio.BaudIndex < static_cast<int>(BaudRates.size()))
       SetConf(r, "serial_speed", std::to_string(std::atoi(BaudRates[static_cast<std::size_t>(radio.BaudIndex)])));
     SetConf(r, "data_bits", std::to_string(radio.DataBits));
@@ -156,7 +168,7 @@ bool HamlibDriver::Note(int result, std::string_view call) {
   const HamlibOutcome outcome = ClassifyHamlibResult(result);
   const bool answered = outcome != HamlibOutcome::Silent;
   link_.NoteAnswer(answered, "Hamlib not responding..", "Hamlib responding again..");
-  if (outcome == HamlibOutcome::Rejected) link_.app.LogMessage(fmt::format("Hamlib {}: {}", call, rigerror2(result)));
+  if (outcome == HamlibOutcome::Rejected) link_.app.LogMessage(fmt::format("Hamlib {}: {}", call, ErrorText(result)));
   return answered;
 }
 
