@@ -123,9 +123,10 @@ std::optional<std::string> HamlibDriver::Open() {
 
   const int timeout = radio.Timeout > 0 ? radio.Timeout : kHamlibDefaultTimeout;
   SetConf(r, "timeout", std::to_string(timeout));
-  // One retry: a radio that missed a command once gets one more chance, a silent one costs two
-  // time-outs, not the backend's default four.
-  SetConf(r, "retry", "1");
+  // No retries: a backend already waits up to a time-out for each of a command's echo and answer,
+  // and some calls send two commands, so each retry would multiply the time the window stands
+  // still for a silent radio. The next poll asks again anyway.
+  SetConf(r, "retry", "0");
   if (r->caps->port_type == RIG_PORT_SERIAL) {
     const std::filesystem::path device = ComPortDevice(radio.ComPort, link_.app.IniPath);
     // Hamlib tries a missing device again and again for seconds, with the window frozen.
