@@ -10,6 +10,7 @@ packages=(
   xvfb xauth
   python3 python3-dbf
   qt6-svg-dev
+  libhamlib-dev libhamlib-utils
   desktop-file-utils appstream shared-mime-info man-db
   dpkg-dev fakeroot file lintian libxml2-utils bsdextrautils
   clang libclang-rt-14-dev

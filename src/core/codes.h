@@ -32,7 +32,15 @@ enum class SignalDetection : std::int16_t {
 };
 
 // The command set a radio speaks ("PROTOCOL" in the configuration; index into ProtocolNames).
-enum class Protocol : std::int16_t { Local = 0, Icom = 1, Kenwood = 2, Aor3000 = 3, Aor8000 = 4, Opto = 5 };
+enum class Protocol : std::int16_t {
+  Local = 0,
+  Icom = 1,
+  Kenwood = 2,
+  Aor3000 = 3,
+  Aor8000 = 4,
+  Opto = 5,
+  Hamlib = 6,  // any radio Hamlib has a backend for, by its model number
+};
 
 constexpr int ToInt(RequestCode code) { return static_cast<int>(code); }
 

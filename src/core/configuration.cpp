@@ -75,6 +75,7 @@ void App::ReadConfiguration() {
     r.Timeout = static_cast<std::int32_t>(std::clamp<long long>(readInt(section, "TIMEOUT", 0), 0, 60000));
     r.MaxFreq = TextAsNumber(readText(section, "MAXFREQ", section, 20));
     r.MinFreq = TextAsNumber(readText(section, "MINFREQ", section, 20));
+    r.RigModel = static_cast<std::int32_t>(std::clamp<long long>(readInt(section, "RIGMODEL", 0), 0, kRigModelMax));
   }
 
   UseStdFreqs = CheckState(readInt(kGlobals, "USESTD", 0));
@@ -105,7 +106,7 @@ void App::ReadConfiguration() {
     r.StopBits = InRange(stop[n], 1, 2, 1);
     r.ComPort = InRange(port[n], 1, 4, 1);
     r.MinChan = InRange(minChan[n], 0, 1, 0);
-    r.Protocol = static_cast<Protocol>(InRange(protocol[n], 0, 5, 0));
+    r.Protocol = static_cast<Protocol>(InRange(protocol[n], 0, 6, 0));
   }
 }
 
@@ -148,6 +149,7 @@ void App::WriteConfiguration() {
     put(section, "MAXFREQ", std::to_string(r.MaxFreq));
     put(section, "MINFREQ", std::to_string(r.MinFreq));
     put(section, "TIMEOUT", std::to_string(r.Timeout));
+    put(section, "RIGMODEL", std::to_string(r.RigModel));
   }
   put(kGlobals, "USESTD", std::to_string(UseStdFreqs));
   put(kGlobals, "MEMSYNC", std::to_string(MemorySync));

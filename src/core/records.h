@@ -62,6 +62,8 @@ struct SearchBank {
 };
 
 inline constexpr int kRadioNameLength = 20;
+// Hamlib's model numbers are well below this; anything larger is not a model.
+inline constexpr std::int32_t kRigModelMax = 999999;
 
 struct RadioProfile {
   std::string Name = PadName("(not defined)");
@@ -78,6 +80,8 @@ struct RadioProfile {
   std::int32_t MaxFreq = 99900000;
   std::int32_t MinFreq = 50000;
   std::int32_t Timeout = 0;
+  // Hamlib's number for the radio model ("RIGMODEL"; `rigctl -l` lists them); 0 for none.
+  std::int32_t RigModel = 0;
 
   // Names are held as exactly 20 characters, blank-filled or cut.
   static std::string PadName(std::string name) {
@@ -89,8 +93,8 @@ struct RadioProfile {
 // The fixed tables, filled once and never changed.
 inline constexpr std::array<const char*, 10> ModeNames = {"n/a", "FM ", "FMn", "FMw", "AM ",
                                                          "LSB", "USB", "SSB", "CW ", "FSK"};
-inline constexpr std::array<const char*, 6> ProtocolNames = {"LOCAL",   "ICOM",    "KENWOOD",
-                                                             "AOR3000", "AOR8000", "OPTO"};
+inline constexpr std::array<const char*, 7> ProtocolNames = {"LOCAL",   "ICOM", "KENWOOD", "AOR3000",
+                                                             "AOR8000", "OPTO", "HAMLIB"};
 inline constexpr std::array<const char*, 6> BaudRates = {" 300", " 1200", " 2400", " 4800", " 9600", "19200"};
 inline constexpr std::array<std::int32_t, 13> SpectrumSpans = {1000000000, 100000000, 50000000, 20000000, 10000000,
                                                                5000000,    2000000,   1000000,  500000,   200000,

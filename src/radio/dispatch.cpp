@@ -14,7 +14,8 @@ RadioDispatch::RadioDispatch(App& app, CommPort& port)
       opto_(MakeLink(), CivDriver::Variant::Opto),
       kenwood_(MakeLink()),
       aor3000_(MakeLink()),
-      aor8000_(MakeLink()) {}
+      aor8000_(MakeLink()),
+      hamlib_(MakeLink()) {}
 
 RadioDriver& RadioDispatch::Driver() {
   switch (app_.SelectedProtocol()) {
@@ -23,12 +24,19 @@ RadioDriver& RadioDispatch::Driver() {
     case Protocol::Aor3000: return aor3000_;
     case Protocol::Aor8000: return aor8000_;
     case Protocol::Opto: return opto_;
+    case Protocol::Hamlib: return hamlib_;
     case Protocol::Local: break;
   }
   return local_;
 }
 
-bool RadioDispatch::Reachable() const { return app_.SelectedProtocol() == Protocol::Local || port_.PortOpen(); }
+bool RadioDispatch::Reachable() const {
+  switch (app_.SelectedProtocol()) {
+    case Protocol::Local: return true;
+    case Protocol::Hamlib: return hamlib_.IsOpen();  // Hamlib keeps the port itself
+    default: return port_.PortOpen();
+  }
+}
 
 void RadioDispatch::SelectRadioVfo() {
   if (Reachable()) Driver().SelectVfo();

@@ -12,6 +12,7 @@
 #include "radio/aor3000_driver.h"
 #include "radio/aor8000_driver.h"
 #include "radio/civ_driver.h"
+#include "radio/hamlib_driver.h"
 #include "radio/kenwood_driver.h"
 #include "radio/link_state.h"
 #include "radio/local_radio.h"
@@ -55,6 +56,7 @@ class RadioDispatch : public RadioLink {
   bool CheckRange();
   void ReadSignalByQuery(bool afterCarrier);
   bool ConfigureAndOpen();
+  void OpenHamlib();
   DriverLink MakeLink() { return DriverLink(app_, port_, link_); }
 
   App& app_;
@@ -66,6 +68,7 @@ class RadioDispatch : public RadioLink {
   KenwoodDriver kenwood_;
   Aor3000Driver aor3000_;
   Aor8000Driver aor8000_;
+  HamlibDriver hamlib_;
 };
 
 }  // namespace sv

@@ -26,11 +26,29 @@ bool RadioDispatch::ConfigureAndOpen() {
   return port_.SetPortOpen(true);
 }
 
+void RadioDispatch::OpenHamlib() {
+  if (const std::optional<std::string> failure = hamlib_.Open()) {
+    app_.host.MessageBox(
+        MessageBoxRequest{*failure, "Com Port Failure", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
+    return;
+  }
+  if (!hamlib_.HasMemoryTransfer()) app_.display().EnableRadioControls(false);
+  link_.RadioSilent = kFalse;
+}
+
 void RadioDispatch::OpenRadioPort() {
   link_.RxBuffer.clear();
   if (port_.PortOpen()) port_.SetPortOpen(false);
+  hamlib_.Close();
   app_.display().EnableRadioControls(true);
   if (app_.SelectedProtocol() == Protocol::Local) return;
+  if (app_.SelectedProtocol() == Protocol::Hamlib) {
+    if (app_.SelectedRadio().ComPort > 0)
+      OpenHamlib();
+    else
+      link_.RadioSilent = kFalse;
+    return;
+  }
 
   const RadioProfile& radio = app_.SelectedRadio();
   if (radio.ComPort > 0) {

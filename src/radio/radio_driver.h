@@ -6,6 +6,8 @@
 
 namespace sv {
 
+class CommPort;
+
 class RadioDriver {
  public:
   virtual ~RadioDriver() = default;
@@ -24,6 +26,9 @@ class RadioDriver {
   virtual bool HasSignalReport() const = 0;
   // Load All, Set All and the memory and VFO buttons need memory and VFO operations.
   virtual bool HasMemoryTransfer() const { return true; }
+  // The carrier-detect line, for "Hardware" detection; a driver whose radio reports its squelch
+  // in another way answers for it.
+  virtual bool CarrierDetect(CommPort& port);
   // Runs right after the port has opened.
   virtual void Start() {}
 };

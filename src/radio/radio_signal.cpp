@@ -2,6 +2,8 @@
 
 namespace sv {
 
+bool RadioDriver::CarrierDetect(CommPort& port) { return port.CDHolding(); }
+
 // "Software" detection asks the radio; a radio without a report of its own keeps the level it
 // had (for LOCAL, the one the user clicked on the meter), after a plain wait unless the carrier
 // line already answered for it.
@@ -16,10 +18,10 @@ void RadioDispatch::ReadSignalByQuery(bool afterCarrier) {
 
 void RadioDispatch::ReadRadioSignal() {
   switch (app_.SelectedRadio().SignalDetect) {
-    case SignalDetection::Hardware: app_.SignalLevel = port_.CDHolding() ? 9 : 0; break;
+    case SignalDetection::Hardware: app_.SignalLevel = Driver().CarrierDetect(port_) ? 9 : 0; break;
     case SignalDetection::Software: ReadSignalByQuery(false); break;
     case SignalDetection::Both:
-      if (port_.CDHolding())
+      if (Driver().CarrierDetect(port_))
         ReadSignalByQuery(true);
       else
         app_.SignalLevel = 0;

@@ -16,15 +16,17 @@ struct ProtocolChoice {
   std::string_view name;
   bool usesAddress;        // a bus address picks the radio on the line (CI-V)
   bool usesChannelLimits;  // the user sets the radio's channel numbering
+  bool usesRigModel = false;  // Hamlib picks the radio's backend by its model number
 };
 
-inline constexpr std::array<ProtocolChoice, 6> kProtocolChoices = {{
+inline constexpr std::array<ProtocolChoice, 7> kProtocolChoices = {{
     {Protocol::Local, "LOCAL", false, true},
     {Protocol::Icom, "ICOM", true, true},
     {Protocol::Kenwood, "KENWOOD", false, true},
     {Protocol::Aor3000, "AOR3000", false, true},
     {Protocol::Aor8000, "AOR8000", false, true},
     {Protocol::Opto, "OPTO", true, false},
+    {Protocol::Hamlib, "HAMLIB", true, true, true},
 }};
 
 // The list position of a stored protocol code; none for a code the program does not speak.

@@ -17,6 +17,7 @@ namespace {
 constexpr double kFreqLimitMax = 9999.99999;
 constexpr int kTimeoutItems = 8;
 constexpr int kAddressMax = 255;
+constexpr int kRigModelDigits = 6;
 const char* const kDetectNames[] = {"(none)", "Hardware", "Software", "Both"};
 
 // A list's item as a number ("3" of the port list, "120" of the time-outs).
@@ -60,6 +61,8 @@ RadioParmsDialog::RadioParmsDialog(App& app) : app_(app) {
   AddrTxt.SetMaxLength(3);
   AddrTxt.SetText("08");
   TimeoutCaption.SetCaption("Timeout \n (mSecs)");
+  RigModelCaption.SetCaption("Hamlib Model\n(HAMLIB)");
+  RigModelTxt.SetMaxLength(kRigModelDigits);
 
   OKCmd.SetCaption("OK");
   OKCmd.SetBackColor({255, 0, 0});
@@ -85,6 +88,7 @@ RadioParmsDialog::RadioParmsDialog(App& app) : app_(app) {
   };
   RadNameTxt.onChange = [this] { Changed(); };
   AddrTxt.onChange = [this] { Changed(); };
+  RigModelTxt.onChange = [this] { Changed(); };
   ChanLimTxt.onKeyPress = [](char& key) {
     const auto code = static_cast<unsigned char>(key);
     if (code >= 32 && !IsDigit(key)) key = 0;
@@ -156,6 +160,7 @@ void RadioParmsDialog::LoadRadioIntoDialog() {
   FrqLimTxt[0].SetText(FreqToMhzText(r.MinFreq));
   FrqLimTxt[1].SetText(FreqToMhzText(r.MaxFreq));
   ShowStoredText(AddrTxt, std::to_string(r.Address), 3);
+  ShowStoredText(RigModelTxt, std::to_string(r.RigModel), kRigModelDigits);
   // 30 shows position 0 and 240 position 7; an unset 0 shows "60".
   TimeoutCmb.SetListIndex(std::abs(r.Timeout / 30 - 1));
   FlowChk.SetValue(r.FlowControl != kFalse ? 1 : 0);
@@ -169,6 +174,7 @@ void RadioParmsDialog::UpdateProtocolFields() {
   const bool known = position >= 0 && position < static_cast<int>(kProtocolChoices.size());
   const ProtocolChoice* choice = known ? &kProtocolChoices[static_cast<std::size_t>(position)] : nullptr;
   AddrTxt.SetEnabled(choice && choice->usesAddress);
+  RigModelTxt.SetEnabled(choice && choice->usesRigModel);
   const bool limits = !choice || choice->usesChannelLimits;
   OrgCmb.SetEnabled(limits);
   ChanLimTxt.SetEnabled(limits);
@@ -230,6 +236,16 @@ void RadioParmsDialog::Ok() {
                           "Radio Parms", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
     return;
   }
+  // Hamlib opens no radio without a model: 0 is as wrong as letters here.
+  const std::optional<int> model = WholeNumberUpTo(RigModelTxt.Text(), kRigModelMax);
+  if ((!model || *model == 0) && RigModelTxt.Enabled()) {
+    app_.host.SetWaitCursor(false);
+    app_.host.MessageBox({fmt::format("The Hamlib model \"{}\" is not a number from 1 to {}.\n(rigctl -l lists the "
+                                      "models.)\nNothing has been changed.",
+                                      RigModelTxt.Text(), kRigModelMax),
+                          "Radio Parms", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
+    return;
+  }
 
   if (OrgCmb.ListIndex() >= 0) r.MinChan = static_cast<std::int16_t>(ShownNumber(OrgCmb));
   if (ProtoCmb.ListIndex() >= 0) r.Protocol = static_cast<Protocol>(ProtoCmb.ItemData(ProtoCmb.ListIndex()));
@@ -244,6 +260,7 @@ void RadioParmsDialog::Ok() {
   r.MaxFreq = MhzTextToFreq(FrqLimTxt[1].Text());
   // A disabled address box the user cannot correct keeps the stored address.
   if (address) r.Address = static_cast<std::int16_t>(*address);
+  if (model && *model > 0) r.RigModel = *model;
   if (TimeoutCmb.ListIndex() >= 0) r.Timeout = ShownNumber(TimeoutCmb);
   r.FlowControl = ToFlag(FlowChk.Value() != 0);
 

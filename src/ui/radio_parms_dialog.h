@@ -59,6 +59,8 @@ class RadioParmsDialog {
   TextBox AddrTxt{"AddrTxt"};
   Label TimeoutCaption{"TimeoutCaption"};
   ComboBox TimeoutCmb{"TimeoutCmb"};
+  Label RigModelCaption{"RigModelCaption"};
+  TextBox RigModelTxt{"RigModelTxt"};
 
   Button OKCmd{"OKCmd"};
   Button CanCmd{"CanCmd"};

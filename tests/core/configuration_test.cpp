@@ -87,7 +87,8 @@ TEST_F(ConfigurationTest, WritesEverySectionAndKeyInOrder) {
   app.WriteConfiguration();
   EXPECT_FALSE(app.ConfigurationWriteFailed);
   const std::vector<std::string> radioKeys = {"NAME", "BAUD",   "BITS",    "STOP",    "PORT",    "FLOW",    "DETECT",
-                                              "PROTOCOL", "ADDR", "MAXCHAN", "MINCHAN", "MAXFREQ", "MINFREQ", "TIMEOUT"};
+                                              "PROTOCOL", "ADDR", "MAXCHAN", "MINCHAN", "MAXFREQ", "MINFREQ", "TIMEOUT",
+                                              "RIGMODEL"};
   const std::vector<std::string> globalKeys = {"USESTD", "MEMSYNC", "PRIORITY",  "USEBANKS", "SIGRSM",
                                                "LOGGING", "MEMORY", "RSMTIME",  "DLYTIME",  "PRIORTIME",
                                                "SPEED",  "RADIOSEL", "DBFILE", "STARTFRQ", "RESOLVE"};
@@ -106,6 +107,32 @@ TEST_F(ConfigurationTest, WritesEverySectionAndKeyInOrder) {
   EXPECT_NE(text.find("DBFILE=Sorvanta.dbf\n"), std::string::npos);
   EXPECT_NE(text.find("FLOW=0\n"), std::string::npos);
   EXPECT_NE(text.find("PRIORITY=0\n"), std::string::npos);
+}
+
+TEST_F(ConfigurationTest, HamlibProfileKeepsItsModelAndFilesWithoutOneReadAsBefore) {
+  WriteIni(
+      "[Radio0]\nPROTOCOL=6\nRIGMODEL=3040\nPORT=2\nBAUD=2\nTIMEOUT=90\n"
+      "[Radio1]\nPROTOCOL=1\n"
+      "[Radio2]\nPROTOCOL=7\nRIGMODEL=-5\n"
+      "[Radio3]\nPROTOCOL=6\nRIGMODEL=12345678\n");
+  app.ReadConfiguration();
+  EXPECT_EQ(app.Radios[0].Protocol, Protocol::Hamlib);
+  EXPECT_EQ(app.Radios[0].RigModel, 3040);
+  EXPECT_EQ(app.Radios[0].ComPort, 2);
+  EXPECT_EQ(app.Radios[0].BaudIndex, 2);
+  EXPECT_EQ(app.Radios[0].Timeout, 90);
+  EXPECT_EQ(app.Radios[1].Protocol, Protocol::Icom);
+  EXPECT_EQ(app.Radios[1].RigModel, 0);  // an older file has no model
+  EXPECT_EQ(app.Radios[2].Protocol, Protocol::Local);
+  EXPECT_EQ(app.Radios[2].RigModel, 0);
+  EXPECT_EQ(app.Radios[3].RigModel, kRigModelMax);
+  app.WriteConfiguration();
+  const std::string text = ReadIni();
+  EXPECT_NE(text.find("RIGMODEL=3040\n"), std::string::npos);
+  app.Radios[0] = RadioProfile{};
+  app.ReadConfiguration();
+  EXPECT_EQ(app.Radios[0].RigModel, 3040);
+  EXPECT_EQ(app.Radios[0].Protocol, Protocol::Hamlib);
 }
 
 TEST_F(ConfigurationTest, CorrectionsAndNumbersAsText) {

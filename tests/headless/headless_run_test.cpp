@@ -74,13 +74,14 @@ TEST_F(HeadlessRun, WithoutConfigurationWritesTheDefaultsAtSigterm) {
   const auto sections = Sections();
   ASSERT_EQ(sections.size(), 9u) << ReadFile(ini);
   const std::vector<std::string> radioKeys = {"NAME", "BAUD",    "BITS",    "STOP",    "PORT",    "FLOW",   "DETECT",
-                                              "PROTOCOL", "ADDR", "MAXCHAN", "MINCHAN", "MAXFREQ", "MINFREQ", "TIMEOUT"};
+                                              "PROTOCOL", "ADDR", "MAXCHAN", "MINCHAN", "MAXFREQ", "MINFREQ", "TIMEOUT",
+                                              "RIGMODEL"};
   for (int n = 0; n < 8; ++n) {
     const auto& [name, keys] = sections[n];
     EXPECT_EQ(name, "Radio" + std::to_string(n));
     ASSERT_EQ(keys.size(), radioKeys.size());
     const std::vector<std::string> values = {"Radio" + std::to_string(n) + std::string(14, ' '),
-                                             "0", "8", "1", "1", "0", "0", "0", "8", "99", "0", "0", "0", "0"};
+                                             "0", "8", "1", "1", "0", "0", "0", "8", "99", "0", "0", "0", "0", "0"};
     for (std::size_t k = 0; k < keys.size(); ++k) {
       EXPECT_EQ(keys[k].first, radioKeys[k]);
       EXPECT_EQ(keys[k].second, values[k]) << name << " " << radioKeys[k];

@@ -67,7 +67,7 @@ TEST_F(RadioParmsTest, OpensOnTheRadioOfTheMenuEntryWithEveryListFilled) {
   EXPECT_EQ(Texts(d.StopCmb), (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(Texts(d.OrgCmb), (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(Texts(d.DetCmb), (std::vector<std::string>{"(none)", "Hardware", "Software", "Both"}));
-  EXPECT_EQ(Texts(d.ProtoCmb), (std::vector<std::string>{"LOCAL", "ICOM", "KENWOOD", "AOR3000", "AOR8000", "OPTO"}));
+  EXPECT_EQ(Texts(d.ProtoCmb), (std::vector<std::string>{"LOCAL", "ICOM", "KENWOOD", "AOR3000", "AOR8000", "OPTO", "HAMLIB"}));
   EXPECT_EQ(Texts(d.TimeoutCmb), (std::vector<std::string>{"30", "60", "90", "120", "150", "180", "210", "240"}));
 
   EXPECT_EQ(d.RadSelCmb.ListIndex(), 2);
@@ -148,6 +148,7 @@ TEST_F(RadioParmsTest, ProtocolDecidesWhichFieldsAreOffered) {
     const char* name;
     bool address;
     bool channels;
+    bool model = false;
   };
   OpenOn(2);
   for (const Case& c : std::vector<Case>{{"LOCAL", false, true},
@@ -155,13 +156,15 @@ TEST_F(RadioParmsTest, ProtocolDecidesWhichFieldsAreOffered) {
                                          {"KENWOOD", false, true},
                                          {"AOR3000", false, true},
                                          {"AOR8000", false, true},
-                                         {"OPTO", true, false}}) {
+                                         {"OPTO", true, false},
+                                         {"HAMLIB", true, true, true}}) {
     const auto items = Texts(d.ProtoCmb);
     const int position = static_cast<int>(std::find(items.begin(), items.end(), c.name) - items.begin());
     d.ProtoCmb.Choose(position);
     EXPECT_EQ(d.AddrTxt.Enabled(), c.address) << c.name;
     EXPECT_EQ(d.OrgCmb.Enabled(), c.channels) << c.name;
     EXPECT_EQ(d.ChanLimTxt.Enabled(), c.channels) << c.name;
+    EXPECT_EQ(d.RigModelTxt.Enabled(), c.model) << c.name;
   }
 }
 
@@ -294,6 +297,7 @@ TEST_F(RadioParmsTest, EveryFieldMarksTheDialogChanged) {
   const std::vector<Case> cases{
       {"name", [](RadioParmsDialog& d) { d.RadNameTxt.TypeKey('x'); }},
       {"address", [](RadioParmsDialog& d) { d.AddrTxt.TypeKey('1'); }},
+      {"hamlib model", [](RadioParmsDialog& d) { d.RigModelTxt.SetText("3040"); }},
       {"max channel", [](RadioParmsDialog& d) { d.ChanLimTxt.TypeKey('1'); }},
       {"min frequency", [](RadioParmsDialog& d) { d.FrqLimTxt[0].TypeKey(TextBox::kBackspace); }},
       {"max frequency", [](RadioParmsDialog& d) { d.FrqLimTxt[1].TypeKey(TextBox::kBackspace); }},
@@ -387,6 +391,45 @@ TEST_F(RadioParmsTest, AnAddressThatIsNotAByteKeepsTheDialogOpen) {
   d.OKCmd.Click();
   EXPECT_FALSE(d.window.Visible());
   EXPECT_EQ(app.Radios[2].Address, 255);
+}
+
+TEST_F(RadioParmsTest, AHamlibModelMustBeANumberAndIsKeptWhileTheBoxIsOff) {
+  const auto hamlib = static_cast<int>(ProtocolPosition(static_cast<int>(Protocol::Hamlib)).value());
+  for (const std::string text : {"abc", "0", "", "-1", "30.4", "12a"}) {
+    OpenOn(2);
+    d.ProtoCmb.Choose(hamlib);
+    d.RadNameTxt.UserEdit("Changed");
+    d.RigModelTxt.UserEdit(text);
+    const auto boxes = host.Boxes().size();
+    d.OKCmd.Click();
+    ASSERT_EQ(host.Boxes().size(), boxes + 1) << text;
+    EXPECT_EQ(host.Boxes().back().title, "Radio Parms");
+    EXPECT_NE(host.Boxes().back().text.find("The Hamlib model \"" + text + "\" is not a number from 1 to 999999."),
+              std::string::npos)
+        << host.Boxes().back().text;
+    EXPECT_TRUE(d.window.Visible()) << text;
+    EXPECT_EQ(app.Radios[2].Name, RadioProfile::PadName("IC-R7000")) << "nothing written";
+    host.AnswerNextBox(MsgResult::Yes);
+    d.CanCmd.Click();
+  }
+  OpenOn(2);
+  d.ProtoCmb.Choose(hamlib);
+  d.RigModelTxt.UserEdit("3040");
+  d.OKCmd.Click();
+  EXPECT_FALSE(d.window.Visible());
+  EXPECT_EQ(app.Radios[2].Protocol, Protocol::Hamlib);
+  EXPECT_EQ(app.Radios[2].RigModel, 3040);
+  OpenOn(2);
+  EXPECT_EQ(d.RigModelTxt.Text(), "3040");
+  EXPECT_TRUE(d.RigModelTxt.Enabled());
+
+  // Another protocol leaves the box off, whatever it holds, and the model as it was.
+  d.ProtoCmb.Choose(1);
+  d.RigModelTxt.UserEdit("x");
+  d.OKCmd.Click();
+  EXPECT_FALSE(d.window.Visible());
+  EXPECT_EQ(app.Radios[2].Protocol, Protocol::Icom);
+  EXPECT_EQ(app.Radios[2].RigModel, 3040);
 }
 
 TEST_F(RadioParmsTest, AStoredAddressOutsideAByteIsShownWholeAndKeptWhileTheBoxIsOff) {

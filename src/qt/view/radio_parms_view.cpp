@@ -76,6 +76,7 @@ RadioParmsView::RadioParmsView(RadioParmsDialog& m, QWidget* parent) : QWidget(p
   Row(p, Caption(m.ProtoCaption, program), List(m.ProtoCmb, program));
   Row(p, Caption(m.AddrCaption, program), Entry(m.AddrTxt, program, 600));
   Row(p, Caption(m.TimeoutCaption, program), List(m.TimeoutCmb, program));
+  Row(p, Caption(m.RigModelCaption, program), Entry(m.RigModelTxt, program, 900));
   p->setRowStretch(p->rowCount(), 1);
   frames->addWidget(program);
   column->addLayout(frames);

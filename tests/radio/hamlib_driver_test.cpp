@@ -1,0 +1,257 @@
+// The HAMLIB driver in-process against Hamlib's own simulated radios: the dummy (model 1), which
+// keeps VFOs, memories and levels, and the dummy without VFOs (model 6); and a real backend on a
+// pseudo-terminal nobody answers.
+
+#include <gtest/gtest.h>
+#include <hamlib/rig.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "radio/hamlib_driver.h"
+#include "radio_fixture.h"
+
+namespace sv::testing {
+namespace {
+
+constexpr int kDummy = RIG_MODEL_DUMMY;
+constexpr int kDummyNoVfo = RIG_MODEL_DUMMY_NOVFO;
+
+class HamlibDriverTest : public RadioTest {
+ protected:
+  HamlibDriverTest() {
+    Use(Protocol::Hamlib);
+    app.Radios[0].RigModel = kDummy;
+    app.Radios[0].MaxFreq = kFreqMax;
+  }
+
+  void OpenModel(int model) {
+    app.Radios[0].RigModel = model;
+    Open();
+  }
+
+  void TuneTo(std::int32_t freq, std::uint8_t mode) {
+    app.CurFreq = freq;
+    app.CurMode = mode;
+    radio.TuneRadio();
+  }
+
+  // What the radio shows, read back into a cleared tuning state.
+  std::pair<std::int32_t, int> Shown() {
+    app.CurFreq = 0;
+    app.CurMode = 0;
+    radio.ReadRadioState();
+    return {app.CurFreq, app.CurMode};
+  }
+};
+
+TEST_F(HamlibDriverTest, OpensTheDummyWithoutAPortAndTunesIt) {
+  Open();
+  EXPECT_TRUE(host.Boxes().empty());
+  EXPECT_EQ(port.Opens(), 0);  // Hamlib keeps its own port
+  TuneTo(14652000, 1);
+  EXPECT_EQ(Shown(), std::make_pair(14652000, 1));
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(HamlibDriverTest, ModesGoThroughHamlibAndBack) {
+  Open();
+  struct Case {
+    std::uint8_t sent;
+    int read;  // SSB is sent as USB and reads back as such
+  };
+  for (const Case c : {Case{1, 1}, Case{3, 3}, Case{4, 4}, Case{5, 5}, Case{6, 6}, Case{7, 6}, Case{8, 8}, Case{9, 9}}) {
+    TuneTo(4500000 + c.sent * 1000, c.sent);
+    EXPECT_EQ(Shown(), std::make_pair(4500000 + c.sent * 1000, c.read)) << int{c.sent};
+  }
+}
+
+TEST_F(HamlibDriverTest, AttenuatorFollowsTheTuningState) {
+  Open();
+  app.CurAtt = kTrue;
+  TuneTo(14652000, 4);
+  app.CurAtt = kFalse;
+  radio.ReadRadioState();
+  EXPECT_EQ(app.CurAtt, kTrue);
+  app.CurAtt = kFalse;
+  TuneTo(14652000, 4);
+  app.CurAtt = kTrue;
+  radio.ReadRadioState();
+  EXPECT_EQ(app.CurAtt, kFalse);
+}
+
+TEST_F(HamlibDriverTest, VfoAAndBKeepTheirOwnFrequencies) {
+  Open();
+  app.VfoSelect = kFalse;
+  radio.SelectRadioVfo();
+  TuneTo(14500000, 1);
+  app.VfoSelect = kTrue;
+  radio.SelectRadioVfo();
+  TuneTo(43300000, 4);
+  EXPECT_EQ(Shown(), std::make_pair(43300000, 4));
+  app.VfoSelect = kFalse;
+  radio.SelectRadioVfo();
+  EXPECT_EQ(Shown(), std::make_pair(14500000, 1));
+}
+
+TEST_F(HamlibDriverTest, MemoriesAreStoredReadRecalledAndCleared) {
+  Open();
+  EXPECT_TRUE(radio.Driver().HasMemoryTransfer());
+  app.CurChannel = 3;
+  app.CurFreq = 14652000;
+  app.CurMode = 1;
+  EXPECT_TRUE(radio.Store());
+  app.CurChannel = 4;
+  app.CurFreq = 12150000;
+  app.CurMode = 4;
+  EXPECT_TRUE(radio.Store());
+
+  app.CurChannel = 3;
+  app.CurFreq = 0;
+  app.CurMode = 0;
+  EXPECT_TRUE(radio.ReadChannel());
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.CurMode, 1);
+
+  // Hamlib 4.5's dummy refuses its own memory mode ("Invalid parameter", logged), so of a recall
+  // only the answer is seen here.
+  app.CurChannel = 4;
+  EXPECT_TRUE(radio.Recall());
+
+  // A store of nothing empties the channel; the channel reads back empty.
+  app.CurChannel = 3;
+  app.CurFreq = 0;
+  app.CurMode = 0;
+  EXPECT_TRUE(radio.Store());
+  app.CurFreq = 14500000;
+  EXPECT_TRUE(radio.ReadChannel());
+  EXPECT_EQ(app.CurFreq, 0);
+  EXPECT_EQ(app.CurMode, 0);
+
+  // Tuning after a recall tunes the VFO again, not the channel.
+  app.CurChannel = 4;
+  radio.Recall();
+  TuneTo(14400000, 1);
+  EXPECT_EQ(Shown(), std::make_pair(14400000, 1));
+  EXPECT_TRUE(radio.ReadChannel());
+  EXPECT_EQ(app.CurFreq, 12150000);
+}
+
+TEST_F(HamlibDriverTest, SignalBySMeterStrength) {
+  app.Radios[0].SignalDetect = SignalDetection::Software;
+  Open();
+  ASSERT_TRUE(radio.Driver().HasSignalReport());
+  TuneTo(14652000, 1);
+  app.SignalLevel = 200;
+  app.SignalThreshold = 0;
+  EXPECT_TRUE(radio.Driver().ReadSignal());
+  EXPECT_LE(app.SignalLevel, 12);  // the dummy's meter wanders; it is read and scaled
+  radio.ReadRadioSignal();
+  EXPECT_LE(app.SignalLevel, 11);  // the program's cap
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(HamlibDriverTest, SignalBySquelch) {
+  // "Hardware" asks Hamlib for the squelch instead of a port line Hamlib holds itself; the
+  // dummy's squelch stays closed.
+  app.Radios[0].SignalDetect = SignalDetection::Hardware;
+  Open();
+  TuneTo(14652000, 1);
+  app.SignalLevel = 7;
+  radio.ReadRadioSignal();
+  EXPECT_EQ(app.SignalLevel, 0);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(HamlibDriverTest, StrengthInDecibelsBecomesSUnits) {
+  struct Case {
+    int db;
+    int level;
+  };
+  for (const Case c : {Case{-80, 0}, Case{-54, 0}, Case{-48, 1}, Case{-6, 8}, Case{0, 9}, Case{10, 10}, Case{20, 11},
+                       Case{30, 12}, Case{60, 12}})
+    EXPECT_EQ(HamlibMeterLevel(c.db), c.level) << c.db;
+}
+
+TEST_F(HamlibDriverTest, OperationsTheModelLacksAreLoggedOnce) {
+  OpenModel(kDummyNoVfo);
+  ASSERT_TRUE(host.Boxes().empty());
+  for (int n = 0; n < 3; ++n) {
+    app.VfoSelect = n % 2 != 0 ? kTrue : kFalse;
+    EXPECT_TRUE(radio.Driver().SelectVfo());
+  }
+  EXPECT_EQ(LogCount("Hamlib Dummy No VFO cannot select VFO A/B"), 1) << ::testing::PrintToString(log);
+  // The lack of VFOs takes nothing else away.
+  app.CurFreq = 14652000;
+  app.CurMode = 1;
+  EXPECT_TRUE(radio.Tune());
+  EXPECT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
+  // Opening again starts a new count.
+  Open();
+  radio.Driver().SelectVfo();
+  EXPECT_EQ(LogCount("Hamlib Dummy No VFO cannot select VFO A/B"), 1);
+}
+
+TEST_F(HamlibDriverTest, ResultsSortIntoAnswersRefusalsLacksAndSilence) {
+  struct Case {
+    int result;
+    HamlibOutcome outcome;
+  };
+  for (const Case c : {Case{RIG_OK, HamlibOutcome::Done}, Case{-RIG_EINVAL, HamlibOutcome::Rejected},
+                       Case{-RIG_ERJCTED, HamlibOutcome::Rejected}, Case{-RIG_EPROTO, HamlibOutcome::Rejected},
+                       Case{-RIG_ENIMPL, HamlibOutcome::Unsupported}, Case{-RIG_ENAVAIL, HamlibOutcome::Unsupported},
+                       Case{-RIG_ENTARGET, HamlibOutcome::Unsupported}, Case{-RIG_ETIMEOUT, HamlibOutcome::Silent},
+                       Case{-RIG_EIO, HamlibOutcome::Silent}, Case{-RIG_BUSERROR, HamlibOutcome::Silent}})
+    EXPECT_EQ(ClassifyHamlibResult(c.result), c.outcome) << c.result;
+}
+
+TEST_F(HamlibDriverTest, UnknownModelOrMissingDeviceIsABoxAndNoRadio) {
+  OpenModel(987654);
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes()[0].text, "Hamlib knows no radio model 987654.\n(rigctl -l lists them.)");
+  EXPECT_EQ(host.Boxes()[0].title, "Com Port Failure");
+
+  // An IC-R7000 on a COM port whose device is missing: the open fails at once.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sv-hamlib-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  app.IniPath = dir / "SORVANTA.INI";
+  std::filesystem::create_symlink(dir / "missing", dir / "com1");
+  OpenModel(RIG_MODEL_ICR7000);
+  ASSERT_EQ(host.Boxes().size(), 2u);
+  EXPECT_TRUE(host.Boxes()[1].text.starts_with("Com port 1 Open Failed!\nIcom IC-R7000")) << host.Boxes()[1].text;
+  std::filesystem::remove_all(dir);
+
+  // Without a radio every operation does nothing.
+  TuneTo(14652000, 1);
+  EXPECT_FALSE(radio.Tune());
+  radio.ReadRadioState();
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(HamlibDriverTest, ASilentRadioIsOneMessagePerOutage) {
+  int master = -1;
+  int slave = -1;
+  char name[128] = {};
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sv-hamlib-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  app.IniPath = dir / "SORVANTA.INI";
+  std::filesystem::create_symlink(name, dir / "com1");
+  app.Radios[0].Timeout = 30;
+  OpenModel(RIG_MODEL_ICR7000);
+  EXPECT_TRUE(host.Boxes().empty());
+  app.CurFreq = 14500000;
+  for (int n = 0; n < 3; ++n) EXPECT_FALSE(radio.Driver().ReadState());
+  EXPECT_EQ(app.CurFreq, 14500000);  // nothing read, nothing changed
+  EXPECT_EQ(LogCount("Hamlib not responding.."), 1) << ::testing::PrintToString(log);
+  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
+  ::close(master);
+  ::close(slave);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sv::testing
