@@ -182,6 +182,7 @@ void App::CarryOutRequest(int code) {
 }
 
 void App::ExitProgram() {
+  if (engine) engine->EndHeldHits();
   WriteConfiguration();
   if (ConfigurationWriteFailed)
     std::fprintf(stderr, "Sorvanta: the configuration could not be written to %s\n", IniPath.c_str());

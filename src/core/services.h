@@ -30,6 +30,8 @@ class EngineLink {
   virtual void RunSearch() = 0;
   virtual void HandleSignal() = 0;
   virtual void SecondTick() = 0;
+  // Exit: hits still held are logged as they stand.
+  virtual void EndHeldHits() {}
 };
 
 // Bulk transfer of every memory between the radio and the store.

@@ -9,17 +9,19 @@
 
 #include "core/app.h"
 #include "core/services.h"
+#include "engine/hit_log.h"
 
 namespace sv {
 
 class Engine : public EngineLink {
  public:
-  explicit Engine(App& app) : app_(app) {}
+  explicit Engine(App& app) : hitLog(app), app_(app) {}
 
   void HandleSignal() override;
   void RunScan() override;
   void RunSearch() override;
   void SecondTick() override;
+  void EndHeldHits() override { hitLog.EndAll(); }
 
   // Listens on the priority channel, nested inside the HandleSignal that found it due.
   void PriorityVisit();
@@ -30,6 +32,9 @@ class Engine : public EngineLink {
   // The "Current Bank" label: Display has no operation for it, so the main window hooks in here.
   // Receives the caption, the bank number in two digits.
   std::function<void(const std::string&)> onBankLabel;
+
+  // Where hits go when the "Logging" option is on.
+  HitLog hitLog;
 
  private:
   enum class State { Check, Hit, Hold, Dwell, Leave };
