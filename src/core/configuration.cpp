@@ -82,6 +82,7 @@ void App::ReadConfiguration() {
   SpectrumStart = TextAsNumber(readText(kGlobals, "STARTFRQ", kGlobals, 20));
   const long long resolve = readInt(kGlobals, "RESOLVE", 0);
   DbFileName = readText(kGlobals, "DBFILE", "Sorvanta.dbf", 120);
+  RigctldListen = readText(kGlobals, "RIGCTLD", "", 64);
 
   ResumeTime = rsmTime >= 1 && rsmTime <= 1000 ? static_cast<std::int32_t>(rsmTime) : 10;
   CurRadio = InRange(radioSel, 0, kRadioCount - 1, 0);
@@ -152,6 +153,7 @@ void App::WriteConfiguration() {
   put(kGlobals, "DBFILE", DbFileName);
   put(kGlobals, "STARTFRQ", std::to_string(SpectrumStart));
   put(kGlobals, "RESOLVE", std::to_string(SpectrumWidth));
+  put(kGlobals, "RIGCTLD", RigctldListen);
   ConfigurationWriteFailed = !WritePrivateProfileStrings(entries, IniPath);
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "qt/rigctl_server.h"
+#include "remote/vfo_front_panel.h"
 #include "qt/command_line.h"
 #include "qt/desktop.h"
 #include "qt/qt_file_dialog.h"
@@ -69,6 +71,16 @@ int main(int argc, char** argv) {
   SignalWatch terminationWatch([&program] { program.app.ExitProgram(); });
 
   program.app.StartUp();
+
+  // The network port: the command line's choice for this run, else the configuration's.
+  VfoFrontPanel frontPanel(program.app, program.window.vfo);
+  RigctlServer rigctld(program.app, frontPanel);
+  if (const std::string where = line.rigctld.value_or(program.app.RigctldListen); !where.empty()) {
+    std::string why;
+    const std::optional<ListenAddress> address = ParseListenAddress(where, why);
+    if (address) why = rigctld.Listen(*address);
+    program.app.LogMessage(why.empty() ? "rigctld port open on " + where : "rigctld port " + where + " not opened: " + why);
+  }
   for (const auto& file : line.files) program.fileCommands.Open(file);
   program.app.RunRequestLoop();
 }

@@ -40,9 +40,11 @@ class VfoPanel {
   Button MemBut{"MemBut"};
   CheckBox StdChk{"StdChk"};  // "Use Std Freqs" sits in this frame
 
+  // What typing a frequency or choosing a modulation posts: tune with these values.
+  void PostTune(std::int32_t freq, int mode, Flag att);
+
  private:
   void StepFrequency(int direction);
-  void PostTune(std::int32_t freq, int mode, Flag att);
   void StepEntryKey(char& key);
   void FreqEntryKey(char& key);
   void CheckEntryRange(const TextBox& box);
