@@ -1,7 +1,7 @@
 // Round trips per second on the rigctld port of the headless program (LOCAL radio), and in the
 // same run on Hamlib's own rigctld with its dummy radio (model 1), each driven the same way: one
 // client, one command at a time, waiting for each answer.
-// Usage: bench_rigctld_rate [round trips per command]   (default 20000)
+// Usage: bench_rigctld_rate [round trips per command]   (default 20000, at most 3 s each)
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -69,12 +69,14 @@ int Connect(int port) {
   return -1;
 }
 
-// Sends `command` `count` times, each after the whole answer (`lines` lines) to the one before.
+// Sends `command` up to `count` times (or for 3 seconds, for a slow server), each after the whole
+// answer (`lines` lines) to the one before.
 double RoundTripsPerSecond(int fd, const std::string& command, int lines, int count) {
   const std::string line = command + "\n";
   char buf[4096];
   const auto t0 = std::chrono::steady_clock::now();
-  for (int n = 0; n < count; ++n) {
+  int done = 0;
+  for (; done < count && std::chrono::steady_clock::now() - t0 < std::chrono::seconds{3}; ++done) {
     if (send(fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) return 0;
     int seen = 0;
     while (seen < lines) {
@@ -83,7 +85,7 @@ double RoundTripsPerSecond(int fd, const std::string& command, int lines, int co
       for (ssize_t i = 0; i < got; ++i) seen += buf[i] == '\n';
     }
   }
-  return count / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return done / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 struct Server {
@@ -96,6 +98,7 @@ struct Server {
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
   const fs::path dir = fs::temp_directory_path() / fmt::format("sv_bench_rigctld_{}", getpid());
   fs::create_directories(dir);
@@ -116,7 +119,7 @@ int main(int argc, char** argv) {
     int lines;
   };
   const Case cases[] = {{"f", 1}, {"m", 2}, {"\\get_dcd", 1}, {"l STRENGTH", 1}, {"F 145000000", 1}};
-  std::printf("rigctld round trips per second, %d per command, one client\n", count);
+  std::printf("rigctld round trips per second, up to %d (or 3 s) per command, one client\n", count);
   std::printf("%-14s %16s %16s\n", "command", "sorvanta", "rigctld dummy");
   std::vector<int> fds;
   for (const Server& s : servers) fds.push_back(Connect(s.port));
