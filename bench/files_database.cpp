@@ -26,7 +26,7 @@ int main() {
   sv::TestHost host;
   sv::App app(host);
   sv::ServiceDb db(app);
-  app.database = &db;
+  app.SetDatabase(db);
   auto t0 = Clock::now();
   db.LoadServiceDatabase(path.string());
   const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();

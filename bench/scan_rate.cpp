@@ -71,8 +71,8 @@ struct ScanRun {
 // Scans kChannels valid channels without a signal for `length`.
 ScanRun Scan(sv::QtHost& host, sv::App& app, CountingRadio& radio, milliseconds length) {
   sv::Engine engine(app);
-  app.engine = &engine;
-  app.radio = &radio;
+  app.SetEngine(engine);
+  app.SetRadio(radio);
   for (int c = 0; c < kChannels; ++c) {
     sv::MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
     ch.Freq = 14000000 + c * 2500;  // 140 MHz up in 25 kHz steps: no signal there
@@ -85,20 +85,20 @@ ScanRun Scan(sv::QtHost& host, sv::App& app, CountingRadio& radio, milliseconds 
   app.Second_Timer.Start();
 
   sv::Timer stop(host, "stop");
-  stop.onTimer = [&] { engine.SelectMode(0); };
+  stop.onTimer = [&] { engine.SelectMode(sv::RequestCode::Manual); };
   stop.SetInterval(length);
   stop.Start();
 
   const long tunesBefore = radio.tunes;
   const milliseconds start = host.Elapsed();
   const double cpuStart = CpuSeconds();
-  app.Request = 1;
+  app.Request = sv::RequestCode::Scan;
   app.RunRequestStep();  // the loop runs Scan as the program does, until the stop timer picks Manual
   ScanRun run;
   run.seconds = static_cast<double>((host.Elapsed() - start).count()) / 1000.0;
   run.cpu = CpuSeconds() - cpuStart;
   run.channels = radio.tunes - tunesBefore;
-  app.engine = nullptr;
+  app.ClearEngine();
   return run;
 }
 
@@ -160,10 +160,10 @@ bool OptoRun(sv::QtHost& host, const fs::path& radiosim, milliseconds length) {
     sv::RadioDispatch dispatch(app, port);
     CountingRadio radio(dispatch);
     sv::RadioProfile& profile = app.SelectedRadio();
-    profile.Protocol = static_cast<std::int16_t>(sv::Protocol::Opto);
+    profile.Protocol = sv::Protocol::Opto;
     profile.ComPort = 1;
     profile.BaudIndex = 4;  // 9600
-    profile.SignalDetect = 2;
+    profile.SignalDetect = sv::SignalDetection::Software;
     profile.Timeout = 100;
     dispatch.OpenRadioPort();
     if (port.PortOpen()) {

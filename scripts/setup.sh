@@ -12,6 +12,7 @@ packages=(
   qt6-svg-dev
   desktop-file-utils appstream shared-mime-info man-db
   dpkg-dev fakeroot file lintian libxml2-utils bsdextrautils
+  clang libclang-rt-14-dev
   libhamlib-utils
 )
 

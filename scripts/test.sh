@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Builds Sorvanta and runs every test. Usage: scripts/test.sh [build-dir]
+# Builds Sorvanta and runs every test.
+# Usage: scripts/test.sh [build-dir]
+#        scripts/test.sh --sanitize [build-dir]   the same with AddressSanitizer and
+#                                                 UndefinedBehaviorSanitizer (default build-sanitize)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-"$here/build"}
+sanitize=0
+if [ "${1:-}" = "--sanitize" ]; then
+  sanitize=1
+  shift
+fi
 "$here/scripts/setup.sh"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if ((sanitize)); then
+  build=${1:-"$here/build-sanitize"}
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_SANITIZE=ON
+  # The system's D-Bus library, which Qt loads, keeps memory it never frees: the one leak named
+  # in the suppression file. Every other leak, and every error of either sanitizer, fails the test.
+  export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+else
+  build=${1:-"$here/build"}
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_SANITIZE=OFF
+fi
 cmake --build "$build" -j2
 cd "$build"
 # The screenshot and view tests need a display: a virtual one is started for the run.

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/records.h"
+#include "core/codes.h"
 #include "core/display.h"
+#include "core/null_links.h"
+#include "core/records.h"
 #include "core/services.h"
 #include "platform/event_host.h"
 #include "platform/forms/timer.h"
@@ -21,16 +23,26 @@ namespace sv {
 class App {
  public:
   explicit App(EventHost& host);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
 
   EventHost& host;
 
-  // The layers above the core, wired in by the composition of the program. A null link is a
-  // part not built: the core skips what it would do.
-  Display* display = nullptr;
-  RadioLink* radio = nullptr;
-  EngineLink* engine = nullptr;
-  BulkTransfer* bulk = nullptr;
-  ServiceDatabase* database = nullptr;
+  // The layers above the core, wired in by the composition of the program. Each link is always
+  // there: until a layer is wired, its null object stands in and does nothing.
+  Display& display() const { return *display_; }
+  RadioLink& radio() const { return *radio_; }
+  EngineLink& engine() const { return *engine_; }
+  BulkTransfer& bulk() const { return *bulk_; }
+  ServiceDatabase& database() const { return *database_; }
+  void SetDisplay(Display& d) { display_ = &d; }
+  void SetRadio(RadioLink& r) { radio_ = &r; }
+  void SetEngine(EngineLink& e) { engine_ = &e; }
+  void SetBulk(BulkTransfer& b) { bulk_ = &b; }
+  void SetDatabase(ServiceDatabase& d) { database_ = &d; }
+  // Back to the null objects (a test that takes a layer away again).
+  void ClearDisplay() { display_ = &noDisplay_; }
+  void ClearEngine() { engine_ = &noEngine_; }
 
   // --- the channel store ---
   std::array<MemoryChannel, kChannelCount> Channels{};
@@ -39,10 +51,13 @@ class App {
   std::array<RadioProfile, kRadioCount> Radios{};
 
   // --- requests and modes ---
-  std::int16_t Request = 0;
-  std::int16_t BaseMode = 0;
+  RequestCode Request = RequestCode::Manual;
+  RequestCode BaseMode = RequestCode::Manual;  // Manual, Scan or Search
   std::int32_t WaitFlag = 0;
-  std::int16_t AfterFileRequest = 0;
+  RequestCode AfterFileRequest = RequestCode::Manual;
+  // The request the loop's current step carries out (a Manual step, Scan ...): with Request it
+  // tells an idle Manual step from a loop that has work waiting.
+  RequestCode LoopRequest = RequestCode::Manual;
 
   // --- tuning state ---
   std::int32_t CurFreq = 0;
@@ -70,10 +85,6 @@ class App {
   std::int16_t MemPanelChannel = 0;
   std::int16_t ScanPanelBank = 0;
   std::int16_t SearchPanelBank = 0;
-  Flag EntryGuard = kFalse;
-  std::string ShownFreqText = "000000000";
-  Flag VfoRefreshing = kFalse;
-  Flag ModeListOpen = kFalse;
 
   // --- options ---
   std::uint8_t UseStdFreqs = 0;
@@ -99,14 +110,9 @@ class App {
 
   // --- signal meter ---
   std::int16_t SignalThreshold = 0;
-  std::int16_t MeterLastLevel = 0;
-  std::int16_t MeterLastThreshold = 0;
 
   // --- radio link and files ---
   std::int16_t CurRadio = 0;
-  std::string RxBuffer;
-  Flag RadioSilent = kFalse;
-  std::int16_t Aor3000Bank = -1;
   std::filesystem::path IniPath;
   std::string DbFileName = "FREQLIST.DBF";
   std::int16_t FileDepth = 0;
@@ -128,7 +134,7 @@ class App {
 
   RadioProfile& SelectedRadio() { return Radios[static_cast<std::size_t>(CurRadio & 7)]; }
   const RadioProfile& SelectedRadio() const { return Radios[static_cast<std::size_t>(CurRadio & 7)]; }
-  Protocol SelectedProtocol() const { return static_cast<Protocol>(SelectedRadio().Protocol); }
+  Protocol SelectedProtocol() const { return SelectedRadio().Protocol; }
 
   // --- clearing ---
   void ClearChannel(int channel);
@@ -171,7 +177,18 @@ class App {
   void RadioTick() { ++WaitFlag; }
 
  private:
-  void CarryOutRequest(int code);
+  void CarryOutRequest(RequestCode code);
+
+  NoDisplay noDisplay_{CurRadio};
+  NoRadio noRadio_;
+  NoEngine noEngine_;
+  NoBulkTransfer noBulk_;
+  NoDatabase noDatabase_;
+  Display* display_ = &noDisplay_;
+  RadioLink* radio_ = &noRadio_;
+  EngineLink* engine_ = &noEngine_;
+  BulkTransfer* bulk_ = &noBulk_;
+  ServiceDatabase* database_ = &noDatabase_;
 };
 
 }  // namespace sv

@@ -36,10 +36,20 @@ std::int32_t TextAsNumber(const std::string& text) {
 
 std::string FlagText(Flag f) { return f != 0 ? "True" : "False"; }
 
+// A value is one line of the file: a line break typed or read into a name is left out rather
+// than making the whole write fail.
+std::string OneLine(std::string text) {
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+  return text;
+}
+
 }  // namespace
 
 void App::ReadConfiguration() {
   const ProfileSnapshot ini(IniPath);
+  if (ini.TooLarge())
+    LogMessage(fmt::format("Configuration {} is larger than {} MiB: default settings used", IniPath.string(),
+                           kMaxProfileBytes >> 20));
   auto readInt = [&](const std::string& section, const char* key, int def) -> long long {
     return ini.GetInt(section, key, def);
   };
@@ -57,7 +67,7 @@ void App::ReadConfiguration() {
     stop[n] = readInt(section, "STOP", 1);
     port[n] = readInt(section, "PORT", 1);
     r.FlowControl = ToFlag(readInt(section, "FLOW", 0) != 0);
-    r.SignalDetect = InRange(readInt(section, "DETECT", 0), 0, 3, 0);
+    r.SignalDetect = static_cast<SignalDetection>(InRange(readInt(section, "DETECT", 0), 0, 3, 0));
     protocol[n] = readInt(section, "PROTOCOL", 0);
     r.Address = InRange(readInt(section, "ADDR", 8), 0, 255, 8);
     r.MaxChan = std::clamp<std::int16_t>(To16(readInt(section, "MAXCHAN", 99)), 0, kChannelCount - 1);
@@ -77,11 +87,13 @@ void App::ReadConfiguration() {
   const long long rsmTime = readInt(kGlobals, "RSMTIME", 0);
   ScanSpeed = static_cast<std::int16_t>(std::clamp<long long>(readInt(kGlobals, "SPEED", 0), 0, 100));
   const long long radioSel = readInt(kGlobals, "RADIOSEL", 0);
-  DelayTime = static_cast<std::int32_t>(std::clamp<long long>(readInt(kGlobals, "DLYTIME", 0), 0, 100000));
+  // No upper bound: the Global Parms dialog takes any delay, and a long one must survive a restart.
+  DelayTime = static_cast<std::int32_t>(std::max<long long>(readInt(kGlobals, "DLYTIME", 0), 0));
   PriorityTime = std::max<std::int16_t>(To16(readInt(kGlobals, "PRIORTIME", 0)), 0);
   SpectrumStart = TextAsNumber(readText(kGlobals, "STARTFRQ", kGlobals, 20));
   const long long resolve = readInt(kGlobals, "RESOLVE", 0);
-  DbFileName = readText(kGlobals, "DBFILE", "Sorvanta.dbf", 120);
+  // The database path is written whole at exit, however long, so it is read back whole.
+  DbFileName = readText(kGlobals, "DBFILE", "Sorvanta.dbf", std::numeric_limits<std::size_t>::max());
   RigctldListen = readText(kGlobals, "RIGCTLD", "", 64);
 
   ResumeTime = rsmTime >= 1 && rsmTime <= 1000 ? static_cast<std::int32_t>(rsmTime) : 10;
@@ -94,7 +106,7 @@ void App::ReadConfiguration() {
     r.StopBits = InRange(stop[n], 1, 2, 1);
     r.ComPort = InRange(port[n], 1, 4, 1);
     r.MinChan = InRange(minChan[n], 0, 1, 0);
-    r.Protocol = InRange(protocol[n], 0, 5, 0);
+    r.Protocol = static_cast<Protocol>(InRange(protocol[n], 0, 5, 0));
   }
 }
 
@@ -123,14 +135,14 @@ void App::WriteConfiguration() {
   for (int n = 0; n < kRadioCount; ++n) {
     const std::string section = RadioSection(n);
     const RadioProfile& r = Radios[n];
-    put(section, "NAME", r.Name);
+    put(section, "NAME", OneLine(r.Name));
     put(section, "BAUD", std::to_string(r.BaudIndex));
     put(section, "BITS", std::to_string(r.DataBits));
     put(section, "STOP", std::to_string(r.StopBits));
     put(section, "PORT", std::to_string(r.ComPort));
     put(section, "FLOW", FlagText(r.FlowControl));
-    put(section, "DETECT", std::to_string(r.SignalDetect));
-    put(section, "PROTOCOL", std::to_string(r.Protocol));
+    put(section, "DETECT", std::to_string(static_cast<int>(r.SignalDetect)));
+    put(section, "PROTOCOL", std::to_string(static_cast<int>(r.Protocol)));
     put(section, "ADDR", std::to_string(r.Address));
     put(section, "MAXCHAN", std::to_string(r.MaxChan));
     put(section, "MINCHAN", std::to_string(r.MinChan));
@@ -150,10 +162,10 @@ void App::WriteConfiguration() {
   put(kGlobals, "PRIORTIME", std::to_string(PriorityTime));
   put(kGlobals, "SPEED", std::to_string(ScanSpeed));
   put(kGlobals, "RADIOSEL", std::to_string(CurRadio));
-  put(kGlobals, "DBFILE", DbFileName);
+  put(kGlobals, "DBFILE", OneLine(DbFileName));
   put(kGlobals, "STARTFRQ", std::to_string(SpectrumStart));
   put(kGlobals, "RESOLVE", std::to_string(SpectrumWidth));
-  put(kGlobals, "RIGCTLD", RigctldListen);
+  put(kGlobals, "RIGCTLD", OneLine(RigctldListen));
   ConfigurationWriteFailed = !WritePrivateProfileStrings(entries, IniPath);
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/codes.h"
+
 namespace sv {
 
 class Display {
@@ -14,6 +16,10 @@ class Display {
   virtual void RefreshVfo() = 0;
   virtual void ShowChannelDigits() = 0;
   virtual void ShowStepDigits() = 0;
+  // Refreshes the VFO panel rewriting every digit, whatever the panel believes it shows.
+  virtual void RewriteVfo() = 0;
+  // A modulation list is dropped down: the Manual step leaves the radio unpolled meanwhile.
+  virtual bool ModeListOpen() const = 0;
 
   // Memory, scan and search panels; the scroll setters bring a record on show and run the
   // scroll bars' change handlers as a user's scroll would.
@@ -32,9 +38,21 @@ class Display {
   virtual void RefreshMeter() = 0;
 
   // Operations and options
-  virtual void SelectModeButton(int index) = 0;
+  virtual void SelectModeButton(RequestCode mode) = 0;
+  // "Current Bank", formatted "00"; Scan and Search show the bank they are on.
+  virtual void ShowCurrentBank(int bank) = 0;
   // "Load All", "Set All", the memory button and the VFO button.
   virtual void EnableRadioControls(bool enabled) = 0;
+
+  // The option boxes, the memory button and the priority channel box as the frequency-file
+  // commands drive them: each change goes through the control, so its own handler does the work
+  // exactly as a user's click would.
+  virtual void SetBankBox(int value) = 0;
+  virtual void SetPriorityBox(int value) = 0;
+  virtual void SetResumeBox(int value) = 0;
+  virtual std::string MemoryButtonCaption() const = 0;
+  virtual void ClickMemoryButton() = 0;
+  virtual void SetPriorityChannelText(const std::string& text) = 0;
 
   // Start-up steps that set up the main window's controls.
   virtual void FillModulationLists() = 0;
@@ -43,7 +61,7 @@ class Display {
   virtual void SetSpeedBar(int value) = 0;
   virtual void FillRadioSelector() = 0;
   virtual void ShowSelectedRadio() = 0;
-  // The list index of the main window's radio selector (request 5 takes it).
+  // The list index of the main window's radio selector (the change-radio request takes it).
   virtual int RadioSelectorIndex() const = 0;
   // The digit face: registered at start, removed at exit.
   virtual void RegisterDigitFont() = 0;

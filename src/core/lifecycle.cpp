@@ -8,21 +8,15 @@
 namespace sv {
 
 void App::StartUp() {
-  if (display) display->ShowSplash(true);
+  display().ShowSplash(true);
   Initialise();
-  if (display) {
-    display->ShowMainWindow();
-    display->ShowStepDigits();
-  }
-  // One more than the frequency, so the next refresh redraws every digit.
-  ShownFreqText = std::to_string(static_cast<long long>(CurFreq) + 1);
-  if (display) {
-    display->RefreshVfo();
-    display->ShowChannelDigits();
-    display->RefreshMemoryPanel();
-    display->ShowMessageLog();
-    display->ShowSplash(false);
-  }
+  display().ShowMainWindow();
+  display().ShowStepDigits();
+  display().RewriteVfo();
+  display().ShowChannelDigits();
+  display().RefreshMemoryPanel();
+  display().ShowMessageLog();
+  display().ShowSplash(false);
 }
 
 void App::Initialise() {
@@ -37,19 +31,13 @@ void App::Initialise() {
   ScanPanelBank = 0;
   SearchPanelBank = 0;
   CurRadio = 0;
-  ShownFreqText = "000000000";
   PriorityOn = kFalse;
   PriorityChannel = 0;
-  Aor3000Bank = -1;
   SkipSignal = kFalse;
-  RadioSilent = kFalse;
   DbFileName = "FREQLIST.DBF";
   SearchDirection = 1;
   PriorityActive = kFalse;
-  EntryGuard = kFalse;
-  ModeListOpen = kFalse;
   SpectrumOpen = kFalse;
-  VfoRefreshing = kFalse;
   FileDepth = 0;
   SpectrumWidth = 0;
   SpectrumStart = 0;
@@ -63,27 +51,22 @@ void App::Initialise() {
   DelayTime = 2;
   PriorityTime = 10;
 
-  Second_Timer.onTimer = [this] {
-    if (engine) engine->SecondTick();
-  };
+  Second_Timer.onTimer = [this] { engine().SecondTick(); };
   Second_Timer.SetInterval(std::chrono::milliseconds{1000});
   Second_Timer.Start();
 
-  RxBuffer.clear();
-  if (display) display->FillModulationLists();
+  display().FillModulationLists();
 
   for (RadioProfile& r : Radios) r = RadioProfile{};
   ReadConfiguration();
 
-  if (display) {
-    display->SetOptionBoxes();
-    display->ShowMemoryButtonCaption();
-    display->SetSpeedBar(ScanSpeed);
-    display->RegisterDigitFont();
-    display->FillRadioSelector();
-  }
-  if (radio) radio->OpenRadioPort();
-  if (database) DbFileName = database->LoadServiceDatabase(DbFileName);
+  display().SetOptionBoxes();
+  display().ShowMemoryButtonCaption();
+  display().SetSpeedBar(ScanSpeed);
+  display().RegisterDigitFont();
+  display().FillRadioSelector();
+  radio().OpenRadioPort();
+  DbFileName = database().LoadServiceDatabase(DbFileName);
 }
 
 void App::RunRequestLoop() {
@@ -91,39 +74,42 @@ void App::RunRequestLoop() {
 }
 
 void App::RunRequestStep() {
-  const int code = Request;
-  if (code == 0) {
-    if (SelectedRadio().Protocol > 0 && ModeListOpen == kFalse && radio) radio->ReadRadioState();
-    if (display) {
-      display->RefreshVfo();
-      display->ShowChannelDigits();
-    }
-    if (engine) engine->HandleSignal();
-    BaseMode = 0;
-    SavedFreq = CurFreq;
-    SavedMode = CurMode;
-    SavedAtt = CurAtt;
-    SavedChannel = CurChannel;
-  } else if (code == 1 || code == 2) {
-    if (engine) {
+  const RequestCode code = Request;
+  LoopRequest = code;
+  switch (code) {
+    case RequestCode::Manual:
+      if (SelectedProtocol() != Protocol::Local && !display().ModeListOpen()) radio().ReadRadioState();
+      display().RefreshVfo();
+      display().ShowChannelDigits();
+      engine().HandleSignal();
+      BaseMode = RequestCode::Manual;
+      SavedFreq = CurFreq;
+      SavedMode = CurMode;
+      SavedAtt = CurAtt;
+      SavedChannel = CurChannel;
+      break;
+    case RequestCode::Scan:
+    case RequestCode::Search:
       host.SetScanning(true);
-      if (code == 1)
-        engine->RunScan();
+      if (code == RequestCode::Scan)
+        engine().RunScan();
       else
-        engine->RunSearch();
+        engine().RunSearch();
       host.SetScanning(false);
-    }
-  } else if (code >= 3 && code <= 10) {
-    CarryOutRequest(code);
-    const int mode = code == 5 ? 0 : BaseMode;
-    if (display) display->SelectModeButton(mode);
-    Request = BaseMode;
+      break;
+    default:
+      // A code no one posts is left alone, as it always was.
+      if (ToInt(code) < ToInt(RequestCode::LoadAll) || ToInt(code) > ToInt(RequestCode::SwitchVfo)) break;
+      CarryOutRequest(code);
+      display().SelectModeButton(code == RequestCode::ChangeRadio ? RequestCode::Manual : BaseMode);
+      Request = BaseMode;
+      break;
   }
   WaitFlag = 1;
   host.Yield();
 }
 
-void App::CarryOutRequest(int code) {
+void App::CarryOutRequest(RequestCode code) {
   auto restoreSaved = [this] {
     CurFreq = SavedFreq;
     CurMode = static_cast<std::uint8_t>(SavedMode);
@@ -131,50 +117,50 @@ void App::CarryOutRequest(int code) {
     CurChannel = SavedChannel;
   };
   switch (code) {
-    case 3:
-      if (bulk) bulk->LoadAllMemories();
+    case RequestCode::LoadAll:
+      bulk().LoadAllMemories();
       restoreSaved();
       break;
-    case 4:
-      if (bulk) bulk->SetAllMemories();
+    case RequestCode::SetAll:
+      bulk().SetAllMemories();
       restoreSaved();
       break;
-    case 5:
+    case RequestCode::ChangeRadio:
       WaitFlag = 1;
-      if (display) CurRadio = static_cast<std::int16_t>(display->RadioSelectorIndex() & 7);
-      if (radio) radio->OpenRadioPort();
-      if (display) display->ShowSelectedRadio();
+      CurRadio = static_cast<std::int16_t>(display().RadioSelectorIndex() & 7);
+      radio().OpenRadioPort();
+      display().ShowSelectedRadio();
       break;
-    case 6:
-      if (radio) radio->StoreRadioChannel();
+    case RequestCode::VfoToMemory:
+      radio().StoreRadioChannel();
       break;
-    case 7:
-      if (radio) radio->ReadRadioChannel();
+    case RequestCode::MemoryToVfo:
+      radio().ReadRadioChannel();
       break;
-    case 8:
+    case RequestCode::Tune:
       CurFreq = PendingFreq;
       CurMode = static_cast<std::uint8_t>(PendingMode);
       CurAtt = PendingAtt;
       SavedFreq = CurFreq;
       SavedMode = CurMode;
       SavedAtt = CurAtt;
-      if (radio) radio->TuneRadio();
+      radio().TuneRadio();
       break;
-    case 9:
+    case RequestCode::RecallChannel:
       CurChannel = PendingChannel;
-      if (display) display->ShowChannelDigits();
+      display().ShowChannelDigits();
       if (UseRadioMemory != 0) {
-        if (radio) radio->RecallRadioChannel();
+        radio().RecallRadioChannel();
       } else {
         const MemoryChannel& ch = Channels[static_cast<std::size_t>(CurChannel)];
         CurFreq = ch.Freq;
         CurMode = ch.Mode;
         CurAtt = ch.Att;
-        if (radio) radio->TuneRadio();
+        radio().TuneRadio();
       }
       break;
-    case 10:
-      if (radio) radio->SelectRadioVfo();
+    case RequestCode::SwitchVfo:
+      radio().SelectRadioVfo();
       break;
     default:
       break;
@@ -182,15 +168,13 @@ void App::CarryOutRequest(int code) {
 }
 
 void App::ExitProgram() {
-  if (engine) engine->EndHeldHits();
+  engine().EndHeldHits();
   WriteConfiguration();
   if (ConfigurationWriteFailed)
     std::fprintf(stderr, "Sorvanta: the configuration could not be written to %s\n", IniPath.c_str());
   if (afterConfigurationWritten) afterConfigurationWritten();
-  if (display) {
-    display->CloseSecondaryWindows();
-    display->RemoveDigitFont();
-  }
+  display().CloseSecondaryWindows();
+  display().RemoveDigitFont();
   host.EndProgram(0);
   __builtin_unreachable();
 }

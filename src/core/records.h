@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/codes.h"
 #include "platform/date_time.h"
 
 namespace sv {
@@ -60,8 +61,6 @@ struct SearchBank {
   Flag Written = kFalse;
 };
 
-enum class Protocol : std::int16_t { Local = 0, Icom = 1, Kenwood = 2, Aor3000 = 3, Aor8000 = 4, Opto = 5 };
-
 inline constexpr int kRadioNameLength = 20;
 
 struct RadioProfile {
@@ -71,8 +70,8 @@ struct RadioProfile {
   std::int16_t StopBits = 1;
   std::int16_t ComPort = 0;
   Flag FlowControl = kFalse;
-  std::int16_t SignalDetect = 0;  // 0 none, 1 hardware (carrier detect), 2 software, 3 both
-  std::int16_t Protocol = 0;      // index into ProtocolNames
+  SignalDetection SignalDetect = SignalDetection::None;
+  sv::Protocol Protocol = sv::Protocol::Local;
   std::int16_t Address = 8;
   std::int16_t MaxChan = 999;
   std::int16_t MinChan = 0;

@@ -1,9 +1,12 @@
 #pragma once
-// The operations of the layers above the core that the request loop and the start-up call.
-// The composition of the program hands them to the core; a missing one is a feature not built.
+// The operations of the layers above the core that the request loop, the start-up and the windows
+// call. The composition of the program hands them to the core; until it does, the null objects of
+// core/null_links.h stand in.
 
 #include <cstdint>
 #include <string>
+
+#include "core/codes.h"
 
 namespace sv {
 
@@ -30,14 +33,18 @@ class EngineLink {
   virtual void RunSearch() = 0;
   virtual void HandleSignal() = 0;
   virtual void SecondTick() = 0;
+  // The click of a mode button: Manual, Scan, Search, Load All or Set All.
+  virtual void SelectMode(RequestCode mode) = 0;
   // Exit: hits still held are logged as they stand.
-  virtual void EndHeldHits() {}
+  virtual void EndHeldHits() = 0;
 };
 
 // Bulk transfer of every memory between the radio and the store.
 class BulkTransfer {
  public:
   virtual ~BulkTransfer() = default;
+  // "Load All" and "Set All" are offered only where a transfer is built.
+  virtual bool Available() const { return true; }
   virtual void LoadAllMemories() = 0;
   virtual void SetAllMemories() = 0;
 };

@@ -35,11 +35,11 @@ void App::ClearAll() {
     ClearScanBank(bank);
     ClearSearchBank(bank);
   }
-  Request = 0;
+  Request = RequestCode::Manual;
 }
 
 void App::ResetTuningState() {
-  BaseMode = 0;
+  BaseMode = RequestCode::Manual;
   SavedFreq = 0;
   SavedMode = 0;
   SavedAtt = kFalse;
@@ -49,7 +49,7 @@ void App::ResetTuningState() {
   PendingMode = 0;
   PendingAtt = kFalse;
   PendingChannel = 0;
-  AfterFileRequest = 0;
+  AfterFileRequest = RequestCode::Manual;
   CurFreq = 0;
   CurMode = 0;
   CurAtt = kFalse;
@@ -66,7 +66,7 @@ std::int32_t App::WrapFreq(std::int64_t freq) const {
 void App::SignalOff() {
   if (SignalThreshold != 0) {
     SignalThreshold = 0;
-    if (display) display->RefreshMeter();
+    display().RefreshMeter();
     return;
   }
   SkipSignal = ToFlag(SignalLevel != 0 && SelectedProtocol() != Protocol::Local);

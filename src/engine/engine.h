@@ -4,7 +4,6 @@
 // and the mode buttons.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/app.h"
@@ -26,12 +25,7 @@ class Engine : public EngineLink {
   // Listens on the priority channel, nested inside the HandleSignal that found it due.
   void PriorityVisit();
 
-  // The click of mode button `index` (0 Manual, 1 Scan, 2 Search, 3 Load All, 4 Set All).
-  void SelectMode(int index);
-
-  // The "Current Bank" label: Display has no operation for it, so the main window hooks in here.
-  // Receives the caption, the bank number in two digits.
-  std::function<void(const std::string&)> onBankLabel;
+  void SelectMode(RequestCode mode) override;
 
   // Where hits go when the "Logging" option is on.
   HitLog hitLog;

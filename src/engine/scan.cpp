@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include <fmt/format.h>
-
 #include "engine/engine.h"
 
 namespace sv {
@@ -44,14 +42,14 @@ void Engine::WrapChannel() {
 }
 
 void Engine::ShowBank() {
-  if (onBankLabel) onBankLabel(fmt::format("{:02d}", app_.CurBank));
+  app_.display().ShowCurrentBank(app_.CurBank);
 }
 
 void Engine::GiveUp(const std::string& text) {
   // The Manual button's click normally runs SelectMode(0) itself; calling it again is harmless
   // (the request is already 0) and still ends the mode when no window is attached.
-  if (app_.display) app_.display->SelectModeButton(0);
-  SelectMode(0);
+  app_.display().SelectModeButton(RequestCode::Manual);
+  SelectMode(RequestCode::Manual);
   app_.host.MessageBox({.text = text, .title = "No Banks", .buttons = MsgButtons::Ok, .icon = MsgIcon::Exclamation});
 }
 
@@ -108,20 +106,20 @@ void Engine::RunScan() {
   app_.LogMessage("Starting Scan Mode");
   app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.SavedChannel, 0, kChannelCount - 1));
   app_.CurBank = static_cast<std::int16_t>(app_.SavedBank >= 0 && app_.SavedBank < kBankCount ? app_.SavedBank : 0);
-  app_.BaseMode = 1;
+  app_.BaseMode = RequestCode::Scan;
   ClampToRadio();
   app_.PriorityCountdown = app_.PriorityTime;
   app_.PriorityActive = kFalse;
   int step = 0;
 
-  while (app_.Request == 1) {
+  while (app_.Request == RequestCode::Scan) {
     if (app_.BanksOn != kFalse) {
       if (!FindScanChannel(step)) return;
     } else {
       step = app_.SearchDirection;
     }
 
-    if (app_.Request == 1 && ChannelValid(app_.CurChannel)) {
+    if (app_.Request == RequestCode::Scan && ChannelValid(app_.CurChannel)) {
       TuneToCurrentChannel();
       HandleSignal();
     }

@@ -62,7 +62,7 @@ void Engine::StepSearchFreq() {
 
 void Engine::RunSearch() {
   app_.LogMessage("Starting Search Mode");
-  app_.BaseMode = 2;
+  app_.BaseMode = RequestCode::Search;
   if (app_.SignalLevel != 0) app_.SignalOff();
   app_.CurBank = static_cast<std::int16_t>(app_.SavedBank >= 0 && app_.SavedBank < kBankCount ? app_.SavedBank : 0);
   app_.CurFreq = app_.WrapFreq(app_.SavedFreq);
@@ -70,10 +70,10 @@ void Engine::RunSearch() {
   app_.CurAtt = app_.SavedAtt;
   int giveUp = 0;
 
-  while (app_.Request == 2) {
+  while (app_.Request == RequestCode::Search) {
     if (app_.BanksOn != kFalse && !FindSearchBank(giveUp)) return;
-    if (app_.display) app_.display->RefreshVfo();
-    if (app_.radio) app_.radio->TuneRadio();
+    app_.display().RefreshVfo();
+    app_.radio().TuneRadio();
     HandleSignal();
     app_.host.Yield();
     StepSearchFreq();

@@ -5,13 +5,13 @@
 
 namespace sv {
 
-void Engine::SelectMode(int index) {
-  if (index == app_.Request) return;
-  app_.Request = static_cast<std::int16_t>(index);
+void Engine::SelectMode(RequestCode mode) {
+  if (mode == app_.Request) return;
+  app_.Request = mode;
   // Load All and Set All return to the mode they interrupted.
-  if (index < 3) app_.BaseMode = static_cast<std::int16_t>(index);
+  if (mode == RequestCode::Manual || mode == RequestCode::Scan || mode == RequestCode::Search) app_.BaseMode = mode;
   app_.WaitFlag = 1;
-  if (app_.Request == 0) app_.LogMessage("Entering Manual Mode");
+  if (app_.Request == RequestCode::Manual) app_.LogMessage("Entering Manual Mode");
   if (app_.SignalLevel != 0) app_.SignalOff();
 }
 

@@ -15,7 +15,7 @@ namespace sv {
 
 namespace {
 
-bool InScanOrSearch(const App& app) { return app.Request == 1 || app.Request == 2; }
+bool InScanOrSearch(const App& app) { return app.Request == RequestCode::Scan || app.Request == RequestCode::Search; }
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void Engine::HandleSignal() {
       case State::Leave: break;
     }
     app_.host.Yield();
-    if (app_.Request == 1 && app_.PriorityCountdown <= 0 && app_.PriorityOn != kFalse &&
+    if (app_.Request == RequestCode::Scan && app_.PriorityCountdown <= 0 && app_.PriorityOn != kFalse &&
         app_.PriorityActive == kFalse)
       PriorityVisit();
     if (state == State::Leave) return;
@@ -51,7 +51,7 @@ void Engine::HandleSignal() {
 }
 
 Engine::State Engine::CheckPass(int& passes) {
-  if (app_.radio) app_.radio->ReadRadioSignal();
+  app_.radio().ReadRadioSignal();
   if (app_.SignalLevel != 0) return State::Hit;
   passes = app_.ScanSpeed;
   return State::Dwell;
@@ -81,7 +81,7 @@ void Engine::LogHitToChannel() {
 }
 
 Engine::State Engine::HitPass() {
-  if (app_.Request == 2) LogHitToChannel();
+  if (app_.Request == RequestCode::Search) LogHitToChannel();
 
   MemoryChannel& ch = CurrentChannel();
   app_.ChannelTime = InScanOrSearch(app_) ? ch.Time : 0;
@@ -89,52 +89,52 @@ Engine::State Engine::HitPass() {
   if (ch.Count < std::numeric_limits<std::int16_t>::max()) ++ch.Count;
   ch.TimeStamp = app_.host.Now();
 
-  if (app_.MemorySync == 1 && app_.CurChannel != app_.MemPanelChannel && app_.display)
-    app_.display->SetMemScroll(app_.CurChannel);
+  if (app_.MemorySync == 1 && app_.CurChannel != app_.MemPanelChannel)
+    app_.display().SetMemScroll(app_.CurChannel);
 
   if (app_.UseRadioMemory != 0) {
-    if (app_.radio) app_.radio->ReadRadioState();
+    app_.radio().ReadRadioState();
     ch.Freq = app_.CurFreq;
     ch.Mode = app_.CurMode;
     ch.Att = app_.CurAtt;
-    if (app_.display) app_.display->RefreshVfo();
+    app_.display().RefreshVfo();
   }
 
   app_.LogMessage(fmt::format("CH {:03d} {}mhz {} S{:02d}", app_.CurChannel, FreqToMhzText(app_.CurFreq),
                               ModeName(app_.CurMode), app_.SignalLevel));
 
   app_.ResumeCountdown = app_.ResumeTime;
-  if (app_.display) app_.display->ShowResumeCountdown(app_.ResumeCountdown);
+  app_.display().ShowResumeCountdown(app_.ResumeCountdown);
 
-  if (ch.Service.empty() && app_.database) ch.Service = app_.database->LookupService(ch.Freq);
+  if (ch.Service.empty()) ch.Service = app_.database().LookupService(ch.Freq);
   hitLog.Begin();
   return State::Hold;
 }
 
 Engine::State Engine::HoldPass() {
   hitLog.Hold();
-  if (app_.display) app_.display->RefreshMeter();
+  app_.display().RefreshMeter();
   MemoryChannel& ch = CurrentChannel();
   if (InScanOrSearch(app_)) {
     ch.Signal = app_.SignalLevel;
     ch.Time = app_.ChannelTime;
-    if (app_.CurChannel == app_.MemPanelChannel && app_.display) app_.display->RefreshMemoryPanel();
+    if (app_.CurChannel == app_.MemPanelChannel) app_.display().RefreshMemoryPanel();
 
     // A hit held on a channel that is not in use is dropped at once (a Search hit on an invalid
     // channel's frequency, say).
     if (ch.Valid != kTrue) app_.SignalOff();
 
     if (app_.PriorityActive == kFalse && (app_.SignalResume != 0 || ch.Resume != kFalse)) {
-      if (app_.display) app_.display->ShowResumeCountdown(app_.ResumeCountdown);
+      app_.display().ShowResumeCountdown(app_.ResumeCountdown);
       if (app_.ResumeCountdown <= 0 && app_.SignalLevel != 0) app_.SignalOff();
     }
   }
 
-  if (app_.SkipSignal == kFalse && app_.radio) app_.radio->ReadRadioSignal();
+  if (app_.SkipSignal == kFalse) app_.radio().ReadRadioSignal();
   if (app_.SignalLevel != 0) return State::Hold;
 
   hitLog.End();
-  if (app_.display) app_.display->RefreshMeter();
+  app_.display().RefreshMeter();
   app_.DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.DelayTime : 0;
   return State::Check;
 }
@@ -145,32 +145,32 @@ Engine::State Engine::DwellPass(int& passes) {
     app_.SkipSignal = kFalse;
     return State::Leave;
   }
-  if (app_.radio) app_.radio->ReadRadioSignal();
+  app_.radio().ReadRadioSignal();
   if (app_.SignalLevel != 0) return State::Hit;
 
   const int next = passes - 1;
   const bool stay = passes >= 2 || app_.DelayCountdown != 0;
-  if (stay && next % 5 == 0 && app_.radio) app_.radio->ReceiveWait();
+  if (stay && next % 5 == 0) app_.radio().ReceiveWait();
   passes = next;
   return stay ? State::Dwell : State::Leave;
 }
 
 void Engine::TuneToCurrentChannel() {
-  if (app_.display) app_.display->ShowChannelDigits();
+  app_.display().ShowChannelDigits();
   if (app_.UseRadioMemory != 0) {
-    if (app_.radio) app_.radio->RecallRadioChannel();
+    app_.radio().RecallRadioChannel();
     return;
   }
   const MemoryChannel& ch = CurrentChannel();
   app_.CurFreq = ch.Freq;
   app_.CurMode = ch.Mode;
   app_.CurAtt = ch.Att;
-  if (app_.display) app_.display->RefreshVfo();
-  if (app_.radio) app_.radio->TuneRadio();
+  app_.display().RefreshVfo();
+  app_.radio().TuneRadio();
 }
 
 void Engine::PriorityVisit() {
-  if (app_.display) app_.display->ShowPriorityVisit(true);
+  app_.display().ShowPriorityVisit(true);
 
   const std::int16_t channel = app_.CurChannel;
   const std::uint8_t level = app_.SignalLevel;
@@ -187,10 +187,10 @@ void Engine::PriorityVisit() {
 
   app_.CurChannel = channel;
   app_.SignalLevel = level;
-  if (app_.display) app_.display->RefreshMeter();
+  app_.display().RefreshMeter();
   TuneToCurrentChannel();
 
-  if (app_.display) app_.display->ShowPriorityVisit(false);
+  app_.display().ShowPriorityVisit(false);
   app_.PriorityCountdown = app_.PriorityTime;
   app_.DelayCountdown = delay;
   app_.ChannelTime = channelTime;

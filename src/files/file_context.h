@@ -1,26 +1,18 @@
 #pragma once
-// What the file code needs beyond the store: the main-window controls some file commands work
-// through, and the Status window of the long operations. Both are optional: without them the
-// code acts on the state directly, as the controls' own actions would.
+// What the file code needs beyond the store: the Status window of the long operations and how
+// deep CHAIN may go. The main window's option controls that some commands work through are part
+// of the Display.
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "core/app.h"
 
 namespace sv {
-
-// The option boxes, the memory-source button and the priority channel box of the main window.
-// Setting a box runs its click action, as the window system does.
-class OptionControls {
- public:
-  virtual ~OptionControls() = default;
-  virtual void SetBankBox(int value) = 0;
-  virtual void SetPriorityBox(int value) = 0;
-  virtual void SetResumeBox(int value) = 0;
-  virtual std::string MemoryButtonCaption() const = 0;
-  virtual void ClickMemoryButton() = 0;
-  virtual void SetPriorityChannelText(const std::string& text) = 0;
-};
 
 // The Status window as the long operations see it.
 class ProgressWindow {
@@ -32,30 +24,51 @@ class ProgressWindow {
   virtual void ShowProgress(int step) = 0;
 };
 
-// The controls' actions applied straight to the store, for runs without a main window. The
-// display, when there is one, is told to bring its boxes and caption in line.
-class StateOptionControls : public OptionControls {
+// Where no Status window is given: the long operations run without drawing their progress.
+class NoProgressWindow : public ProgressWindow {
  public:
-  explicit StateOptionControls(App& app) : app_(app) {}
-  void SetBankBox(int value) override;
-  void SetPriorityBox(int value) override;
-  void SetResumeBox(int value) override;
-  std::string MemoryButtonCaption() const override;
-  void ClickMemoryButton() override;
-  void SetPriorityChannelText(const std::string& text) override;
-
- private:
-  App& app_;
+  void SetAction(const std::string&) override {}
+  void Show() override {}
+  void Hide() override {}
+  void ShowProgress(int) override {}
 };
 
 struct FileContext {
   explicit FileContext(App& a) : app(a) {}
+  FileContext(App& a, ProgressWindow& s) : app(a), status_(&s) {}
+  FileContext(const FileContext&) = delete;
+  FileContext& operator=(const FileContext&) = delete;
+
   App& app;
-  OptionControls* controls = nullptr;  // null: StateOptionControls
-  ProgressWindow* status = nullptr;    // null: progress is not drawn
+  ProgressWindow& status() const { return *status_; }
+  void SetStatus(ProgressWindow& s) { status_ = &s; }
   // How deep CHAIN may nest; a deeper file is refused as one that cannot be opened.
   int maxChainDepth = 16;
   int chainDepth = 0;
+  // The folder of the frequency file being read; empty when none is (or it was named without one).
+  std::filesystem::path folder;
+  // One read (a file and all it chains) opens at most this many files, so that files that chain
+  // each other several times over cannot multiply the work and the messages.
+  int maxFilesPerRead = 256;
+  // A frequency file above this size is refused: no list of 1000 channels comes near it.
+  std::size_t maxFileBytes = std::size_t{64} << 20;
+
+  // --- the read in progress ---
+  using FileId = std::pair<std::uint64_t, std::uint64_t>;  // device and inode
+  std::set<FileId> filesBeingRead;                          // the open files up the chain
+  std::set<std::string> refusedPaths;                       // refused already: said once
+  int filesOpened = 0;
+  bool fileLimitReported = false;
+
+ private:
+  NoProgressWindow noStatus_;
+  ProgressWindow* status_ = &noStatus_;
 };
+
+// A relative path that a frequency file names (CHAIN, DBNAME): the file of that name beside the
+// file being read when there is one, else the path as given, which is then taken from the working
+// folder. Files are handed round between folders, and a file chosen in the dialog does not make
+// its folder the working one.
+std::string PathBesideFile(const FileContext& ctx, const std::string& path);
 
 }  // namespace sv

@@ -12,7 +12,7 @@ namespace sv {
 namespace {
 
 // An argument that is "ON" or "OFF" sets a box; the caller handles anything else.
-bool SwitchBox(const std::string& arg, OptionControls& controls, void (OptionControls::*set)(int)) {
+bool SwitchBox(const std::string& arg, Display& controls, void (Display::*set)(int)) {
   if (arg == "ON") {
     (controls.*set)(1);
     return true;
@@ -52,28 +52,27 @@ bool InRange(double v, double low, double high) { return v >= low && v <= high; 
 
 LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   App& app = ctx.app;
-  StateOptionControls stateControls(app);
-  OptionControls& controls = ctx.controls ? *ctx.controls : stateControls;
+  Display& controls = app.display();
 
   const std::size_t blank = line.find(' ');
   const std::string word = ToUpperAscii(line.substr(0, blank));
   const std::string arg =
       blank == std::string_view::npos ? std::string{} : ToUpperAscii(TrimBlanks(line.substr(blank)));
-  const double n = LeadingNumber(arg);
+  const double n = FieldNumber(arg);
 
   if (word == "BANK") {
-    SwitchBox(arg, controls, &OptionControls::SetBankBox);
+    SwitchBox(arg, controls, &Display::SetBankBox);
   } else if (word == "CHAIN") {
-    ReadFrequencyFile(ctx, arg);
+    ReadFrequencyFile(ctx, PathBesideFile(ctx, arg));
   } else if (word == "CHANNEL") {
     if (!InRange(n, 0, 999)) return LineResult::RangeError;
     app.PendingChannel = static_cast<std::int16_t>(n);
-    app.AfterFileRequest = 9;
+    app.AfterFileRequest = RequestCode::RecallChannel;
   } else if (word == "CLEAR") {
     return Clear(app, arg);
   } else if (word == "DBNAME") {
-    app.DbFileName = arg;
-    if (app.database) app.DbFileName = app.database->LoadServiceDatabase(app.DbFileName);
+    app.DbFileName = PathBesideFile(ctx, arg);
+    app.DbFileName = app.database().LoadServiceDatabase(app.DbFileName);
   } else if (word == "DELAY") {
     const std::int64_t seconds = RoundHalfEven(n);
     if (seconds < 0 || seconds > 9999) return LineResult::RangeError;
@@ -81,12 +80,12 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "F") {
     if (n < 0 || RoundHalfEven(n * 100000.0) > std::numeric_limits<std::int32_t>::max())
       return LineResult::RangeError;
-    app.PendingFreq = MhzTextToFreq(arg);
-    app.AfterFileRequest = 8;
+    app.PendingFreq = FieldMhzToFreq(arg);
+    app.AfterFileRequest = RequestCode::Tune;
   } else if (word == "HALT" || word == "MANUAL") {
-    app.AfterFileRequest = 0;
+    app.AfterFileRequest = RequestCode::Manual;
   } else if (word == "LOAD") {
-    app.AfterFileRequest = 3;
+    app.AfterFileRequest = RequestCode::LoadAll;
   } else if (word == "M") {
     const std::uint8_t mode = ModeFromName(arg);
     if (mode == 0) return LineResult::RangeError;
@@ -97,19 +96,19 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
     if (!InRange(n, 0, 9999)) return LineResult::RangeError;
     app.PriorityTime = static_cast<std::int16_t>(n);
   } else if (word == "PRIORITY") {
-    if (!SwitchBox(arg, controls, &OptionControls::SetPriorityBox)) {
+    if (!SwitchBox(arg, controls, &Display::SetPriorityBox)) {
       if (!InRange(n, 0, 999)) return LineResult::RangeError;
       controls.SetPriorityChannelText(fmt::format("{}", static_cast<int>(n)));
     }
   } else if (word == "RESUME") {
-    if (!SwitchBox(arg, controls, &OptionControls::SetResumeBox)) {
+    if (!SwitchBox(arg, controls, &Display::SetResumeBox)) {
       if (!InRange(n, 0, 9999)) return LineResult::RangeError;
       app.ResumeTime = static_cast<std::int32_t>(n);
     }
   } else if (word == "SCAN") {
-    app.AfterFileRequest = 1;
+    app.AfterFileRequest = RequestCode::Scan;
   } else if (word == "SEARCH") {
-    app.AfterFileRequest = 2;
+    app.AfterFileRequest = RequestCode::Search;
   } else if (word == "SORT") {
     SortChannelsByFrequency(ctx);
   } else if (word == "VFO") {

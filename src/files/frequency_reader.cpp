@@ -1,25 +1,25 @@
 #include "files/frequency_reader.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "files/line_fields.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 namespace sv {
 namespace {
 
 constexpr double kMaxMhz = 9999.99999;
 
-// The 16-bit store cannot take a number from 32768 on; such a field fails the line.
+// The 16-bit store cannot take a channel number from 32768 on; such a field fails the line.
 constexpr double kInt16Limit = 32768.0;
 
 void RefreshIf(App& app, bool shown, void (Display::*refresh)()) {
-  if (shown && app.display) (app.display->*refresh)();
+  if (shown) (app.display().*refresh)();
 }
 
 // Field 1 of both bank lines: the bank number, already checked.
@@ -29,29 +29,27 @@ struct BankNumber {
 };
 
 BankNumber ReadBankNumber(std::string_view field) {
-  const double v = LeadingNumber(field);
+  const double v = FieldNumber(field);
   if (v < 0) return {LineResult::RangeError};
   const double n = std::trunc(v);
-  if (n >= kInt16Limit) return {LineResult::Error};
   if (n > 99) return {LineResult::RangeError};
   return {LineResult::Accepted, static_cast<int>(n)};
 }
 
 // A channel number field of a scan bank: 0..999.
 LineResult ReadBankChannel(std::string_view field, std::int16_t& out) {
-  const double v = LeadingNumber(field);
+  const double v = FieldNumber(field);
   if (v < 0) return LineResult::RangeError;
   const double n = std::trunc(v);
-  if (n >= kInt16Limit) return LineResult::Error;
   if (n > 999) return LineResult::RangeError;
   out = static_cast<std::int16_t>(n);
   return LineResult::Accepted;
 }
 
 bool SearchFreq(std::string_view field, std::int32_t& out) {
-  const double v = LeadingNumber(field);
+  const double v = FieldNumber(field);
   if (v < 0) return false;
-  out = v > kMaxMhz ? kFreqMax : MhzTextToFreq(field);
+  out = v > kMaxMhz ? kFreqMax : FieldMhzToFreq(field);
   if (out > kFreqMax) out = kFreqMax;
   return true;
 }
@@ -65,7 +63,7 @@ LineResult ReadChannelFlags(App& app, MemoryChannel& ch, FieldCursor& fields) {
     }
     const std::string word = ToUpperAscii(*field);
     if (!word.empty() && word[0] == 'S') {
-      const double level = std::trunc(LeadingNumber(std::string_view(word).substr(1)));
+      const double level = std::trunc(FieldNumber(std::string_view(word).substr(1)));
       ch.Signal = static_cast<std::uint8_t>(level < 0 ? 0 : level > 13 ? 13 : level);
     } else if (word == "TSTAMP") {
       if (const auto value = fields.Next()) {
@@ -94,7 +92,7 @@ LineResult ReadChannelFlags(App& app, MemoryChannel& ch, FieldCursor& fields) {
 // file reads back whatever the store held.
 LineResult ReadTally(std::optional<std::string_view> field, double limit, double& out) {
   if (!field) return LineResult::Error;
-  double v = LeadingNumber(*field);
+  double v = FieldNumber(*field);
   if (v < 0) v = 0;
   v = std::trunc(v);
   if (v > limit) return LineResult::RangeError;
@@ -105,13 +103,13 @@ LineResult ReadTally(std::optional<std::string_view> field, double limit, double
 LineResult FillChannel(App& app, MemoryChannel& ch, FieldCursor& fields) {
   const auto freqField = fields.Next();
   if (!freqField) return LineResult::Error;
-  const double mhz = LeadingNumber(*freqField);
+  const double mhz = FieldNumber(*freqField);
   if (mhz > kMaxMhz) return LineResult::RangeError;
-  ch.Freq = mhz < 0 ? 0 : MhzTextToFreq(*freqField);
+  ch.Freq = mhz < 0 ? 0 : FieldMhzToFreq(*freqField);
 
   const auto modeField = fields.Next();
   if (!modeField) return LineResult::Error;
-  if (LeadingNumber(*modeField) >= 9) return LineResult::RangeError;
+  if (FieldNumber(*modeField) >= 9) return LineResult::RangeError;
   ch.Mode = ModeFromName(*modeField);
 
   double value = 0;
@@ -129,7 +127,7 @@ LineResult ReadChannelLine(App& app, std::string_view line) {
   FieldCursor fields(line);
   const auto numberField = fields.Next();
   if (!numberField) return LineResult::Error;
-  double v = LeadingNumber(*numberField);
+  double v = FieldNumber(*numberField);
   if (v < 0) v = 0;
   const double n = std::trunc(v);
   if (n >= kInt16Limit) return LineResult::Error;
@@ -157,7 +155,7 @@ LineResult ReadScanBankLine(App& app, std::string_view line) {
       if (LineResult r = ReadBankChannel(*field, *target); r != LineResult::Accepted) return r;
     }
     if (field && (field = fields.Next())) {
-      if (LeadingNumber(*field) < 0) return LineResult::RangeError;
+      if (FieldNumber(*field) < 0) return LineResult::RangeError;
       bank.Valid = ToFlag(ToUpperAscii(*field) == "SCAN");
       bank.Service = std::string(fields.Rest());
       return LineResult::Accepted;
@@ -190,10 +188,10 @@ LineResult ReadSearchBankLine(App& app, std::string_view line) {
       if (!SearchFreq(*field, *target)) return LineResult::RangeError;
     }
     if (complete && (field = fields.Next())) {
-      if (LeadingNumber(*field) < 0) return LineResult::RangeError;
+      if (FieldNumber(*field) < 0) return LineResult::RangeError;
       bank.Mode = ModeFromName(*field);
       if ((field = fields.Next())) {
-        if (LeadingNumber(*field) < 0) return LineResult::RangeError;
+        if (FieldNumber(*field) < 0) return LineResult::RangeError;
         bank.Valid = ToFlag(ToUpperAscii(*field) == "SEARCH");
         bank.Service = std::string(fields.Rest());
         return LineResult::Accepted;
@@ -208,11 +206,15 @@ LineResult ReadSearchBankLine(App& app, std::string_view line) {
 
 namespace {
 
+// Lines between two looks at a termination asked for by the system.
+constexpr int kLinesPerTerminationCheck = 256;
+
 void ReadLines(FileContext& ctx, std::string_view text) {
   App& app = ctx.app;
   int record = 0;
   for (std::string_view raw : SplitLines(text)) {
     ++record;
+    if (record % kLinesPerTerminationCheck == 0) app.host.HonourTermination();
     const std::string_view line = TrimLeadingBlanks(raw);
     if (line.empty()) return;
     LineResult result = LineResult::Accepted;
@@ -238,27 +240,64 @@ void ReadLines(FileContext& ctx, std::string_view text) {
   }
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // A read that breaks off keeps the lines before it.
-  return text;
+std::string SizeText(std::size_t bytes) {
+  return bytes % (1 << 20) == 0 ? fmt::format("{} MiB", bytes >> 20) : fmt::format("{} bytes", bytes);
+}
+
+// The text of the file, or nullopt after logging why it is not read. Anything but a regular
+// file is refused before it can block or feed the reader without end; so is a file that is
+// already being read further up the chain, and any file beyond the bound of one read.
+std::optional<FileText> OpenForReading(FileContext& ctx, const std::string& path) {
+  App& app = ctx.app;
+  if (ctx.chainDepth > ctx.maxChainDepth) return std::nullopt;
+  if (ctx.filesOpened >= ctx.maxFilesPerRead) {
+    if (!ctx.fileLimitReported)
+      app.LogMessage(fmt::format("More than {} files in one read: {} and later ones not read", ctx.maxFilesPerRead, path));
+    ctx.fileLimitReported = true;
+    return std::nullopt;
+  }
+  ++ctx.filesOpened;
+  FileText file = ReadRegularFile(ResolveFileName(path), ctx.maxFileBytes, [&app] { app.host.HonourTermination(); });
+  switch (file.status) {
+    case FileReadStatus::Ok:
+      break;
+    case FileReadStatus::NotRegular:
+      app.LogMessage(path + " is not a regular file");
+      return std::nullopt;
+    case FileReadStatus::TooLarge:
+      app.LogMessage(fmt::format("Frequency file {} is larger than {}", path, SizeText(ctx.maxFileBytes)));
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+  if (ctx.filesBeingRead.contains({file.device, file.inode})) {
+    app.LogMessage("CHAIN loop: " + path + " is already being read");
+    return std::nullopt;
+  }
+  return file;
 }
 
 void ApplyAfterFileRequest(App& app) {
   if (app.AfterFileRequest == app.Request) return;
-  if (app.AfterFileRequest > 4) {
+  // Requests past the mode buttons are posted; a mode is chosen by its button, as a click would.
+  if (ToInt(app.AfterFileRequest) > ToInt(RequestCode::SetAll)) {
     app.Request = app.AfterFileRequest;
     if (app.SignalLevel != 0) app.SignalOff();
-  } else if (app.display) {
-    app.display->SelectModeButton(app.AfterFileRequest);
+  } else {
+    app.display().SelectModeButton(app.AfterFileRequest);
   }
 }
 
 }  // namespace
+
+std::string PathBesideFile(const FileContext& ctx, const std::string& path) {
+  if (ctx.folder.empty() || path.empty()) return path;
+  const std::filesystem::path given = ResolveFileName(path);
+  if (given.is_absolute()) return path;
+  const std::filesystem::path beside = ResolveFileName(path, ctx.folder);
+  std::error_code ec;
+  return std::filesystem::exists(beside, ec) ? beside.string() : path;
+}
 
 void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
   App& app = ctx.app;
@@ -268,28 +307,38 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
   app.PendingMode = app.CurMode;
   app.PendingAtt = app.CurAtt;
 
+  if (ctx.chainDepth == 0) {
+    ctx.filesOpened = 0;
+    ctx.fileLimitReported = false;
+    ctx.refusedPaths.clear();
+  }
   ++app.FileDepth;
   ++ctx.chainDepth;
-  std::optional<std::string> text;
-  if (ctx.chainDepth <= ctx.maxChainDepth) text = ReadWholeFile(ResolveFileName(path));
+  const bool limitReached = ctx.fileLimitReported;
+  const std::optional<FileText> text = OpenForReading(ctx, path);
   if (text) {
+    const FileContext::FileId id{text->device, text->inode};
+    ctx.filesBeingRead.insert(id);
     app.LogMessage("Processed Frequency File " + path);
-    ReadLines(ctx, *text);
+    const std::filesystem::path outer = std::exchange(ctx.folder, ResolveFileName(path).parent_path());
+    ReadLines(ctx, text->text);
+    ctx.folder = outer;
+    ctx.filesBeingRead.erase(id);
   }
   --ctx.chainDepth;
   --app.FileDepth;
-  if (!text)
+  // A file refused again in the same read (a CHAIN loop), and every file after the bound on
+  // files was reached, add nothing to the first message.
+  if (!text && !limitReached && ctx.refusedPaths.insert(path).second)
     app.host.MessageBox({"Could Not Open " + path, "Open Error", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
 
   if (app.SignalLevel != 0) app.SignalOff();
-  if (app.display) {
-    app.display->RefreshMemoryPanel();
-    app.display->RefreshScanPanel();
-    app.display->RefreshSearchPanel();
-    app.display->RefreshVfo();
-    app.display->ShowStepDigits();
-    if (app.SpectrumOpen) app.display->RedrawSpectrum();
-  }
+  app.display().RefreshMemoryPanel();
+  app.display().RefreshScanPanel();
+  app.display().RefreshSearchPanel();
+  app.display().RefreshVfo();
+  app.display().ShowStepDigits();
+  if (app.SpectrumOpen) app.display().RedrawSpectrum();
   app.host.SetWaitCursor(false);
   ApplyAfterFileRequest(app);
 }

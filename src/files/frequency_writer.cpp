@@ -117,7 +117,9 @@ std::string BuildFrequencyText(App& app, const std::optional<std::string>& oldTe
 bool SaveFrequencyFile(App& app, const std::filesystem::path& path, SaveSteps& steps) {
   app.host.SetWaitCursor(true);
   const std::int16_t depth = app.FileDepth;
-  const std::filesystem::path target = RealTarget(ResolveFileName(path.string()));
+  // The name the user gave is the file written, exactly: matching letter case (as the reading side
+  // does for names in frequency files) could pick another file and overwrite it.
+  const std::filesystem::path target = RealTarget(path);
 
   const bool saved = [&] {
     ++app.FileDepth;
@@ -130,10 +132,10 @@ bool SaveFrequencyFile(App& app, const std::filesystem::path& path, SaveSteps& s
     std::filesystem::path temp;
     const int fd = steps.CreateTemp(target, temp);
     if (fd < 0) return false;
-    const bool written = steps.Write(fd, text) && steps.Sync(fd);
+    const bool written = steps.Write(fd, text) && steps.Sync(fd) && steps.NameTemp(fd, target, temp);
     const bool closed = steps.Close(fd);
     if (!written || !closed || !steps.Rename(temp, target)) {
-      steps.Remove(temp);
+      if (!temp.empty()) steps.Remove(temp);
       return false;
     }
     steps.SyncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));

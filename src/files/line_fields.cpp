@@ -37,6 +37,12 @@ std::string ToUpperAscii(std::string_view text) {
   return out;
 }
 
+double FieldNumber(std::string_view field) {
+  return field.starts_with('\t') ? 0.0 : LeadingNumber(field);
+}
+
+std::int32_t FieldMhzToFreq(std::string_view field) { return field.starts_with('\t') ? 0 : MhzTextToFreq(field); }
+
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   std::size_t start = 0;

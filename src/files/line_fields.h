@@ -30,6 +30,12 @@ std::string_view TrimTrailingBlanks(std::string_view text);
 std::string_view TrimBlanks(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 
+// A number read from the start of a field, as LeadingNumber reads it, except that a field that
+// begins with a tab does not begin with a number and reads as 0: only blanks separate fields.
+double FieldNumber(std::string_view field);
+// A frequency field in megahertz, in 10 Hz units, by the same rule.
+std::int32_t FieldMhzToFreq(std::string_view field);
+
 // The lines of a file whose lines end in CR LF, CR or LF.
 std::vector<std::string_view> SplitLines(std::string_view text);
 

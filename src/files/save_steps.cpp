@@ -7,9 +7,8 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <random>
 
-#include <fmt/format.h>
+#include "platform/temp_file.h"
 
 namespace sv {
 
@@ -26,23 +25,16 @@ SaveSteps::OldFile SaveSteps::ReadOld(const std::filesystem::path& target) {
 }
 
 int SaveSteps::CreateTemp(const std::filesystem::path& target, std::filesystem::path& created) {
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path candidate =
-        folder / fmt::format(".{}.{:012x}.tmp", target.filename().string(), random() & 0xFFFFFFFFFFFFULL);
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      // An existing file keeps its permissions across the replacement.
-      struct stat old {};
-      if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-      created = candidate;
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
+  const int fd = CreateTempBeside(target, created);
+  if (fd < 0) return -1;
+  // An existing file keeps its permissions across the replacement.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+  return fd;
+}
+
+bool SaveSteps::NameTemp(int fd, const std::filesystem::path& target, std::filesystem::path& created) {
+  return NameTempBeside(fd, target, created);
 }
 
 bool SaveSteps::Write(int fd, std::string_view text) {

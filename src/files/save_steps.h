@@ -20,8 +20,11 @@ class SaveSteps {
   };
   virtual OldFile ReadOld(const std::filesystem::path& target);
 
-  // A new, uniquely named file in the target's folder; -1 when none can be made.
+  // A new file in the target's folder; -1 when none can be made. `created` is its name, or
+  // empty while the file has none (it is then named by NameTemp right before the rename), so
+  // a run killed while writing leaves nothing behind.
   virtual int CreateTemp(const std::filesystem::path& target, std::filesystem::path& created);
+  virtual bool NameTemp(int fd, const std::filesystem::path& target, std::filesystem::path& created);
   virtual bool Write(int fd, std::string_view text);
   virtual bool Sync(int fd);
   virtual bool Close(int fd);

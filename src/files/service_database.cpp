@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
 
 #include "files/line_fields.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
+#include "platform/regular_file.h"
 
 namespace sv {
 namespace {
@@ -42,9 +42,9 @@ struct Layout {
 };
 
 // The header and field descriptors; nullopt when the file is not one this program can use.
-std::optional<Layout> ReadLayout(std::ifstream& in) {
+std::optional<Layout> ReadLayout(const RegularFile& in) {
   std::array<unsigned char, kHeaderSize> header{};
-  if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+  if (in.ReadAt(0, header.data(), header.size()) != static_cast<std::int64_t>(header.size())) return std::nullopt;
   if (header[0] >= 10) return std::nullopt;
   Layout layout;
   layout.recordCount = Little<std::int32_t>(&header[4]);
@@ -54,7 +54,8 @@ std::optional<Layout> ReadLayout(std::ifstream& in) {
   std::int64_t running = 1;
   for (int slot = 0; slot < kMaxSlots; ++slot) {
     std::array<unsigned char, kSlotSize> field{};
-    if (!in.read(reinterpret_cast<char*>(field.data()), field.size())) break;
+    const std::int64_t at = static_cast<std::int64_t>(kHeaderSize + slot * kSlotSize);
+    if (in.ReadAt(at, field.data(), field.size()) != static_cast<std::int64_t>(field.size())) break;
     if (field[0] == 13) break;
     const std::string_view name(reinterpret_cast<const char*>(field.data()), 11);
     const std::int64_t length = field[16];
@@ -107,16 +108,14 @@ std::string ServiceDb::LoadServiceDatabase(const std::string& fileName) {
     file = shippedDatabase;
     shown = shippedDatabase.string();
   }
-  std::ifstream in;
-  if (!std::filesystem::is_directory(file, ec)) in.open(file, std::ios::binary);
-  if (!in) return fail("Open of Database file \n" + shown + " Failed!");
+  // A directory, a FIFO or a device is no database: the open fails before it can block.
+  RegularFile in;
+  if (in.Open(file) != FileReadStatus::Ok) return fail("Open of Database file \n" + shown + " Failed!");
   app_.LogMessage("Loading new DBF file " + shown);
 
   const std::optional<Layout> layout = ReadLayout(in);
   if (!layout) return fail(kWrongFormat);
-  in.clear();
-  in.seekg(0, std::ios::end);
-  const std::int64_t fileSize = in.tellg();
+  const std::int64_t fileSize = in.Size();
   const std::int64_t held = RecordsHeld(*layout, fileSize);
 
   DbFreqs.assign(static_cast<std::size_t>(held), 0);
@@ -129,8 +128,8 @@ std::string ServiceDb::LoadServiceDatabase(const std::string& fileName) {
                      '\0');
   bool readAll = held == layout->recordCount;
   for (std::int64_t i = 0; i < held; ++i) {
-    in.seekg(layout->headerLength + i * layout->recordLength);
-    if (!in.read(record.data(), static_cast<std::streamsize>(record.size()))) {
+    const std::int64_t at = layout->headerLength + i * layout->recordLength;
+    if (in.ReadAt(at, record.data(), record.size()) != static_cast<std::int64_t>(record.size())) {
       readAll = false;
       break;
     }

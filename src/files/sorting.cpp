@@ -7,15 +7,13 @@ namespace {
 
 void StartStatus(FileContext& ctx, const char* action) {
   ctx.app.CancelRequested = kFalse;
-  if (ctx.status) {
-    ctx.status->SetAction(action);
-    ctx.status->Show();
-  }
+  ctx.status().SetAction(action);
+  ctx.status().Show();
 }
 
 void EndStatus(FileContext& ctx) {
-  if (ctx.app.display) ctx.app.display->RefreshMemoryPanel();
-  if (ctx.status) ctx.status->Hide();
+  ctx.app.display().RefreshMemoryPanel();
+  ctx.status().Hide();
 }
 
 }  // namespace
@@ -26,7 +24,7 @@ void SortChannelsByFrequency(FileContext& ctx) {
   StartStatus(ctx, "Sorting...");
   auto& channels = app.Channels;
   for (int a = 0; a < kChannelCount && app.CancelRequested == kFalse; ++a) {
-    if (ctx.status) ctx.status->ShowProgress(a);
+    ctx.status().ShowProgress(a);
     // Exchanging at every larger frequency met (not once per pass) fixes the order of equal
     // frequencies too, which a saved file then keeps.
     for (int c = a; c < kChannelCount; ++c)
@@ -41,11 +39,11 @@ void FillServices(FileContext& ctx) {
   App& app = ctx.app;
   StartStatus(ctx, "Searching..");
   for (int i = 0; i < kChannelCount && app.CancelRequested == kFalse; ++i) {
-    if (ctx.status) ctx.status->ShowProgress(i);
+    ctx.status().ShowProgress(i);
     MemoryChannel& ch = app.Channels[static_cast<std::size_t>(i)];
     if (ch.Freq > 0 && ch.Service.empty()) {
-      if (app.database) ch.Service = app.database->LookupService(ch.Freq);
-      if (i == app.MemPanelChannel && app.display) app.display->RefreshMemoryPanel();
+      ch.Service = app.database().LookupService(ch.Freq);
+      if (i == app.MemPanelChannel) app.display().RefreshMemoryPanel();
     }
     app.host.Yield();
   }

@@ -94,6 +94,46 @@ std::string Cp1252ToUtf8(std::string_view text) {
   return out;
 }
 
+bool IsUtf8Beyond7Bit(std::string_view text) {
+  bool beyond = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    int more = 0;
+    char32_t cp = 0;
+    if (byte >= 0xC2 && byte <= 0xDF) {
+      more = 1;
+      cp = byte & 0x1F;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      more = 2;
+      cp = byte & 0x0F;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      more = 3;
+      cp = byte & 0x07;
+    } else {
+      return false;
+    }
+    if (i + static_cast<std::size_t>(more) >= text.size()) return false;
+    for (int k = 1; k <= more; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    const char32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    beyond = true;
+    i += static_cast<std::size_t>(more) + 1;
+  }
+  return beyond;
+}
+
+std::string StoredTextToUtf8(std::string_view text) {
+  return IsUtf8Beyond7Bit(text) ? std::string(text) : Cp1252ToUtf8(text);
+}
+
 std::string Utf8ToCp1252(std::string_view text) {
   std::string out;
   out.reserve(text.size());

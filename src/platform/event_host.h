@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/date_time.h"
@@ -26,6 +27,10 @@ struct MessageBoxRequest {
   MsgResult defaultButton = MsgResult::Ok;
 };
 
+// For this long after a click or a key the program has the user's work to do: yields do not sleep
+// and listening pauses give way, so that what was asked for is carried out at once.
+inline constexpr std::chrono::milliseconds kUserInputUrgency{300};
+
 class EventHost {
  public:
   virtual ~EventHost() = default;
@@ -34,6 +39,15 @@ class EventHost {
   // completion, then returns. When nothing is pending it waits a short while for the next event
   // instead of spinning.
   virtual void Yield() = 0;
+  // Delivers every pending event and returns without waiting for more: for yields that must not
+  // hold up work the loop already has.
+  virtual void YieldBriefly() { Yield(); }
+  // When the user last clicked or typed, on the Elapsed clock; nothing before the first input.
+  virtual std::optional<std::chrono::milliseconds> LastUserInput() { return std::nullopt; }
+  bool UserJustActed() {
+    const auto last = LastUserInput();
+    return last && Elapsed() - *last < kUserInputUrgency;
+  }
 
   virtual MsgResult MessageBox(const MessageBoxRequest& request) = 0;
   virtual void Beep() = 0;
@@ -56,6 +70,10 @@ class EventHost {
   // Scan or Search is running: the program is busy even when no event is pending, so a yield
   // that finds nothing should return quickly rather than save power.
   virtual void SetScanning(bool scanning) { (void)scanning; }
+
+  // Called now and then by long work that does not yield (reading a big file): an end of the run
+  // the system asked for (SIGTERM, SIGINT) is carried out here instead of after the work.
+  virtual void HonourTermination() {}
 
   // Ends the process at once (after the exit sequence has run).
   [[noreturn]] virtual void EndProgram(int status) = 0;

@@ -19,4 +19,11 @@ class FileDialog {
   virtual bool ShowSave() = 0;
 };
 
+// Where there is no one to ask, a file dialog that is always cancelled.
+class NoFileDialog : public FileDialog {
+ public:
+  bool ShowOpen() override { return false; }
+  bool ShowSave() override { return false; }
+};
+
 }  // namespace sv

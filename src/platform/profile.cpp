@@ -7,15 +7,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "platform/regular_file.h"
+#include "platform/temp_file.h"
 
 namespace sv {
 namespace fs = std::filesystem;
@@ -107,6 +108,8 @@ std::optional<Entry> EntryOf(std::string_view line) {
 
 std::optional<std::size_t> FindSection(const IniText& ini, std::string_view section,
                                        std::size_t from = 0) {
+  // Names are written without the blanks around them, so they are looked up the same way.
+  section = Trim(section);
   for (std::size_t i = from; i < ini.lines.size(); ++i) {
     const auto name = SectionName(ini.lines[i].text);
     if (name && EqualNoCase(*name, section)) return i;
@@ -123,6 +126,7 @@ std::size_t SectionEnd(const IniText& ini, std::size_t header) {
 
 std::optional<std::size_t> FindKey(const IniText& ini, std::string_view section,
                                    std::string_view key) {
+  key = Trim(key);
   for (auto header = FindSection(ini, section); header;
        header = FindSection(ini, section, *header + 1)) {
     const std::size_t end = SectionEnd(ini, *header);
@@ -134,39 +138,32 @@ std::optional<std::size_t> FindKey(const IniText& ini, std::string_view section,
   return std::nullopt;
 }
 
-enum class ReadStatus { Ok, Missing, Failed };
+enum class ReadStatus { Ok, Missing, Failed, TooLarge };
 
 struct FileContent {
   ReadStatus status = ReadStatus::Missing;
   std::string text;
 };
 
+// Anything but a regular file (a FIFO, a device) fails without blocking.
 FileContent ReadWholeFile(const fs::path& file) {
-  std::error_code ec;
-  const auto status = fs::status(file, ec);
-  if (status.type() == fs::file_type::not_found) return {ReadStatus::Missing, {}};
-  if (ec || !fs::is_regular_file(status)) return {ReadStatus::Failed, {}};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {ReadStatus::Failed, {}};
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return {ReadStatus::Failed, {}};
-  return {ReadStatus::Ok, std::move(buffer).str()};
+  FileText read = ReadRegularFile(file, kMaxProfileBytes);
+  switch (read.status) {
+    case FileReadStatus::Ok:
+      return {ReadStatus::Ok, std::move(read.text)};
+    case FileReadStatus::Missing:
+      return {ReadStatus::Missing, {}};
+    case FileReadStatus::TooLarge:
+      return {ReadStatus::TooLarge, {}};
+    default:
+      return {ReadStatus::Failed, {}};
+  }
 }
 
-std::optional<std::string> LookUpIn(const std::optional<std::string>& content, std::string_view section,
-                                    std::string_view key) {
-  if (!content) return std::nullopt;
-  const IniText ini = Parse(*content);
-  const auto index = FindKey(ini, section, key);
-  if (!index) return std::nullopt;
-  return std::string(EntryOf(ini.lines[*index].text)->value);
-}
-
-std::optional<std::string> ReadableText(const fs::path& file) {
-  FileContent content = ReadWholeFile(file);
-  if (content.status != ReadStatus::Ok) return std::nullopt;
-  return std::move(content.text);
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
 }
 
 std::string_view StripQuotes(std::string_view value) {
@@ -261,40 +258,19 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// A temporary file beside target, created with O_EXCL so that nothing existing is reused. Its
-// permissions come from the file it replaces, or from the umask for a new one.
-struct TempFile {
-  fs::path path;
-  int fd = -1;
-};
-
-TempFile CreateTempBeside(const fs::path& target) {
-  std::random_device random;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    // Cut so that a long file name still leaves room for the temporary one.
-    const std::string stem = target.filename().string().substr(0, 200);
-    const fs::path candidate =
-        target.parent_path() / fmt::format(".{}.{:08x}.tmp", stem, random());
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return {candidate, fd};
-    if (errno != EEXIST) break;
-  }
-  return {};
-}
-
 bool ReplaceFile(const fs::path& target, std::string_view content, const fs::perms* keepPerms) {
-  TempFile temp = CreateTempBeside(target);
-  if (temp.fd < 0) return false;
-  FileDescriptor fd(temp.fd);
+  fs::path tempName;
+  FileDescriptor fd(CreateTempBeside(target, tempName));
+  if (fd.get() < 0) return false;
   bool ok = WriteAll(fd.get(), content);
   if (ok && keepPerms) {
     ok = ::fchmod(fd.get(), static_cast<mode_t>(*keepPerms & fs::perms::mask)) == 0;
   }
-  ok = ok && ::fsync(fd.get()) == 0;
+  ok = ok && ::fsync(fd.get()) == 0 && NameTempBeside(fd.get(), target, tempName);
   ok = fd.Close() && ok;
-  ok = ok && ::rename(temp.path.c_str(), target.c_str()) == 0;
+  ok = ok && ::rename(tempName.c_str(), target.c_str()) == 0;
   if (!ok) {
-    ::unlink(temp.path.c_str());
+    if (!tempName.empty()) ::unlink(tempName.c_str());
     return false;
   }
   // Makes the rename itself durable; the file is already in place, so a failure here is moot.
@@ -331,17 +307,48 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
   return ProfileSnapshot(file).GetString(section, key, defaultValue, bufferSize);
 }
 
-ProfileSnapshot::ProfileSnapshot(const fs::path& file) : content_(ReadableText(file)) {}
+ProfileSnapshot::ProfileSnapshot(const fs::path& file) {
+  FileContent content = ReadWholeFile(file);
+  tooLarge_ = content.status == ReadStatus::TooLarge;
+  if (content.status != ReadStatus::Ok) return;
+  content_ = std::move(content.text);
+  std::string_view rest(content_);
+  if (rest.substr(0, kUtf8Bom.size()) == kUtf8Bom) rest.remove_prefix(kUtf8Bom.size());
+  // One pass over the lines, with the rules of Parse, SectionName and EntryOf.
+  std::unordered_map<std::string, Place>* section = nullptr;
+  while (!rest.empty()) {
+    const auto newline = rest.find('\n');
+    std::string_view line = rest.substr(0, newline);
+    rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+    if (!line.empty() && line.back() == '\r' && newline != std::string_view::npos) line.remove_suffix(1);
+    if (const auto name = SectionName(line)) {
+      section = &index_[LowerCase(*name)];
+    } else if (const auto entry = EntryOf(line); entry && section) {
+      // An empty value need not point into the text at all.
+      const std::size_t at =
+          entry->value.empty() ? 0 : static_cast<std::size_t>(entry->value.data() - content_.data());
+      section->try_emplace(LowerCase(entry->key), Place{at, entry->value.size()});
+    }
+  }
+}
+
+std::optional<std::string_view> ProfileSnapshot::Find(std::string_view section, std::string_view key) const {
+  const auto s = index_.find(LowerCase(Trim(section)));
+  if (s == index_.end()) return std::nullopt;
+  const auto k = s->second.find(LowerCase(Trim(key)));
+  if (k == s->second.end()) return std::nullopt;
+  return std::string_view(content_).substr(k->second.at, k->second.size);
+}
 
 int ProfileSnapshot::GetInt(std::string_view section, std::string_view key, int defaultValue) const {
-  const auto value = LookUpIn(content_, section, key);
+  const auto value = Find(section, key);
   return value ? LeadingInt(StripQuotes(*value)) : defaultValue;
 }
 
 std::string ProfileSnapshot::GetString(std::string_view section, std::string_view key,
                                        std::string_view defaultValue, std::size_t bufferSize) const {
   if (bufferSize == 0) return {};
-  const auto value = LookUpIn(content_, section, key);
+  const auto value = Find(section, key);
   std::string_view text;
   if (value) {
     text = StripQuotes(*value);
@@ -367,7 +374,7 @@ bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries, const 
   if (!resolved) return false;
   const fs::path& target = *resolved;
   const FileContent content = ReadWholeFile(target);
-  if (content.status == ReadStatus::Failed) return false;
+  if (content.status == ReadStatus::Failed || content.status == ReadStatus::TooLarge) return false;
 
   std::error_code ec;
   std::optional<fs::perms> perms;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace sv {
@@ -34,17 +35,34 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     std::string_view defaultValue, std::size_t bufferSize,
                                     const std::filesystem::path& file);
 
-// The file read once, for many look-ups with the rules above (a reader of the whole
-// configuration need not open the file once a key).
+// The largest profile read or rewritten. A real one is a few kilobytes; a bigger one is damaged
+// and is treated as one that cannot be read, so it can neither stall the start nor be replaced.
+constexpr std::size_t kMaxProfileBytes = std::size_t{4} << 20;
+
+// The file read and parsed once, for many look-ups with the rules above: a reader of the whole
+// configuration neither opens nor parses the file once a key.
 class ProfileSnapshot {
  public:
   explicit ProfileSnapshot(const std::filesystem::path& file);
+  ProfileSnapshot(const ProfileSnapshot&) = delete;
+  ProfileSnapshot& operator=(const ProfileSnapshot&) = delete;
+
   int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
   std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
                         std::size_t bufferSize) const;
+  // The file is there but larger than kMaxProfileBytes: every look-up gives its default.
+  bool TooLarge() const { return tooLarge_; }
 
  private:
-  std::optional<std::string> content_;  // empty when the file could not be read
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+  std::string content_;
+  bool tooLarge_ = false;
+  // Section, then key, both in lower case: where the value of the first match stands in content_.
+  struct Place {
+    std::size_t at = 0, size = 0;
+  };
+  std::unordered_map<std::string, std::unordered_map<std::string, Place>> index_;
 };
 
 // Sets key to value: the key's line is replaced where it stands (its name keeps the file's own

@@ -80,4 +80,13 @@ bool TestHost::RunUntil(const std::function<bool()>& done, milliseconds limit) {
   return true;
 }
 
+void TestHost::HonourTermination() {
+  ++terminationChecks_;
+  if (termination_ && --terminationChecksLeft_ <= 0) {
+    auto action = std::move(termination_);
+    termination_ = nullptr;
+    action();
+  }
+}
+
 }  // namespace sv

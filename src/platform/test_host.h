@@ -33,6 +33,7 @@ class TestHost : public EventHost {
   void TimerStopped(Timer& timer) override;
   void WatchReadable(int fd) override { watchedFd_ = fd; }
   [[noreturn]] void EndProgram(int status) override { throw ProgramEnded{status}; }
+  void HonourTermination() override;
 
   // --- scripting ---
   // Runs `action` inside the first yield at or after virtual time `at`.
@@ -44,6 +45,13 @@ class TestHost : public EventHost {
   void SetIdleStep(std::chrono::milliseconds step) { idleStep_ = step; }
   void SetStartTime(DateTime start) { start_ = start; }
   void SetRandomValues(std::vector<double> values) { randoms_ = std::move(values); }
+  // Runs `action` at the n-th call of HonourTermination from now (1: the next one), as a
+  // termination signal that arrives in the middle of long work would.
+  void TerminateAtCheck(int n, std::function<void()> action) {
+    terminationChecksLeft_ = n;
+    termination_ = std::move(action);
+  }
+  int TerminationChecks() const { return terminationChecks_; }
   // Moves the clock without yielding.
   void Advance(std::chrono::milliseconds by) { now_ += by; }
   // Yields until `done` holds or `limit` of virtual time has passed; true when `done` held.
@@ -71,6 +79,9 @@ class TestHost : public EventHost {
   int beeps_ = 0;
   bool waitCursor_ = false;
   int watchedFd_ = -1;
+  int terminationChecks_ = 0;
+  int terminationChecksLeft_ = 0;
+  std::function<void()> termination_;
 };
 
 }  // namespace sv

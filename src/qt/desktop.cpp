@@ -1,8 +1,11 @@
 #include "qt/desktop.h"
 
 #include "qt/view/about_view.h"
+#include "qt/view/global_parms_view.h"
 #include "qt/view/main_window_view.h"
 #include "qt/view/message_log_view.h"
+#include "qt/view/radio_parms_view.h"
+#include "qt/view/spectrum_view.h"
 #include "qt/view/status_view.h"
 
 namespace sv {
@@ -11,7 +14,12 @@ Desktop::Desktop(Program& program)
     : main_(std::make_unique<view::MainWindowView>(program.window)),
       log_(std::make_unique<view::MessageLogView>(program.window.messageLog)),
       about_(std::make_unique<view::AboutView>(program.window.about)),
-      status_(std::make_unique<StatusView>(program.status)) {}
+      status_(std::make_unique<StatusView>(program.status)),
+      spectrum_(std::make_unique<view::SpectrumView>(program.window.spectrum)),
+      radioParms_(std::make_unique<view::RadioParmsView>(program.window.radioParms)),
+      globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)) {
+  log_->KeepClearOf(main_.get());
+}
 
 Desktop::~Desktop() = default;
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "ui/program.h"
+#include "app/program.h"
 
 namespace sv {
 
@@ -13,6 +13,9 @@ namespace view {
 class MainWindowView;
 class MessageLogView;
 class AboutView;
+class SpectrumView;
+class RadioParmsView;
+class GlobalParmsView;
 }  // namespace view
 
 class Desktop {
@@ -25,6 +28,9 @@ class Desktop {
   std::unique_ptr<view::MessageLogView> log_;
   std::unique_ptr<view::AboutView> about_;
   std::unique_ptr<StatusView> status_;
+  std::unique_ptr<view::SpectrumView> spectrum_;
+  std::unique_ptr<view::RadioParmsView> radioParms_;
+  std::unique_ptr<view::GlobalParmsView> globalParms_;
 };
 
 }  // namespace sv

@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "platform/paths.h"
-#include "qt/rigctl_server.h"
-#include "remote/vfo_front_panel.h"
 #include "qt/command_line.h"
 #include "qt/desktop.h"
 #include "qt/qt_file_dialog.h"
 #include "qt/qt_host.h"
+#include "qt/rigctld_port.h"
 #include "qt/signal_watch.h"
-#include "ui/program.h"
+#include "app/program.h"
 
 int main(int argc, char** argv) {
   using namespace sv;
@@ -69,18 +68,13 @@ int main(int argc, char** argv) {
   if (!line.headless) desktop = std::make_unique<Desktop>(program);
 
   SignalWatch terminationWatch([&program] { program.app.ExitProgram(); });
+  host.SetTerminationCheck([&terminationWatch] { terminationWatch.DeliverPending(); });
 
   program.app.StartUp();
-
-  // The network port: the command line's choice for this run, else the configuration's.
-  VfoFrontPanel frontPanel(program.app, program.window.vfo);
-  RigctlServer rigctld(program.app, frontPanel);
-  if (const std::string where = line.rigctld.value_or(program.app.RigctldListen); !where.empty()) {
-    std::string why;
-    const std::optional<ListenAddress> address = ParseListenAddress(where, why);
-    if (address) why = rigctld.Listen(*address);
-    program.app.LogMessage(why.empty() ? "rigctld port open on " + where : "rigctld port " + where + " not opened: " + why);
+  const auto rigctld = OpenRigctldPort(program, line.rigctld);
+  for (const auto& file : line.files) {
+    host.HonourTermination();
+    program.fileCommands.Open(file);
   }
-  for (const auto& file : line.files) program.fileCommands.Open(file);
   program.app.RunRequestLoop();
 }

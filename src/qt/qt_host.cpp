@@ -20,7 +20,7 @@ namespace sv {
 
 namespace {
 
-QString FromStored(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+QString FromStored(const std::string& text) { return QString::fromStdString(StoredTextToUtf8(text)); }
 
 // Message texts break their lines with a carriage return; a terminal and Qt want a line feed.
 std::string DisplayLines(std::string text) {
@@ -37,6 +37,7 @@ std::string DisplayLines(std::string text) {
 
 QtHost::QtHost(Mode mode) : mode_(mode), random_(std::random_device{}()) {
   clock_.start();
+  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
   guard_.setSingleShot(true);
   guard_.setTimerType(Qt::PreciseTimer);
   connect(&guard_, &QTimer::timeout, this, [this] { guardFired_ = true; });
@@ -44,9 +45,31 @@ QtHost::QtHost(Mode mode) : mode_(mode), random_(std::random_device{}()) {
 
 QtHost::~QtHost() = default;
 
+bool QtHost::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+      lastInput_ = Elapsed();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void QtHost::YieldBriefly() {
+  RearmWatch();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  idleStreak_ = 1;
+}
+
 void QtHost::Yield() {
   RearmWatch();
-  if (idleStreak_ == 0) {
+  // Right after a click or a key the program has the user's work to do: no yield sleeps then.
+  if (idleStreak_ == 0 || UserJustActed()) {
     // Right after an event the program is busy: deliver what is pending without sleeping, as
     // the loops between radio exchanges expect. The next yield sleeps if nothing has come.
     QCoreApplication::processEvents(QEventLoop::AllEvents);

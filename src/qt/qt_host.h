@@ -9,8 +9,10 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "platform/event_host.h"
@@ -25,6 +27,8 @@ class QtHost : public QObject, public EventHost {
   ~QtHost() override;
 
   void Yield() override;
+  void YieldBriefly() override;
+  std::optional<std::chrono::milliseconds> LastUserInput() override { return lastInput_; }
   MsgResult MessageBox(const MessageBoxRequest& request) override;
   void Beep() override;
   void SetWaitCursor(bool wait) override;
@@ -35,6 +39,11 @@ class QtHost : public QObject, public EventHost {
   void TimerStopped(Timer& timer) override;
   void WatchReadable(int fd) override;
   [[noreturn]] void EndProgram(int status) override;
+  void HonourTermination() override {
+    if (terminationCheck_) terminationCheck_();
+  }
+  // What HonourTermination runs: the check of the termination signals.
+  void SetTerminationCheck(std::function<void()> check) { terminationCheck_ = std::move(check); }
   void SetScanning(bool scanning) override { scanning_ = scanning; }
 
   Mode RunMode() const { return mode_; }
@@ -43,6 +52,10 @@ class QtHost : public QObject, public EventHost {
     idleWait_ = withRadio;
     idleWaitNoRadio_ = withoutRadio;
   }
+
+ protected:
+  // Notes every click and key on its way to a widget.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void RearmWatch();
@@ -60,6 +73,8 @@ class QtHost : public QObject, public EventHost {
   int watchedFd_ = -1;
   std::mt19937_64 random_;
   bool waitCursor_ = false;
+  std::optional<std::chrono::milliseconds> lastInput_;
+  std::function<void()> terminationCheck_;
 };
 
 }  // namespace sv

@@ -26,19 +26,23 @@ SignalWatch::SignalWatch(std::function<void()> onSignal) : onSignal_(std::move(o
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
   g_signalPipe = fds[1];
+  readFd_ = fds[0];
   notifier_ = std::make_unique<QSocketNotifier>(fds[0], QSocketNotifier::Read);
-  connect(notifier_.get(), &QSocketNotifier::activated, this, [this, readFd = fds[0]] {
-    char buffer[16];
-    while (::read(readFd, buffer, sizeof buffer) > 0) {
-    }
-    if (onSignal_) onSignal_();
-  });
+  connect(notifier_.get(), &QSocketNotifier::activated, this, [this] { DeliverPending(); });
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void SignalWatch::DeliverPending() {
+  if (readFd_ < 0) return;
+  char buffer[16];
+  bool signalled = false;
+  while (::read(readFd_, buffer, sizeof buffer) > 0) signalled = true;
+  if (signalled && onSignal_) onSignal_();
 }
 
 SignalWatch::~SignalWatch() {

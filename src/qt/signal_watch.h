@@ -16,9 +16,14 @@ class SignalWatch : public QObject {
   explicit SignalWatch(std::function<void()> onSignal);
   ~SignalWatch() override;
 
+  // Runs the action now if a signal has come and not been handled yet: for long work that does
+  // not return to the event loop.
+  void DeliverPending();
+
  private:
   std::function<void()> onSignal_;
   std::unique_ptr<QSocketNotifier> notifier_;
+  int readFd_ = -1;
 };
 
 }  // namespace sv

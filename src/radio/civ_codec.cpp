@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "radio/text_fields.h"
+
 namespace sv {
 
 namespace {
@@ -49,11 +51,8 @@ std::int32_t CivFreqFromData(std::string_view data) {
     }
     if (stop) break;
   }
-  std::int64_t tens = hertz / 10;
-  const std::int64_t rest = hertz % 10;
-  if (rest > 5 || (rest == 5 && (tens % 2) != 0)) ++tens;
-  if (saturated || tens > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(tens);
+  if (saturated) return std::numeric_limits<std::int32_t>::max();
+  return HertzToFreq(hertz);
 }
 
 int CivModeFromData(std::uint8_t mode, std::uint8_t filter) {

@@ -13,8 +13,34 @@ inline constexpr char kCivPreambleByte = '\xFE';
 inline constexpr std::string_view CivPreamble = "\xFE\xFE";
 inline constexpr std::string_view CivEnd = "\xFD";
 inline constexpr std::uint8_t kCivControllerAddress = 0x00;
-inline constexpr std::uint8_t kCivOk = 0xFB;
-inline constexpr std::uint8_t kCivNg = 0xFA;
+
+// The command bytes of the frames, named as radio programmers know them. The program's own
+// operation code for a command is the command byte itself (10 is 0A, 21 is 15, 127 is 7F), and
+// that number is what its messages show.
+enum class CivCmd : std::uint8_t {
+  SndFreq = 0x00,  // the radio's announcement of a new frequency (transceive)
+  SndMode = 0x01,  // the radio's announcement of a new mode
+  RdFreq = 0x03,
+  RdMode = 0x04,
+  SetFreq = 0x05,
+  SetMode = 0x06,
+  SetVfo = 0x07,
+  SetMem = 0x08,
+  WrMem = 0x09,
+  Mem2Vfo = 0x0A,
+  ClrMem = 0x0B,
+  RdSqsm = 0x15,   // squelch state and signal level
+  CtlMisc = 0x7F,  // the OptoScan interface's own commands
+  CtlNg = 0xFA,
+  CtlOk = 0xFB,
+};
+
+constexpr int CivCode(CivCmd cmd) { return static_cast<int>(cmd); }
+
+// Sub-commands: 15 01 asks for the squelch state (answer 15 01 00 closed, 15 01 01 open);
+// 7F 02 puts an OptoScan interface under remote control.
+inline constexpr std::uint8_t kCivSubSquelch = 0x01;
+inline constexpr std::uint8_t kCivSubOptoRemote = 0x02;
 
 // The bytes sent after command 06 for each modulation index; index 0 ("n/a") is never sent.
 inline constexpr std::array<std::string_view, 10> IcomModeCodes = {

@@ -1,14 +1,16 @@
 #pragma once
 // The CI-V byte protocol of ICOM receivers, which the OPTO protocol shares: one command frame
-// built from an operation code and the current tuning state, sent, awaited and retried; and the
+// built from a command and the current tuning state, sent, awaited and retried; and the
 // collection and decoding of the radio's frames.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "core/app.h"
-#include "platform/serial_port.h"
+#include "radio/civ_codec.h"
+#include "radio/civ_frame.h"
+#include "radio/driver_link.h"
+#include "radio/radio_driver.h"
 
 namespace sv {
 
@@ -22,37 +24,60 @@ enum class CivResult : std::int16_t {
 };
 
 inline constexpr int kCivTries = 4;
-// Positions 1..20 hold a frame; position 0 is not used.
-inline constexpr std::size_t kCivFrameSize = 21;
 // A receive step ends once this many bytes have come in without a frame for the program, so a
 // radio that streams garbage cannot hold the loop.
 inline constexpr std::size_t kCivReceiveByteLimit = 256;
 
-// The sub-command byte the OPTO commands 15 (signal query) and 7F (start) carry.
-inline constexpr std::uint8_t kOptoSubCommand = 0x02;
-
-class CivDriver {
+class CivDriver : public RadioDriver {
  public:
-  CivDriver(App& app, CommPort& port) : app_(app), port_(port) {}
+  // ICOM radios have VFOs and memories; an OPTO interface offers neither, but reports the
+  // squelch state and is put under remote control when its port opens.
+  enum class Variant { Icom, Opto };
 
-  void CivCommand(int code);
+  CivDriver(DriverLink link, Variant variant) : link_(link), variant_(variant) {}
+
+  bool SelectVfo() override;
+  bool Recall() override;
+  bool Tune() override;
+  bool Store() override;
+  bool ReadState() override;
+  bool ReadChannel() override;
+  bool ReadSignal() override;
+  bool HasSignalReport() const override { return variant_ == Variant::Opto; }
+  bool HasMemoryTransfer() const override { return variant_ == Variant::Icom; }
+  void Start() override;
+
+  // Sends one command and waits for its answer; true when the command was answered (a command
+  // that awaits no answer counts as answered).
+  bool CivCommand(CivCmd cmd);
   CivResult CivReceive();
+  // What the last CivCommand's last receive step decoded.
+  CivResult LastResult() const { return lastResult_; }
 
   // The last frame copied for decoding, positions 1 to its end byte.
   const std::array<std::uint8_t, kCivFrameSize>& CivFrame() const { return frame_; }
 
-  // The frame CivCommand sends for a code in the current tuning state.
-  std::string BuildFrame(int code) const;
+  // The frame CivCommand sends for a command in the current tuning state.
+  std::string BuildFrame(CivCmd cmd) const;
 
  private:
-  static bool AwaitsReply(int code) { return (code >= 3 && code <= 9) || code > 20; }
-  void LogRejection(int code);
+  static bool AwaitsReply(CivCmd cmd) {
+    const int code = CivCode(cmd);
+    return (code >= 3 && code <= 9) || code > 20;
+  }
+  // Frequency, then mode if the frequency is not 0; true when both were read.
+  bool ReadFrequencyAndMode();
+  void LogRejection(CivCmd cmd);
+  std::uint8_t RadioAddress() const { return static_cast<std::uint8_t>(link_.Radio().Address & 0xFF); }
+  bool TakeFrameForUs(std::size_t length, CivResult& result);
   CivResult Decode(std::size_t length);
+  CivResult DecodeMode(std::size_t length);
 
-  App& app_;
-  CommPort& port_;
+  DriverLink link_;
+  Variant variant_;
   std::array<std::uint8_t, kCivFrameSize> frame_{};
-  // Set when the last CivReceive decoded a signal report (command 15) for the program.
+  CivResult lastResult_ = CivResult::Nothing;
+  // Set when the last CivReceive decoded a squelch report (command 15) for the program.
   bool signalReported_ = false;
 };
 

@@ -1,62 +1,50 @@
 #include "radio/dispatch.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 
 #include "radio/receive_wait.h"
 
 namespace sv {
 
-// KENWOOD, AOR3000 and AOR8000 have no driver yet: their operations send nothing.
+RadioDispatch::RadioDispatch(App& app, CommPort& port)
+    : app_(app),
+      port_(port),
+      local_(app),
+      icom_(MakeLink(), CivDriver::Variant::Icom),
+      opto_(MakeLink(), CivDriver::Variant::Opto),
+      kenwood_(MakeLink()),
+      aor3000_(MakeLink()),
+      aor8000_(MakeLink()) {}
+
+RadioDriver& RadioDispatch::Driver() {
+  switch (app_.SelectedProtocol()) {
+    case Protocol::Icom: return icom_;
+    case Protocol::Kenwood: return kenwood_;
+    case Protocol::Aor3000: return aor3000_;
+    case Protocol::Aor8000: return aor8000_;
+    case Protocol::Opto: return opto_;
+    case Protocol::Local: break;
+  }
+  return local_;
+}
+
+bool RadioDispatch::Reachable() const { return app_.SelectedProtocol() == Protocol::Local || port_.PortOpen(); }
 
 void RadioDispatch::SelectRadioVfo() {
-  if (SelectedProtocol() == Protocol::Icom) civ_.CivCommand(7);
+  if (Reachable()) Driver().SelectVfo();
 }
 
-void RadioDispatch::RecallRadioChannel() {
-  if (IsCiv()) civ_.CivCommand(8);
+bool RadioDispatch::Recall() { return Reachable() && Driver().Recall(); }
+
+bool RadioDispatch::Tune() {
+  if (app_.CurFreq <= 0 || app_.CurMode == 0) return true;  // nothing to tune to
+  return Reachable() && Driver().Tune();
 }
 
-void RadioDispatch::TuneRadio() {
-  if (app_.CurFreq <= 0 || app_.CurMode == 0) return;
-  if (IsCiv()) {
-    civ_.CivCommand(5);
-    civ_.CivCommand(6);
-  }
-}
-
-void RadioDispatch::StoreRadioChannel() {
-  if (SelectedProtocol() != Protocol::Icom) return;
-  if (app_.CurFreq > 0 && app_.CurMode != 0) {
-    civ_.CivCommand(5);
-    civ_.CivCommand(6);
-    civ_.CivCommand(9);
-  } else {
-    civ_.CivCommand(11);
-  }
-}
+bool RadioDispatch::Store() { return Reachable() && Driver().Store(); }
 
 void RadioDispatch::ReadRadioState() {
-  switch (SelectedProtocol()) {
-    case Protocol::Local: {
-      const MemoryChannel& ch =
-          app_.Channels[static_cast<std::size_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1))];
-      app_.CurFreq = ch.Freq;
-      app_.CurMode = ch.Mode;
-      app_.CurAtt = ch.Att;
-      break;
-    }
-    case Protocol::Icom:
-    case Protocol::Opto:
-      civ_.CivCommand(3);
-      if (app_.CurFreq != 0)
-        civ_.CivCommand(4);
-      else
-        app_.CurMode = 0;
-      break;
-    default: break;
-  }
+  if (Reachable()) Driver().ReadState();
   if (!CheckRange()) {
     app_.CurFreq = 0;
     app_.CurMode = 0;
@@ -64,26 +52,10 @@ void RadioDispatch::ReadRadioState() {
   }
 }
 
-void RadioDispatch::ReadRadioChannel() {
-  switch (SelectedProtocol()) {
-    case Protocol::Local:
-      app_.CurFreq = static_cast<std::int32_t>(99999999.0 * app_.host.Random());
-      app_.CurMode = static_cast<std::uint8_t>(app_.CurChannel % 8 + 1);
-      app_.CurAtt = kFalse;
-      break;
-    case Protocol::Icom:
-      civ_.CivCommand(8);
-      civ_.CivCommand(10);
-      civ_.CivCommand(3);
-      if (app_.CurFreq > 0)
-        civ_.CivCommand(4);
-      else
-        app_.CurMode = 0;
-      app_.CurAtt = kFalse;
-      break;
-    default: break;
-  }
+bool RadioDispatch::ReadChannel() {
+  const bool answered = Reachable() && Driver().ReadChannel();
   if (!CheckRange()) app_.CurFreq = 0;
+  return answered;
 }
 
 bool RadioDispatch::CheckRange() {
@@ -93,6 +65,6 @@ bool RadioDispatch::CheckRange() {
   return false;
 }
 
-void RadioDispatch::ReceiveWait() { sv::ReceiveWait(app_, port_); }
+void RadioDispatch::ReceiveWait() { sv::ReceiveWait(app_, port_, WaitFor::Nothing); }
 
 }  // namespace sv

@@ -1,6 +1,7 @@
 #pragma once
-// Every radio operation the program asks for, routed by the selected radio's protocol to its
-// driver; the receive wait; and the opening of the selected radio's port.
+// Every radio operation the program asks for, with the rules all protocols share: the tune guard,
+// the range check of readings, the signal's threshold, skip and cap, opening the port, and the
+// closed port that does nothing. The protocol's own work goes to the selected radio's driver.
 
 #include <optional>
 #include <string>
@@ -8,7 +9,12 @@
 #include "core/app.h"
 #include "core/services.h"
 #include "platform/serial_port.h"
+#include "radio/aor3000_driver.h"
+#include "radio/aor8000_driver.h"
 #include "radio/civ_driver.h"
+#include "radio/kenwood_driver.h"
+#include "radio/link_state.h"
+#include "radio/local_radio.h"
 
 namespace sv {
 
@@ -18,30 +24,48 @@ std::optional<std::string> PortSettingsText(const RadioProfile& radio);
 
 class RadioDispatch : public RadioLink {
  public:
-  RadioDispatch(App& app, CommPort& port) : app_(app), port_(port), civ_(app, port) {}
+  RadioDispatch(App& app, CommPort& port);
 
-  void TuneRadio() override;
-  void RecallRadioChannel() override;
-  void StoreRadioChannel() override;
+  void TuneRadio() override { Tune(); }
+  void RecallRadioChannel() override { Recall(); }
+  void StoreRadioChannel() override { Store(); }
   void ReadRadioState() override;
-  void ReadRadioChannel() override;
+  void ReadRadioChannel() override { ReadChannel(); }
   void ReadRadioSignal() override;
   void SelectRadioVfo() override;
   void OpenRadioPort() override;
   void ReceiveWait() override;
 
-  CivDriver& Civ() { return civ_; }
+  // The same operations, telling whether the radio answered (an operation that sends nothing
+  // counts as answered). A channel read that was not answered has no reading to keep.
+  bool Tune();
+  bool Recall();
+  bool Store();
+  bool ReadChannel();
+
+  // The selected radio's driver.
+  RadioDriver& Driver();
+  LinkState& Link() { return link_; }
+  const LinkState& Link() const { return link_; }
+  CivDriver& Civ() { return icom_; }
 
  private:
-  Protocol SelectedProtocol() const { return app_.SelectedProtocol(); }
-  bool IsCiv() const { return SelectedProtocol() == Protocol::Icom || SelectedProtocol() == Protocol::Opto; }
+  // False when a real radio's port is closed: its operations then do nothing.
+  bool Reachable() const;
   bool CheckRange();
-  void ReadSignalByQuery(bool fromHardwareDetect);
+  void ReadSignalByQuery(bool afterCarrier);
   bool ConfigureAndOpen();
+  DriverLink MakeLink() { return DriverLink(app_, port_, link_); }
 
   App& app_;
   CommPort& port_;
-  CivDriver civ_;
+  LinkState link_;
+  LocalRadio local_;
+  CivDriver icom_;
+  CivDriver opto_;
+  KenwoodDriver kenwood_;
+  Aor3000Driver aor3000_;
+  Aor8000Driver aor8000_;
 };
 
 }  // namespace sv

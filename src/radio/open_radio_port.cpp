@@ -27,10 +27,10 @@ bool RadioDispatch::ConfigureAndOpen() {
 }
 
 void RadioDispatch::OpenRadioPort() {
-  app_.RxBuffer.clear();
+  link_.RxBuffer.clear();
   if (port_.PortOpen()) port_.SetPortOpen(false);
-  if (app_.display) app_.display->EnableRadioControls(true);
-  if (SelectedProtocol() == Protocol::Local) return;
+  app_.display().EnableRadioControls(true);
+  if (app_.SelectedProtocol() == Protocol::Local) return;
 
   const RadioProfile& radio = app_.SelectedRadio();
   if (radio.ComPort > 0) {
@@ -40,12 +40,11 @@ void RadioDispatch::OpenRadioPort() {
                                              MsgResult::Ok});
       return;
     }
-    if (SelectedProtocol() == Protocol::Opto) {
-      if (app_.display) app_.display->EnableRadioControls(false);
-      civ_.CivCommand(127);
-    }
+    RadioDriver& driver = Driver();
+    if (!driver.HasMemoryTransfer()) app_.display().EnableRadioControls(false);
+    driver.Start();
   }
-  app_.RadioSilent = kFalse;
+  link_.RadioSilent = kFalse;
 }
 
 }  // namespace sv

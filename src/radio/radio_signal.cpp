@@ -2,30 +2,29 @@
 
 namespace sv {
 
-void RadioDispatch::ReadSignalByQuery(bool fromHardwareDetect) {
-  switch (SelectedProtocol()) {
-    case Protocol::Local:
-    case Protocol::Icom:
-      // Neither reports a signal of its own: the level stays as it was (for LOCAL, the one the
-      // user clicked on the meter).
-      if (!fromHardwareDetect) ReceiveWait();
-      break;
-    case Protocol::Opto: civ_.CivCommand(21); break;
-    default: break;  // KENWOOD, AOR3000, AOR8000: their queries come with their drivers
+// "Software" detection asks the radio; a radio without a report of its own keeps the level it
+// had (for LOCAL, the one the user clicked on the meter), after a plain wait unless the carrier
+// line already answered for it.
+void RadioDispatch::ReadSignalByQuery(bool afterCarrier) {
+  RadioDriver& driver = Driver();
+  if (driver.HasSignalReport()) {
+    if (Reachable()) driver.ReadSignal();
+  } else if (!afterCarrier) {
+    ReceiveWait();
   }
 }
 
 void RadioDispatch::ReadRadioSignal() {
   switch (app_.SelectedRadio().SignalDetect) {
-    case 1: app_.SignalLevel = port_.CDHolding() ? 9 : 0; break;
-    case 2: ReadSignalByQuery(false); break;
-    case 3:
+    case SignalDetection::Hardware: app_.SignalLevel = port_.CDHolding() ? 9 : 0; break;
+    case SignalDetection::Software: ReadSignalByQuery(false); break;
+    case SignalDetection::Both:
       if (port_.CDHolding())
         ReadSignalByQuery(true);
       else
         app_.SignalLevel = 0;
       break;
-    default: ReceiveWait(); break;  // 0, "(none)"
+    default: ReceiveWait(); break;  // "(none)"
   }
   if (app_.SkipSignal != kFalse) app_.SignalLevel = 0;
   if (app_.SignalThreshold >= app_.SignalLevel) app_.SignalLevel = 0;

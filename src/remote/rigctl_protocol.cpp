@@ -183,7 +183,7 @@ std::string RigctlSession::Answer(std::string_view line) {
 
   // A tune already posted but not yet carried out is the base of the next one, so "F" then "M"
   // in quick succession set both.
-  const bool tunePending = app_.Request == 8;
+  const bool tunePending = app_.Request == RequestCode::Tune;
   const std::int32_t baseFreq = tunePending ? app_.PendingFreq : app_.CurFreq;
   const int baseMode = tunePending ? app_.PendingMode : app_.CurMode;
   const Flag baseAtt = tunePending ? app_.PendingAtt : app_.CurAtt;

@@ -44,40 +44,40 @@ bool ClearCommands::Confirm(const char* text, const char* title) {
 void ClearCommands::ClearCurrentChannel() {
   App& app = ctx_.app;
   app.ClearChannel(app.MemPanelChannel);
-  if (app.display) app.display->RefreshMemoryPanel();
+  app.display().RefreshMemoryPanel();
 }
 
 void ClearCommands::ClearAllChannels() {
   App& app = ctx_.app;
   if (Confirm("All Channel Info will be cleared", "Clear Channels"))
     for (int i = 0; i < kChannelCount; ++i) app.ClearChannel(i);
-  if (app.display) app.display->RefreshMemoryPanel();
+  app.display().RefreshMemoryPanel();
 }
 
 void ClearCommands::ClearCurrentScanBank() {
   App& app = ctx_.app;
   app.ClearScanBank(app.ScanPanelBank);
-  if (app.display) app.display->RefreshScanPanel();
+  app.display().RefreshScanPanel();
 }
 
 void ClearCommands::ClearAllScanBanks() {
   App& app = ctx_.app;
   if (Confirm("All Scan Channels will be cleared", "Clear Scan Banks"))
     for (int i = 0; i < kBankCount; ++i) app.ClearScanBank(i);
-  if (app.display) app.display->RefreshScanPanel();
+  app.display().RefreshScanPanel();
 }
 
 void ClearCommands::ClearCurrentSearchBank() {
   App& app = ctx_.app;
   app.ClearSearchBank(app.SearchPanelBank);
-  if (app.display) app.display->RefreshSearchPanel();
+  app.display().RefreshSearchPanel();
 }
 
 void ClearCommands::ClearAllSearchBanks() {
   App& app = ctx_.app;
   if (Confirm("All Search Channels will be cleared", "Clear Search  Banks"))
     for (int i = 0; i < kBankCount; ++i) app.ClearSearchBank(i);
-  if (app.display) app.display->RefreshSearchPanel();
+  app.display().RefreshSearchPanel();
 }
 
 void ClearCommands::ClearEverything() {
@@ -86,11 +86,9 @@ void ClearCommands::ClearEverything() {
   if (app.SignalLevel != 0) app.SignalOff();
   app.ClearAll();
   app.ResetTuningState();
-  if (app.display) {
-    app.display->RefreshMemoryPanel();
-    app.display->RefreshScanPanel();
-    app.display->RefreshSearchPanel();
-  }
+  app.display().RefreshMemoryPanel();
+  app.display().RefreshScanPanel();
+  app.display().RefreshSearchPanel();
 }
 
 }  // namespace sv

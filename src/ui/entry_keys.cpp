@@ -53,8 +53,8 @@ std::int32_t DigitStep(std::int32_t value, int k) {
   return std::stoi(text);
 }
 
-void PostRequest(App& app, int code) {
-  app.Request = static_cast<std::int16_t>(code);
+void PostRequest(App& app, RequestCode code) {
+  app.Request = code;
   if (app.SignalLevel != 0) app.SignalOff();
 }
 

@@ -29,20 +29,6 @@ std::int32_t DigitStep(std::int32_t value, int k);
 
 // Posts a request the way every panel handler does: the pending values are already set; a
 // signal being held is dropped.
-void PostRequest(App& app, int code);
-
-// Raises EntryGuard for the life of the object and puts back what it was, so a handler that runs
-// nested inside another keeps the outer one's guard up.
-class EntryGuardScope {
- public:
-  explicit EntryGuardScope(App& app) : app_(app), saved_(app.EntryGuard) { app.EntryGuard = kTrue; }
-  ~EntryGuardScope() { app_.EntryGuard = saved_; }
-  EntryGuardScope(const EntryGuardScope&) = delete;
-  EntryGuardScope& operator=(const EntryGuardScope&) = delete;
-
- private:
-  App& app_;
-  Flag saved_;
-};
+void PostRequest(App& app, RequestCode code);
 
 }  // namespace sv

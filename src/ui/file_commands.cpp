@@ -43,7 +43,7 @@ void FileCommands::NewDatabaseCommand() {
   dialog_.FileName = app.DbFileName;
   if (!dialog_.ShowOpen()) return;
   app.DbFileName = dialog_.FileName;
-  if (app.database) app.DbFileName = app.database->LoadServiceDatabase(app.DbFileName);
+  app.DbFileName = app.database().LoadServiceDatabase(app.DbFileName);
 }
 
 void FileCommands::Open(const std::filesystem::path& path) { ReadFrequencyFile(ctx_, path.string()); }

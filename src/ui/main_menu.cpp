@@ -20,7 +20,7 @@ MainMenu::MainMenu() {
 
   MenuItem& view = root.Add("View", "&View");
   view.Add("ViewMessages", "&Messages");
-  Pending(view.Add("ViewSpectrum", "&Spectrum"));
+  view.Add("ViewSpectrum", "&Spectrum");
 
   MenuItem& db = root.Add("Database", "&Database");
   Pending(db.Add("DbSort", "&Sort by frequency"));
@@ -28,9 +28,9 @@ MainMenu::MainMenu() {
   Pending(db.Add("DbClear", "&Clear "));
 
   MenuItem& parms = root.Add("Parms", "&Parms");
-  Pending(parms.Add("ParmsGlobal", "&Global_parms"));
+  parms.Add("ParmsGlobal", "&Global_parms");
   for (int n = 1; n <= 8; ++n)
-    Pending(parms.Add(fmt::format("ParmsRadio{}", n), fmt::format("Radio&{} {}", n, n == 5 ? "parms" : "Parms")));
+    parms.Add(fmt::format("ParmsRadio{}", n), fmt::format("Radio&{} {}", n, n == 5 ? "parms" : "Parms"));
 
   MenuItem& help = root.Add("Help", "&Help");
   Pending(help.Add("HelpGeneral", "&General Help"));

@@ -1,32 +1,51 @@
 #include "ui/main_window.h"
 
+#include <string>
+
+#include "ui/entry_keys.h"
+
 namespace sv {
 
 MainWindow::MainWindow(App& app)
-    : memory(app),
-      scan(app),
-      search(app),
-      vfo(app),
-      meter(app, [this] { DrawSpectrumReading(); }),
-      operations(app, memory,
-                 [this](int index) {
-                   if (selectMode) selectMode(index);
-                 }),
+    : memory(app, flags),
+      scan(app, flags),
+      search(app, flags),
+      vfo(app, flags),
+      meter(app),
+      operations(app, flags, memory),
+      spectrum(app),
+      radioParms(app),
+      globalParms(app),
       app_(app) {
   window.SetCaption("Sorvanta for Windows");
-  window.onClose = [this] { Exit(); };
-  if (MenuItem* exit = FindMenu("FileExit")) exit->onClick = [this] { Exit(); };
+  window.onClose = [this] { app_.ExitProgram(); };
+  if (MenuItem* exit = FindMenu("FileExit")) exit->onClick = [this] { app_.ExitProgram(); };
   if (MenuItem* messages = FindMenu("ViewMessages")) messages->onClick = [this] { ShowMessageLog(); };
+  if (MenuItem* item = FindMenu("ViewSpectrum")) item->onClick = [this] { spectrum.Open(); };
+  if (MenuItem* item = FindMenu("ParmsGlobal")) item->onClick = [this] { globalParms.ShowModal(); };
+  for (int n = 1; n <= kRadioCount; ++n)
+    if (MenuItem* item = FindMenu("ParmsRadio" + std::to_string(n))) item->onClick = [this, n] { EditRadioParms(n - 1); };
   if (MenuItem* aboutItem = FindMenu("HelpAbout")) aboutItem->onClick = [this] { about.window.Show(); };
-  // Until a bulk transfer exists, "Load All" and "Set All" are not offered.
+  // "Load All" and "Set All" are offered only where a bulk transfer is built.
   operations.EnableModeButtons(true);
 }
 
-void MainWindow::Exit() {
-  if (exitProgram) exitProgram();
+void MainWindow::EditRadioParms(int radio) {
+  app_.EditRadio = static_cast<std::int16_t>(radio);
+  radioParms.ShowModal();
+  // OK or Cancel: the link reopens with the selected radio's profile as it now stands.
+  PostRequest(app_, RequestCode::ChangeRadio);
 }
 
-void MainWindow::SelectModeButton(int index) {
+void MainWindow::DrawSpectrumReading() {
+  if (app_.SignalLevel != 0)
+    spectrum.DrawSpectrumReading(app_.CurFreq, app_.SignalLevel, spectrum_colors::Live);
+  else
+    spectrum.DrawSpectrumReading(app_.CurFreq, meter.MeterLastLevel, spectrum_colors::Logged);
+}
+
+void MainWindow::SelectModeButton(RequestCode mode) {
+  const int index = ToInt(mode);
   if (index < 0 || index >= static_cast<int>(operations.ScanModeButton.size())) return;
   operations.ScanModeButton[static_cast<std::size_t>(index)].Select();
 }
@@ -50,6 +69,9 @@ void MainWindow::ShowMessageLog() {
   messageLog.window.Show();
 }
 
-void MainWindow::CloseSecondaryWindows() { messageLog.window.Hide(); }
+void MainWindow::CloseSecondaryWindows() {
+  messageLog.window.Hide();
+  spectrum.Close();
+}
 
 }  // namespace sv

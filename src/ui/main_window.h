@@ -3,7 +3,7 @@
 // menus and the two small windows it owns (message log and About box). It is the program's
 // Display.
 
-#include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/app.h"
@@ -14,10 +14,14 @@
 #include "ui/main_menu.h"
 #include "ui/memory_panel.h"
 #include "ui/message_log_window.h"
+#include "ui/global_parms_dialog.h"
 #include "ui/operations_panel.h"
+#include "ui/panel_flags.h"
+#include "ui/radio_parms_dialog.h"
 #include "ui/scan_panel.h"
 #include "ui/search_panel.h"
 #include "ui/signal_meter.h"
+#include "ui/spectrum_window.h"
 #include "ui/vfo_panel.h"
 
 namespace sv {
@@ -28,18 +32,14 @@ class MainWindow : public Display {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // Set by the composition: the scanning engine's SelectMode, and the exit sequence.
-  std::function<void(int)> selectMode;
-  std::function<void()> exitProgram;
-
   MenuItem* FindMenu(std::string_view name) { return menu.Find(name); }
-  // "Current Bank", formatted "00"; Scan and Search show the bank they are on.
-  void ShowCurrentBank(int bank) { operations.ShowCurrentBank(bank); }
 
   // --- Display ---
   void RefreshVfo() override { vfo.RefreshVfo(); }
   void ShowChannelDigits() override { vfo.ShowChannelDigits(); }
   void ShowStepDigits() override { vfo.ShowStepDigits(); }
+  void RewriteVfo() override { vfo.RewriteVfo(); }
+  bool ModeListOpen() const override { return flags.ModeListOpen != kFalse; }
   void RefreshMemoryPanel() override { memory.RefreshMemoryPanel(); }
   void RefreshScanPanel() override { scan.RefreshScanPanel(); }
   void RefreshSearchPanel() override { search.RefreshSearchPanel(); }
@@ -49,8 +49,19 @@ class MainWindow : public Display {
   void ShowResumeCountdown(long seconds) override { operations.ShowResumeCountdown(seconds); }
   void ShowPriorityVisit(bool active) override { operations.ShowPriorityVisit(active); }
   void RefreshMeter() override { meter.RefreshMeter(); }
-  void SelectModeButton(int index) override;
+  void SelectModeButton(RequestCode mode) override;
+  void ShowCurrentBank(int bank) override { operations.ShowCurrentBank(bank); }
   void EnableRadioControls(bool enabled) override;
+  void SetBankBox(int value) override { operations.BankChk.SetValue(value); }
+  void SetPriorityBox(int value) override { operations.PrioChk.SetValue(value); }
+  void SetResumeBox(int value) override { operations.RsmChk.SetValue(value); }
+  std::string MemoryButtonCaption() const override { return vfo.MemBut.Caption(); }
+  // The button's action itself: the file commands switch the memory source also while the button
+  // is disabled (OPTO radios), where a click of the user's would do nothing.
+  void ClickMemoryButton() override {
+    if (vfo.MemBut.onClick) vfo.MemBut.onClick();
+  }
+  void SetPriorityChannelText(const std::string& text) override { operations.PriorityEntry.SetText(text); }
   void FillModulationLists() override;
   void SetOptionBoxes() override { operations.SetOptionBoxes(); }
   void ShowMemoryButtonCaption() override { vfo.ShowMemoryButtonCaption(); }
@@ -65,11 +76,12 @@ class MainWindow : public Display {
   void ShowMessageLog() override;
   void MessageLogChanged() override { messageLog.Draw(app_.MessageLines); }
   void CloseSecondaryWindows() override;
-  // The Spectrum window is not part of this window; until it exists there is nothing to draw.
-  void RedrawSpectrum() override {}
-  void DrawSpectrumReading() override {}
+  void RedrawSpectrum() override { spectrum.RedrawSpectrum(); }
+  // The meter's reading: red while a signal is present, else the level just ended as a green trace.
+  void DrawSpectrumReading() override;
 
   Window window{"Main"};
+  PanelFlags flags;
   MainMenu menu;
   MemoryPanel memory;
   ScanPanel scan;
@@ -80,9 +92,12 @@ class MainWindow : public Display {
   AboutBox about;
   MessageLogWindow messageLog;
   DigitFont digitFont;
+  SpectrumWindow spectrum;
+  RadioParmsDialog radioParms;
+  GlobalParmsDialog globalParms;
 
  private:
-  void Exit();
+  void EditRadioParms(int radio);
   App& app_;
 };
 

@@ -10,7 +10,7 @@
 
 namespace sv {
 
-MemoryPanel::MemoryPanel(App& app) : app_(app) {
+MemoryPanel::MemoryPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   frame.SetCaption("Memory Channel");
   MemScroll.SetRange(0, kChannelCount - 1);
   MemScroll.SetChanges(1, 10);
@@ -43,9 +43,9 @@ MemoryPanel::MemoryPanel(App& app) : app_(app) {
   };
   FreqEntry.onChange = [this] { FreqEntryChanged(); };
 
-  ModulationCombo.onDropDown = [this] { app_.ModeListOpen = kTrue; };
+  ModulationCombo.onDropDown = [this] { flags_.ModeListOpen = kTrue; };
   ModulationCombo.onClick = [this] {
-    app_.ModeListOpen = kFalse;
+    flags_.ModeListOpen = kFalse;
     Shown().Mode = static_cast<std::uint8_t>(std::max(ModulationCombo.ListIndex(), 0));
   };
 
@@ -97,12 +97,12 @@ MemoryChannel& MemoryPanel::Shown() {
 }
 
 void MemoryPanel::ScrollChanged() {
-  if (app_.EntryGuard == kFalse) ChanEntry.SetText(fmt::format("{:03d}", MemScroll.Value()));
+  if (flags_.EntryGuard == kFalse) ChanEntry.SetText(fmt::format("{:03d}", MemScroll.Value()));
   RefreshMemoryPanel();
 }
 
 void MemoryPanel::ChannelEntryChanged() {
-  EntryGuardScope guard(app_);
+  EntryGuardScope guard(flags_);
   const int n = WholeNumber(ChanEntry.Text());
   if (n > kChannelCount - 1 || n < 0) {
     ChanEntry.SetText(std::to_string(MemScroll.Value()));

@@ -4,13 +4,14 @@
 
 #include "core/app.h"
 #include "platform/forms/forms.h"
+#include "ui/panel_flags.h"
 #include "ui/counter_label.h"
 
 namespace sv {
 
 class MemoryPanel {
  public:
-  explicit MemoryPanel(App& app);
+  MemoryPanel(App& app, PanelFlags& flags);
   MemoryPanel(const MemoryPanel&) = delete;
   MemoryPanel& operator=(const MemoryPanel&) = delete;
 
@@ -43,6 +44,7 @@ class MemoryPanel {
   void ChannelEntryChanged();
   void FreqEntryChanged();
   App& app_;
+  PanelFlags& flags_;
   bool refreshing_ = false;
 };
 

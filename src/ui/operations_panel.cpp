@@ -9,8 +9,8 @@
 
 namespace sv {
 
-OperationsPanel::OperationsPanel(App& app, MemoryPanel& memory, std::function<void(int)> selectMode)
-    : app_(app), memory_(memory) {
+OperationsPanel::OperationsPanel(App& app, PanelFlags& flags, MemoryPanel& memory)
+    : app_(app), flags_(flags), memory_(memory) {
   frame.SetCaption("Operations");
   optionsFrame.SetCaption("Options");
 
@@ -19,9 +19,8 @@ OperationsPanel::OperationsPanel(App& app, MemoryPanel& memory, std::function<vo
     OptionButton& b = ScanModeButton[static_cast<std::size_t>(i)];
     b.SetCaption(modes[static_cast<std::size_t>(i)]);
     group.Add(b);
-    b.onClick = [selectMode, i] {
-      if (selectMode) selectMode(i);
-    };
+    // The buttons stand in the order of their requests, Manual to Set All.
+    b.onClick = [this, i] { app_.engine().SelectMode(static_cast<RequestCode>(i)); };
   }
   Mem2VFOButton.SetCaption("Mem->VFO");
   Mem2VFOButton.SetBackColor({0, 0, 192});
@@ -68,7 +67,7 @@ OperationsPanel::OperationsPanel(App& app, MemoryPanel& memory, std::function<vo
   SelRadLab.SetCaption("1");
   RadioSelCmb.onClick = [this] {
     if (RadioSelCmb.ListIndex() == app_.CurRadio) return;
-    PostRequest(app_, 5);
+    PostRequest(app_, RequestCode::ChangeRadio);
   };
 }
 
@@ -78,7 +77,7 @@ void OperationsPanel::SpeedChanged() {
 }
 
 void OperationsPanel::PriorityEntryChanged() {
-  EntryGuardScope guard(app_);
+  EntryGuardScope guard(flags_);
   const int n = WholeNumber(PriorityEntry.Text());
   if (n > kChannelCount - 1) {
     PriorityEntry.SetText(std::to_string(app_.PriorityChannel));
@@ -89,7 +88,7 @@ void OperationsPanel::PriorityEntryChanged() {
 
 void OperationsPanel::MemToVfo() {
   if (app_.UseRadioMemory != 0) {
-    PostRequest(app_, 7);
+    PostRequest(app_, RequestCode::MemoryToVfo);
     return;
   }
   const MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1))];
@@ -100,7 +99,7 @@ void OperationsPanel::MemToVfo() {
 
 void OperationsPanel::VfoToMem() {
   if (app_.UseRadioMemory != 0) {
-    PostRequest(app_, 6);
+    PostRequest(app_, RequestCode::VfoToMemory);
     return;
   }
   const int channel = std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1);
@@ -134,8 +133,7 @@ void OperationsPanel::FillRadioSelector() {
 void OperationsPanel::ShowSelectedRadio() { SelRadLab.SetCaption(std::to_string(app_.CurRadio + 1)); }
 
 void OperationsPanel::EnableModeButtons(bool radioControls) {
-  // The bulk transfer is offered only where one is built.
-  const bool bulk = radioControls && app_.bulk != nullptr;
+  const bool bulk = radioControls && app_.bulk().Available();
   ScanModeButton[3].SetEnabled(bulk);
   ScanModeButton[4].SetEnabled(bulk);
 }

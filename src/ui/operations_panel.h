@@ -4,18 +4,17 @@
 // selector.
 
 #include <array>
-#include <functional>
 
 #include "core/app.h"
 #include "platform/forms/forms.h"
 #include "ui/memory_panel.h"
+#include "ui/panel_flags.h"
 
 namespace sv {
 
 class OperationsPanel {
  public:
-  // `selectMode` is the click of a mode button.
-  OperationsPanel(App& app, MemoryPanel& memory, std::function<void(int)> selectMode);
+  OperationsPanel(App& app, PanelFlags& flags, MemoryPanel& memory);
   OperationsPanel(const OperationsPanel&) = delete;
   OperationsPanel& operator=(const OperationsPanel&) = delete;
 
@@ -59,6 +58,7 @@ class OperationsPanel {
   void MemToVfo();
   void VfoToMem();
   App& app_;
+  PanelFlags& flags_;
   MemoryPanel& memory_;
 };
 

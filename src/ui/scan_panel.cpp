@@ -8,7 +8,7 @@
 
 namespace sv {
 
-ScanPanel::ScanPanel(App& app) : app_(app) {
+ScanPanel::ScanPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   frame.SetCaption("  Scan Bank");
   ScanScroll.SetRange(0, kBankCount - 1);
   ScanScroll.SetChanges(1, 10);
@@ -50,12 +50,12 @@ ScanBank& ScanPanel::Shown() {
 }
 
 void ScanPanel::ScrollChanged() {
-  if (app_.EntryGuard == kFalse) BankEntry.SetText(fmt::format("{:02d}", ScanScroll.Value()));
+  if (flags_.EntryGuard == kFalse) BankEntry.SetText(fmt::format("{:02d}", ScanScroll.Value()));
   RefreshScanPanel();
 }
 
 void ScanPanel::ChannelEntryChanged(TextBox& box, int limit, int present, const std::function<void(int)>& apply) {
-  EntryGuardScope guard(app_);
+  EntryGuardScope guard(flags_);
   const int n = WholeNumber(box.Text());
   if (n > limit) {
     box.SetText(std::to_string(present));

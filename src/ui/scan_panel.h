@@ -3,12 +3,13 @@
 
 #include "core/app.h"
 #include "platform/forms/forms.h"
+#include "ui/panel_flags.h"
 
 namespace sv {
 
 class ScanPanel {
  public:
-  explicit ScanPanel(App& app);
+  ScanPanel(App& app, PanelFlags& flags);
   ScanPanel(const ScanPanel&) = delete;
   ScanPanel& operator=(const ScanPanel&) = delete;
 
@@ -28,6 +29,7 @@ class ScanPanel {
   void ScrollChanged();
   void ChannelEntryChanged(TextBox& box, int limit, int present, const std::function<void(int)>& apply);
   App& app_;
+  PanelFlags& flags_;
   bool refreshing_ = false;
 };
 

@@ -9,7 +9,7 @@
 
 namespace sv {
 
-SearchPanel::SearchPanel(App& app) : app_(app) {
+SearchPanel::SearchPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   frame.SetCaption("Search Bank");
   SrchScroll.SetRange(0, kBankCount - 1);
   SrchScroll.SetChanges(1, 10);
@@ -28,9 +28,9 @@ SearchPanel::SearchPanel(App& app) : app_(app) {
   WireFreqBox(StopEntry, &SearchBank::StopFreq);
   WireFreqBox(StepEntry, &SearchBank::Step);
 
-  ModulationCombo.onDropDown = [this] { app_.ModeListOpen = kTrue; };
+  ModulationCombo.onDropDown = [this] { flags_.ModeListOpen = kTrue; };
   ModulationCombo.onClick = [this] {
-    app_.ModeListOpen = kFalse;
+    flags_.ModeListOpen = kFalse;
     Shown().Mode = static_cast<std::uint8_t>(std::max(ModulationCombo.ListIndex(), 0));
   };
 
@@ -71,12 +71,12 @@ SearchBank& SearchPanel::Shown() {
 }
 
 void SearchPanel::ScrollChanged() {
-  if (app_.EntryGuard == kFalse) BankEntry.SetText(fmt::format("{:02d}", SrchScroll.Value()));
+  if (flags_.EntryGuard == kFalse) BankEntry.SetText(fmt::format("{:02d}", SrchScroll.Value()));
   RefreshSearchPanel();
 }
 
 void SearchPanel::BankEntryChanged() {
-  EntryGuardScope guard(app_);
+  EntryGuardScope guard(flags_);
   const int n = WholeNumber(BankEntry.Text());
   if (n > kBankCount - 1) {
     BankEntry.SetText(std::to_string(SrchScroll.Value()));

@@ -3,12 +3,13 @@
 
 #include "core/app.h"
 #include "platform/forms/forms.h"
+#include "ui/panel_flags.h"
 
 namespace sv {
 
 class SearchPanel {
  public:
-  explicit SearchPanel(App& app);
+  SearchPanel(App& app, PanelFlags& flags);
   SearchPanel(const SearchPanel&) = delete;
   SearchPanel& operator=(const SearchPanel&) = delete;
 
@@ -33,6 +34,7 @@ class SearchPanel {
   void BankEntryChanged();
   void WireFreqBox(TextBox& box, std::int32_t SearchBank::*field);
   App& app_;
+  PanelFlags& flags_;
   bool refreshing_ = false;
 };
 

@@ -2,8 +2,7 @@
 
 namespace sv {
 
-SignalMeter::SignalMeter(App& app, std::function<void()> drawReading)
-    : app_(app), drawReading_(std::move(drawReading)) {
+SignalMeter::SignalMeter(App& app) : app_(app) {
   frame.SetCaption("Signal");
   SigOffButton.SetCaption("off");
   SigOffButton.SetBackColor({255, 255, 0});
@@ -19,7 +18,7 @@ SignalMeter::SignalMeter(App& app, std::function<void()> drawReading)
 
 void SignalMeter::RefreshMeter() {
   // Called at every pass of the signal handling: nothing to do unless something changed.
-  if (app_.SignalLevel == app_.MeterLastLevel && app_.SignalThreshold == app_.MeterLastThreshold) return;
+  if (app_.SignalLevel == MeterLastLevel && app_.SignalThreshold == MeterLastThreshold) return;
   for (int i = 11; i >= 0; --i) {
     Rgb color = meter_colors::Idle;
     if (i < app_.SignalThreshold)
@@ -29,9 +28,9 @@ void SignalMeter::RefreshMeter() {
     SigLab[static_cast<std::size_t>(i)].SetBackColor(color);
   }
   // The spectrum reads SignalLevel and, for a signal that has just ended, MeterLastLevel.
-  if (drawReading_) drawReading_();
-  app_.MeterLastLevel = app_.SignalLevel;
-  app_.MeterLastThreshold = app_.SignalThreshold;
+  app_.display().DrawSpectrumReading();
+  MeterLastLevel = app_.SignalLevel;
+  MeterLastThreshold = app_.SignalThreshold;
 }
 
 void SignalMeter::CellClicked(int i) {

@@ -3,7 +3,6 @@
 // the user sets by clicking a cell.
 
 #include <array>
-#include <functional>
 
 #include "core/app.h"
 #include "platform/forms/forms.h"
@@ -18,8 +17,8 @@ inline constexpr Rgb Threshold{0, 255, 0};
 
 class SignalMeter {
  public:
-  // `drawReading` hands each change of the meter to the spectrum display.
-  SignalMeter(App& app, std::function<void()> drawReading);
+  // Each change of the meter is handed on to the spectrum display.
+  explicit SignalMeter(App& app);
   SignalMeter(const SignalMeter&) = delete;
   SignalMeter& operator=(const SignalMeter&) = delete;
 
@@ -29,10 +28,14 @@ class SignalMeter {
   Button SigOffButton{"SigOffButton"};
   std::array<Label, 12> SigLab{};
 
+  // What the cells show, so a refresh that changes nothing draws nothing. The spectrum reads
+  // MeterLastLevel to tell a signal that has just ended.
+  std::int16_t MeterLastLevel = 0;
+  std::int16_t MeterLastThreshold = 0;
+
  private:
   void CellClicked(int i);
   App& app_;
-  std::function<void()> drawReading_;
 };
 
 }  // namespace sv

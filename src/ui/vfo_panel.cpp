@@ -11,7 +11,7 @@ namespace {
 constexpr Rgb kYellow{255, 255, 0};
 }
 
-VfoPanel::VfoPanel(App& app) : app_(app) {
+VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   frame.SetCaption(" VFO");
   const std::array<const char*, 4> captions = {"Step Value", "Frequency", "Modulation", "Channel"};
   for (std::size_t i = 0; i < VFOLabel.size(); ++i) VFOLabel[i].SetCaption(captions[i]);
@@ -62,12 +62,12 @@ VfoPanel::VfoPanel(App& app) : app_(app) {
   VFOScrlBut[2].onClick = [this] {
     app_.SearchDirection = 1;
     app_.PendingChannel = static_cast<std::int16_t>(app_.CurChannel + 1 >= kChannelCount ? 0 : app_.CurChannel + 1);
-    PostRequest(app_, 9);
+    PostRequest(app_, RequestCode::RecallChannel);
   };
   VFOScrlBut[3].onClick = [this] {
     app_.SearchDirection = -1;
     app_.PendingChannel = static_cast<std::int16_t>(app_.CurChannel - 1 < 0 ? kChannelCount - 1 : app_.CurChannel - 1);
-    PostRequest(app_, 9);
+    PostRequest(app_, RequestCode::RecallChannel);
   };
 
   VSelBut.SetCaption("VFO-A ");
@@ -75,20 +75,20 @@ VfoPanel::VfoPanel(App& app) : app_(app) {
   VSelBut.onClick = [this] {
     app_.VfoSelect = ToFlag(app_.VfoSelect == kFalse);
     VSelBut.SetCaption(app_.VfoSelect != kFalse ? "VFO-B" : "VFO-A");
-    PostRequest(app_, 10);
+    PostRequest(app_, RequestCode::SwitchVfo);
   };
 
   VFOAttChk.SetCaption("Attenuator");
   // The box's own state is not read: the next RefreshVfo brings it in line with CurAtt.
   VFOAttChk.onClick = [this] {
-    if (app_.VfoRefreshing != kFalse) return;
+    if (VfoRefreshing != kFalse) return;
     PostTune(app_.CurFreq, app_.CurMode, ToFlag(app_.CurAtt == kFalse));
   };
 
-  ModulationCombo.onDropDown = [this] { app_.ModeListOpen = kTrue; };
+  ModulationCombo.onDropDown = [this] { flags_.ModeListOpen = kTrue; };
   ModulationCombo.onClick = [this] {
-    app_.ModeListOpen = kFalse;
-    if (app_.VfoRefreshing != kFalse) return;
+    flags_.ModeListOpen = kFalse;
+    if (VfoRefreshing != kFalse) return;
     PostTune(app_.CurFreq, std::max(ModulationCombo.ListIndex(), 0), app_.CurAtt);
   };
 
@@ -108,7 +108,7 @@ void VfoPanel::PostTune(std::int32_t freq, int mode, Flag att) {
   app_.PendingFreq = freq;
   app_.PendingMode = static_cast<std::int16_t>(mode);
   app_.PendingAtt = att;
-  PostRequest(app_, 8);
+  PostRequest(app_, RequestCode::Tune);
 }
 
 void VfoPanel::StepFrequency(int direction) {
@@ -147,29 +147,34 @@ void VfoPanel::CheckEntryRange(const TextBox& box) {
 }
 
 void VfoPanel::ChannelEntryChanged() {
-  EntryGuardScope guard(app_);
+  EntryGuardScope guard(flags_);
   const int n = WholeNumber(ChanEntry.Text());
   if (n > kChannelCount - 1) {
     ChanEntry.SetText(std::to_string(app_.CurChannel));
     return;
   }
   app_.PendingChannel = static_cast<std::int16_t>(n);
-  PostRequest(app_, 9);
+  PostRequest(app_, RequestCode::RecallChannel);
 }
 
 void VfoPanel::RefreshVfo() {
-  app_.VfoRefreshing = kTrue;
+  VfoRefreshing = kTrue;
   const std::string text = NineDigits(app_.CurFreq);
-  const std::string& shown = app_.ShownFreqText;
+  const std::string& shown = ShownFreqText;
   // Only the digits that changed are rewritten: this runs at every poll and every scan step.
   for (std::size_t k = 0; k < text.size(); ++k)
     if (k >= shown.size() || shown[k] != text[k]) VFOFrq[k].SetCaption(std::string(1, text[k]));
-  app_.ShownFreqText = text;
-  if (ModulationCombo.ListIndex() != app_.CurMode && app_.ModeListOpen == kFalse)
+  ShownFreqText = text;
+  if (ModulationCombo.ListIndex() != app_.CurMode && flags_.ModeListOpen == kFalse)
     ModulationCombo.SetListIndex(app_.CurMode);
   if (VFOAttChk.Value() != 0 && app_.CurAtt == kFalse) VFOAttChk.SetValue(0);
   if (VFOAttChk.Value() == 0 && app_.CurAtt != kFalse) VFOAttChk.SetValue(1);
-  app_.VfoRefreshing = kFalse;
+  VfoRefreshing = kFalse;
+}
+
+void VfoPanel::RewriteVfo() {
+  ShownFreqText.clear();
+  RefreshVfo();
 }
 
 void VfoPanel::ShowChannelDigits() {

@@ -3,19 +3,23 @@
 // they post requests for the main loop.
 
 #include <array>
+#include <string>
 
 #include "core/app.h"
 #include "platform/forms/forms.h"
+#include "ui/panel_flags.h"
 
 namespace sv {
 
 class VfoPanel {
  public:
-  explicit VfoPanel(App& app);
+  VfoPanel(App& app, PanelFlags& flags);
   VfoPanel(const VfoPanel&) = delete;
   VfoPanel& operator=(const VfoPanel&) = delete;
 
   void RefreshVfo();
+  // RefreshVfo with every digit rewritten, whatever the labels are believed to show.
+  void RewriteVfo();
   void ShowChannelDigits();
   void ShowStepDigits();
   void ShowMemoryButtonCaption();
@@ -40,6 +44,11 @@ class VfoPanel {
   Button MemBut{"MemBut"};
   CheckBox StdChk{"StdChk"};  // "Use Std Freqs" sits in this frame
 
+  // The nine digits the frequency labels show, so a refresh rewrites only those that changed.
+  std::string ShownFreqText = "000000000";
+  // Up while RefreshVfo sets the list and the box, whose handlers must not post a tune then.
+  Flag VfoRefreshing = kFalse;
+
   // What typing a frequency or choosing a modulation posts: tune with these values.
   void PostTune(std::int32_t freq, int mode, Flag att);
 
@@ -50,6 +59,7 @@ class VfoPanel {
   void CheckEntryRange(const TextBox& box);
   void ChannelEntryChanged();
   App& app_;
+  PanelFlags& flags_;
 };
 
 }  // namespace sv

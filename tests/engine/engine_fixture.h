@@ -19,16 +19,18 @@ using namespace std::chrono_literals;
 
 class ModeButtonDisplay : public FakeDisplay {
  public:
-  std::function<void(int)> click;
-  int selected = 0;
-  std::vector<std::string> bankLabels;
+  explicit ModeButtonDisplay(App& app) : app_(app) {}
+  RequestCode selected = RequestCode::Manual;
 
-  void SelectModeButton(int index) override {
-    FakeDisplay::SelectModeButton(index);
-    if (index == selected) return;
-    selected = index;
-    if (click) click(index);
+  void SelectModeButton(RequestCode mode) override {
+    FakeDisplay::SelectModeButton(mode);
+    if (mode == selected) return;
+    selected = mode;
+    app_.engine().SelectMode(mode);
   }
+
+ private:
+  App& app_;
 };
 
 // A radio that reports `level` at its first read and silence afterwards.
@@ -43,11 +45,9 @@ inline std::function<int(const App&)> OneShot(int level) {
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() {
-    app.display = &display;
-    app.radio = &radio;
-    app.engine = &engine;
-    display.click = [this](int index) { engine.SelectMode(index); };
-    engine.onBankLabel = [this](const std::string& text) { display.bankLabels.push_back(text); };
+    app.SetDisplay(display);
+    app.SetRadio(radio);
+    app.SetEngine(engine);
     app.Second_Timer.onTimer = [this] { engine.SecondTick(); };
     app.Second_Timer.SetInterval(1000ms);
     app.Second_Timer.Start();
@@ -56,7 +56,7 @@ class EngineTest : public ::testing::Test {
     app.SelectedRadio().MaxFreq = 99900000;
   }
 
-  void UseProtocol(Protocol p) { app.SelectedRadio().Protocol = static_cast<std::int16_t>(p); }
+  void UseProtocol(Protocol p) { app.SelectedRadio().Protocol = p; }
 
   MemoryChannel& Channel(int c, std::int32_t freq, bool valid = true, std::uint8_t mode = 1) {
     MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
@@ -84,24 +84,24 @@ class EngineTest : public ::testing::Test {
 
   // Runs a mode as the request loop would, stopping it after `tunes` tunes or recalls; a mode
   // that never gets that far is stopped after an hour of virtual time (and the test fails).
-  void RunMode(int request, std::size_t tunes) {
-    app.Request = static_cast<std::int16_t>(request);
+  void RunMode(RequestCode request, std::size_t tunes) {
+    app.Request = request;
     display.selected = request;
     radio.onTune = [this, tunes] {
-      if (radio.tunedFreqs.size() + radio.recalledChannels.size() >= tunes) app.Request = 99;
+      if (radio.tunedFreqs.size() + radio.recalledChannels.size() >= tunes) app.Request = static_cast<RequestCode>(99);
     };
     const int run = ++runs_;
     timedOut_ = false;
     host.After(3600s, [this, run] {
       if (run != runs_ || !running_) return;
       timedOut_ = true;
-      app.Request = 99;
+      app.Request = static_cast<RequestCode>(99);
       // A hold would outlast the request: silence the radio too.
       radio.signal = nullptr;
       app.SignalLevel = 0;
     });
     running_ = true;
-    if (request == 1)
+    if (request == RequestCode::Scan)
       engine.RunScan();
     else
       engine.RunSearch();
@@ -116,7 +116,7 @@ class EngineTest : public ::testing::Test {
 
   TestHost host;
   App app{host};
-  ModeButtonDisplay display;
+  ModeButtonDisplay display{app};
   FakeRadio radio{app, host};
   Engine engine{app};
 };

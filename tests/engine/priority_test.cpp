@@ -21,7 +21,7 @@ class Priority : public EngineTest {
 };
 
 struct RequestCase {
-  int request;
+  RequestCode request;
   int visits;
 };
 
@@ -29,7 +29,7 @@ class PriorityTimeZero : public Priority, public ::testing::WithParamInterface<R
 
 // With an interval of 0 a visit follows every pass of HandleSignal, but only in Scan.
 TEST_P(PriorityTimeZero, VisitsAfterEveryPass) {
-  app.Request = static_cast<std::int16_t>(GetParam().request);
+  app.Request = GetParam().request;
   app.PriorityTime = 0;
   app.PriorityCountdown = 0;
   radio.signal = [](const App&) { return 0; };
@@ -49,14 +49,15 @@ TEST_P(PriorityTimeZero, VisitsAfterEveryPass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PriorityTimeZero,
-                         ::testing::Values(RequestCase{1, 2}, RequestCase{0, 0}, RequestCase{2, 0}));
+                         ::testing::Values(RequestCase{RequestCode::Scan, 2}, RequestCase{RequestCode::Manual, 0},
+                                           RequestCase{RequestCode::Search, 0}));
 
 TEST_F(Priority, ComesEveryPriorityTimeTicksDuringScan) {
   ScanChannel(4);
   app.PriorityTime = 10;
   radio.signal = [](const App&) { return 0; };
-  app.Request = 1;
-  host.At(35s, [this] { app.Request = 99; });
+  app.Request = RequestCode::Scan;
+  host.At(35s, [this] { app.Request = static_cast<RequestCode>(99); });
   engine.RunScan();
   EXPECT_EQ(display.Count("PriorityOn"), 3);
 }
@@ -74,14 +75,14 @@ class PriorityDuringHold : public Priority, public ::testing::WithParamInterface
 // the held channel is tuned again with its signal and the hold goes on.
 TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
   UseProtocol(GetParam().protocol);
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   app.PriorityTime = 5;
   app.PriorityCountdown = 5;
   if (GetParam().protocol == Protocol::Local)
     app.SignalLevel = 9;  // clicked on the meter
   else
     radio.signal = [](const App& a) { return a.CurChannel == 3 ? 9 : 0; };
-  host.At(12s, [this] { engine.SelectMode(0); });
+  host.At(12s, [this] { engine.SelectMode(RequestCode::Manual); });
 
   engine.HandleSignal();
 
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Protocols, PriorityDuringHold,
 // A hit on the priority channel holds until its signal drops: no resume and no nested visit.
 TEST_F(Priority, HitOnThePriorityChannelHoldsUntilItDrops) {
   UseProtocol(Protocol::Icom);
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   app.PriorityTime = 0;
   app.PriorityCountdown = 0;
   app.SignalResume = 1;

@@ -26,10 +26,10 @@ TEST_P(ScanBanksOff, VisitsValidChannelsAndWraps) {
   app.SearchDirection = static_cast<std::int16_t>(c.direction);
   app.SavedChannel = static_cast<std::int16_t>(c.start);
   radio.signal = [](const App&) { return 0; };
-  RunMode(1, c.order.size());
+  RunMode(RequestCode::Scan, c.order.size());
   EXPECT_EQ(TunedChannels(), c.order);
   EXPECT_EQ(Logged(0), "Starting Scan Mode");
-  EXPECT_EQ(app.BaseMode, 1);
+  EXPECT_EQ(app.BaseMode, RequestCode::Scan);
   EXPECT_TRUE(host.Boxes().empty());
 }
 
@@ -41,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, ScanWithoutValidChannelsKeepsGoingUntilTheModeChanges) {
-  app.Request = 1;
-  host.At(5s, [this] { engine.SelectMode(0); });
+  app.Request = RequestCode::Scan;
+  host.At(5s, [this] { engine.SelectMode(RequestCode::Manual); });
   engine.RunScan();
   EXPECT_GE(host.Elapsed(), 5s);
   EXPECT_TRUE(radio.calls.empty());
@@ -54,7 +54,7 @@ TEST_F(EngineTest, ScanListensOnEachChannelForTheSpeedCount) {
   ScanChannel(7);
   app.ScanSpeed = 12;
   radio.signal = [](const App&) { return 0; };
-  RunMode(1, 5);  // 3, 7, 3, 7, and the stop during the fifth
+  RunMode(RequestCode::Scan, 5);  // 3, 7, 3, 7, and the stop during the fifth
   EXPECT_EQ(radio.ReadsOn(3), 3 * 13);
   EXPECT_EQ(radio.ReadsOn(7), 2 * 13);
   EXPECT_EQ(radio.receiveWaits, 5 * 2);
@@ -63,10 +63,10 @@ TEST_F(EngineTest, ScanListensOnEachChannelForTheSpeedCount) {
 TEST_F(EngineTest, ScanResumesFromWhereItStopped) {
   for (int c : {3, 7, 9}) ScanChannel(c);
   radio.signal = [](const App&) { return 0; };
-  RunMode(1, 2);
+  RunMode(RequestCode::Scan, 2);
   EXPECT_EQ(app.SavedChannel, 9) << "the channel after the last one listened to";
   radio.tunedFreqs.clear();
-  RunMode(1, 2);
+  RunMode(RequestCode::Scan, 2);
   EXPECT_EQ(TunedChannels(), (Channels{9, 3}));
   EXPECT_EQ(Logged(0), "Starting Scan Mode");
   EXPECT_EQ(Logged(1), "Starting Scan Mode");
@@ -108,7 +108,7 @@ TEST_P(ScanBanksOn, VisitsTheValidChannelsOfTheValidBanks) {
   for (int ch : c.valid) ScanChannel(ch);
   for (int ch : c.invalid) ScanChannel(ch, false);
   radio.signal = [](const App&) { return 0; };
-  RunMode(1, c.order.size());
+  RunMode(RequestCode::Scan, c.order.size());
   EXPECT_EQ(TunedChannels(), c.order);
   EXPECT_EQ(display.bankLabels, c.labels);
   EXPECT_TRUE(host.Boxes().empty());
@@ -151,15 +151,15 @@ TEST_P(ScanGivesUp, WithTheNoBanksBoxInManualMode) {
     app.SelectedRadio().MaxChan = 99;
   }
   app.SavedChannel = static_cast<std::int16_t>(c.savedChannel);
-  RunMode(1, 1);
+  RunMode(RequestCode::Scan, 1);
 
   ASSERT_EQ(host.Boxes().size(), 1u);
   EXPECT_EQ(host.Boxes()[0].text, "No Valid Banks. Scan Terminated!");
   EXPECT_EQ(host.Boxes()[0].title, "No Banks");
   EXPECT_EQ(host.Boxes()[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(host.Boxes()[0].buttons, MsgButtons::Ok);
-  EXPECT_EQ(app.Request, 0);
-  EXPECT_EQ(app.BaseMode, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{0});
   EXPECT_EQ(Logged(0), "Entering Manual Mode");
   EXPECT_EQ(Logged(1), "Starting Scan Mode") << "Manual logged once";
@@ -186,7 +186,7 @@ TEST_F(EngineTest, ScanOnRadioMemoryRecallsWithinTheRadiosChannels) {
   for (int c : {1, 50, 99, 300}) ScanChannel(c);
   app.SavedChannel = 500;
   radio.signal = [](const App&) { return 0; };
-  RunMode(1, 5);
+  RunMode(RequestCode::Scan, 5);
   EXPECT_EQ(radio.recalledChannels, (std::vector<std::int16_t>{99, 1, 50, 99, 1}));
   EXPECT_EQ(radio.Count("Tune"), 0) << "recalled from the radio, not tuned from the store";
 }
@@ -197,7 +197,7 @@ TEST_F(EngineTest, ScanOnRadioMemoryStaysInsideTheStoreWhatEverTheProfileSays) {
   app.SelectedRadio().MaxChan = 5000;
   for (int c : {0, 999}) ScanChannel(c);
   radio.signal = [](const App&) { return 0; };
-  RunMode(1, 4);
+  RunMode(RequestCode::Scan, 4);
   EXPECT_EQ(radio.recalledChannels, (std::vector<std::int16_t>{0, 999, 0, 999}));
 }
 

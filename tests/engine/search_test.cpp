@@ -25,7 +25,7 @@ class Search : public EngineTest {
 
   // Searching, tuned to `freq` in LSB with the attenuator on, where an S9 signal comes up once.
   void HitTuned(std::int32_t freq) {
-    app.Request = 2;
+    app.Request = RequestCode::Search;
     app.CurFreq = freq;
     app.CurMode = 5;
     app.CurAtt = kTrue;
@@ -47,7 +47,7 @@ TEST_P(SearchBankWalk, ListensAtEveryStepFromStartToStop) {
   app.BanksOn = kTrue;
   Bank(5, GetParam().start, GetParam().stop, 2500, 4);
   radio.signal = [](const App&) { return 0; };
-  RunMode(2, 82);
+  RunMode(RequestCode::Search, 82);
   Freqs expected;
   const std::int32_t dir = GetParam().stop < GetParam().start ? -1 : 1;
   for (int i = 0; i < 81; ++i) expected.push_back(GetParam().start + dir * 2500 * i);
@@ -56,7 +56,7 @@ TEST_P(SearchBankWalk, ListensAtEveryStepFromStartToStop) {
   EXPECT_EQ(app.CurMode, 4) << "the bank's modulation";
   EXPECT_EQ(display.bankLabels.front(), "05");
   EXPECT_EQ(Logged(0), "Starting Search Mode");
-  EXPECT_EQ(app.BaseMode, 2);
+  EXPECT_EQ(app.BaseMode, RequestCode::Search);
   EXPECT_TRUE(host.Boxes().empty());
 }
 
@@ -71,7 +71,7 @@ TEST_F(Search, SkipsBanksOutsideTheRadiosRange) {
   Bank(1, 45000000, 45000200, 100);  // above the radio
   Bank(2, 14600000, 14600100, 100);
   radio.signal = [](const App&) { return 0; };
-  RunMode(2, 4);
+  RunMode(RequestCode::Search, 4);
   EXPECT_EQ(radio.tunedFreqs, (Freqs{14600000, 14600100, 14600000, 14600100}));
 }
 
@@ -79,7 +79,7 @@ TEST_F(Search, BankWithoutAStepKeepsListeningAtItsStart) {
   app.BanksOn = kTrue;
   Bank(0, 14600000, 14700000, 0);
   radio.signal = [](const App&) { return 0; };
-  RunMode(2, 3);
+  RunMode(RequestCode::Search, 3);
   EXPECT_EQ(radio.tunedFreqs, (Freqs{14600000, 14600000, 14600000}));
 }
 
@@ -101,12 +101,12 @@ TEST_P(SearchGivesUp, WithTheBoxThatSaysWhy) {
     Bank(3, 50000000, 50100000, 100);
     Bank(60, 60000000, 50000000, 100);
   }
-  RunMode(2, 1);
+  RunMode(RequestCode::Search, 1);
   ASSERT_EQ(host.Boxes().size(), 1u);
   EXPECT_EQ(host.Boxes()[0].text, GetParam().text);
   EXPECT_EQ(host.Boxes()[0].title, "No Banks");
   EXPECT_EQ(host.Boxes()[0].icon, MsgIcon::Exclamation);
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{0});
   EXPECT_EQ(Logged(0), "Entering Manual Mode");
   EXPECT_TRUE(radio.tunedFreqs.empty());
@@ -137,7 +137,7 @@ TEST_P(SearchWithoutBanks, StepsAndWraps) {
   app.SearchDirection = static_cast<std::int16_t>(GetParam().direction);
   app.SelectedRadio().MaxFreq = 0;  // no radio range applies without banks
   radio.signal = [](const App&) { return 0; };
-  RunMode(2, GetParam().tuned.size());
+  RunMode(RequestCode::Search, GetParam().tuned.size());
   EXPECT_EQ(radio.tunedFreqs, GetParam().tuned);
 }
 
@@ -212,7 +212,7 @@ TEST_F(Search, RunFillsTheStoreWithWhatItHears) {
   radio.signal = [](const App& a) { return a.CurFreq == 14600200 || a.CurFreq == 14600400 ? 6 : 0; };
   app.SignalResume = 1;
   app.ResumeTime = 1;
-  RunMode(2, 6);
+  RunMode(RequestCode::Search, 6);
   EXPECT_EQ(app.Channels[1].Freq, 14600200);
   EXPECT_EQ(app.Channels[2].Freq, 14600400);
   EXPECT_EQ(app.Channels[3].Freq, 0);
@@ -223,7 +223,7 @@ TEST_F(Search, StartDropsAHeldSignal) {
   UseProtocol(Protocol::Icom);
   app.SignalLevel = 4;
   radio.signal = [](const App&) { return 0; };
-  RunMode(2, 1);
+  RunMode(RequestCode::Search, 1);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(app.SkipSignal, kFalse) << "cleared by the first listening";
 }

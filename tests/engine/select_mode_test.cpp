@@ -9,14 +9,14 @@ namespace {
 
 struct ModeCase {
   const char* name;
-  int request;
-  int baseMode;
-  int click;
+  RequestCode request;
+  RequestCode baseMode;
+  RequestCode click;
   int signal;
   int threshold;
   // expected
-  int request2;
-  int baseMode2;
+  RequestCode request2;
+  RequestCode baseMode2;
   std::int32_t waitFlag;
   const char* log;
   int signal2;
@@ -28,8 +28,8 @@ class SelectMode : public EngineTest, public ::testing::WithParamInterface<ModeC
 TEST_P(SelectMode, PostsTheRequest) {
   const ModeCase& c = GetParam();
   UseProtocol(Protocol::Icom);
-  app.Request = static_cast<std::int16_t>(c.request);
-  app.BaseMode = static_cast<std::int16_t>(c.baseMode);
+  app.Request = c.request;
+  app.BaseMode = c.baseMode;
   app.SignalLevel = static_cast<std::uint8_t>(c.signal);
   app.SignalThreshold = static_cast<std::int16_t>(c.threshold);
   app.WaitFlag = 0;
@@ -42,27 +42,29 @@ TEST_P(SelectMode, PostsTheRequest) {
   EXPECT_EQ(app.SignalThreshold, c.threshold2);
 }
 
+using enum RequestCode;
+
 INSTANTIATE_TEST_SUITE_P(
     Clicks, SelectMode,
-    ::testing::Values(ModeCase{"SameModeDoesNothing", 1, 1, 1, 5, 0, 1, 1, 0, "", 5, 0},
-                      ModeCase{"ManualDropsTheSignal", 1, 1, 0, 5, 0, 0, 0, 1, "Entering Manual Mode", 0, 0},
-                      ModeCase{"ScanFromManual", 0, 0, 1, 0, 0, 1, 1, 1, "", 0, 0},
-                      ModeCase{"LoadAllKeepsTheBaseMode", 2, 2, 3, 0, 0, 3, 2, 1, "", 0, 0},
-                      ModeCase{"SetAllKeepsTheBaseMode", 1, 1, 4, 0, 0, 4, 1, 1, "", 0, 0},
-                      ModeCase{"ThresholdGoesFirst", 0, 0, 2, 7, 3, 2, 2, 1, "", 7, 0}),
+    ::testing::Values(ModeCase{"SameModeDoesNothing", Scan, Scan, Scan, 5, 0, Scan, Scan, 0, "", 5, 0},
+                      ModeCase{"ManualDropsTheSignal", Scan, Scan, Manual, 5, 0, Manual, Manual, 1, "Entering Manual Mode", 0, 0},
+                      ModeCase{"ScanFromManual", Manual, Manual, Scan, 0, 0, Scan, Scan, 1, "", 0, 0},
+                      ModeCase{"LoadAllKeepsTheBaseMode", Search, Search, LoadAll, 0, 0, LoadAll, Search, 1, "", 0, 0},
+                      ModeCase{"SetAllKeepsTheBaseMode", Scan, Scan, SetAll, 0, 0, SetAll, Scan, 1, "", 0, 0},
+                      ModeCase{"ThresholdGoesFirst", Manual, Manual, Search, 7, 3, Search, Search, 1, "", 7, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, ManualDuringAHoldEndsItOnTheNextPass) {
   UseProtocol(Protocol::Icom);
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   app.CurChannel = 4;
   Channel(4, 14600000);
   radio.signal = [](const App&) { return 9; };
-  host.At(5s, [this] { engine.SelectMode(0); });
+  host.At(5s, [this] { engine.SelectMode(RequestCode::Manual); });
   engine.HandleSignal();
   EXPECT_LT(host.Elapsed(), 5100ms);
   EXPECT_EQ(Logged(0), "Entering Manual Mode");
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
 }
 
 }  // namespace

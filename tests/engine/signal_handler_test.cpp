@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
   UseProtocol(Protocol::Icom);
-  app.Request = 0;
+  app.Request = RequestCode::Manual;
   app.CurChannel = 7;
   app.CurFreq = k14652;
   app.CurMode = 1;
@@ -114,7 +114,7 @@ TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
 
 TEST_F(EngineTest, ScanHitRecordsSignalAndTimeAndScrollsTheMemoryPanel) {
   UseProtocol(Protocol::Icom);
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   app.CurChannel = 12;
   app.CurFreq = k14652;
   app.CurMode = 1;
@@ -134,7 +134,7 @@ TEST_F(EngineTest, ScanHitRecordsSignalAndTimeAndScrollsTheMemoryPanel) {
 
 TEST_F(EngineTest, HitOnRadioMemoryStoresWhatTheRadioIsTunedTo) {
   UseProtocol(Protocol::Icom);
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   app.UseRadioMemory = 255;
   app.CurChannel = 20;
   Channel(20, 0);
@@ -160,8 +160,8 @@ class FakeDatabase : public ServiceDatabase {
 
 TEST_F(EngineTest, HitNamesTheServiceOnlyWhenTheChannelHasNone) {
   FakeDatabase db;
-  app.database = &db;
-  app.Request = 1;
+  app.SetDatabase(db);
+  app.Request = RequestCode::Scan;
   Channel(1, k14652);
   Channel(2, k14652).Service = "kept";
   for (int c : {1, 2}) {
@@ -186,7 +186,7 @@ class Resume : public EngineTest, public ::testing::WithParamInterface<ResumeCas
 
 TEST_P(Resume, ReleasesAfterResumeTimeTicksOnlyWhenAsked) {
   UseProtocol(Protocol::Icom);
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   app.CurChannel = 12;
   Channel(12, k14652).Resume = ToFlag(GetParam().channelResume);
   app.SignalResume = GetParam().resumeOption;
@@ -221,7 +221,7 @@ class ResumeWithThreshold : public EngineTest, public ::testing::WithParamInterf
 // A set threshold makes the first "off" clear only the threshold; the next pass drops the signal.
 TEST_P(ResumeWithThreshold, FirstOffClearsTheThreshold) {
   UseProtocol(Protocol::Icom);
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   app.CurChannel = 12;
   Channel(12, k14652);
   app.SignalResume = 1;
@@ -261,7 +261,7 @@ class InvalidChannelHit : public EngineTest, public ::testing::WithParamInterfac
 // delaying; with LOCAL the signal simply drops and the channel's delay runs.
 TEST_P(InvalidChannelHit, IsTurnedOff) {
   UseProtocol(GetParam().protocol);
-  app.Request = 2;
+  app.Request = RequestCode::Search;
   app.CurFreq = k14652;
   app.CurMode = 1;
   MemoryChannel& ch = Channel(7, k14652, false);
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Protocols, InvalidChannelHit,
 
 TEST_F(EngineTest, OffDuringAHoldOnARealRadioLeavesAtOnce) {
   UseProtocol(Protocol::Icom);
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   app.CurChannel = 12;
   Channel(12, k14652).Delay = kTrue;
   radio.signal = [](const App&) { return 9; };
@@ -320,7 +320,7 @@ class Delay : public EngineTest, public ::testing::WithParamInterface<DelayCase>
 
 TEST_P(Delay, KeepsTheChannelAfterTheSignalDrops) {
   UseProtocol(Protocol::Icom);
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   app.CurChannel = 12;
   Channel(12, k14652).Delay = ToFlag(GetParam().delayFlag);
   app.DelayTime = 2;
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, Delay,
 
 TEST_F(EngineTest, NewSignalDuringTheDelayIsANewHitOnTheSameChannel) {
   UseProtocol(Protocol::Icom);
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   app.CurChannel = 12;
   app.CurFreq = k14652;
   app.CurMode = 1;

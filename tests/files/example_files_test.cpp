@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 class ExampleFilesTest : public FilesTest {
  protected:
   ExampleFilesTest() {
-    app.database = &db;
-    ctx.status = &status;
+    app.SetDatabase(db);
+    ctx.SetStatus(status);
     db.LoadServiceDatabase((fs::path(SV_BINARY_DIR) / "share" / "sorvanta" / "Sorvanta.dbf").string());
     app.MessageLines = {};
   }
@@ -57,14 +57,15 @@ TEST_F(ExampleFilesTest, ReadCleanlyAndTheirChannelsAreNamed) {
     EXPECT_EQ(search, c.searchBanks);
     FillServices(ctx);
     EXPECT_EQ(Ch(1).Service, c.firstService);
-    for (const MemoryChannel& ch : app.Channels)
+    for (const MemoryChannel& ch : app.Channels) {
       if (ch.Valid == kTrue) EXPECT_FALSE(ch.Service.empty()) << ch.Freq << " has no name in the database";
+    }
   }
 }
 
 TEST_F(ExampleFilesTest, StartScanAsksForScan) {
   ReadFrequencyFile(ctx, (fs::path(SV_SOURCE_DIR) / "packaging" / "examples" / "start-scan.frq").string());
-  EXPECT_EQ(app.AfterFileRequest, 1);
+  EXPECT_EQ(app.AfterFileRequest, RequestCode::Scan);
 }
 
 }  // namespace

@@ -18,45 +18,39 @@ struct CommandRow {
 
 // Every row starts from: AfterFileRequest 5, PendingChannel 77, PendingFreq 77, PendingMode 3,
 // DelayTime 2, ResumeTime 10, PriorityTime 10, PriorityChannel 0, all boxes clear, COMPUTER.
+// What the commands that work through the main window's controls leave is a window test.
 const CommandRow kRows[] = {
-    {"CHANNEL 999", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingChannel, 999); EXPECT_EQ(a.AfterFileRequest, 9); }},
+    {"CHANNEL 999", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingChannel, 999); EXPECT_EQ(a.AfterFileRequest, RequestCode::RecallChannel); }},
     {"channel 12.7", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingChannel, 12); }},
-    {"CHANNEL", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingChannel, 0); EXPECT_EQ(a.AfterFileRequest, 9); }},
-    {"CHANNEL 1000", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingChannel, 77); EXPECT_EQ(a.AfterFileRequest, 5); }},
+    {"CHANNEL", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingChannel, 0); EXPECT_EQ(a.AfterFileRequest, RequestCode::RecallChannel); }},
+    {"CHANNEL 1000", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingChannel, 77); EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
     {"CHANNEL -1", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingChannel, 77); }},
     {"DELAY 9999.4", R::Accepted, [](const App& a) { EXPECT_EQ(a.DelayTime, 9999); }},
     {"DELAY 2.5", R::Accepted, [](const App& a) { EXPECT_EQ(a.DelayTime, 2); }},
     {"DELAY 9999.6", R::RangeError, [](const App& a) { EXPECT_EQ(a.DelayTime, 2); }},
     {"DELAY -0.6", R::RangeError, [](const App& a) { EXPECT_EQ(a.DelayTime, 2); }},
-    {"F 21474.83647", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingFreq, 2147483647); EXPECT_EQ(a.AfterFileRequest, 8); }},
-    {"F 21474.83648", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingFreq, 77); EXPECT_EQ(a.AfterFileRequest, 5); }},
+    {"F 21474.83647", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingFreq, 2147483647); EXPECT_EQ(a.AfterFileRequest, RequestCode::Tune); }},
+    {"F 21474.83648", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingFreq, 77); EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
     {"f 146.52", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingFreq, 14652000); }},
-    {"F", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingFreq, 0); EXPECT_EQ(a.AfterFileRequest, 8); }},
+    {"F", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingFreq, 0); EXPECT_EQ(a.AfterFileRequest, RequestCode::Tune); }},
     {"F -1", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingFreq, 77); }},
-    {"M AM", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingMode, 4); EXPECT_EQ(a.AfterFileRequest, 5); }},
+    {"M AM", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingMode, 4); EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
     {"m usb  ", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingMode, 6); }},
     {"M n/a", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingMode, 3); }},
     {"M XYZ", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingMode, 3); }},
-    {"HALT now", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, 0); }},
-    {"MANUAL", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, 0); }},
-    {"SCAN", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, 1); }},
-    {"search", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, 2); }},
-    {"LOAD", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, 3); }},
-    {"bank on", R::Accepted, [](const App& a) { EXPECT_EQ(a.BanksOn, kTrue); }},
+    {"HALT now", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, RequestCode::Manual); }},
+    {"MANUAL", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, RequestCode::Manual); }},
+    {"SCAN", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, RequestCode::Scan); }},
+    {"search", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, RequestCode::Search); }},
+    {"LOAD", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, RequestCode::LoadAll); }},
     {"BANK maybe", R::Accepted, [](const App& a) { EXPECT_EQ(a.BanksOn, kFalse); }},
-    {"PRIORITY ON", R::Accepted, [](const App& a) { EXPECT_EQ(a.PriorityOn, kTrue); }},
-    {"PRIORITY 42.9", R::Accepted, [](const App& a) { EXPECT_EQ(a.PriorityChannel, 42); EXPECT_EQ(a.PriorityOn, kFalse); }},
-    {"PRIORITY", R::Accepted, [](const App& a) { EXPECT_EQ(a.PriorityChannel, 0); }},
     {"PRIORITY 1000", R::RangeError, [](const App& a) { EXPECT_EQ(a.PriorityChannel, 0); }},
-    {"RESUME ON", R::Accepted, [](const App& a) { EXPECT_EQ(a.SignalResume, 1); EXPECT_EQ(a.ResumeTime, 10); }},
     {"RESUME 30", R::Accepted, [](const App& a) { EXPECT_EQ(a.ResumeTime, 30); EXPECT_EQ(a.SignalResume, 0); }},
     {"RESUME", R::Accepted, [](const App& a) { EXPECT_EQ(a.ResumeTime, 0); }},
     {"RESUME 10000", R::RangeError, [](const App& a) { EXPECT_EQ(a.ResumeTime, 10); }},
     {"PDELAY 20.9", R::Accepted, [](const App& a) { EXPECT_EQ(a.PriorityTime, 20); }},
     {"PDELAY -1", R::RangeError, [](const App& a) { EXPECT_EQ(a.PriorityTime, 10); }},
-    {"MEMORY", R::Accepted, [](const App& a) { EXPECT_EQ(a.UseRadioMemory, 255); }},
-    {"VFO", R::Accepted, [](const App& a) { EXPECT_EQ(a.UseRadioMemory, 0); }},
-    {"NOSUCH 1 2 3", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, 5); }},
+    {"NOSUCH 1 2 3", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
     {"CLEAR BOGUS", R::Accepted, [](const App& a) { EXPECT_EQ(a.Channels[4].Count, 3); }},
     {"CLEAR COUNTS", R::Accepted, [](const App& a) { EXPECT_EQ(a.Channels[4].Count, 0); EXPECT_EQ(a.Channels[0].Count, 3); }},
     {"CLEAR TIME", R::Accepted, [](const App& a) { EXPECT_EQ(a.Channels[4].Time, 0); EXPECT_EQ(a.Channels[0].Time, 4); }},
@@ -66,21 +60,21 @@ const CommandRow kRows[] = {
      [](const App& a) {
        EXPECT_EQ(a.Channels[4].Freq, 0);
        EXPECT_EQ(a.Channels[4].Signal, 5);
-       EXPECT_EQ(a.AfterFileRequest, 0);
+       EXPECT_EQ(a.AfterFileRequest, RequestCode::Manual);
        EXPECT_EQ(a.PendingFreq, 0);
        EXPECT_EQ(a.PendingChannel, 0);
-       EXPECT_EQ(a.Request, 0);
+       EXPECT_EQ(a.Request, RequestCode::Manual);
      }},
 };
 
 class CommandTest : public FilesTest, public ::testing::WithParamInterface<CommandRow> {};
 
 TEST_P(CommandTest, LeavesWhatTheRowSays) {
-  app.AfterFileRequest = 5;
+  app.AfterFileRequest = RequestCode::ChangeRadio;
   app.PendingChannel = 77;
   app.PendingFreq = 77;
   app.PendingMode = 3;
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   for (int i : {0, 4}) {
     Ch(i).Freq = 100;
     Ch(i).Count = 3;
@@ -95,28 +89,12 @@ TEST_P(CommandTest, LeavesWhatTheRowSays) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, CommandTest, ::testing::ValuesIn(kRows));
 
-// The main window's controls, recorded.
-class RecordingControls : public OptionControls {
- public:
-  void SetBankBox(int v) override { calls.push_back("bank" + std::to_string(v)); }
-  void SetPriorityBox(int v) override { calls.push_back("prio" + std::to_string(v)); }
-  void SetResumeBox(int v) override { calls.push_back("rsm" + std::to_string(v)); }
-  std::string MemoryButtonCaption() const override { return caption; }
-  void ClickMemoryButton() override {
-    calls.push_back("membut");
-    caption = caption == "RADIO" ? "COMPUTER" : "RADIO";
-  }
-  void SetPriorityChannelText(const std::string& text) override { calls.push_back("prioText " + text); }
-  std::string caption = "COMPUTER";
-  std::vector<std::string> calls;
-};
-
 TEST_F(FilesTest, CommandsWorkThroughTheWindowControls) {
-  RecordingControls controls;
-  ctx.controls = &controls;
   for (const char* line : {"BANK ON", "BANK OFF", "PRIORITY on", "PRIORITY 007", "RESUME OFF", "VFO", "MEMORY", "MEMORY", "VFO"})
     EXPECT_EQ(RunFileCommand(ctx, line), LineResult::Accepted);
-  EXPECT_EQ(controls.calls, (std::vector<std::string>{"bank1", "bank0", "prio1", "prioText 7", "rsm0", "membut", "membut"}));
+  EXPECT_EQ(display.calls, (std::vector<std::string>{"SetBankBox 1", "SetBankBox 0", "SetPriorityBox 1",
+                                                     "SetPriorityChannelText 7", "SetResumeBox 0",
+                                                     "ClickMemoryButton", "ClickMemoryButton"}));
 }
 
 TEST_F(FilesTest, ClearWithASignalTurnsItOffAndLogs) {

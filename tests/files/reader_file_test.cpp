@@ -1,8 +1,10 @@
 // Whole files: record numbers and messages, the end of a file, CHAIN and the request at the end.
 
+#include "dbf_writer.h"
 #include "files/frequency_files.h"
 #include "files/frequency_reader.h"
 #include "files/line_fields.h"
+#include "files/service_database.h"
 #include "files_fixture.h"
 
 namespace sv::testing {
@@ -23,7 +25,7 @@ TEST_F(FilesTest, RecordMessagesCountEveryLineAndStopAtABlankLine) {
                                               "Processed Frequency File " + path.string()}));
   EXPECT_EQ(Ch(7).Valid, kTrue);
   EXPECT_EQ(Ch(8).Freq, 0);
-  EXPECT_EQ(app.Request, 9);  // the request still applies after the blank line
+  EXPECT_EQ(app.Request, RequestCode::RecallChannel);  // the request still applies after the blank line
   EXPECT_EQ(app.PendingChannel, 3);
   EXPECT_EQ(app.FileDepth, 0);
   EXPECT_TRUE(host.Boxes().empty());
@@ -31,20 +33,20 @@ TEST_F(FilesTest, RecordMessagesCountEveryLineAndStopAtABlankLine) {
 }
 
 TEST_F(FilesTest, MissingFileShowsOpenErrorAndSwitchesNothing) {
-  app.Request = 1;
+  app.Request = RequestCode::Scan;
   const std::string path = (dir / "none.frq").string();
   ReadFrequencyFile(ctx, path);
   ASSERT_EQ(host.Boxes().size(), 1u);
   EXPECT_EQ(host.Boxes()[0].text, "Could Not Open " + path);
   EXPECT_EQ(host.Boxes()[0].title, "Open Error");
-  EXPECT_EQ(app.Request, 1);
+  EXPECT_EQ(app.Request, RequestCode::Scan);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
   EXPECT_EQ(display.Count("RefreshMemoryPanel"), 1);
   EXPECT_EQ(app.FileDepth, 0);
 }
 
 TEST_F(FilesTest, ModeAtTheEndSelectsItsButton) {
-  app.Request = 0;
+  app.Request = RequestCode::Manual;
   ReadFrequencyFile(ctx, Write("a.frq", "SCAN\r\n").string());
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{1});
 }
@@ -52,7 +54,7 @@ TEST_F(FilesTest, ModeAtTheEndSelectsItsButton) {
 TEST_F(FilesTest, TuneAtTheEndPostsTheRequestAndDropsTheSignal) {
   app.SignalLevel = 3;
   ReadFrequencyFile(ctx, Write("a.frq", "M AM\r\nF 146.52\r\n").string());
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingFreq, 14652000);
   EXPECT_EQ(app.PendingMode, 4);
   EXPECT_EQ(app.SignalLevel, 0);
@@ -62,7 +64,7 @@ TEST_F(FilesTest, TuneAtTheEndPostsTheRequestAndDropsTheSignal) {
 TEST_F(FilesTest, ModeOnlyPostsNothing) {
   app.CurFreq = 5;
   ReadFrequencyFile(ctx, Write("a.frq", "M AM\r\n").string());
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
 }
 
@@ -71,7 +73,7 @@ TEST_F(FilesTest, ChainSupersedesWhatCameBeforeIt) {
   // Commands hand their paths over in capitals; the file is found whatever its case.
   ReadFrequencyFile(ctx, Write("main.frq", "SCAN\r\nCHAIN " + (dir / "other.frq").string() + "\r\n").string());
   EXPECT_EQ(Ch(9).Valid, kTrue);
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
 }
 
@@ -90,15 +92,17 @@ TEST_F(FilesTest, ChainedFileHasItsOwnRecordNumbers) {
   EXPECT_EQ(log[1], "Record 2 in Error!");
 }
 
-TEST_F(FilesTest, SelfChainStopsAtTheBoundAndEveryLevelFinishes) {
-  // The path goes through the command in capitals; the folder holds it in small letters.
-  const auto path = Write("self.frq", "");
-  std::ofstream(path, std::ios::binary) << "CHAIN " << path.string() << "\r\n5 1 FM 0 0 \r\n";
+TEST_F(FilesTest, ChainDepthStopsAtTheBoundAndEveryLevelFinishes) {
+  // Each file chains the next; the paths go through the command in capitals, the folder holds
+  // them in small letters.
+  for (int i = 0; i < 8; ++i)
+    Write("level" + std::to_string(i) + ".frq",
+          "CHAIN " + (dir / ("level" + std::to_string(i + 1) + ".frq")).string() + "\r\n5 1 FM 0 0 \r\n");
   ctx.maxChainDepth = 5;
   app.Channels[5].Count = 0;
   int levels = 0;
   app.logEcho = [&](const std::string& line) { levels += line.find("Processed Frequency File") != std::string::npos; };
-  ReadFrequencyFile(ctx, path.string());
+  ReadFrequencyFile(ctx, (dir / "level0.frq").string());
   EXPECT_EQ(levels, 5);
   ASSERT_EQ(host.Boxes().size(), 1u);
   EXPECT_EQ(host.Boxes()[0].title, "Open Error");
@@ -117,12 +121,60 @@ TEST_F(FilesTest, CommandPathInCapitalsFindsTheFileAndBackslashesSeparate) {
   EXPECT_TRUE(host.Boxes().empty());
 }
 
+// Works in another folder for the life of the object.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
+TEST_F(FilesTest, RelativePathsAreFoundBesideTheFileBeingReadFirst) {
+  std::filesystem::create_directories(dir / "lists");
+  std::filesystem::create_directories(dir / "work");
+  Write("lists/other.frq", "6 1 FM 0 0 VALID \r\n");
+  Write("work/other.frq", "8 1 FM 0 0 VALID \r\n");    // the same name in the working folder loses
+  Write("work/only_here.frq", "7 1 FM 0 0 VALID \r\n");  // found in the working folder, as before
+  DbfFile db;
+  db.fields = {{"FREQUENCY", 'C', 10}, {"DESCRIPT", 'C', 10}};
+  db.records = {{"146.52", "Simplex"}};
+  Write("lists/local.dbf", db.Bytes());
+  ServiceDb database(app);
+  app.SetDatabase(database);
+  const auto main = Write("lists/main.frq", "CHAIN other.frq\r\nCHAIN only_here.frq\r\nDBNAME local.dbf\r\n");
+
+  InFolder work(dir / "work");
+  ReadFrequencyFile(ctx, main.string());
+  EXPECT_TRUE(host.Boxes().empty()) << host.Boxes().front().text;
+  EXPECT_EQ(Ch(6).Valid, kTrue);
+  EXPECT_EQ(Ch(8).Valid, kFalse);
+  EXPECT_EQ(Ch(7).Valid, kTrue);
+  EXPECT_EQ(database.DbRecordCount, 1);
+  // Kept as a path that still names the file from another working folder at the next start.
+  EXPECT_EQ(std::filesystem::path(app.DbFileName), dir / "lists" / "local.dbf");
+}
+
+TEST_F(FilesTest, AbsoluteChainPathIsKeptAndAMissingRelativeOneIsReportedAsWritten) {
+  std::filesystem::create_directories(dir / "lists");
+  Write("other.frq", "6 1 FM 0 0 VALID \r\n");
+  if (std::filesystem::exists(ToUpperAscii(dir.string()))) GTEST_SKIP() << "case-insensitive temp folder";
+  const auto main = Write("lists/main.frq", "CHAIN " + (dir / "other.frq").string() + "\r\nCHAIN nowhere.frq\r\n");
+  InFolder work(dir);
+  ReadFrequencyFile(ctx, main.string());
+  EXPECT_EQ(Ch(6).Valid, kTrue);
+  ASSERT_EQ(host.Boxes().size(), 1u);
+  EXPECT_EQ(host.Boxes()[0].text, "Could Not Open NOWHERE.FRQ");
+}
+
 TEST_F(FilesTest, OpenFrequencyFileForTheCommandLine) {
   OpenFrequencyFile(app, Write("a.frq", "BANK ON\r\n3 2 AM 0 0 VALID \r\nSCAN\r\n"));
-  EXPECT_EQ(app.BanksOn, kTrue);
+  EXPECT_EQ(display.Count("SetBankBox 1"), 1);
   EXPECT_EQ(Ch(3).Mode, 4);
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{1});
-  EXPECT_EQ(display.Count("SetOptionBoxes"), 1);
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ const ChannelRow kChannelRows[] = {
     {"5 9999.99999 AM 0 0 ", R::Accepted, 999999999, 4, 0, 0, 7, "", ""},
     {"5 146.520005 AM 0 0 ", R::Accepted, 14652000, 4, 0, 0, 7, "", ""},
     {"5 146.52", R::Error, 0, 1, 0, 0, 7, "", ""},
+    // Only blanks separate fields: a field that begins with a tab does not begin with a number.
+    {"5 \t146.52 FM 0 0 ", R::Accepted, 0, 1, 0, 0, 7, "", ""},
+    {"5 146.52 FM \t3 0 ", R::Accepted, 14652000, 1, 0, 0, 7, "", ""},
 };
 
 class ChannelLineTest : public FilesTest, public ::testing::WithParamInterface<ChannelRow> {};
@@ -127,6 +130,11 @@ const ScanRow kScanRows[] = {
     {"@ 100 10 25 SCAN x", R::RangeError, 7, 1, 2, kTrue, "old"},
     {"@ -1 10 25 SCAN x", R::RangeError, 7, 1, 2, kTrue, "old"},
     {"@ 7", R::Accepted, 7, 1, 2, kTrue, "old"},
+    // Numbers past the 16-bit range are out of range like any other number above the limit.
+    {"@ 40000 1 2 SCAN x", R::RangeError, 7, 1, 2, kTrue, "old"},
+    {"@ 7 10 40000 SCAN x", R::RangeError, 7, 10, 0, kFalse, ""},
+    {"@ 7 32768 25 SCAN x", R::RangeError, 7, 0, 0, kFalse, ""},
+    {"@ 7 \t10 25 SCAN x", R::Accepted, 7, 0, 25, kTrue, "x"},
 };
 
 class ScanLineTest : public FilesTest, public ::testing::WithParamInterface<ScanRow> {};
@@ -164,6 +172,7 @@ const SearchRow kSearchRows[] = {
     {"#3 1 2 0.5", R::Accepted, 100000, 200000, 0, 1, kFalse, ""},
     {"#3 1 -2 0.5 AM SEARCH x", R::RangeError, 100000, 0, 0, 1, kFalse, ""},
     {"#3 1 2 0.5 -1 SEARCH x", R::RangeError, 100000, 200000, 50000, 1, kFalse, ""},
+    {"#3 \t1 2 0.5 AM SEARCH x", R::Accepted, 0, 200000, 50000, 4, kTrue, "x"},
 };
 
 class SearchLineTest : public FilesTest, public ::testing::WithParamInterface<SearchRow> {};

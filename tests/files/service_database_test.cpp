@@ -14,7 +14,7 @@ namespace {
 
 class DatabaseTest : public FilesTest {
  protected:
-  DatabaseTest() { app.database = &db; }
+  DatabaseTest() { app.SetDatabase(db); }
   static DbfFile Standard() {
     DbfFile f;
     f.fields = {{"CALL", 'C', 6}, {"FREQUENCY", 'C', 10}, {"DESCRIPTIO", 'C', 20}};
@@ -157,7 +157,7 @@ TEST_F(DatabaseTest, ServiceLookupFillsOnlyEmptyChannelsWithAFrequency) {
   Ch(2).Freq = 12150000;
   app.MemPanelChannel = 2;
   StatusRecorder status;
-  ctx.status = &status;
+  ctx.SetStatus(status);
   FillServices(ctx);
   EXPECT_EQ(Ch(0).Service, "Calling channel");
   EXPECT_EQ(Ch(1).Service, "mine");
@@ -176,7 +176,7 @@ TEST_F(DatabaseTest, CancelStopsServiceLookupBeforeTheNextChannel) {
   status.onStep = [&](int step) {
     if (step == 4) host.After(std::chrono::milliseconds{0}, [&] { app.CancelRequested = kTrue; });
   };
-  ctx.status = &status;
+  ctx.SetStatus(status);
   FillServices(ctx);
   EXPECT_EQ(Ch(4).Service, "Calling channel");
   EXPECT_EQ(Ch(5).Service, "");

@@ -48,7 +48,7 @@ class WorkingDirectory {
 
 class ShippedDatabaseTest : public FilesTest {
  protected:
-  ShippedDatabaseTest() { app.database = &db; }
+  ShippedDatabaseTest() { app.SetDatabase(db); }
   std::string LastBox() const {
     return host.Boxes().empty() ? "" : host.Boxes().back().title + ": " + host.Boxes().back().text;
   }
@@ -117,7 +117,7 @@ TEST_F(ShippedDatabaseTest, DefaultNameFallsBackToTheShippedOneUnlessTheUserHasO
 TEST_F(ShippedDatabaseTest, ServiceLookupNamesChannelsOnPublicAllocations) {
   db.LoadServiceDatabase(kShipped.string());
   StatusRecorder status;
-  ctx.status = &status;
+  ctx.SetStatus(status);
   const std::pair<std::int32_t, std::string> channels[] = {
       {15680000, "Marine ch 16 distress safety and calling"},
       {16255000, "NOAA Weather Radio 162.550"},

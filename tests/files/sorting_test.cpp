@@ -8,7 +8,7 @@ namespace {
 
 class SortTest : public FilesTest {
  protected:
-  SortTest() { ctx.status = &status; }
+  SortTest() { ctx.SetStatus(status); }
   StatusRecorder status;
 };
 

@@ -187,6 +187,15 @@ TEST_F(WriterTest, UnreadableTargetIsNotReplaced) {
   EXPECT_EQ(Read(path), "* mine\r\n");
 }
 
+TEST_F(WriterTest, TheNameGivenIsTheFileWrittenWhateverItsLetterCase) {
+  const auto other = Write("Police.frq", "* someone else's file\r\n");
+  if (std::filesystem::exists(dir / "POLICE.FRQ")) GTEST_SKIP() << "case-insensitive temp folder";
+  Ch(3) = Chan(14652000, 1, 0, 0, 0, "V", "mine");
+  ASSERT_TRUE(SaveFrequencyFile(app, dir / "police.frq"));
+  EXPECT_EQ(Read(other), "* someone else's file\r\n");
+  EXPECT_NE(Read(dir / "police.frq").find("mine"), std::string::npos);
+}
+
 TEST_F(WriterTest, ExistingFileKeepsItsPermissions) {
   const auto path = Write("perm.frq", "* x\r\n");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |

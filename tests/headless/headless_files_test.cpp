@@ -8,7 +8,7 @@
 
 #include "child_process.h"
 #include "platform/test_host.h"
-#include "ui/program.h"
+#include "app/program.h"
 
 namespace sv::testing {
 namespace {

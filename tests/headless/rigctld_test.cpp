@@ -15,13 +15,14 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <sstream>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "../integration/radiosim_process.h"
 #include "child_process.h"
 
 namespace sv::testing {
@@ -102,14 +103,23 @@ class RigctldPort : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveRigctl()) GTEST_SKIP() << "Hamlib's rigctl is not installed (scripts/setup.sh installs it)";
-    sim_ = std::make_unique<RadioSim>(dir_.path(), "icom", std::vector<std::string>{"--freq", "145.0"});
-    ASSERT_TRUE(sim_->Ready());
-    const fs::path ini = WriteSimulatorConfig(dir_.path(), *sim_, "PROTOCOL=1\nADDR=8\nDETECT=0\n");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "sim");
+    sim_ = std::make_unique<ChildProcess>(SV_RADIOSIM,
+                                          std::vector<std::string>{"--protocol", "icom", "--link", (dir_ / "radio").string(),
+                                                                   "--freq", "145.0", "--log", (dir_ / "sim.log").string()},
+                                          dir_ / "sim");
+    ASSERT_TRUE(sim_->WaitForText(sim_->StdoutPath(), "radiosim ready")) << ReadFile(sim_->StderrPath());
+    fs::create_symlink(dir_ / "radio", dir_ / "com1");
+    std::ofstream(dir_ / "SORVANTA.INI") << "[Radio0]\nNAME=Simulator\nBAUD=4\nBITS=8\nSTOP=1\nPORT=1\nFLOW=0\n"
+                                            "PROTOCOL=1\nADDR=8\nDETECT=0\nMAXCHAN=99\nMINCHAN=0\nTIMEOUT=100\n"
+                                            "MAXFREQ=99900000\nMINFREQ=50000\n[GLOBALS]\nRADIOSEL=0\n";
     port_ = FreePort();
     program_ = std::make_unique<ChildProcess>(
         SV_SORVANTA_BIN,
-        std::vector<std::string>{"--headless", "--config", ini.string(), "--rigctld", "127.0.0.1:" + std::to_string(port_)},
-        dir_.path());
+        std::vector<std::string>{"--headless", "--config", (dir_ / "SORVANTA.INI").string(), "--rigctld",
+                                 "127.0.0.1:" + std::to_string(port_)},
+        dir_);
     ASSERT_TRUE(program_->WaitForText(program_->StdoutPath(), "rigctld port open on 127.0.0.1:" + std::to_string(port_)))
         << ReadFile(program_->StdoutPath()) << ReadFile(program_->StderrPath());
   }
@@ -117,6 +127,9 @@ class RigctldPort : public ::testing::Test {
     if (program_) {
       EXPECT_EQ(program_->Stop(SIGTERM), 0);
     }
+    if (sim_) sim_->Stop(SIGTERM);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
   }
 
   // Hamlib's network client, one command per run as a user would type it.
@@ -140,15 +153,28 @@ class RigctldPort : public ::testing::Test {
     return false;
   }
 
-  std::string SimTail() const {
-    const auto lines = sim_->LogLines();
-    std::string out;
-    for (std::size_t n = lines.size() > 40 ? lines.size() - 40 : 0; n < lines.size(); ++n) out += lines[n] + "\n";
-    return out;
+  // Connects new clients until one is answered rather than closed, or the deadline passes.
+  bool ServedWithin(std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+      Client c(port_);
+      c.Send("f\n");
+      if (c.ReadLines(1, 2s) == "145000000\n") return true;
+    }
+    return false;
   }
 
-  ScratchDir dir_;
-  std::unique_ptr<RadioSim> sim_;
+  // The frames radiosim logged, and how many times it logged `frame`.
+  std::string SimLog() const { return ReadFile(dir_ / "sim.log"); }
+  int SimCount(const std::string& frame) const {
+    std::istringstream in(SimLog());
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line == frame;
+    return n;
+  }
+
+  fs::path dir_ = fs::temp_directory_path() / ("sv_rigctld_" + std::to_string(::getpid()));
+  std::unique_ptr<ChildProcess> sim_;
   std::unique_ptr<ChildProcess> program_;
   int port_ = 0;
 };
@@ -161,11 +187,11 @@ TEST_F(RigctldPort, HamlibsClientReadsAndTunesTheRadio) {
   EXPECT_EQ(status, 0);
   // The request loop sends the tune to the radio, and the next poll reads it back.
   EXPECT_TRUE(RigctlAnswers("f", "146520000\n")) << Rigctl("f") << ReadFile(program_->StdoutPath());
-  EXPECT_GE(sim_->Count("> FE FE 08 00 05 00 00 52 46 01 FD"), 1) << SimTail();
+  EXPECT_GE(SimCount("> FE FE 08 00 05 00 00 52 46 01 FD"), 1) << SimLog();
 
   Rigctl("M AM 0", &status);
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(RigctlAnswers("m", "AM\n6000\n")) << Rigctl("m") << sim_->Count("> FE FE 08 00 06 02 FD") << " "
+  EXPECT_TRUE(RigctlAnswers("m", "AM\n6000\n")) << Rigctl("m") << SimCount("> FE FE 08 00 06 02 FD") << " "
                                                  << Rigctl("M AM 0", &status) << status;
   EXPECT_TRUE(RigctlAnswers("f", "146520000\n")) << "the mode keeps the frequency";
 }
@@ -194,10 +220,8 @@ TEST_F(RigctldPort, RawClientsMeetTheRules) {
   Client ninth(port_);
   EXPECT_TRUE(ninth.ClosedByPeer());
   more.pop_back();
-  std::this_thread::sleep_for(300ms);  // the server notices the one that left
-  Client again(port_);
-  again.Send("f\n");
-  EXPECT_EQ(again.ReadLines(1), "145000000\n");
+  // Once the server has noticed the one that left, a newcomer is served again.
+  EXPECT_TRUE(ServedWithin(20s)) << "a freed place is given to the next client";
 }
 
 TEST_F(RigctldPort, AFloodingClientLeavesOthersServed) {

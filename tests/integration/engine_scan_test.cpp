@@ -62,14 +62,14 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
   RadioDispatch radio(app, port);
   TimedRadio timed(radio, host);
   Engine engine(app);
-  app.radio = &timed;
-  app.engine = &engine;
+  app.SetRadio(timed);
+  app.SetEngine(engine);
 
   RadioProfile& profile = app.SelectedRadio();
-  profile.Protocol = static_cast<std::int16_t>(Protocol::Opto);
+  profile.Protocol = Protocol::Opto;
   profile.ComPort = 1;
   profile.BaudIndex = 4;
-  profile.SignalDetect = 2;
+  profile.SignalDetect = SignalDetection::Software;
   profile.Address = 8;
   profile.Timeout = 100;
   radio.OpenRadioPort();
@@ -111,13 +111,13 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
     const milliseconds deadline = host.Elapsed() + limit;
     Timer watch(host, "watch");
     watch.onTimer = [&] {
-      if (app.Request != 1 || !(done() || host.Elapsed() > deadline)) return;
+      if (app.Request != RequestCode::Scan || !(done() || host.Elapsed() > deadline)) return;
       stops.push_back(host.Elapsed());
-      engine.SelectMode(0);
+      engine.SelectMode(RequestCode::Manual);
     };
     watch.SetInterval(100ms);
     watch.Start();
-    app.Request = 1;
+    app.Request = RequestCode::Scan;
     engine.RunScan();
     return host.Elapsed() <= deadline + 200ms;
   };

@@ -60,7 +60,7 @@ class RadioAgainstRadiosim : public ::testing::Test {
     app_ = std::make_unique<App>(*host_);
     port_ = std::make_unique<PosixCommPort>(*host_, [app = app_.get()](int n) { return ComPortDevice(n, app->IniPath); });
     radio_ = std::make_unique<RadioDispatch>(*app_, *port_);
-    app_->radio = radio_.get();
+    app_->SetRadio(*radio_);
     app_->IniPath = ini;
     app_->logEcho = [this](const std::string& line) {
       const auto colon = line.find(" :");
@@ -68,7 +68,7 @@ class RadioAgainstRadiosim : public ::testing::Test {
     };
     app_->Initialise();
     ASSERT_TRUE(port_->PortOpen()) << port_->OpenError();
-    ASSERT_EQ(app_->Request, 0);
+    ASSERT_EQ(app_->Request, RequestCode::Manual);
   }
 
   void TearDown() override {
@@ -123,9 +123,9 @@ TEST_F(RadioAgainstRadiosim, IcomManualPollFollowsTheRadio) {
   // A tune goes out, and the poll then reads the radio's new frequency and mode.
   app_->PendingFreq = 14567890;
   app_->PendingMode = 2;
-  app_->Request = 8;
+  app_->Request = RequestCode::Tune;
   app_->RunRequestStep();
-  EXPECT_EQ(app_->Request, 0);
+  EXPECT_EQ(app_->Request, RequestCode::Manual);
   EXPECT_EQ(sim_->Count("> FE FE 08 00 05 00 89 67 45 01 FD"), 1);
   EXPECT_EQ(sim_->Count("> FE FE 08 00 06 05 02 FD"), 1);
   app_->CurFreq = 0;
@@ -177,22 +177,22 @@ TEST_F(RadioAgainstRadiosim, OptoStartsAndReportsItsSquelch) {
   Start({"--address", "173", "--freq", "146.52", "--signal", "146.52:9"}, "opto", "PROTOCOL=5\nADDR=173\nDETECT=2\n");
   EXPECT_EQ(SimCount("> FE FE AD 00 7F 02 FD"), 1);
   EXPECT_EQ(SimCount("< FE FE 00 AD FB FD"), 1);
-  EXPECT_EQ(app_->RadioSilent, kFalse);
+  EXPECT_EQ(radio_->Link().RadioSilent, kFalse);
 
   // The Manual poll reads the radio; the signal is read as the signal handling would.
   ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000; }));
   radio_->ReadRadioSignal();
   EXPECT_EQ(app_->SignalLevel, 9);
-  EXPECT_EQ(SimCount("> FE FE AD 00 15 02 FD"), 1);
+  EXPECT_EQ(SimCount("> FE FE AD 00 15 01 FD"), 1);
 
   // Off the signal the squelch closes.
   app_->PendingFreq = 14600000;
   app_->PendingMode = 1;
-  app_->Request = 8;
+  app_->Request = RequestCode::Tune;
   app_->RunRequestStep();
   radio_->ReadRadioSignal();
   EXPECT_EQ(app_->SignalLevel, 0);
-  EXPECT_EQ(SimCount("> FE FE AD 00 15 02 FD"), 2);
+  EXPECT_EQ(SimCount("> FE FE AD 00 15 01 FD"), 2);
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
 

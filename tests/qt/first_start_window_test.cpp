@@ -12,7 +12,7 @@
 #include "qt/desktop.h"
 #include "qt/view/main_window_view.h"
 #include "qt_fixture.h"
-#include "ui/program.h"
+#include "app/program.h"
 
 namespace sv::testing {
 namespace {

@@ -8,8 +8,11 @@
 #include "core/app.h"
 #include "platform/test_host.h"
 #include "qt/view/about_view.h"
+#include "qt/view/global_parms_view.h"
 #include "qt/view/main_window_view.h"
 #include "qt/view/message_log_view.h"
+#include "qt/view/radio_parms_view.h"
+#include "qt/view/spectrum_view.h"
 #include "ui/main_window.h"
 
 namespace sv::testing {
@@ -20,9 +23,9 @@ inline QApplication& TestApplication() { return *qApp; }
 class ViewTest : public ::testing::Test {
  protected:
   ViewTest() {
-    app.display = &w;
+    app.SetDisplay(w);
     w.FillModulationLists();
-    app.Request = 0;
+    app.Request = RequestCode::Manual;
   }
   template <typename W>
   W* Widget(const Control& c) {

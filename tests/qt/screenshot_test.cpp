@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 
 #include <cstdlib>
@@ -15,16 +16,30 @@ QString ShotDir() {
   return dir.filePath(QStringLiteral("screenshots"));
 }
 
+// A picture in which every pixel has the colour of the first one shows nothing.
+bool Blank(const QImage& image) {
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != first) return false;
+  return true;
+}
+
+// Saves the window's picture and checks what a person would see first: the window fits a
+// 1024x768 screen and its picture is not blank.
 void Save(QWidget* widget, const QString& name) {
   widget->show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   const QPixmap shot = widget->grab();
   ASSERT_FALSE(shot.isNull());
   ASSERT_TRUE(shot.save(ShotDir() + "/" + name));
+  EXPECT_LE(widget->width(), 1024) << name.toStdString();
+  EXPECT_LE(widget->height(), 768) << name.toStdString();
+  EXPECT_FALSE(Blank(shot.toImage())) << name.toStdString() << " shows nothing";
 }
 
 TEST_F(ViewTest, MainWindowInManualWithASignalAndFilledPanels) {
-  app.Radios[0].Protocol = static_cast<std::int16_t>(Protocol::Icom);
+  app.Radios[0].Protocol = Protocol::Icom;
   for (int n = 0; n < kRadioCount; ++n)
     app.Radios[static_cast<std::size_t>(n)].Name = RadioProfile::PadName(n == 0 ? "IC-R7000" : "(not defined)");
   w.RegisterDigitFont();
@@ -44,7 +59,7 @@ TEST_F(ViewTest, MainWindowInManualWithASignalAndFilledPanels) {
   app.CurMode = 1;
   app.CurChannel = 12;
   app.StepValue = 1250;
-  app.ShownFreqText = "x";
+  w.vfo.ShownFreqText = "x";
   w.RefreshVfo();
   w.ShowChannelDigits();
   w.ShowStepDigits();
@@ -55,12 +70,10 @@ TEST_F(ViewTest, MainWindowInManualWithASignalAndFilledPanels) {
   w.RefreshMeter();
   w.ShowResumeCountdown(7);
   w.ShowCurrentBank(3);
-  w.SelectModeButton(0);
+  w.SelectModeButton(RequestCode::Manual);
 
   view->resize(view->sizeHint());
   Save(view.get(), QStringLiteral("main_window.png"));
-  EXPECT_LE(view->width(), 1024);
-  EXPECT_LE(view->height(), 768);
 }
 
 TEST_F(ViewTest, MessageLog) {
@@ -76,6 +89,58 @@ TEST_F(ViewTest, AboutBox) {
   view::AboutView about(w.about);
   w.ShowSplash(true);
   Save(&about, QStringLiteral("about.png"));
+}
+
+TEST_F(ViewTest, SpectrumWithLoggedChannelsAndALiveReadingAtANarrowSpan) {
+  app.Radios[0].Protocol = Protocol::Icom;
+  view::SpectrumView spectrum(w.spectrum);
+  struct Logged {
+    int channel;
+    std::int32_t freq;
+    std::uint8_t signal;
+  };
+  for (const Logged& l : {Logged{1, 14452500, 4}, Logged{2, 14500000, 9}, Logged{3, 14552000, 6},
+                          Logged{4, 14600000, 12}, Logged{5, 14652000, 3}, Logged{6, 14687500, 7}}) {
+    app.Channels[static_cast<std::size_t>(l.channel)].Freq = l.freq;
+    app.Channels[static_cast<std::size_t>(l.channel)].Signal = l.signal;
+  }
+  app.SpectrumWidth = 9;  // 2 MHz
+  app.SpectrumStart = 14400000;
+  w.FindMenu("ViewSpectrum")->Click();
+  app.CurFreq = 14525000;
+  app.SignalLevel = 10;
+  w.RefreshMeter();
+  ASSERT_EQ(w.spectrum.Statlbl.Caption(), "1 Tic =20khz");
+  Save(&spectrum, QStringLiteral("spectrum.png"));
+}
+
+TEST_F(ViewTest, RadioParmsDialog) {
+  view::RadioParmsView dialog(w.radioParms);
+  RadioProfile& r = app.Radios[0];
+  r.Name = RadioProfile::PadName("IC-R7000");
+  r.BaudIndex = 4;
+  r.ComPort = 2;
+  r.DataBits = 8;
+  r.StopBits = 1;
+  r.SignalDetect = SignalDetection::Software;
+  r.Protocol = Protocol::Icom;
+  r.Address = 8;
+  r.MaxChan = 99;
+  r.MinFreq = 2500000;
+  r.MaxFreq = 200000000;
+  r.Timeout = 90;
+  app.EditRadio = 0;
+  w.radioParms.Open();
+  Save(&dialog, QStringLiteral("radio_parms.png"));
+}
+
+TEST_F(ViewTest, GlobalParmsDialog) {
+  view::GlobalParmsView dialog(w.globalParms);
+  app.ResumeTime = 10;
+  app.DelayTime = 2;
+  app.PriorityTime = 30;
+  w.globalParms.Open();
+  Save(&dialog, QStringLiteral("global_parms.png"));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST_F(ViewTest, ClickOnAFrequencyDigitPostsTheSteppedFrequency) {
   ASSERT_NE(digit, nullptr);
   EXPECT_EQ(digit->text(), "5");
   QTest::mouseClick(digit, Qt::LeftButton);
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingFreq, 14650000);
 }
 
@@ -31,7 +31,7 @@ TEST_F(ViewTest, TypedKeysPassThroughTheKeyFilter) {
   QTest::keyClick(edit, Qt::Key_Backspace);
   EXPECT_EQ(edit->text(), "145.");
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingFreq, 14500000);
   EXPECT_EQ(edit->text(), "");
 
@@ -55,13 +55,40 @@ TEST_F(ViewTest, ProgramChangesShowInTheWidgets) {
   EXPECT_TRUE(Widget<QLabel>(w.meter.SigLab[1])->styleSheet().contains("rgb(255,0,0)"));
   EXPECT_TRUE(Widget<QLabel>(w.meter.SigLab[2])->styleSheet().contains("rgb(192,255,192)"));
 
-  w.SelectModeButton(2);
+  w.SelectModeButton(RequestCode::Search);
   EXPECT_TRUE(Widget<QPushButton>(w.operations.ScanModeButton[2])->isChecked());
   EXPECT_FALSE(Widget<QPushButton>(w.operations.ScanModeButton[0])->isChecked());
 
   app.Channels[0].Service = "Caf\xE9";  // Windows-1252 e-acute
   w.RefreshMemoryPanel();
   EXPECT_EQ(Widget<QLineEdit>(w.memory.MemServTxt)->text(), QString::fromUtf8("Caf\xC3\xA9"));
+}
+
+TEST_F(ViewTest, Utf8TextIsShownAndEditedAsUtf8) {
+  app.Channels[0].Service = "Caf\xC3\xA9";  // written on Linux
+  w.RefreshMemoryPanel();
+  auto* service = Widget<QLineEdit>(w.memory.MemServTxt);
+  EXPECT_EQ(service->text(), QString::fromUtf8("Caf\xC3\xA9"));
+  service->end(false);
+  QTest::keyClicks(service, "s");
+  EXPECT_EQ(app.Channels[0].Service, "Caf\xC3\xA9s");
+  QTest::keyClick(service, Qt::Key_Backspace);
+  QTest::keyClick(service, Qt::Key_Backspace);
+  EXPECT_EQ(app.Channels[0].Service, "Caf");
+}
+
+TEST_F(ViewTest, MessageLogOpensClearOfTheMainWindow) {
+  view->move(0, 0);
+  view->show();
+  view::MessageLogView log(w.messageLog);
+  log.KeepClearOf(view.get());
+  w.messageLog.window.Show();
+  ASSERT_TRUE(log.isVisible());
+  EXPECT_FALSE(log.frameGeometry().intersects(view->frameGeometry()))
+      << log.frameGeometry().x() << "," << log.frameGeometry().y() << " main " << view->frameGeometry().width() << "x"
+      << view->frameGeometry().height();
+  w.messageLog.window.Hide();
+  view->hide();
 }
 
 TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
@@ -78,7 +105,7 @@ TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(mode->count(), 10);
   emit mode->activated(4);
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingMode, 4);
 }
 
@@ -99,6 +126,46 @@ TEST_F(ViewTest, ClosingAWindowIsLeftToItsModel) {
   log.close();
   EXPECT_FALSE(w.messageLog.window.Visible());
   EXPECT_FALSE(log.isVisible());
+}
+
+TEST_F(ViewTest, SpectrumBarsAndLabelsFollowTheModel) {
+  view::SpectrumView spectrum(w.spectrum);
+  w.FindMenu("ViewSpectrum")->Click();
+  EXPECT_TRUE(spectrum.isVisible());
+  const auto bars = spectrum.findChildren<QScrollBar*>();
+  ASSERT_EQ(bars.size(), 2);
+  QScrollBar* width = bars[0]->orientation() == Qt::Vertical ? bars[0] : bars[1];
+  QScrollBar* centre = width == bars[0] ? bars[1] : bars[0];
+  width->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(app.SpectrumWidth, 1);
+  centre->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(app.SpectrumStart, 50000000);
+  bool shown = false;
+  for (QLabel* label : spectrum.findChildren<QLabel*>()) shown = shown || label->text() == "500.0mhz";
+  EXPECT_TRUE(shown) << "the start label of the moved span";
+  spectrum.close();
+  EXPECT_FALSE(spectrum.isVisible());
+  EXPECT_EQ(app.SpectrumOpen, kFalse);
+}
+
+TEST_F(ViewTest, RadioParmsKeysAndOkGoThroughTheModel) {
+  view::RadioParmsView dialog(w.radioParms);
+  app.Radios[0].Protocol = Protocol::Icom;
+  w.radioParms.Open();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+  QLineEdit* channels = nullptr;
+  for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+    if (edit->text() == QString::number(app.Radios[0].MaxChan)) channels = edit;
+  ASSERT_NE(channels, nullptr);
+  channels->selectAll();
+  QTest::keyClicks(channels, "1x5");
+  EXPECT_EQ(w.radioParms.ChanLimTxt.Text(), "15");
+  EXPECT_TRUE(w.radioParms.ParmsChanged());
+  for (QPushButton* button : dialog.findChildren<QPushButton*>())
+    if (button->text() == "OK") QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(app.Radios[0].MaxChan, 15);
 }
 
 }  // namespace

@@ -63,13 +63,13 @@ TEST_F(CivDriverTest, EveryCodeSendsItsFrame) {
       {9, 0, 0, kFalse, 0, "FE FE 08 00 09 FD"},
       {10, 0, 0, kFalse, 0, "FE FE 08 00 0A FD"},
       {11, 0, 0, kFalse, 0, "FE FE 08 00 0B FD"},
-      {21, 0, 0, kFalse, 0, "FE FE 08 00 15 02 FD"},
+      {21, 0, 0, kFalse, 0, "FE FE 08 00 15 01 FD"},
       {127, 0, 0, kFalse, 0, "FE FE 08 00 7F 02 FD"},
   };
   AnswerEverything("FB");
   for (const auto& c : cases) {
     Prepare(c);
-    civ.CivCommand(c.code);
+    civ.CivCommand(static_cast<CivCmd>(c.code));
     ASSERT_EQ(port.WritesHex(), std::vector<std::string>{c.expected}) << "code " << c.code;
   }
   EXPECT_TRUE(log.empty());
@@ -78,18 +78,18 @@ TEST_F(CivDriverTest, EveryCodeSendsItsFrame) {
 TEST_F(CivDriverTest, FramesCarryTheRadiosAddress) {
   app.Radios[0].Address = 0x5C;
   port.When(Bytes("FE FE 5C 00 03 FD"), Bytes("FE FE 00 5C 03 00 00 52 46 01 FD"), milliseconds{10});
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 5C 00 03 FD"});
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
 TEST_F(CivDriverTest, FrequencyReplyIsReadAfterOneSend) {
   port.When(ToRadio("03"), FromRadio("03 00 89 67 45 01"), milliseconds{10});
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14567890);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
-  EXPECT_TRUE(app.RxBuffer.empty());
+  EXPECT_TRUE(radio.Link().RxBuffer.empty());
 }
 
 TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
@@ -99,7 +99,7 @@ TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
     port.When(ToRadio("04"), FromRadio(std::string("04 ") + data), milliseconds{5}, 1);
     app.CurMode = 1;
     port.ClearWrites();
-    civ.CivCommand(4);
+    civ.CivCommand(CivCmd::RdMode);
     EXPECT_EQ(app.CurMode, mode) << data;
     EXPECT_EQ(port.Writes().size(), 1u) << data;
   }
@@ -109,7 +109,7 @@ TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
 TEST_F(CivDriverTest, EchoAndReplyInOneReadDecodeTheReply) {
   port.SetEcho(true);
   port.When(ToRadio("03"), FromRadio("03 00 20 52 46 01"));  // arrives with the echo
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652200);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
@@ -120,7 +120,7 @@ TEST_F(CivDriverTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
   port.SetEcho(true);
   port.When(ToRadio("03"), FromRadio("03 00 20 52 46 01"));  // arrives with the echo
   const auto start = host.Elapsed();
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652200);
   EXPECT_LT(host.Elapsed() - start, milliseconds{200});
 }
@@ -128,7 +128,7 @@ TEST_F(CivDriverTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
 TEST_F(CivDriverTest, EchoFirstAndReplyLater) {
   port.SetEcho(true);
   port.When(ToRadio("04"), FromRadio("04 05 02"), milliseconds{20});
-  civ.CivCommand(4);
+  civ.CivCommand(CivCmd::RdMode);
   EXPECT_EQ(app.CurMode, 2);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
@@ -140,9 +140,9 @@ TEST_F(CivDriverTest, BytesInFrontOfTheFrameAreDropped) {
   for (const auto& n : noise) {
     app.CurFreq = 0;
     port.When(ToRadio("03"), n + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
-    civ.CivCommand(3);
+    civ.CivCommand(CivCmd::RdFreq);
     EXPECT_EQ(app.CurFreq, 14652000) << Hex(n);
-    EXPECT_TRUE(app.RxBuffer.empty()) << Hex(n);
+    EXPECT_TRUE(radio.Link().RxBuffer.empty()) << Hex(n);
   }
   EXPECT_TRUE(log.empty());
 }
@@ -153,18 +153,18 @@ TEST_F(CivDriverTest, FrameSplitAcrossReadsIsJoined) {
     port.Deliver(Bytes("08 03 00 00"), milliseconds{6});
     port.Deliver(Bytes("52 46 01 FD"), milliseconds{9});
   });
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
 TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
-  app.RxBuffer = FromRadio("03 00 00 00 50 01");
+  radio.Link().RxBuffer = FromRadio("03 00 00 00 50 01");
   port.Deliver(FromRadio("03 00 00 00 60 01"));
   host.Yield();
   ASSERT_GT(port.InBufferCount(), 0);
   port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5});
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
@@ -189,18 +189,18 @@ TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
   for (const auto& c : cases) {
     Prepare(c);
     log.clear();
-    civ.CivCommand(c.code);
+    civ.CivCommand(static_cast<CivCmd>(c.code));
     EXPECT_EQ(log, std::vector<std::string>{c.expected}) << "code " << c.code;
     EXPECT_EQ(port.Writes().size(), 1u) << "code " << c.code;
   }
-  EXPECT_EQ(app.RadioSilent, kFalse);
+  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
 }
 
 TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
   app.CurFreq = 777;
   // The radio's own frequency announcement, addressed to the program.
   port.When(ToRadio("03"), FromRadio("00 00 89 67 45 01"), milliseconds{5});
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(log, std::vector<std::string>{" Radio rejected command 3"});
   EXPECT_EQ(app.CurFreq, 777);
   EXPECT_EQ(port.Writes().size(), 1u);
@@ -209,7 +209,7 @@ TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
 TEST_F(CivDriverTest, AcceptanceEndsAFrequencyReadWithoutAFrequency) {
   app.CurFreq = 777;
   AnswerEverything("FB");
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 777);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
@@ -217,30 +217,30 @@ TEST_F(CivDriverTest, AcceptanceEndsAFrequencyReadWithoutAFrequency) {
 
 TEST_F(CivDriverTest, ReplyOfTheWrongKindIsRetried) {
   AnswerEverything("03 00 00 52 46 01");  // a frequency where a mode was asked for
-  civ.CivCommand(4);
+  civ.CivCommand(CivCmd::RdMode);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=4"});
 }
 
 TEST_F(CivDriverTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
   const milliseconds start = host.Elapsed();
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
-  EXPECT_EQ(app.RadioSilent, kTrue);
+  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
   // Four receive waits and a wait between each two tries, each bounded by the time-out.
   EXPECT_LE(host.Elapsed() - start, milliseconds{7 * 50 + 10});
 
-  civ.CivCommand(4);
-  civ.CivCommand(5);
+  civ.CivCommand(CivCmd::RdMode);
+  civ.CivCommand(CivCmd::SetFreq);
   EXPECT_EQ(port.Writes().size(), 12u);
   EXPECT_EQ(log.size(), 1u);
 
   AnswerEverything("FB");
-  civ.CivCommand(5);
+  civ.CivCommand(CivCmd::SetFreq);
   EXPECT_EQ(log, (std::vector<std::string>{"ICOM not responding! Cmd=3", "ICOM responding again.."}));
-  EXPECT_EQ(app.RadioSilent, kFalse);
-  civ.CivCommand(6);
+  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
+  civ.CivCommand(CivCmd::SetMode);
   EXPECT_EQ(log.size(), 2u);
 }
 
@@ -249,41 +249,36 @@ TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
   port.OnWrite([&](const std::string&) {
     if (++heard == 4) port.Deliver(FromRadio("03 00 00 52 46 01"), milliseconds{5});
   });
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(app.CurFreq, 14652000);
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(app.RadioSilent, kFalse);
+  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
 }
 
 TEST_F(CivDriverTest, CommandsThatAwaitNoReplyAreSentOnce) {
   AnswerEverything("FB");
-  app.RadioSilent = kTrue;
-  civ.CivCommand(10);
+  radio.Link().RadioSilent = kTrue;
+  civ.CivCommand(CivCmd::Mem2Vfo);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 0A FD"});
   // Sent counts as answered.
   EXPECT_EQ(log, std::vector<std::string>{"ICOM responding again.."});
-  civ.CivCommand(11);
+  civ.CivCommand(CivCmd::ClrMem);
   EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 0A FD", "FE FE 08 00 0B FD"}));
   EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(CivDriverTest, AnswerToAnUnconfirmedCommandIsDroppedOrTakenByTheNext) {
-  port.When(ToRadio("0A"), FromRadio("FB"));
-  port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{20});
-
-  // Arrived by the start of the next command: dropped there.
-  civ.CivCommand(10);
-  host.Yield();
-  civ.CivCommand(3);
-  EXPECT_EQ(app.CurFreq, 14652000);
-
-  // Arriving later: the acceptance ends the next command, which then reads no frequency.
-  app.CurFreq = 777;
-  civ.CivCommand(10);
-  civ.CivCommand(3);
-  EXPECT_EQ(app.CurFreq, 777);
-  EXPECT_EQ(port.Writes().size(), 4u);
+TEST_F(CivDriverTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
+  for (const milliseconds late : {milliseconds{0}, milliseconds{20}}) {
+    port.When(ToRadio("0A"), FromRadio("FB"), late, 1);
+    port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
+    app.CurFreq = 777;
+    port.ClearWrites();
+    civ.CivCommand(CivCmd::Mem2Vfo);
+    civ.CivCommand(CivCmd::RdFreq);
+    EXPECT_EQ(app.CurFreq, 14652000) << late.count();
+    EXPECT_EQ(port.Writes().size(), 2u) << late.count();
+  }
   EXPECT_TRUE(log.empty());
 }
 
@@ -291,17 +286,17 @@ TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
   port.When(ToRadio("04"), FromRadio("04 07"), milliseconds{5}, 1);
   port.When(ToRadio("04"), FromRadio("04 02"), milliseconds{5});
   app.CurMode = 1;
-  civ.CivCommand(4);
+  civ.CivCommand(CivCmd::RdMode);
   EXPECT_EQ(log, (std::vector<std::string>{"bad data from Radio => FE FE 0 8 4 7 FD",
                                            "Data error from radio. Check delay speed!"}));
   EXPECT_EQ(app.CurMode, 4);
   EXPECT_EQ(port.Writes().size(), 2u);
-  EXPECT_EQ(app.RadioSilent, kFalse);
+  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
 }
 
 TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
   AnswerEverything("04 17 00");
-  civ.CivCommand(4);
+  civ.CivCommand(CivCmd::RdMode);
   ASSERT_EQ(log.size(), 9u);
   for (int i = 0; i < 8; i += 2) {
     EXPECT_EQ(log[i], "bad data from Radio => FE FE 0 8 4 17 0 FD");
@@ -315,14 +310,14 @@ TEST_F(CivDriverTest, ModeFrameDuringAFrequencyReadClearsTheFrequency) {
   app.CurFreq = 777;
   port.When(ToRadio("03"), FromRadio("04 09"), milliseconds{5}, 1);
   port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(log, (std::vector<std::string>{"bad data from Radio => FE FE 0 8 4 9 FD",
                                            "Data error from radio. Check delay speed!"}));
   EXPECT_EQ(app.CurFreq, 14652000);
 
   port.When(ToRadio("03"), FromRadio("04 09"), milliseconds{5});
   app.CurFreq = 777;
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 0);
 }
 
@@ -331,7 +326,7 @@ TEST_F(CivDriverTest, FrameTooLongEndsTheReceiveStepAndTheNextTryGoesOn) {
   const std::string overlong = FromRadio("03 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16");
   ASSERT_EQ(overlong.size(), 22u);
   port.When(ToRadio("03"), overlong + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652000);
   EXPECT_EQ(port.Writes().size(), 2u);
   EXPECT_TRUE(log.empty());
@@ -341,7 +336,7 @@ TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
   const std::string twenty = FromRadio("03 00 00 52 46 01 00 00 00 00 00 00 00 00 00");
   ASSERT_EQ(twenty.size(), 20u);
   port.When(ToRadio("03"), twenty, milliseconds{5}, 1);
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_EQ(civ.CivFrame()[20], 0xFD);
   EXPECT_EQ(app.CurFreq, 14652000);
@@ -349,14 +344,14 @@ TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
   const std::string twentyOne = FromRadio("03 00 00 52 46 01 00 00 00 00 00 00 00 00 00 00");
   port.When(ToRadio("03"), twentyOne, milliseconds{5});
   app.CurFreq = 777;
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 777);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
 TEST_F(CivDriverTest, FrameCutOffEndsQuietly) {
   port.OnWrite([this](const std::string&) { port.Deliver(Bytes("FE FE 00 08 03 00 89"), milliseconds{5}); });
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
@@ -364,13 +359,13 @@ TEST_F(CivDriverTest, FrameCutOffEndsQuietly) {
 TEST_F(CivDriverTest, FrameCutOffByTheNextOneIsDropped) {
   // In one read, and across two tries: the cut-off start must not be read with the next frame.
   port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52") + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
 
   port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52 FE"), milliseconds{5}, 1);
   port.When(ToRadio("03"), FromRadio("03 00 89 67 45 01"), milliseconds{5}, 1);
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14567890);
   EXPECT_EQ(port.Writes().size(), 3u);
   EXPECT_TRUE(log.empty());
@@ -380,15 +375,15 @@ TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
   // A radio gone mad: 32 bytes every millisecond for ten seconds, with and without preambles.
   for (const std::string& chunk : {std::string(32, '\x55'), Bytes("FE FE 00 08 03 01 02 03")}) {
     log.clear();
-    app.RadioSilent = kFalse;
+    radio.Link().RadioSilent = kFalse;
     port.ClearWrites();
     const milliseconds start = host.Elapsed();
     for (int t = 0; t < 10000; ++t) port.Deliver(chunk, milliseconds{t});
-    civ.CivCommand(3);
+    civ.CivCommand(CivCmd::RdFreq);
     EXPECT_EQ(port.Writes().size(), 4u);
     EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
     EXPECT_LT(host.Elapsed() - start, milliseconds{1000});
-    EXPECT_LE(app.RxBuffer.size(), kCivTries * kCivReceiveByteLimit + 256);
+    EXPECT_LE(radio.Link().RxBuffer.size(), kCivTries * kCivReceiveByteLimit + 256);
     port.SetPortOpen(false);  // drops the rest of the stream
     port.SetPortOpen(true);
   }
@@ -397,25 +392,25 @@ TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
 TEST_F(CivDriverTest, LostDeviceEndsTheExchangeAndIsReportedOnce) {
   port.SetDeviceLost(true);
   const milliseconds start = host.Elapsed();
-  civ.CivCommand(3);
-  civ.CivCommand(4);
+  civ.CivCommand(CivCmd::RdFreq);
+  civ.CivCommand(CivCmd::RdMode);
   EXPECT_TRUE(port.Writes().empty());
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
   EXPECT_EQ(host.Elapsed(), start);
 
   port.SetDeviceLost(false);
   AnswerEverything("FB");
-  civ.CivCommand(5);
+  civ.CivCommand(CivCmd::SetFreq);
   EXPECT_EQ(log.back(), "ICOM responding again..");
 }
 
 TEST_F(CivDriverTest, ClosedPortSendsAndLogsNothing) {
   port.SetPortOpen(false);
-  app.RadioSilent = kTrue;
-  for (int code : {3, 4, 5, 6, 7, 8, 9, 10, 11, 21, 127}) civ.CivCommand(code);
+  radio.Link().RadioSilent = kTrue;
+  for (int code : {3, 4, 5, 6, 7, 8, 9, 10, 11, 21, 127}) civ.CivCommand(static_cast<CivCmd>(code));
   EXPECT_TRUE(port.Writes().empty());
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(app.RadioSilent, kTrue);
+  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
 }
 
 class OptoSignalTest : public CivDriverTest {
@@ -426,40 +421,41 @@ class OptoSignalTest : public CivDriverTest {
 TEST_F(OptoSignalTest, SignalQueryIsAnsweredByTheSquelchReport) {
   const std::pair<const char*, int> cases[] = {{"15 01 01", 9}, {"15 01 00", 0}, {"15 01 01", 9}};
   for (const auto& [body, level] : cases) {
-    port.When(Bytes("FE FE AD 00 15 02 FD"), Bytes(std::string("FE FE 00 AD ") + body + " FD"), milliseconds{5}, 1);
+    port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes(std::string("FE FE 00 AD ") + body + " FD"), milliseconds{5}, 1);
     port.ClearWrites();
-    civ.CivCommand(21);
+    civ.CivCommand(CivCmd::RdSqsm);
     EXPECT_EQ(app.SignalLevel, level) << body;
-    EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE AD 00 15 02 FD"}) << body;
+    EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE AD 00 15 01 FD"}) << body;
   }
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(OptoSignalTest, ReportWithAnotherFirstByteAnswersButLeavesTheLevel) {
+TEST_F(OptoSignalTest, LevelReportDoesNotAnswerTheSquelchQuery) {
+  // 15 02 is the signal level, which the squelch query did not ask for.
   app.SignalLevel = 5;
-  port.When(Bytes("FE FE AD 00 15 02 FD"), Bytes("FE FE 00 AD 15 02 01 FD"), milliseconds{5});
-  civ.CivCommand(21);
+  port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes("FE FE 00 AD 15 02 00 01 FD"), milliseconds{5});
+  civ.CivCommand(CivCmd::RdSqsm);
   EXPECT_EQ(app.SignalLevel, 5);
-  EXPECT_EQ(port.Writes().size(), 1u);
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(port.Writes().size(), 4u);
+  EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=21"});
 }
 
 TEST_F(OptoSignalTest, UnansweredQueryIsAnOutage) {
   app.SignalLevel = 9;
-  civ.CivCommand(21);
+  civ.CivCommand(CivCmd::RdSqsm);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=21"});
   EXPECT_EQ(app.SignalLevel, 9);
 
-  port.When(Bytes("FE FE AD 00 15 02 FD"), Bytes("FE FE 00 AD 15 01 00 FD"), milliseconds{5});
-  civ.CivCommand(21);
+  port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes("FE FE 00 AD 15 01 00 FD"), milliseconds{5});
+  civ.CivCommand(CivCmd::RdSqsm);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(log.back(), "ICOM responding again..");
 }
 
 TEST_F(OptoSignalTest, SquelchReportDoesNotAnswerOtherCommands) {
   port.When(Bytes("FE FE AD 00 03 FD"), Bytes("FE FE 00 AD 15 01 01 FD"), milliseconds{5});
-  civ.CivCommand(3);
+  civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.SignalLevel, 9);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
@@ -467,7 +463,7 @@ TEST_F(OptoSignalTest, SquelchReportDoesNotAnswerOtherCommands) {
 
 TEST_F(OptoSignalTest, StartCommandIsAcceptedByFb) {
   port.When(Bytes("FE FE AD 00 7F 02 FD"), Bytes("FE FE 00 AD FB FD"), milliseconds{5});
-  civ.CivCommand(127);
+  civ.CivCommand(CivCmd::CtlMisc);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
 }

@@ -51,24 +51,6 @@ TEST_F(DispatchTest, TuneWithoutFrequencyOrModeSendsNothing) {
   EXPECT_TRUE(port.Writes().empty());
 }
 
-TEST_F(DispatchTest, ProtocolsWithoutAPortDriverSendNothing) {
-  IcomRadio("00 00 52 46 01", "05");
-  app.Channels[3].Freq = 14652000;
-  app.CurChannel = 3;
-  for (Protocol p : {Protocol::Local, Protocol::Kenwood, Protocol::Aor3000, Protocol::Aor8000}) {
-    Use(p);
-    app.CurFreq = 14652000;
-    app.CurMode = 1;
-    radio.TuneRadio();
-    radio.RecallRadioChannel();
-    radio.StoreRadioChannel();
-    radio.SelectRadioVfo();
-    radio.ReadRadioState();
-    radio.ReadRadioChannel();
-  }
-  EXPECT_TRUE(port.Writes().empty());
-}
-
 TEST_F(DispatchTest, RecallSelectsTheChannel) {
   IcomRadio("00 00 00 00 00", "05");
   app.CurChannel = 100;
@@ -94,15 +76,17 @@ TEST_F(DispatchTest, StoreWritesOrClearsTheMemoryOnIcom) {
   IcomRadio("00 00 00 00 00", "05");
   app.CurFreq = 14567890;
   app.CurMode = 7;
+  app.CurChannel = 123;
   radio.StoreRadioChannel();
-  EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 05 00 89 67 45 01 FD",
-                                                        "FE FE 08 00 06 05 00 FD", "FE FE 08 00 09 FD"}));
+  EXPECT_EQ(port.WritesHex(),
+            (std::vector<std::string>{"FE FE 08 00 08 01 23 FD", "FE FE 08 00 05 00 89 67 45 01 FD",
+                                      "FE FE 08 00 06 05 00 FD", "FE FE 08 00 09 FD"}));
   for (auto [freq, mode] : {std::pair{0, 1}, std::pair{14652000, 0}}) {
     port.ClearWrites();
     app.CurFreq = freq;
     app.CurMode = static_cast<std::uint8_t>(mode);
     radio.StoreRadioChannel();
-    EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 0B FD"});
+    EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 08 01 23 FD", "FE FE 08 00 0B FD"}));
   }
   port.ClearWrites();
   Use(Protocol::Opto);
@@ -244,10 +228,10 @@ TEST_P(SignalTest, LevelFollowsTheDetectionMethod) {
   Use(c.protocol, c.protocol == Protocol::Opto ? 0xAD : 8);
   radio.OpenRadioPort();  // as a change of radio would
   port.ClearWrites();
-  app.Radios[0].SignalDetect = static_cast<std::int16_t>(c.detect);
+  app.Radios[0].SignalDetect = static_cast<SignalDetection>(c.detect);
   port.SetCarrier(c.carrier);
   if (c.report)
-    port.When(Bytes("FE FE AD 00 15 02 FD"), Bytes(std::string("FE FE 00 AD 15 01 ") + c.report + " FD"),
+    port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes(std::string("FE FE 00 AD 15 01 ") + c.report + " FD"),
               milliseconds{5});
   app.SignalLevel = static_cast<std::uint8_t>(c.before);
   app.SignalThreshold = static_cast<std::int16_t>(c.threshold);
@@ -256,7 +240,7 @@ TEST_P(SignalTest, LevelFollowsTheDetectionMethod) {
   EXPECT_EQ(app.SignalLevel, c.after);
   EXPECT_EQ(!port.Writes().empty(), c.queried);
   if (c.queried) {
-    EXPECT_EQ(port.WritesHex().front(), "FE FE AD 00 15 02 FD");
+    EXPECT_EQ(port.WritesHex().front(), "FE FE AD 00 15 01 FD");
   }
 }
 

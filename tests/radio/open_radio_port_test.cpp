@@ -29,8 +29,8 @@ class OpenRadioPortTest : public RadioTest {};
 
 TEST_F(OpenRadioPortTest, IcomPortOpensWithTheProfilesSettings) {
   app.Radios[0].ComPort = 3;
-  app.RxBuffer = "left over";
-  app.RadioSilent = kTrue;
+  radio.Link().RxBuffer = "left over";
+  radio.Link().RadioSilent = kTrue;
   radio.OpenRadioPort();
   EXPECT_TRUE(port.PortOpen());
   EXPECT_EQ(port.GetCommPort(), 3);
@@ -40,8 +40,8 @@ TEST_F(OpenRadioPortTest, IcomPortOpensWithTheProfilesSettings) {
   EXPECT_EQ(port.GetHandshaking(), Handshaking::None);
   EXPECT_FALSE(port.DTREnable());
   EXPECT_FALSE(port.RTSEnable());
-  EXPECT_TRUE(app.RxBuffer.empty());
-  EXPECT_EQ(app.RadioSilent, kFalse);
+  EXPECT_TRUE(radio.Link().RxBuffer.empty());
+  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
   EXPECT_TRUE(port.Writes().empty());
   EXPECT_TRUE(host.Boxes().empty());
   EXPECT_EQ(display.calls, std::vector<std::string>{"EnableRadio"});
@@ -69,7 +69,7 @@ TEST_F(OpenRadioPortTest, ReopeningClosesFirst) {
 
 TEST_F(OpenRadioPortTest, PortThatWillNotOpenIsReportedInABox) {
   app.Radios[0].ComPort = 2;
-  app.RadioSilent = kTrue;
+  radio.Link().RadioSilent = kTrue;
   port.SetOpenFails(true);
   radio.OpenRadioPort();
   ASSERT_EQ(host.Boxes().size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(OpenRadioPortTest, PortThatWillNotOpenIsReportedInABox) {
   EXPECT_EQ(box.icon, MsgIcon::Exclamation);
   EXPECT_EQ(box.buttons, MsgButtons::Ok);
   EXPECT_FALSE(port.PortOpen());
-  EXPECT_EQ(app.RadioSilent, kTrue);
+  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
 
   // The program works on without a radio: every operation finds the port closed.
   app.CurFreq = 14652000;
@@ -99,11 +99,11 @@ TEST_F(OpenRadioPortTest, SpeedOutsideTheTableIsAFailedOpen) {
 
 TEST_F(OpenRadioPortTest, PortZeroOpensNothingAndShowsNothing) {
   app.Radios[0].ComPort = 0;
-  app.RadioSilent = kTrue;
+  radio.Link().RadioSilent = kTrue;
   radio.OpenRadioPort();
   EXPECT_EQ(port.Opens(), 0);
   EXPECT_TRUE(host.Boxes().empty());
-  EXPECT_EQ(app.RadioSilent, kFalse);
+  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
   app.CurFreq = 14652000;
   app.CurMode = 1;
   radio.TuneRadio();
@@ -118,11 +118,11 @@ TEST_F(OpenRadioPortTest, PortZeroOpensNothingAndShowsNothing) {
 TEST_F(OpenRadioPortTest, LocalClosesThePortAndKeepsRadioSilent) {
   radio.OpenRadioPort();
   Use(Protocol::Local);
-  app.RadioSilent = kTrue;
+  radio.Link().RadioSilent = kTrue;
   radio.OpenRadioPort();
   EXPECT_FALSE(port.PortOpen());
   EXPECT_EQ(port.Opens(), 1);
-  EXPECT_EQ(app.RadioSilent, kTrue);
+  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
   EXPECT_EQ(display.Count("EnableRadio"), 2);
 }
 
@@ -138,13 +138,13 @@ TEST_F(OpenRadioPortTest, KenwoodAndAorOpenThePortAndSendNothingYet) {
 TEST_F(OpenRadioPortTest, OptoDisablesTheMemoryControlsAndSendsTheStartCommand) {
   Use(Protocol::Opto, 0xAD);
   port.When(Bytes("FE FE AD 00 7F 02 FD"), Bytes("FE FE 00 AD FB FD"), milliseconds{5});
-  app.RadioSilent = kTrue;
+  radio.Link().RadioSilent = kTrue;
   radio.OpenRadioPort();
   std::erase(display.calls, "MessageLogChanged");
   EXPECT_EQ(display.calls, (std::vector<std::string>{"EnableRadio", "DisableRadio"}));
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE AD 00 7F 02 FD"});
   EXPECT_EQ(log, std::vector<std::string>{"ICOM responding again.."});
-  EXPECT_EQ(app.RadioSilent, kFalse);
+  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
 }
 
 TEST_F(OpenRadioPortTest, SilentOptoIsReportedAndTheOpenStillSucceeds) {
@@ -152,12 +152,12 @@ TEST_F(OpenRadioPortTest, SilentOptoIsReportedAndTheOpenStillSucceeds) {
   radio.OpenRadioPort();
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=127"});
-  EXPECT_EQ(app.RadioSilent, kFalse);
+  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
   EXPECT_TRUE(host.Boxes().empty());
 }
 
 TEST_F(OpenRadioPortTest, NoWindowsNeeded) {
-  app.display = nullptr;
+  app.ClearDisplay();
   Use(Protocol::Opto, 0xAD);
   radio.OpenRadioPort();
   EXPECT_TRUE(port.PortOpen());

@@ -18,15 +18,15 @@ namespace sv::testing {
 class RadioTest : public ::testing::Test {
  protected:
   RadioTest() {
-    app.display = &display;
-    app.radio = &radio;
+    app.SetDisplay(display);
+    app.SetRadio(radio);
     app.logEcho = [this](const std::string& line) {
       // Log lines are "m/d/yy h:mm:ssa/p :text"; the tests look at the text.
       const auto colon = line.find(" :");
       log.push_back(colon == std::string::npos ? line : line.substr(colon + 2));
     };
     RadioProfile& r = app.Radios[0];
-    r.Protocol = static_cast<std::int16_t>(Protocol::Icom);
+    r.Protocol = Protocol::Icom;
     r.ComPort = 1;
     r.Address = 8;
     r.BaudIndex = 4;
@@ -36,7 +36,7 @@ class RadioTest : public ::testing::Test {
   }
 
   void Use(Protocol protocol, int address = -1) {
-    app.Radios[0].Protocol = static_cast<std::int16_t>(protocol);
+    app.Radios[0].Protocol = protocol;
     if (address >= 0) app.Radios[0].Address = static_cast<std::int16_t>(address);
   }
 

@@ -132,7 +132,7 @@ TEST(RadiosimCivProtocol, ModeNamesFollowTheProgramsModeTable) {
   };
   for (const auto& [name, mode] : expected) EXPECT_EQ(radio.protocol.ModeNamed(name), mode) << name;
   EXPECT_EQ(radio.protocol.ModeNamed("fmn"), (Mode{0x05, 0x02}));
-  EXPECT_EQ(radio.protocol.ModeNamed("WFM"), std::nullopt);
+  EXPECT_EQ(radio.protocol.ModeNamed("DV"), std::nullopt);
 }
 
 TEST(RadiosimCivProtocol, SelectsVfoAOrB) {
@@ -228,7 +228,6 @@ TEST(RadiosimCivProtocol, UnknownCommandsAndOptoCommandsOnIcomAreRejected) {
   RunSteps(radio, {
                       {"FE FE 08 00 1C 00 FD", "FE FE 08 00 1C 00 FD  FE FE 00 08 FA FD"},
                       {"FE FE 08 00 15 FD", "FE FE 08 00 15 FD  FE FE 00 08 FA FD"},
-                      {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 FA FD"},
                       {"FE FE 08 00 7F FD", "FE FE 08 00 7F FD  FE FE 00 08 FA FD"},
                       {"FE FE 08 00 03 00 FD", "FE FE 08 00 03 00 FD  FE FE 00 08 FA FD"},
                   });
@@ -250,26 +249,38 @@ TEST(RadiosimOptoProtocol, StartCommandIsAccepted) {
                   });
 }
 
-TEST(RadiosimOptoProtocol, SquelchQueryBareOrWithSubCommand) {
-  CivRadio radio(CivVariant::Opto);
-  radio.band.Add(Signal{14'500'000, 9, std::nullopt});
-  RunSteps(radio, {
-                      {"FE FE 08 00 15 FD", "FE FE 08 00 15 FD  FE FE 00 08 15 01 01 FD"},
-                      {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 15 01 01 FD"},
-                      {"FE FE 08 00 15 01 FD", "FE FE 08 00 15 01 FD  FE FE 00 08 15 01 01 FD"},
-                      {"FE FE 08 00 15 03 FD", "FE FE 08 00 15 03 FD  FE FE 00 08 FA FD"},
-                      // Off the signal's frequency the squelch is closed.
-                      {"FE FE 08 00 05 10 00 50 14 00 FD", "FE FE 08 00 05 10 00 50 14 00 FD  FE FE 00 08 FB FD"},
-                      {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 15 01 00 FD"},
-                  });
+TEST(RadiosimCivProtocol, SquelchAndLevelQueriesOnBothVariants) {
+  for (const auto variant : {CivVariant::Icom, CivVariant::Opto}) {
+    CivRadio radio(variant);
+    radio.band.Add(Signal{14'500'000, 9, std::nullopt});
+    RunSteps(radio, {
+                        {"FE FE 08 00 15 01 FD", "FE FE 08 00 15 01 FD  FE FE 00 08 15 01 01 FD"},
+                        {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 15 02 01 20 FD"},
+                        {"FE FE 08 00 15 FD", "FE FE 08 00 15 FD  FE FE 00 08 FA FD"},
+                        {"FE FE 08 00 15 03 FD", "FE FE 08 00 15 03 FD  FE FE 00 08 FA FD"},
+                        {"FE FE 08 00 15 01 01 FD", "FE FE 08 00 15 01 01 FD  FE FE 00 08 FA FD"},
+                        // Off the signal's frequency the squelch is closed and the meter at zero.
+                        {"FE FE 08 00 05 10 00 50 14 00 FD", "FE FE 08 00 05 10 00 50 14 00 FD  FE FE 00 08 FB FD"},
+                        {"FE FE 08 00 15 01 FD", "FE FE 08 00 15 01 FD  FE FE 00 08 15 01 00 FD"},
+                        {"FE FE 08 00 15 02 FD", "FE FE 08 00 15 02 FD  FE FE 00 08 15 02 00 00 FD"},
+                    });
+  }
+}
+
+TEST(RadiosimCivProtocol, MeterReadingIsBcdUpTo255) {
+  const std::pair<int, int> table[] = {{0, 0}, {1, 13}, {5, 67}, {9, 120}, {10, 160}, {12, 240}};
+  for (const auto& [level, reading] : table) EXPECT_EQ(CivMeterReading(level), reading) << level;
+  CivRadio radio(CivVariant::Icom, /*echo=*/false);
+  radio.band.Add(Signal{14'500'000, 12, std::nullopt});
+  EXPECT_EQ(radio.Send("FE FE 08 00 15 02 FD"), "FE FE 00 08 15 02 02 40 FD");
 }
 
 TEST(RadiosimOptoProtocol, SquelchFollowsTheTunedVfo) {
   CivRadio radio(CivVariant::Opto);
   radio.band.Add(Signal{43'300'000, 3, std::nullopt});  // VFO B's frequency
-  EXPECT_EQ(radio.Send("FE FE 08 00 15 02 FD"), "FE FE 08 00 15 02 FD FE FE 00 08 15 01 00 FD");
+  EXPECT_EQ(radio.Send("FE FE 08 00 15 01 FD"), "FE FE 08 00 15 01 FD FE FE 00 08 15 01 00 FD");
   radio.Send("FE FE 08 00 07 01 FD");
-  EXPECT_EQ(radio.Send("FE FE 08 00 15 02 FD"), "FE FE 08 00 15 02 FD FE FE 00 08 15 01 01 FD");
+  EXPECT_EQ(radio.Send("FE FE 08 00 15 01 FD"), "FE FE 08 00 15 01 FD FE FE 00 08 15 01 01 FD");
 }
 
 TEST(RadiosimOptoProtocol, SquelchFollowsTheSignalsOnOffCycle) {
@@ -283,8 +294,63 @@ TEST(RadiosimOptoProtocol, SquelchFollowsTheSignalsOnOffCycle) {
       {150, &open}, {249, &open},   {250, &closed}, {1500, &open},
   };
   for (const auto& [at, reply] : expected) {
-    EXPECT_EQ(radio.Send("FE FE 08 00 15 02 FD", Ms(at)), *reply) << "at " << at << " ms";
+    EXPECT_EQ(radio.Send("FE FE 08 00 15 01 FD", Ms(at)), *reply) << "at " << at << " ms";
   }
+}
+
+TEST(RadiosimCivProtocol, WideFmIsAccepted) {
+  CivRadio radio(CivVariant::Icom, /*echo=*/false);
+  RunSteps(radio, {
+                      {"FE FE 08 00 06 06 FD", "FE FE 00 08 FB FD"},
+                      {"FE FE 08 00 04 FD", "FE FE 00 08 04 06 01 FD"},
+                      {"FE FE 08 00 06 07 FD", "FE FE 00 08 FA FD"},
+                  });
+  EXPECT_EQ(radio.protocol.ModeNamed("wfm"), (Mode{0x06, 0x01}));
+  EXPECT_EQ(radio.protocol.ModeName(Mode{0x06, 0x01}), "WFM");
+}
+
+TEST(RadiosimCivProtocol, BareSelectMemorySwitchesReadsToTheChannel) {
+  CivRadio radio(CivVariant::Icom, /*echo=*/false);
+  radio.state.MemoryAt(12) = Memory{14'652'000, Mode{0x02, 0x01}};
+  RunSteps(radio, {
+                      {"FE FE 08 00 08 12 FD", "FE FE 00 08 FB FD"},  // selects, still in VFO mode
+                      {"FE FE 08 00 03 FD", "FE FE 00 08 03 00 00 00 45 01 FD"},
+                      {"FE FE 08 00 08 FD", "FE FE 00 08 FB FD"},  // memory mode
+                      {"FE FE 08 00 03 FD", "FE FE 00 08 03 00 00 52 46 01 FD"},
+                      {"FE FE 08 00 04 FD", "FE FE 00 08 04 02 01 FD"},
+                      {"FE FE 08 00 08 13 FD", "FE FE 00 08 FB FD"},  // an empty channel reads as zeros
+                      {"FE FE 08 00 03 FD", "FE FE 00 08 03 00 00 00 00 00 FD"},
+                      {"FE FE 08 00 07 00 FD", "FE FE 00 08 FB FD"},  // back to the VFO
+                      {"FE FE 08 00 03 FD", "FE FE 00 08 03 00 00 00 45 01 FD"},
+                  });
+  EXPECT_EQ(radio.state.vfos[0].freq, 14'500'000);
+}
+
+TEST(RadiosimCivProtocol, TransceiveAnnouncesEachNewFrequencyToAll) {
+  RadioState state;
+  BandPlan band;
+  CivProtocol protocol(CivVariant::Icom, 8, state, band, /*transceive=*/true);
+  Simulator simulator(protocol, {}, false);
+  state.vfos[0] = Vfo{14'500'000, Mode{0x05, 0x01}};
+  state.vfos[1] = Vfo{43'300'000, Mode{0x02, 0x01}};
+  auto send = [&](std::string_view hex) {
+    std::vector<std::string> lines;
+    for (const auto& exchange : simulator.Receive(Hex(hex), Elapsed{0})) {
+      for (const auto& transmission : exchange.sent) lines.push_back(HexText(transmission.bytes));
+    }
+    return lines;
+  };
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(send("FE FE 08 00 05 00 00 52 46 01 FD"),
+            (Lines{"FE FE 00 08 FB FD", "FE FE 00 08 00 00 00 52 46 01 FD"}));
+  EXPECT_EQ(send("FE FE 08 00 05 00 00 52 46 01 FD"), (Lines{"FE FE 00 08 FB FD"}));  // no change
+  EXPECT_EQ(send("FE FE 08 00 07 01 FD"), (Lines{"FE FE 00 08 FB FD", "FE FE 00 08 00 00 00 00 33 04 FD"}));
+  EXPECT_EQ(send("FE FE 08 00 06 02 FD"), (Lines{"FE FE 00 08 FB FD"}));
+  EXPECT_EQ(send("FE FE 08 00 05 00 00 00 00 30 FD"), (Lines{"FE FE 00 08 FA FD"}));  // refused: no change
+
+  // Without transceive the radio keeps quiet.
+  CivRadio quiet(CivVariant::Icom, /*echo=*/false);
+  EXPECT_EQ(quiet.Send("FE FE 08 00 05 00 00 52 46 01 FD"), "FE FE 00 08 FB FD");
 }
 
 TEST(RadiosimCivFraming, ResynchronisesAfterGarbage) {

@@ -48,6 +48,8 @@ class SimProcess {
     args_.insert(args_.end(), extra.begin(), extra.end());
   }
 
+  void AddArgs(std::initializer_list<std::string> more) { args_.insert(args_.end(), more); }
+
   ~SimProcess() {
     if (out_ >= 0) ::close(out_);
     if (pid_ > 0) {
@@ -64,6 +66,7 @@ class SimProcess {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     std::vector<char*> argv;
     for (auto& arg : args_) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -110,6 +113,7 @@ class SimProcess {
   }
 
   const std::string& Link() const { return link_; }
+  std::string Memory() const { return dir_ + "/memory.txt"; }
   const std::string& Dir() const { return dir_; }
   const std::string& Output() const { return output_; }
 
@@ -159,6 +163,7 @@ class Port {
   }
   bool IsOpen() const { return fd_ >= 0; }
 
+  void Send(std::string_view text) { Send(Bytes(text.begin(), text.end())); }
   void Send(const Bytes& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
 
   // Reads until `count` bytes have come or the deadline passes; counts the reads it took.
@@ -231,8 +236,10 @@ TEST(RadiosimEndToEnd, OptoAtLineSpeedArrivesInPieces) {
   // 12 bytes at 600 baud, 10 bits each: 200 ms, a byte every 16.7 ms.
   EXPECT_GE(took, std::chrono::milliseconds(195));
   EXPECT_GT(reads, 1);
+  port.Send(Hex("FE FE 60 00 15 01 FD"));
+  EXPECT_EQ(HexText(port.Receive(15)), "FE FE 60 00 15 01 FD FE FE 00 60 15 01 01 FD");
   port.Send(Hex("FE FE 60 00 15 02 FD"));
-  EXPECT_EQ(HexText(port.Receive(15)), "FE FE 60 00 15 02 FD FE FE 00 60 15 01 01 FD");
+  EXPECT_EQ(HexText(port.Receive(16)), "FE FE 60 00 15 02 FD FE FE 00 60 15 02 01 20 FD");
   EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
 }
 
@@ -260,11 +267,113 @@ TEST(RadiosimEndToEnd, HelpAndUsageErrors) {
   SimProcess help({"--help"});
   ASSERT_NO_FATAL_FAILURE(help.Start());
   EXPECT_TRUE(ExitedWith(help.WaitExit(), 0));
-  EXPECT_NE(help.Output().find("--protocol icom|opto"), std::string::npos);
+  EXPECT_NE(help.Output().find("--protocol icom|opto|kenwood|aor3000|aor8000"), std::string::npos);
 
   SimProcess bad({"--protocol", "icom", "--fault", "boom"});
   ASSERT_NO_FATAL_FAILURE(bad.Start());
   EXPECT_TRUE(ExitedWith(bad.WaitExit(), 2));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Each text protocol on the real binary: its answers on the line, its frames in the log as text, and
+// its memory written back to the --memory file on SIGTERM.
+TEST(RadiosimEndToEnd, TextProtocolsAnswerAndWriteTheirMemoryBack) {
+  struct Step {
+    std::string_view send;
+    std::string_view answer;
+  };
+  struct Case {
+    const char* protocol;
+    std::vector<Step> steps;
+    const char* logLine;
+    const char* memoryAfter;
+  };
+  const std::vector<Case> cases = {
+      {"kenwood",
+       {{"IF;", "IF00146520000     +000000000040000000;"},
+        {"SM;", "SM0023;"},
+        {"MR0150;", "MR015000162550000500000000000000000000000;"},
+        {"MW001200145678900400010;FA;", "FA00146520000;"},
+        {"MW0150000000000000;MR0150;", "MR015000000000000000000000000000000000000;"},
+        {"ZZ;", "?;"}},
+       "< SM0023;\n",
+       "12,145.67890,FM,0\n"},
+      {"aor3000",
+       {{"D\r", "J0XZ01250Y014652000 Q\r\n>"},
+        {"Y\r", "I\r\n>"},
+        {"2X\r", ">"},
+        {"50Z\r", "#50J0WZ01250Y016255000 S\r\n>"},
+        {"E\r", ">"},
+        {"T  145.6789 N\r", ">"},
+        {"1X\r12M\r", ">>"}},
+       "< I\\r\\n>\n",
+       "12,145.67890,FM,0\n"},
+      {"aor8000",
+       {{"VA \r\n", "VA0146520000 ST012500 AU0 MD1 AT0 \r\n"},
+        {"LM \r\n", "LM5A \r\n"},
+        {"MRb00 \r\n", "MXb00 MP0 RF0162550000 ST012500 AU0 MD2 AT1 TM \r\n"},
+        {"MXb00 MP0 RF0000100000 ST000050 MD0 AT0 \r\n    MQ \r\n", "\r\n\r\n"},
+        {"MXA12 MP1 RF0145678900 ST000050 MD1 AT0 TMAIRPORT \r\n", "\r\n"}},
+       "> LM \\r\n",
+       "12,145.67890,FM,0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.protocol);
+    SimProcess sim({"--protocol", c.protocol, "--freq", "146.52", "--signal", "146.52:9", "--baud", "9600"});
+    std::ofstream(sim.Memory()) << "150,162.55,AM,1\n";
+    sim.AddArgs({"--memory", sim.Memory()});
+    ASSERT_NO_FATAL_FAILURE(sim.Start());
+    ASSERT_TRUE(sim.WaitReady()) << sim.Output();
+    {
+      Port port(sim.Link());
+      ASSERT_TRUE(port.IsOpen());
+      for (const auto& step : c.steps) {
+        port.Send(step.send);
+        const Bytes got = port.Receive(step.answer.size());
+        EXPECT_EQ(std::string(got.begin(), got.end()), step.answer) << "after " << step.send;
+      }
+    }
+    EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
+    EXPECT_EQ(ReadFile(sim.Memory()), c.memoryAfter);
+    EXPECT_NE(sim.LogText().find(c.logLine), std::string::npos) << sim.LogText();
+  }
+}
+
+TEST(RadiosimEndToEnd, IcomTransceiveAndMemoryFile) {
+  SimProcess sim({"--protocol", "icom", "--no-echo", "--transceive"});
+  std::ofstream(sim.Memory()) << "12,146.52,AM,0\n";
+  sim.AddArgs({"--memory", sim.Memory()});
+  ASSERT_NO_FATAL_FAILURE(sim.Start());
+  ASSERT_TRUE(sim.WaitReady()) << sim.Output();
+  {
+    Port port(sim.Link());
+    ASSERT_TRUE(port.IsOpen());
+    port.Send(Hex("FE FE 08 00 08 12 FD FE FE 08 00 0A FD"));
+    EXPECT_EQ(HexText(port.Receive(23)), "FE FE 00 08 FB FD FE FE 00 08 FB FD FE FE 00 08 00 00 00 52 46 01 FD");
+    port.Send(Hex("FE FE 08 00 08 01 00 FD FE FE 08 00 09 FD"));  // the VFO into channel 100
+    EXPECT_EQ(HexText(port.Receive(12)), "FE FE 00 08 FB FD FE FE 00 08 FB FD");
+  }
+  EXPECT_TRUE(ExitedWith(sim.Stop(), 0));
+  EXPECT_EQ(ReadFile(sim.Memory()), "12,146.52000,AM,0\n100,146.52000,AM,0\n");
+}
+
+TEST(RadiosimEndToEnd, BadMemoryFileStopsTheStartWithItsLine) {
+  SimProcess sim({"--protocol", "kenwood"});
+  std::ofstream(sim.Memory()) << "12,146.52,FM,0\n13,146.52,LOUD,0\n";
+  sim.AddArgs({"--memory", sim.Memory()});
+  ASSERT_NO_FATAL_FAILURE(sim.Start());
+  EXPECT_FALSE(sim.WaitReady());
+  EXPECT_TRUE(ExitedWith(sim.WaitExit(), 2));
+  EXPECT_NE(sim.Output().find("line 2: mode 'LOUD'"), std::string::npos) << sim.Output();
+  EXPECT_EQ(ReadFile(sim.Memory()), "12,146.52,FM,0\n13,146.52,LOUD,0\n");  // left as it was
+  struct stat st {};
+  EXPECT_NE(::lstat(sim.Link().c_str(), &st), 0);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "radiosim/civ_protocol.h"
+#include "radiosim/options.h"
+#include "radiosim/radio.h"
 #include "radiosim/simulator.h"
 #include "test_util.h"
 
@@ -60,13 +64,34 @@ TEST(RadiosimAddFault, ParsesEveryKind) {
 }
 
 TEST(RadiosimAddFault, RefusesBadArguments) {
-  for (const char* bad : {"silent", "silent:1", "silent:a:1", "reject", "reject:123", "reject:zz", "garbage:0",
+  for (const char* bad : {"silent", "silent:1", "silent:a:1", "reject", "reject:123", "reject:z-", "garbage:0",
                           "garbage", "split:x", "announce:1", "explode"}) {
     Faults faults;
     std::string error;
     EXPECT_FALSE(AddFault(faults, bad, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
+}
+
+TEST(RadiosimAddFault, RejectedCommandsAreCheckedByTheProtocol) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"icom", "reject:zz", false},    {"icom", "reject:5", true},     {"icom", "reject:0x7f", true},
+      {"kenwood", "reject:zz", true},  {"kenwood", "reject:05", false}, {"kenwood", "reject:F", false},
+      {"aor3000", "reject:d", true},   {"aor3000", "reject:MX", false}, {"aor8000", "reject:mx", true},
+      {"aor8000", "reject:5", false},
+  };
+  for (const auto& [protocol, fault, ok] : cases) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions({"--protocol", protocol, "--link", "/tmp/x", "--fault", fault}, options, error)) << error;
+    EXPECT_EQ(MakeRadio(options, error) != nullptr, ok) << protocol << " " << fault << ": " << error;
+  }
+  Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--protocol", "icom", "--link", "/tmp/x", "--fault", "reject:5"}, options, error));
+  const auto radio = MakeRadio(options, error);
+  ASSERT_TRUE(radio);
+  EXPECT_TRUE(radio->faults.Rejects("05"));
 }
 
 TEST(RadiosimFaults, SilentWindowAnswersNothingAndChangesNothing) {

@@ -27,7 +27,7 @@ TEST(RadiosimFrameLog, OneLinePerFrameWrittenAtOnce) {
   {
     FrameLog log;
     std::string error;
-    ASSERT_TRUE(log.Open(path, error)) << error;
+    ASSERT_TRUE(log.Open(path, false, error)) << error;
     log.Received(Hex("FE FE 08 00 03 FD"));
     // Readable before the log is closed: nothing is buffered.
     std::ifstream early(path);
@@ -47,7 +47,7 @@ TEST(RadiosimFrameLog, OneLinePerFrameWrittenAtOnce) {
 TEST(RadiosimFrameLog, OpenFailsWithAMessage) {
   FrameLog log;
   std::string error;
-  EXPECT_FALSE(log.Open("/nonexistent-dir/x/frames.log", error));
+  EXPECT_FALSE(log.Open("/nonexistent-dir/x/frames.log", false, error));
   EXPECT_FALSE(error.empty());
   log.Received(Hex("FE FE"));  // harmless when not open
 }

@@ -50,6 +50,23 @@ TEST(RadiosimOptions, EveryOption) {
   EXPECT_EQ(radio->band.Signals().size(), 2u);
 }
 
+TEST(RadiosimOptions, EveryProtocolWithItsOwnOptions) {
+  for (const char* protocol : {"icom", "OPTO", "Kenwood", "aor3000", "AOR8000"}) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions({"--protocol", protocol, "--link", "/tmp/x", "--memory", "/nonexistent-radiosim/m.txt"}, options, error))
+        << protocol << ": " << error;
+    EXPECT_EQ(options.memoryPath, "/nonexistent-radiosim/m.txt");
+    const auto radio = MakeRadio(options, error);
+    ASSERT_TRUE(radio) << protocol << ": " << error;
+    EXPECT_EQ(radio->state.vfos[0].freq, 14'500'000);
+  }
+  Options civ;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--protocol", "icom", "--link", "/tmp/x", "--transceive"}, civ, error)) << error;
+  EXPECT_TRUE(civ.transceive);
+}
+
 TEST(RadiosimOptions, HelpNeedsNothingElse) {
   Options options;
   std::string error;
@@ -73,6 +90,12 @@ TEST(RadiosimOptions, RefusesBadArguments) {
       {"--protocol", "icom", "--link", "/tmp/x", "--fault", "boom"},
       {"--protocol", "icom", "--link", "/tmp/x", "--no-echo=1"},
       {"--protocol", "icom", "--link", "/tmp/x", "--verbose"},
+      {"--protocol", "icom", "--link", "/tmp/x", "--memory"},
+      {"--protocol", "icom", "--link", "/tmp/x", "--memory="},
+      {"--protocol", "icom", "--link", "/tmp/x", "--transceive=1"},
+      {"--protocol", "kenwood", "--link", "/tmp/x", "--transceive"},
+      {"--protocol", "aor3000", "--link", "/tmp/x", "--no-echo"},
+      {"--protocol", "aor8000", "--link", "/tmp/x", "--fault", "announce"},
   };
   for (const auto& args : bad) {
     Options options;
@@ -85,9 +108,14 @@ TEST(RadiosimOptions, RefusesBadArguments) {
 TEST(RadiosimMakeRadio, RefusesUnknownModeAndFrequencyOutOfRange) {
   std::string error;
   Options options;
-  ASSERT_TRUE(ParseOptions({"--protocol", "icom", "--link", "/tmp/x", "--mode", "WFM"}, options, error));
+  ASSERT_TRUE(ParseOptions({"--protocol", "icom", "--link", "/tmp/x", "--mode", "DV"}, options, error));
   EXPECT_FALSE(MakeRadio(options, error));
-  EXPECT_NE(error.find("WFM"), std::string::npos);
+  EXPECT_NE(error.find("DV"), std::string::npos);
+
+  Options ssb;  // a mode of another protocol
+  ASSERT_TRUE(ParseOptions({"--protocol", "aor8000", "--link", "/tmp/x", "--mode", "SSB"}, ssb, error));
+  EXPECT_FALSE(MakeRadio(ssb, error));
+  EXPECT_NE(error.find("WFM FM AM"), std::string::npos) << error;
 
   Options far;
   ASSERT_TRUE(ParseOptions({"--protocol", "icom", "--link", "/tmp/x", "--freq", "3000"}, far, error));

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/test_host.h"
 #include "remote/listen_address.h"
+#include "remote/vfo_front_panel.h"
+#include "ui/panel_flags.h"
+#include "ui/vfo_panel.h"
 
 namespace sv {
 namespace {
@@ -21,28 +25,7 @@ struct Posted {
   bool operator==(const Posted&) const = default;
 };
 
-// Records what the protocol asks of the front panel and posts it as the VFO panel would.
-class RecordingPanel : public FrontPanel {
- public:
-  explicit RecordingPanel(App& app) : app_(app) {}
-  void PostTune(std::int32_t freq, int mode, Flag att) override {
-    tunes.push_back({freq, mode, att});
-    app_.PendingFreq = freq;
-    app_.PendingMode = static_cast<std::int16_t>(mode);
-    app_.PendingAtt = att;
-    app_.Request = 8;
-  }
-  void SelectVfo(bool vfoB) override {
-    vfos.push_back(vfoB);
-    app_.VfoSelect = ToFlag(vfoB);
-  }
-  std::vector<Posted> tunes;
-  std::vector<bool> vfos;
-
- private:
-  App& app_;
-};
-
+// The protocol drives the program's own VFO panel, so what it posts is what a click posts.
 class RigctlTest : public ::testing::Test {
  protected:
   RigctlTest() {
@@ -50,9 +33,17 @@ class RigctlTest : public ::testing::Test {
     app.CurMode = 1;
     app.CurAtt = kTrue;
   }
+  // The tune waiting for the request loop, if one was posted.
+  std::optional<Posted> PostedTune() const {
+    if (app.Request != RequestCode::Tune) return std::nullopt;
+    return Posted{app.PendingFreq, app.PendingMode, app.PendingAtt};
+  }
+
   TestHost host;
   App app{host};
-  RecordingPanel panel{app};
+  PanelFlags flags;
+  VfoPanel vfo{app, flags};
+  VfoFrontPanel panel{app, vfo};
   RigctlSession session{app, panel};
 };
 
@@ -91,8 +82,8 @@ TEST_F(RigctlTest, ReadsAnswerFromTheTuningState) {
       {"", ""},
   };
   for (const AnswerCase& c : cases) EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
-  EXPECT_TRUE(panel.tunes.empty());
-  EXPECT_EQ(app.Request, 0) << "reads post nothing";
+  EXPECT_EQ(app.Request, RequestCode::Manual) << "reads post nothing";
+  EXPECT_EQ(app.VfoSelect, kTrue);
 }
 
 TEST_F(RigctlTest, RefusalsCarryHamlibsCodes) {
@@ -117,8 +108,8 @@ TEST_F(RigctlTest, RefusalsCarryHamlibsCodes) {
       {"+l RFPOWER", "get_level: RFPOWER\nRPRT -11\n"},
   };
   for (const AnswerCase& c : cases) EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
-  EXPECT_TRUE(panel.tunes.empty()) << "nothing refused reaches the radio";
-  EXPECT_TRUE(panel.vfos.empty());
+  EXPECT_EQ(app.Request, RequestCode::Manual) << "nothing refused reaches the radio";
+  EXPECT_EQ(app.VfoSelect, kFalse);
 }
 
 struct SetCase {
@@ -146,11 +137,9 @@ TEST_F(RigctlTest, SetsPostTheFrontPanelsTune) {
       {"+M AM 0", "set_mode: AM 0\nRPRT 0\n", {14652000, 4, kTrue}},
   };
   for (const SetCase& c : cases) {
-    app.Request = 0;
-    panel.tunes.clear();
+    app.Request = RequestCode::Manual;
     EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
-    ASSERT_EQ(panel.tunes.size(), 1u) << c.line;
-    EXPECT_EQ(panel.tunes[0], c.posted) << c.line;
+    EXPECT_EQ(PostedTune(), c.posted) << c.line;
   }
 }
 
@@ -159,17 +148,32 @@ TEST_F(RigctlTest, SetsInQuickSuccessionBuildOnThePendingTune) {
   // frequency back.
   EXPECT_EQ(session.Answer("F 14074000"), "RPRT 0\n");
   EXPECT_EQ(session.Answer("M USB 0"), "RPRT 0\n");
-  ASSERT_EQ(panel.tunes.size(), 2u);
-  EXPECT_EQ(panel.tunes[1], (Posted{1407400, 6, kTrue}));
+  EXPECT_EQ(PostedTune(), (Posted{1407400, 6, kTrue}));
   EXPECT_EQ(session.Answer("f"), "146520000\n") << "a read answers what the radio is tuned to";
 }
 
 TEST_F(RigctlTest, VfoSelection) {
-  const AnswerCase cases[] = {{"V VFOB", "RPRT 0\n"}, {"V VFOA", "RPRT 0\n"}, {"V Sub", "RPRT 0\n"},
-                              {"V Main", "RPRT 0\n"}, {"+\\set_vfo VFOB", "set_vfo: VFOB\nRPRT 0\n"},
-                              {"V currVFO", "RPRT 0\n"}};
-  for (const AnswerCase& c : cases) EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
-  EXPECT_EQ(panel.vfos, (std::vector<bool>{true, false, true, false, true}));
+  struct Case {
+    const char* line;
+    const char* answer;
+    Flag vfoB;
+    bool posted;  // the VFO button was pressed
+  } cases[] = {
+      {"V VFOB", "RPRT 0\n", kTrue, true},
+      {"V VFOB", "RPRT 0\n", kTrue, false},  // already on B: the toggle is left alone
+      {"V VFOA", "RPRT 0\n", kFalse, true},
+      {"V Sub", "RPRT 0\n", kTrue, true},
+      {"V Main", "RPRT 0\n", kFalse, true},
+      {"+\\set_vfo VFOB", "set_vfo: VFOB\nRPRT 0\n", kTrue, true},
+      {"V currVFO", "RPRT 0\n", kTrue, false},
+  };
+  for (const Case& c : cases) {
+    app.Request = RequestCode::Manual;
+    EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
+    EXPECT_EQ(app.VfoSelect, c.vfoB) << c.line;
+    EXPECT_EQ(app.Request, c.posted ? RequestCode::SwitchVfo : RequestCode::Manual) << c.line;
+  }
+  EXPECT_EQ(vfo.VSelBut.Caption(), "VFO-B") << "the button shows the VFO the port chose";
 }
 
 TEST_F(RigctlTest, StrengthFollowsTheMeter) {
@@ -233,7 +237,7 @@ TEST_F(RigctlTest, OverlongLineEndsTheConversation) {
 
   RigctlSession other(app, panel);
   EXPECT_FALSE(other.Receive("F " + std::string(2000, '1') + "\n", out)) << "also within one read";
-  EXPECT_TRUE(panel.tunes.empty());
+  EXPECT_EQ(app.Request, RequestCode::Manual);
 }
 
 TEST(ListenAddress, Forms) {

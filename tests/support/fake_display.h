@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/display.h"
 
 namespace sv::testing {
@@ -15,6 +17,9 @@ class FakeDisplay : public Display {
   std::vector<int> modeButtonsSelected;
   std::vector<int> memScrolls;
   std::vector<long> resumeShown;
+  std::vector<std::string> bankLabels;  // "Current Bank" as the window would show it
+  bool modeListOpen = false;
+  std::string memoryButtonCaption = "COMPUTER";
 
   int Count(const std::string& name) const {
     int n = 0;
@@ -25,6 +30,8 @@ class FakeDisplay : public Display {
   void RefreshVfo() override { calls.push_back("RefreshVfo"); }
   void ShowChannelDigits() override { calls.push_back("ShowChannelDigits"); }
   void ShowStepDigits() override { calls.push_back("ShowStepDigits"); }
+  void RewriteVfo() override { calls.push_back("RewriteVfo"); }
+  bool ModeListOpen() const override { return modeListOpen; }
   void RefreshMemoryPanel() override { calls.push_back("RefreshMemoryPanel"); }
   void RefreshScanPanel() override { calls.push_back("RefreshScanPanel"); }
   void RefreshSearchPanel() override { calls.push_back("RefreshSearchPanel"); }
@@ -40,10 +47,23 @@ class FakeDisplay : public Display {
   }
   void ShowPriorityVisit(bool active) override { calls.push_back(active ? "PriorityOn" : "PriorityOff"); }
   void RefreshMeter() override { calls.push_back("RefreshMeter"); }
-  void SelectModeButton(int index) override {
+  void SelectModeButton(RequestCode mode) override {
     calls.push_back("SelectModeButton");
-    modeButtonsSelected.push_back(index);
+    modeButtonsSelected.push_back(ToInt(mode));
   }
+  void ShowCurrentBank(int bank) override {
+    calls.push_back("ShowCurrentBank");
+    bankLabels.push_back(fmt::format("{:02d}", bank));
+  }
+  void SetBankBox(int value) override { calls.push_back("SetBankBox " + std::to_string(value)); }
+  void SetPriorityBox(int value) override { calls.push_back("SetPriorityBox " + std::to_string(value)); }
+  void SetResumeBox(int value) override { calls.push_back("SetResumeBox " + std::to_string(value)); }
+  std::string MemoryButtonCaption() const override { return memoryButtonCaption; }
+  void ClickMemoryButton() override {
+    calls.push_back("ClickMemoryButton");
+    memoryButtonCaption = memoryButtonCaption == "RADIO" ? "COMPUTER" : "RADIO";
+  }
+  void SetPriorityChannelText(const std::string& text) override { calls.push_back("SetPriorityChannelText " + text); }
   void EnableRadioControls(bool enabled) override { calls.push_back(enabled ? "EnableRadio" : "DisableRadio"); }
   void FillModulationLists() override { calls.push_back("FillModulationLists"); }
   void SetOptionBoxes() override { calls.push_back("SetOptionBoxes"); }

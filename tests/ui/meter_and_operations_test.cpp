@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_display.h"
 #include "ui_fixture.h"
 
 namespace sv::testing {
@@ -32,8 +33,8 @@ TEST_F(UiTest, MeterColoursForLevelAndThreshold) {
     app.SignalThreshold = static_cast<std::int16_t>(c.threshold);
     w.RefreshMeter();
     EXPECT_EQ(Colours(w.meter), c.expected) << "level " << c.level << " threshold " << c.threshold;
-    EXPECT_EQ(app.MeterLastLevel, c.level);
-    EXPECT_EQ(app.MeterLastThreshold, c.threshold);
+    EXPECT_EQ(w.meter.MeterLastLevel, c.level);
+    EXPECT_EQ(w.meter.MeterLastThreshold, c.threshold);
   }
 }
 
@@ -41,7 +42,13 @@ TEST(SignalMeterTest, DrawsOnTheSpectrumOnlyWhenSomethingChanged) {
   TestHost host;
   App app(host);
   std::vector<std::pair<int, int>> readings;  // (SignalLevel, MeterLastLevel) as the spectrum sees them
-  SignalMeter meter(app, [&] { readings.emplace_back(app.SignalLevel, app.MeterLastLevel); });
+  SignalMeter meter(app);
+  struct SpectrumDisplay : FakeDisplay {
+    std::function<void()> onReading;
+    void DrawSpectrumReading() override { onReading(); }
+  } display;
+  display.onReading = [&] { readings.emplace_back(app.SignalLevel, meter.MeterLastLevel); };
+  app.SetDisplay(display);
   app.SignalLevel = 6;
   meter.RefreshMeter();
   meter.RefreshMeter();
@@ -96,27 +103,28 @@ TEST_F(UiTest, OffButtonWithoutARadioSkipsNothing) {
 
 TEST_F(UiTest, ModeButtonsCallSelectModeOnlyWhenSet) {
   w.operations.ScanModeButton[1].Click();  // no engine yet: nothing happens
-  EXPECT_EQ(app.Request, 0);
-  std::vector<int> selected;
-  w.selectMode = [&](int i) { selected.push_back(i); };
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+  RecordingEngine engine;
+  app.SetEngine(engine);
   w.operations.ScanModeButton[2].Click();
   w.operations.ScanModeButton[2].Click();  // a user click always runs it
-  EXPECT_EQ(selected, (std::vector<int>{2, 2}));
+  EXPECT_EQ(engine.selected, (std::vector<int>{2, 2}));
 }
 
 TEST_F(UiTest, SelectModeButtonRunsTheClickOnlyWhenTheSelectionChanges) {
-  std::vector<int> selected;
-  w.selectMode = [&](int i) { selected.push_back(i); };
+  RecordingEngine engine;
+  app.SetEngine(engine);
+  const std::vector<int>& selected = engine.selected;
   EXPECT_TRUE(w.operations.ScanModeButton[0].Value()) << "Manual is selected when the window opens";
-  w.SelectModeButton(0);
+  w.SelectModeButton(RequestCode::Manual);
   EXPECT_TRUE(selected.empty());
-  w.SelectModeButton(1);
+  w.SelectModeButton(RequestCode::Scan);
   EXPECT_EQ(selected, (std::vector<int>{1}));
   EXPECT_FALSE(w.operations.ScanModeButton[0].Value());
-  w.SelectModeButton(1);
+  w.SelectModeButton(RequestCode::Scan);
   EXPECT_EQ(selected, (std::vector<int>{1}));
   w.operations.Mem2VFOButton.Click();  // same group: the mode button is no longer selected
-  w.SelectModeButton(1);
+  w.SelectModeButton(RequestCode::Scan);
   EXPECT_EQ(selected, (std::vector<int>{1, 1}));
 }
 
@@ -187,17 +195,17 @@ TEST_F(UiTest, RadioSelector) {
   for (int n = 0; n < kRadioCount; ++n) app.Radios[static_cast<std::size_t>(n)].Name = RadioProfile::PadName(fmt::format("Radio{}", n));
   app.CurRadio = 2;
   w.FillRadioSelector();
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_EQ(w.operations.RadioSelCmb.ListCount(), 8);
   EXPECT_EQ(w.operations.RadioSelCmb.ItemText(0), "Radio0              ");
   EXPECT_EQ(w.RadioSelectorIndex(), 2);
   EXPECT_EQ(w.operations.SelRadLab.Caption(), "3");
 
   w.operations.RadioSelCmb.Choose(2);
-  EXPECT_EQ(app.Request, 0) << "the radio already selected posts nothing";
+  EXPECT_EQ(app.Request, RequestCode::Manual) << "the radio already selected posts nothing";
   app.SignalLevel = 4;
   w.operations.RadioSelCmb.Choose(5);
-  EXPECT_EQ(app.Request, 5);
+  EXPECT_EQ(app.Request, RequestCode::ChangeRadio);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(w.RadioSelectorIndex(), 5);
   app.CurRadio = 5;

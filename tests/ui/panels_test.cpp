@@ -60,7 +60,7 @@ TEST_F(UiTest, MemScrollAndChannelEntryFollowEachOther) {
   EXPECT_EQ(w.memory.MemScroll.Value(), 42);
   EXPECT_EQ(app.MemPanelChannel, 42);
   EXPECT_EQ(w.memory.ChanEntry.Text(), "42") << "the scroll bar leaves the typed text alone";
-  EXPECT_EQ(app.EntryGuard, kFalse);
+  EXPECT_EQ(w.flags.EntryGuard, kFalse);
 
   app.Channels[42].Freq = 100;
   w.memory.ChanEntry.SetText("042");  // same number: the panel is not refreshed
@@ -215,7 +215,7 @@ TEST_F(UiTest, MemToVfoAndVfoToMemInComputerMemory) {
   EXPECT_EQ(app.CurFreq, 14650000);
   EXPECT_EQ(app.CurMode, 4);
   EXPECT_EQ(app.CurAtt, kTrue);
-  EXPECT_EQ(app.Request, 0) << "nothing is posted";
+  EXPECT_EQ(app.Request, RequestCode::Manual) << "nothing is posted";
 
   app.CurFreq = 15000000;
   app.CurMode = 1;
@@ -236,10 +236,10 @@ TEST_F(UiTest, MemVfoButtonsInRadioMemoryPostRequests) {
   app.UseRadioMemory = 255;
   app.SignalLevel = 3;
   w.operations.Mem2VFOButton.Click();
-  EXPECT_EQ(app.Request, 7);
+  EXPECT_EQ(app.Request, RequestCode::MemoryToVfo);
   EXPECT_EQ(app.SignalLevel, 0);
   w.operations.VFO2MemButton.Click();
-  EXPECT_EQ(app.Request, 6);
+  EXPECT_EQ(app.Request, RequestCode::VfoToMemory);
   EXPECT_FALSE(w.operations.ScanModeButton[0].Value()) << "one group with the mode buttons";
 }
 

@@ -3,18 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/app.h"
 #include "platform/test_host.h"
 #include "ui/main_window.h"
 
 namespace sv::testing {
 
+// An engine that only records the mode buttons' clicks.
+class RecordingEngine : public NoEngine {
+ public:
+  void SelectMode(RequestCode mode) override { selected.push_back(ToInt(mode)); }
+  std::vector<int> selected;
+};
+
 class UiTest : public ::testing::Test {
  protected:
   UiTest() {
-    app.display = &w;
+    app.SetDisplay(w);
     w.FillModulationLists();
-    app.Request = 0;
+    app.Request = RequestCode::Manual;
   }
   // Counts the notifications a control sends its view.
   static std::shared_ptr<int> Watch(Control& c) {
@@ -22,7 +31,7 @@ class UiTest : public ::testing::Test {
     c.Observe([n] { ++*n; });
     return n;
   }
-  void UseRadio() { app.Radios[0].Protocol = static_cast<std::int16_t>(Protocol::Icom); }
+  void UseRadio() { app.Radios[0].Protocol = Protocol::Icom; }
 
   TestHost host;
   App app{host};

@@ -28,7 +28,7 @@ TEST_F(UiTest, FrequencyDigitClickPostsTuneWithSteppedFrequency) {
   app.CurMode = 4;
   app.CurAtt = kTrue;
   w.vfo.VFOFrq[3].Click();
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingFreq, 14650000);
   EXPECT_EQ(app.PendingMode, 4);
   EXPECT_EQ(app.PendingAtt, kTrue);
@@ -40,7 +40,7 @@ TEST_F(UiTest, StepDigitClickChangesStepAtOnceAndShowsIt) {
   w.vfo.VFOStp[6].Click();
   EXPECT_EQ(app.StepValue, 0) << "9 becomes 0 and nothing carries";
   EXPECT_EQ(w.vfo.VFOStp[6].Caption(), "0");
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
 }
 
 TEST_F(UiTest, FrequencyUpDownJumpToTheOtherEnd) {
@@ -55,11 +55,11 @@ TEST_F(UiTest, FrequencyUpDownJumpToTheOtherEnd) {
                                          {14550000, 2500, 0, 14552500, 1},
                                          {14550000, 0, 0, 14550000, 1},
                                          {14550000, 2500, 1, 14547500, -1}}) {
-    app.Request = 0;
+    app.Request = RequestCode::Manual;
     app.CurFreq = c.freq;
     app.StepValue = c.step;
     w.vfo.VFOScrlBut[static_cast<std::size_t>(c.button)].Click();
-    EXPECT_EQ(app.Request, 8);
+    EXPECT_EQ(app.Request, RequestCode::Tune);
     EXPECT_EQ(app.PendingFreq, c.expected) << c.freq << (c.button == 0 ? " Up " : " Dn ") << c.step;
     EXPECT_EQ(app.SearchDirection, c.direction);
   }
@@ -72,10 +72,10 @@ TEST_F(UiTest, ChannelUpDownWrap) {
     std::int16_t expected;
   };
   for (const Case& c : std::vector<Case>{{999, 2, 0}, {0, 3, 999}, {7, 2, 8}, {7, 3, 6}}) {
-    app.Request = 0;
+    app.Request = RequestCode::Manual;
     app.CurChannel = c.channel;
     w.vfo.VFOScrlBut[static_cast<std::size_t>(c.button)].Click();
-    EXPECT_EQ(app.Request, 9);
+    EXPECT_EQ(app.Request, RequestCode::RecallChannel);
     EXPECT_EQ(app.PendingChannel, c.expected) << c.channel;
   }
 }
@@ -130,7 +130,7 @@ TEST_F(UiTest, EnterInFrequencyBoxPostsTuneAndEmptiesIt) {
   app.CurMode = 1;
   w.vfo.FreqEntry.TypeText("145.5");
   w.vfo.FreqEntry.TypeKey(TextBox::kEnter);
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingFreq, 14550000);
   EXPECT_EQ(app.PendingMode, 1);
   EXPECT_EQ(w.vfo.FreqEntry.Text(), "");
@@ -148,7 +148,7 @@ TEST_F(UiTest, EnterInStepBoxSetsStepAndShowsIt) {
   EXPECT_EQ(app.StepValue, 2500);
   EXPECT_EQ(w.vfo.VFOStp[5].Caption(), "2");
   EXPECT_EQ(w.vfo.StepEntry.Text(), "");
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
 
   w.vfo.StepEntry.TypeKey(TextBox::kEnter);
   EXPECT_EQ(app.StepValue, 0) << "an empty box makes the step 0";
@@ -164,7 +164,7 @@ TEST_F(UiTest, EnterWithTenThousandMegahertzOrMoreIsRefused) {
 
   w.vfo.FreqEntry.SetText("21475");
   w.vfo.FreqEntry.TypeKey(TextBox::kEnter);
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
 }
 
 TEST_F(UiTest, RequestsDropAHeldSignal) {
@@ -177,9 +177,9 @@ TEST_F(UiTest, RequestsDropAHeldSignal) {
   };
   for (std::size_t i = 0; i < posting.size(); ++i) {
     app.SignalLevel = 6;
-    app.Request = 0;
+    app.Request = RequestCode::Manual;
     posting[i]();
-    EXPECT_NE(app.Request, 0) << "handler " << i;
+    EXPECT_NE(app.Request, RequestCode::Manual) << "handler " << i;
     EXPECT_EQ(app.SignalLevel, 0) << "handler " << i;
     w.vfo.ChanEntry.SetText("");
   }
@@ -188,9 +188,9 @@ TEST_F(UiTest, RequestsDropAHeldSignal) {
 TEST_F(UiTest, AttenuatorClickInvertsCurAttAndIgnoresItsOwnState) {
   app.CurAtt = kFalse;
   w.vfo.VFOAttChk.Click();
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingAtt, kTrue);
-  app.Request = 0;
+  app.Request = RequestCode::Manual;
   w.vfo.VFOAttChk.Click();  // box now clear again, but CurAtt is still false
   EXPECT_EQ(app.PendingAtt, kTrue);
   w.RefreshVfo();
@@ -202,21 +202,21 @@ TEST_F(UiTest, RefreshVfoPostsNothingAndLeavesAnOpenListAlone) {
   app.CurMode = 4;
   app.CurAtt = kTrue;
   w.RefreshVfo();
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_EQ(w.vfo.ModulationCombo.ListIndex(), 4);
   EXPECT_EQ(w.vfo.VFOAttChk.Value(), 1);
-  EXPECT_EQ(app.VfoRefreshing, kFalse);
+  EXPECT_EQ(w.vfo.VfoRefreshing, kFalse);
   std::string shown;
   for (const Label& l : w.vfo.VFOFrq) shown += l.Caption();
   EXPECT_EQ(shown, "014550000");
 
   w.vfo.ModulationCombo.DropDown();
-  EXPECT_EQ(app.ModeListOpen, kTrue);
+  EXPECT_EQ(w.flags.ModeListOpen, kTrue);
   app.CurMode = 6;
   w.RefreshVfo();
   EXPECT_EQ(w.vfo.ModulationCombo.ListIndex(), 4);
   w.memory.ModulationCombo.Choose(2);  // a choice in any list closes the state
-  EXPECT_EQ(app.ModeListOpen, kFalse);
+  EXPECT_EQ(w.flags.ModeListOpen, kFalse);
   w.RefreshVfo();
   EXPECT_EQ(w.vfo.ModulationCombo.ListIndex(), 6);
 }
@@ -231,14 +231,14 @@ TEST_F(UiTest, RefreshVfoRewritesOnlyChangedDigits) {
   for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(*counts[k], 0) << "digit " << k + 1;
   EXPECT_EQ(*counts[8], 1);
   EXPECT_EQ(w.vfo.VFOFrq[8].Caption(), "1");
-  EXPECT_EQ(app.ShownFreqText, "014550001");
+  EXPECT_EQ(w.vfo.ShownFreqText, "014550001");
 }
 
 TEST_F(UiTest, ForcedFullRewriteRepaintsDigitsShownTextDisagreesWith) {
   // Start-up stores CurFreq + 1 in ShownFreqText so every digit is written.
   for (Label& l : w.vfo.VFOFrq) l.SetCaption("8");
   app.CurFreq = 0;
-  app.ShownFreqText = "1";
+  w.vfo.ShownFreqText = "1";
   w.RefreshVfo();
   for (const Label& l : w.vfo.VFOFrq) EXPECT_EQ(l.Caption(), "0");
 }
@@ -258,11 +258,11 @@ TEST_F(UiTest, VfoChannelEntryPostsEachKeystroke) {
   std::vector<int> posted;
   for (char key : std::string("123")) {
     w.vfo.ChanEntry.TypeKey(key);
-    EXPECT_EQ(app.Request, 9);
+    EXPECT_EQ(app.Request, RequestCode::RecallChannel);
     posted.push_back(app.PendingChannel);
   }
   EXPECT_EQ(posted, (std::vector<int>{1, 12, 123}));
-  EXPECT_EQ(app.EntryGuard, kFalse);
+  EXPECT_EQ(w.flags.EntryGuard, kFalse);
   w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
   w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
   w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
@@ -290,7 +290,7 @@ TEST_F(UiTest, VfoSelectTogglesAndPostsSwitch) {
   w.vfo.VSelBut.Click();
   EXPECT_EQ(app.VfoSelect, kTrue);
   EXPECT_EQ(w.vfo.VSelBut.Caption(), "VFO-B");
-  EXPECT_EQ(app.Request, 10);
+  EXPECT_EQ(app.Request, RequestCode::SwitchVfo);
   w.vfo.VSelBut.Click();
   EXPECT_EQ(app.VfoSelect, kFalse);
   EXPECT_EQ(w.vfo.VSelBut.Caption(), "VFO-A");
@@ -299,7 +299,7 @@ TEST_F(UiTest, VfoSelectTogglesAndPostsSwitch) {
 TEST_F(UiTest, ModulationChoicePostsTuneWithChosenMode) {
   app.CurFreq = 14550000;
   w.vfo.ModulationCombo.Choose(5);
-  EXPECT_EQ(app.Request, 8);
+  EXPECT_EQ(app.Request, RequestCode::Tune);
   EXPECT_EQ(app.PendingMode, 5);
   EXPECT_EQ(app.PendingFreq, 14550000);
 }
@@ -312,7 +312,7 @@ TEST_F(UiTest, MemoryButtonInvertsEveryBit) {
   w.vfo.MemBut.Click();
   EXPECT_EQ(app.UseRadioMemory, 0);
   EXPECT_EQ(w.vfo.MemBut.Caption(), "COMPUTER");
-  EXPECT_EQ(app.Request, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,16 +83,16 @@ TEST_F(UiTest, MenusCarryTheirCaptionsAndOnlyBuiltEntriesAreOffered) {
                                            {"FileExit", "E&xit", true},
                                            {"View", "&View", true},
                                            {"ViewMessages", "&Messages", true},
-                                           {"ViewSpectrum", "&Spectrum", false},
+                                           {"ViewSpectrum", "&Spectrum", true},
                                            {"Database", "&Database", true},
                                            {"DbSort", "&Sort by frequency", false},
                                            {"DbLookup", "Service &Lookup", false},
                                            {"DbClear", "&Clear ", false},
                                            {"Parms", "&Parms", true},
-                                           {"ParmsGlobal", "&Global_parms", false},
-                                           {"ParmsRadio1", "Radio&1 Parms", false},
-                                           {"ParmsRadio5", "Radio&5 parms", false},
-                                           {"ParmsRadio8", "Radio&8 Parms", false},
+                                           {"ParmsGlobal", "&Global_parms", true},
+                                           {"ParmsRadio1", "Radio&1 Parms", true},
+                                           {"ParmsRadio5", "Radio&5 parms", true},
+                                           {"ParmsRadio8", "Radio&8 Parms", true},
                                            {"Help", "&Help", true},
                                            {"HelpGeneral", "&General Help", false},
                                            {"HelpAbout", "&About", true}}) {
@@ -105,14 +107,19 @@ TEST_F(UiTest, MenusCarryTheirCaptionsAndOnlyBuiltEntriesAreOffered) {
 }
 
 TEST_F(UiTest, ExitAndClosingTheWindowRunTheExitSequence) {
-  int exits = 0;
-  w.FindMenu("FileExit")->Click();
-  w.window.UserClose();
-  EXPECT_EQ(exits, 0);
-  w.exitProgram = [&] { ++exits; };
-  w.FindMenu("FileExit")->Click();
-  w.window.UserClose();
-  EXPECT_EQ(exits, 2);
+  app.IniPath = std::filesystem::path(::testing::TempDir()) / "sv_ui_exit.ini";
+  for (const std::function<void()>& exit : std::vector<std::function<void()>>{
+           [this] { w.FindMenu("FileExit")->Click(); }, [this] { w.window.UserClose(); }}) {
+    std::filesystem::remove(app.IniPath);
+    try {
+      exit();
+      ADD_FAILURE() << "the program did not end";
+    } catch (const ProgramEnded& ended) {
+      EXPECT_EQ(ended.status, 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(app.IniPath)) << "the configuration is written on the way out";
+  }
+  std::filesystem::remove(app.IniPath);
 }
 
 TEST_F(UiTest, StartUpShowsTheWindowsAndForcesAFullVfoRewrite) {
@@ -127,7 +134,7 @@ TEST_F(UiTest, StartUpShowsTheWindowsAndForcesAFullVfoRewrite) {
   for (const Label& l : w.vfo.VFOFrq) EXPECT_EQ(l.Caption(), "0");
   EXPECT_EQ(w.operations.speedlabel.Caption(), "SPEED        100%");
   EXPECT_EQ(w.vfo.MemBut.Caption(), "COMPUTER");
-  EXPECT_EQ(app.Request, 8) << "selecting entry 0 of the VFO list posts a tune";
+  EXPECT_EQ(app.Request, RequestCode::Tune) << "selecting entry 0 of the VFO list posts a tune";
   EXPECT_EQ(w.operations.SelRadLab.Caption(), "1");
 }
 

@@ -1,7 +1,12 @@
 #include "radiosim/civ_protocol.h"
 
+#include <algorithm>
 #include <array>
 #include <fmt/format.h>
+#include <utility>
+
+#include "radiosim/mode_table.h"
+#include "radiosim/parse_util.h"
 
 namespace sv::radiosim {
 
@@ -114,8 +119,8 @@ std::vector<Bytes> CivFramer::Push(std::span<const std::uint8_t> input) {
 }
 
 CivProtocol::CivProtocol(CivVariant variant, std::uint8_t address, RadioState& state,
-                         const BandPlan& band)
-    : variant_(variant), address_(address), state_(state), band_(band) {}
+                         const BandPlan& band, bool transceive)
+    : variant_(variant), address_(address), state_(state), band_(band), transceive_(transceive) {}
 
 std::vector<Bytes> CivProtocol::Frames(std::span<const std::uint8_t> input) {
   return framer_.Push(input);
@@ -168,15 +173,10 @@ Bytes CivProtocol::StrayFrame() const {
 
 namespace {
 
-struct ModeName {
-  std::string_view name;
-  Mode mode;
-};
-
 // The program's IcomModeCodes seen from the radio: what it sends for each ModeNames
 // entry, with the filter byte a lone mode byte leaves (01, normal). The program reads 05 00 back as
-// "SSB", 05 02 as "FMn" and 05 with any other filter as "FMw".
-constexpr std::array<ModeName, 9> kModes{{
+// "SSB", 05 02 as "FMn" and 05 with any other filter as "FMw". 06 is wide FM (broadcast).
+constexpr std::array<ModeName, 10> kModes{{
     {"LSB", {0x00, 0x01}},
     {"USB", {0x01, 0x01}},
     {"AM", {0x02, 0x01}},
@@ -184,36 +184,49 @@ constexpr std::array<ModeName, 9> kModes{{
     {"FSK", {0x04, 0x01}},
     {"FM", {0x05, 0x01}},
     {"FMN", {0x05, 0x02}},
-    {"FMW", {0x05, 0x01}},
     {"SSB", {0x05, 0x00}},
+    {"WFM", {0x06, 0x01}},
+    {"FMW", {0x05, 0x01}},
 }};
 
-constexpr std::uint8_t kLastModeCode = 0x05;
+constexpr std::uint8_t kLastModeCode = 0x06;
 constexpr std::uint8_t kLastFilter = 0x03;
 constexpr std::uint8_t kDefaultFilter = 0x01;
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-std::optional<Mode> CivProtocol::ModeNamed(std::string_view name) const {
-  for (const auto& entry : kModes) {
-    if (SameName(entry.name, name)) return entry.mode;
-  }
-  return std::nullopt;
+std::optional<Mode> CivProtocol::ModeNamed(std::string_view name) const { return FindMode(kModes, name); }
+
+std::string CivProtocol::ModeName(const Mode& mode) const { return NameOfMode(kModes, mode); }
+
+std::string CivProtocol::ModeNames() const { return ListNames(kModes); }
+
+std::optional<std::string> CivProtocol::CommandNamed(std::string_view text) const {
+  const auto byte = ParseHexByte(text);
+  if (!byte) return std::nullopt;
+  return fmt::format("{:02X}", *byte);
 }
 
+std::vector<Bytes> CivProtocol::TakeAnnouncements() { return std::exchange(announcements_, {}); }
+
 Bytes CivProtocol::Answer(const Bytes& frame, Elapsed now) {
-  const auto parsed = Parse(frame);
-  if (!parsed || parsed->to != address_) return {};
-  const Command& command = *parsed;
+  const auto command = Parse(frame);
+  if (!command) return {};
+  const Freq before = state_.Tuned().freq;
+  Bytes reply = Carry(*command, now);
+  const Freq after = state_.Tuned().freq;
+  if (transceive_ && after != before && after != 0) {
+    // Transceive: command 00 (frequency) to all stations, as the radio announces a change on the bus.
+    Bytes body{0x00};
+    const Bytes data = civ::EncodeFreq(after);
+    body.insert(body.end(), data.begin(), data.end());
+    announcements_.push_back(civ::Frame(civ::kController, address_, body));
+  }
+  return reply;
+}
+
+Bytes CivProtocol::Carry(const Command& command, Elapsed now) {
+  if (command.to != address_) return {};
   const bool bare = command.data.empty();
   switch (command.code) {
     case 0x03:  // read frequency
@@ -244,8 +257,7 @@ Bytes CivProtocol::Answer(const Bytes& frame, Elapsed now) {
       state_.ClearMemory();
       return Ok(command);
     case 0x15:
-      if (variant_ != CivVariant::Opto) return Ng(command);
-      return Squelch(command, now);
+      return ReadSignal(command, now);
     case 0x7F:  // start command of the OPTO protocol
       if (variant_ != CivVariant::Opto) return Ng(command);
       return Ok(command);
@@ -276,7 +288,7 @@ Bytes CivProtocol::SelectVfo(const Command& command) {
   switch (command.data[0]) {
     case 0x00:
     case 0x01:
-      state_.selectedVfo = command.data[0];
+      state_.SelectVfo(command.data[0]);
       return Ok(command);
     case 0xA0:  // A = B: the selected VFO copied into the other
       state_.vfos[static_cast<std::size_t>(1 - state_.selectedVfo)] = state_.Tuned();
@@ -290,21 +302,41 @@ Bytes CivProtocol::SelectVfo(const Command& command) {
 }
 
 Bytes CivProtocol::SelectChannel(const Command& command) {
-  if (command.data.empty()) return Ok(command);  // memory mode without a channel: nothing to change
+  // Bare: memory mode on the selected channel, so that reads report that channel.
+  if (command.data.empty()) {
+    state_.ShowMemory(state_.selectedChannel);
+    return Ok(command);
+  }
   const auto channel = civ::DecodeChannel(command.data);
   if (!channel || !RadioState::ValidChannel(*channel)) return Ng(command);
-  state_.selectedChannel = *channel;
+  if (state_.memoryMode) {
+    state_.ShowMemory(*channel);
+  } else {
+    state_.selectedChannel = *channel;
+  }
   return Ok(command);
 }
 
-Bytes CivProtocol::Squelch(const Command& command, Elapsed now) const {
-  // Bare 15, or with the sub-command 01 (squelch status) or 02 (signal query): the squelch status.
-  if (command.data.size() > 1) return Ng(command);
-  if (command.data.size() == 1 && command.data[0] != 0x01 && command.data[0] != 0x02) {
-    return Ng(command);
+int CivMeterReading(int level) {
+  if (level <= 0) return 0;
+  if (level <= 9) return (level * 120 + 4) / 9;
+  return std::min(255, 120 + (level - 9) * 40);
+}
+
+Bytes CivProtocol::ReadSignal(const Command& command, Elapsed now) const {
+  // 15 01: squelch status, 00 closed / 01 open. 15 02: S-meter, two BCD bytes 0000..0255.
+  if (command.data.size() != 1) return Ng(command);
+  const auto level = band_.LevelAt(state_.Tuned().freq, now);
+  switch (command.data[0]) {
+    case 0x01:
+      return Reply(command, {0x15, 0x01, static_cast<std::uint8_t>(level ? 0x01 : 0x00)});
+    case 0x02: {
+      const int reading = level ? CivMeterReading(*level) : 0;
+      return Reply(command, {0x15, 0x02, civ::ToBcd(reading / 100), civ::ToBcd(reading % 100)});
+    }
+    default:
+      return Ng(command);
   }
-  const bool open = band_.SquelchOpen(state_.Tuned().freq, now);
-  return Reply(command, {0x15, 0x01, static_cast<std::uint8_t>(open ? 0x01 : 0x00)});
 }
 
 }  // namespace sv::radiosim

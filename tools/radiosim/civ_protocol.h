@@ -48,7 +48,9 @@ enum class CivVariant { Icom, Opto };
 
 class CivProtocol final : public Protocol {
  public:
-  CivProtocol(CivVariant variant, std::uint8_t address, RadioState& state, const BandPlan& band);
+  // With `transceive` the radio tells every station (address 00) its new frequency whenever it changes.
+  CivProtocol(CivVariant variant, std::uint8_t address, RadioState& state, const BandPlan& band,
+              bool transceive = false);
 
   std::vector<Bytes> Frames(std::span<const std::uint8_t> input) override;
   Bytes Echo(const Bytes& frame) const override { return frame; }
@@ -57,6 +59,11 @@ class CivProtocol final : public Protocol {
   Bytes Rejection(const Bytes& frame) const override;
   Bytes StrayFrame() const override;
   std::optional<Mode> ModeNamed(std::string_view name) const override;
+  std::string ModeName(const Mode& mode) const override;
+  std::string ModeNames() const override;
+  std::optional<std::string> CommandNamed(std::string_view text) const override;
+  bool IsText() const override { return false; }
+  std::vector<Bytes> TakeAnnouncements() override;
 
   std::uint8_t Address() const { return address_; }
 
@@ -78,13 +85,20 @@ class CivProtocol final : public Protocol {
   Bytes SetMode(const Command& command);
   Bytes SelectVfo(const Command& command);
   Bytes SelectChannel(const Command& command);
-  Bytes Squelch(const Command& command, Elapsed now) const;
+  Bytes Carry(const Command& command, Elapsed now);
+  Bytes ReadSignal(const Command& command, Elapsed now) const;
 
   CivVariant variant_;
   std::uint8_t address_;
   RadioState& state_;
   const BandPlan& band_;
+  bool transceive_;
   CivFramer framer_;
+  std::vector<Bytes> announcements_;
 };
+
+// The S-meter reading of `15 02` for a band-plan level 0..12 (S units, 9 = S9): 0 to 120 up to S9,
+// then 40 a step above it, as the radios scale their 0..255 meter.
+int CivMeterReading(int level);
 
 }  // namespace sv::radiosim

@@ -34,9 +34,17 @@ bool AddFault(Faults& faults, std::string_view text, std::string& error) {
   }
   if (kind == "reject") {
     if (parts.size() != 2) return fail("expected reject:CMD");
-    const auto command = ParseHexByte(parts[1]);
-    if (!command) return fail("CMD must be a command byte in hexadecimal, such as 05");
-    faults.rejected.insert(fmt::format("{:02X}", *command));
+    // Which commands exist depends on the protocol; the radio checks CMD against its own
+    // (Protocol::CommandNamed). Here only its form: one or two letters or hex digits, or 0x and two.
+    std::string command;
+    for (char c : parts[1]) {
+      const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      if (!alnum) return fail("CMD must be letters or hexadecimal digits, such as 05 or FA");
+      command.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    if (command.rfind("0X", 0) == 0 && command.size() > 2) command.erase(0, 2);
+    if (command.empty() || command.size() > 2) return fail("CMD must be one or two characters, such as 05 or FA");
+    faults.rejected.insert(command);
     return true;
   }
   if (kind == "garbage") {

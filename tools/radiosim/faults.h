@@ -19,7 +19,7 @@ struct Faults {
   };
 
   std::vector<Window> silent;      // silent:START_MS:LEN_MS, frames received then get nothing
-  std::set<std::string> rejected;  // reject:CMD, commands as Protocol::CommandOf spells them
+  std::set<std::string> rejected;  // reject:CMD, upper case; MakeRadio respells them as the protocol does
   int garbageEvery = 0;            // garbage:N, stray bytes before every Nth reply (0: never)
   bool split = false;              // split[:PAUSE_MS], each reply in two writes
   std::chrono::milliseconds splitPause{20};

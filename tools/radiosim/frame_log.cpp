@@ -18,11 +18,30 @@ std::string HexText(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
+std::string PrintableText(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  for (std::uint8_t byte : bytes) {
+    if (byte == '\r') {
+      text += "\\r";
+    } else if (byte == '\n') {
+      text += "\\n";
+    } else if (byte == '\\') {
+      text += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      text.push_back(static_cast<char>(byte));
+    } else {
+      text += fmt::format("\\x{:02X}", byte);
+    }
+  }
+  return text;
+}
+
 FrameLog::~FrameLog() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool FrameLog::Open(const std::string& path, std::string& error) {
+bool FrameLog::Open(const std::string& path, bool asText, std::string& error) {
+  asText_ = asText;
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     error = fmt::format("cannot open log {}: {}", path, std::strerror(errno));
@@ -33,7 +52,7 @@ bool FrameLog::Open(const std::string& path, std::string& error) {
 
 void FrameLog::Line(const char* direction, std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) return;
-  const std::string text = direction + HexText(bytes) + "\n";
+  const std::string text = direction + (asText_ ? PrintableText(bytes) : HexText(bytes)) + "\n";
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);

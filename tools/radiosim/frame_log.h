@@ -9,6 +9,9 @@ namespace sv::radiosim {
 
 // "FE FE 08 00 03 FD": upper-case two-digit hex, single blanks.
 std::string HexText(std::span<const std::uint8_t> bytes);
+// "FA00145000000;" or "D\r": printable ASCII as it is, CR and LF as \r and \n, a backslash doubled,
+// other bytes as \xNN.
+std::string PrintableText(std::span<const std::uint8_t> bytes);
 
 // The --log file: one line per frame, "> " for received and "< " for sent, each written whole with one
 // write() so that a reader following the file never sees half a line.
@@ -19,7 +22,8 @@ class FrameLog {
   FrameLog& operator=(const FrameLog&) = delete;
   ~FrameLog();
 
-  bool Open(const std::string& path, std::string& error);
+  // `asText`: frames of a text protocol, logged with PrintableText instead of HexText.
+  bool Open(const std::string& path, bool asText, std::string& error);
   bool IsOpen() const { return fd_ >= 0; }
   void Received(std::span<const std::uint8_t> bytes) { Line("> ", bytes); }
   void Sent(std::span<const std::uint8_t> bytes) { Line("< ", bytes); }
@@ -27,6 +31,7 @@ class FrameLog {
  private:
   void Line(const char* direction, std::span<const std::uint8_t> bytes);
   int fd_ = -1;
+  bool asText_ = false;
 };
 
 }  // namespace sv::radiosim

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "radiosim/frame_log.h"
+#include "radiosim/memory_file.h"
 #include "radiosim/options.h"
 #include "radiosim/pacer.h"
 #include "radiosim/pty.h"
@@ -53,7 +54,7 @@ int Serve(const sv::radiosim::Options& options) {
     return 2;
   }
   FrameLog log;
-  if (!options.logPath.empty() && !log.Open(options.logPath, error)) {
+  if (!options.logPath.empty() && !log.Open(options.logPath, radio->protocol->IsText(), error)) {
     fmt::print(stderr, "radiosim: {}\n", error);
     return 1;
   }
@@ -69,7 +70,7 @@ int Serve(const sv::radiosim::Options& options) {
 
   const auto start = Clock::now();
   auto elapsed = [&] { return std::chrono::duration_cast<Elapsed>(Clock::now() - start); };
-  Simulator simulator(*radio->protocol, options.faults, options.echo);
+  Simulator simulator(*radio->protocol, radio->faults, options.echo);
   Pacer pacer(options.baud);
   Bytes unsent;  // due bytes the terminal has not taken yet (its buffer was full)
 
@@ -136,6 +137,11 @@ int Serve(const sv::radiosim::Options& options) {
     }
   }
   RemoveLink(pty->SlaveName(), options.link);
+  if (!options.memoryPath.empty() &&
+      !WriteMemoryFile(options.memoryPath, *radio->protocol, radio->state, error)) {
+    fmt::print(stderr, "radiosim: {}\n", error);
+    status = 1;
+  }
   return status;
 }
 

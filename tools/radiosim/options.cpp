@@ -11,6 +11,8 @@ constexpr int kLargestAddress = 0xEF;
 constexpr int kFastestBaud = 4'000'000;
 }  // namespace
 
+bool IsCivProtocol(const std::string& protocol) { return protocol == "icom" || protocol == "opto"; }
+
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
@@ -41,13 +43,18 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (name == "--no-echo") {
       if (!flag()) return false;
       options.echo = false;
+    } else if (name == "--transceive") {
+      if (!flag()) return false;
+      options.transceive = true;
     } else if (name == "--protocol") {
       const auto v = value();
       if (!v) return false;
       std::string lower;
       for (char c : *v) lower.push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
-      if (lower != "icom" && lower != "opto") {
-        error = fmt::format("--protocol {}: expected icom or opto", *v);
+      bool known = false;
+      for (const char* protocol : kProtocols) known = known || lower == protocol;
+      if (!known) {
+        error = fmt::format("--protocol {}: expected icom, opto, kenwood, aor3000 or aor8000", *v);
         return false;
       }
       options.protocol = lower;
@@ -120,6 +127,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       const auto v = value();
       if (!v) return false;
       options.logPath = *v;
+    } else if (name == "--memory") {
+      const auto v = value();
+      if (!v) return false;
+      if (v->empty()) {
+        error = "--memory needs a file";
+        return false;
+      }
+      options.memoryPath = *v;
     } else {
       error = fmt::format("unknown argument {}", args[i]);
       return false;
@@ -134,11 +149,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     error = "--link is required";
     return false;
   }
+  if (!IsCivProtocol(options.protocol)) {
+    const char* civOnly = options.transceive ? "--transceive"
+                          : !options.echo    ? "--no-echo"
+                          : options.faults.announce ? "--fault announce"
+                                                    : nullptr;
+    if (civOnly != nullptr) {
+      error = fmt::format("{} is for the CI-V protocols (icom, opto) only", civOnly);
+      return false;
+    }
+  }
   return true;
 }
 
 std::string UsageText() {
-  return R"(Usage: radiosim --protocol icom|opto --link PATH [options]
+  return R"(Usage: radiosim --protocol icom|opto|kenwood|aor3000|aor8000 --link PATH [options]
 
 Simulates a receiver on a pseudo-terminal. PATH becomes a symbolic link to the
 terminal (an existing link is replaced); the simulator answers there until
@@ -146,34 +171,54 @@ SIGTERM or SIGINT, then removes the link and exits 0. A line "radiosim ready: ..
 on standard output tells that the link is in place.
 
 Options:
-  --protocol icom|opto   the command set (CI-V; opto adds the 7F start command
-                         and the 15 squelch query)
+  --protocol NAME        the command set: icom, opto (CI-V; opto adds the 7F
+                         start command), kenwood (CAT, ";"), aor3000 (AR3000A,
+                         ">" prompt), aor8000 (AR8000 fields)
   --link PATH            the symbolic link to make
   --address N            CI-V address of the radio, decimal (default 8)
   --baud N               pace output at N baud, 10 bits a byte (0 or absent:
                          unpaced)
   --freq MHZ             VFO A (and B) at start (default 145.00000)
-  --mode NAME            mode at start: LSB USB AM CW FSK FM FMN FMW SSB
-                         (default FM)
+  --mode NAME            mode at start (default FM):
+                           icom, opto: LSB USB AM CW FSK FM FMN SSB WFM FMW
+                           kenwood:    LSB USB CW FM AM FSK CWR FSKR FMN FMW
+                           aor3000:    FM WFM AM LSB USB CW FMN NFM FMW
+                           aor8000:    WFM FM AM USB LSB CW FMW FMN NFM
   --range MIN:MAX        frequencies accepted, in MHz (default 0.1:1999.99999);
-                         others are refused with FA
+                         others are refused
   --signal MHZ:LEVEL[:ON_MS:OFF_MS]
-                         a signal on MHZ with strength LEVEL (0..12); with
-                         ON_MS:OFF_MS it is on for ON_MS then off for OFF_MS,
-                         repeating from the start; repeatable
+                         a signal on MHZ with strength LEVEL (0..12, S units);
+                         with ON_MS:OFF_MS it is on for ON_MS then off for
+                         OFF_MS, repeating from the start; repeatable. It
+                         opens the squelch and drives the signal reports
+                         (CI-V 15 01/15 02, Kenwood SM, AOR3000 Y, AOR8000 LM)
+  --memory FILE          the radio's memory channels: read at start, written
+                         back at exit (also on SIGTERM); one line per filled
+                         channel, CHANNEL,MHZ,MODE,ATT such as
+                         12,146.52000,FM,0 (channels 0..999, MODE a --mode
+                         name, ATT 0 or 1). A missing file is an empty memory.
+  --transceive           CI-V: announce each new frequency to all stations
+                         (FE FE 00 <address> 00 <frequency> FD)
   --fault KIND[:ARGS]    misbehave; repeatable:
                            silent:START_MS:LEN_MS  hear and answer nothing (no
                                                    echo either) in that window
-                           reject:CMD              FA to command byte CMD (hex)
+                           reject:CMD              refuse command CMD without
+                                                   carrying it out: CI-V command
+                                                   byte in hex (FA), kenwood two
+                                                   letters ("?;"), aor3000 the
+                                                   line's first letter, aor8000
+                                                   the line's first field ("?")
                            garbage:N               stray bytes before every Nth
                                                    reply
                            split[:PAUSE_MS]        each reply in two writes,
                                                    PAUSE_MS apart (default 20)
-                           announce                a frame between two other
-                                                   stations before each reply
+                           announce                CI-V: a frame between two
+                                                   other stations before each
+                                                   reply
   --log FILE             one line per frame: "> " received, "< " sent, then
-                         the bytes in hex ("> FE FE 08 00 03 FD")
-  --no-echo              do not echo the client's frames
+                         CI-V bytes in hex ("> FE FE 08 00 03 FD") or the text
+                         of the other protocols, CR and LF as \r and \n
+  --no-echo              CI-V: do not echo the client's frames
   --help                 this text
 )";
 }

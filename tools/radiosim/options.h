@@ -11,7 +11,7 @@
 namespace sv::radiosim {
 
 struct Options {
-  std::string protocol;  // "icom" or "opto"
+  std::string protocol;  // "icom", "opto", "kenwood", "aor3000" or "aor8000"
   std::string link;
   int address = 8;
   int baud = 0;                 // 0: unpaced
@@ -22,11 +22,17 @@ struct Options {
   std::vector<Signal> signals;
   Faults faults;
   std::string logPath;
+  std::string memoryPath;  // --memory: read at start, written back at exit
+  bool transceive = false;  // CI-V: announce each change of frequency
   bool echo = true;
   bool help = false;
 };
 
 // Parses the arguments after the program name. "--name value" and "--name=value" both work.
+// The protocols --protocol takes.
+inline constexpr const char* kProtocols[] = {"icom", "opto", "kenwood", "aor3000", "aor8000"};
+bool IsCivProtocol(const std::string& protocol);
+
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 
 std::string UsageText();

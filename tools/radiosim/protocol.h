@@ -41,8 +41,23 @@ class Protocol {
   // A well-formed frame between two other stations, which the client must skip.
   virtual Bytes StrayFrame() const = 0;
 
-  // The protocol's code for a mode name given on the command line (case-insensitive).
+  // The protocol's code for a mode name given on the command line or in the memory file
+  // (case-insensitive), and the name written back for a code.
   virtual std::optional<Mode> ModeNamed(std::string_view name) const = 0;
+  virtual std::string ModeName(const Mode& mode) const = 0;
+  // The names --mode takes, for messages.
+  virtual std::string ModeNames() const = 0;
+
+  // `--fault reject:CMD` spelled the way CommandOf spells it; nothing when CMD cannot be a command of
+  // this protocol.
+  virtual std::optional<std::string> CommandNamed(std::string_view text) const = 0;
+
+  // True for the text protocols: the frame log shows their frames as text rather than hex.
+  virtual bool IsText() const = 0;
+
+  // What the radio sends of its own accord after the last answer (CI-V transceive), each a frame of
+  // its own; taking them empties the list.
+  virtual std::vector<Bytes> TakeAnnouncements() { return {}; }
 };
 
 }  // namespace sv::radiosim

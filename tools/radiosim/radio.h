@@ -16,13 +16,15 @@ struct Radio {
   RadioState state;
   BandPlan band;
   std::unique_ptr<Protocol> protocol;
+  Faults faults;  // the options' faults, commands spelled as the protocol spells them
 
   Radio() = default;
   Radio(const Radio&) = delete;
   Radio& operator=(const Radio&) = delete;
 };
 
-// Builds the radio the options describe: protocol, address, start frequency and mode, range, signals.
+// Builds the radio the options describe: protocol, address, start frequency and mode, range, signals,
+// faults and the memory file's channels.
 std::unique_ptr<Radio> MakeRadio(const Options& options, std::string& error);
 
 }  // namespace sv::radiosim

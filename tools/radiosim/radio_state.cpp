@@ -4,6 +4,25 @@
 
 namespace sv::radiosim {
 
+void RadioState::SelectVfo(int vfo) {
+  selectedVfo = vfo == 0 ? 0 : 1;
+  memoryMode = false;
+}
+
+bool RadioState::ShowMemory(int channel) {
+  if (!ValidChannel(channel)) return false;
+  selectedChannel = channel;
+  const Vfo shown = Tuned();
+  memoryMode = true;
+  if (const auto& memory = MemoryAt(channel)) {
+    memoryWork = *memory;
+  } else {
+    memoryWork = shown;
+    memoryWork.freq = 0;
+  }
+  return true;
+}
+
 bool RadioState::WriteMemory() {
   if (!ValidChannel(selectedChannel) || Tuned().freq == 0) return false;
   memories[static_cast<std::size_t>(selectedChannel)] = Tuned();
@@ -12,6 +31,7 @@ bool RadioState::WriteMemory() {
 
 void RadioState::RecallMemory() {
   if (!ValidChannel(selectedChannel)) return;
+  memoryMode = false;
   const auto& memory = memories[static_cast<std::size_t>(selectedChannel)];
   if (memory) {
     Tuned() = *memory;
@@ -21,7 +41,9 @@ void RadioState::RecallMemory() {
 }
 
 void RadioState::ClearMemory() {
-  if (ValidChannel(selectedChannel)) memories[static_cast<std::size_t>(selectedChannel)].reset();
+  if (!ValidChannel(selectedChannel)) return;
+  memories[static_cast<std::size_t>(selectedChannel)].reset();
+  if (memoryMode) memoryWork.freq = 0;
 }
 
 std::optional<Freq> ParseMhz(std::string_view text) {

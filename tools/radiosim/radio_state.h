@@ -20,9 +20,13 @@ struct Mode {
   friend bool operator==(const Mode&, const Mode&) = default;
 };
 
+inline constexpr std::int32_t kDefaultStepHz = 12'500;
+
 struct Vfo {
   Freq freq = 0;
   Mode mode;
+  bool att = false;                     // attenuator on
+  std::int32_t stepHz = kDefaultStepHz;  // tuning step, reported by the AOR answers
   friend bool operator==(const Vfo&, const Vfo&) = default;
 };
 
@@ -37,21 +41,33 @@ struct RadioState {
   std::array<Vfo, 2> vfos{};
   int selectedVfo = 0;  // 0 = VFO A, 1 = VFO B
   int selectedChannel = 0;
+  // In memory mode the radio shows (and tunes) a working copy of the selected channel instead of a VFO.
+  bool memoryMode = false;
+  Vfo memoryWork{};
   std::array<std::optional<Memory>, kChannels> memories{};
   Freq minFreq = 10'000;       // 0.10000 MHz
   Freq maxFreq = 199'999'999;  // 1999.99999 MHz
 
-  Vfo& Tuned() { return vfos[static_cast<std::size_t>(selectedVfo)]; }
-  const Vfo& Tuned() const { return vfos[static_cast<std::size_t>(selectedVfo)]; }
+  Vfo& Tuned() { return memoryMode ? memoryWork : vfos[static_cast<std::size_t>(selectedVfo)]; }
+  const Vfo& Tuned() const { return memoryMode ? memoryWork : vfos[static_cast<std::size_t>(selectedVfo)]; }
   bool InRange(Freq f) const { return f >= minFreq && f <= maxFreq; }
   static bool ValidChannel(int channel) { return channel >= 0 && channel < kChannels; }
 
-  // Memory write: the tuned VFO into the selected channel. A blank VFO (frequency 0) cannot be stored.
+  // VFO mode on VFO A (0) or B (1).
+  void SelectVfo(int vfo);
+  // Memory mode on `channel`: its working copy is what the radio shows; an empty channel shows blank
+  // (frequency 0, the mode kept). Nothing for a channel outside 0..999.
+  bool ShowMemory(int channel);
+  // Memory write: what the radio shows into the selected channel. A blank (frequency 0) is not stored.
   bool WriteMemory();
-  // Memory to VFO: the selected channel into the tuned VFO; an empty channel leaves the VFO blank
-  // (frequency 0, the mode kept), so a read after it reports all zeros.
+  // Memory to VFO: the selected channel into the selected VFO, back in VFO mode; an empty channel leaves
+  // the VFO blank (frequency 0, the mode kept), so a read after it reports all zeros.
   void RecallMemory();
   void ClearMemory();
+  const std::optional<Memory>& MemoryAt(int channel) const {
+    return memories[static_cast<std::size_t>(channel)];
+  }
+  std::optional<Memory>& MemoryAt(int channel) { return memories[static_cast<std::size_t>(channel)]; }
 };
 
 // "145.6789" -> 14567890. Digits with an optional fraction; the nearest 10 Hz, a half going to the

@@ -23,7 +23,12 @@ std::vector<Exchange> Simulator::Receive(std::span<const std::uint8_t> bytes, El
     if (!command) continue;
     Bytes reply =
         faults_.Rejects(*command) ? protocol_.Rejection(received) : protocol_.Answer(received, now);
-    if (reply.empty()) continue;
+    // What the radio announces of its own accord follows the reply, each frame on its own.
+    auto announcements = protocol_.TakeAnnouncements();
+    if (reply.empty()) {
+      for (auto& frame : announcements) exchange.sent.push_back({frame, Elapsed{0}, frame});
+      continue;
+    }
     ++replies_;
     if (faults_.garbageEvery > 0 && replies_ % faults_.garbageEvery == 0) {
       const Bytes garbage = GarbageBytes();
@@ -40,6 +45,7 @@ std::vector<Exchange> Simulator::Receive(std::span<const std::uint8_t> bytes, El
     } else {
       exchange.sent.push_back({reply, Elapsed{0}, reply});
     }
+    for (auto& frame : announcements) exchange.sent.push_back({frame, Elapsed{0}, frame});
   }
   return exchanges;
 }

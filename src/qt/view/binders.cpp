@@ -22,7 +22,7 @@
 
 namespace sv::view {
 
-QString Decode(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+QString Decode(const std::string& text) { return QString::fromStdString(StoredTextToUtf8(text)); }
 std::string Encode(const QString& text) { return Utf8ToCp1252(text.toStdString()); }
 QString CssColor(Rgb c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b); }
 int Twips(const QWidget* w, int twips) { return twips * (w ? w->logicalDpiX() : 96) / 1440; }
@@ -196,6 +196,10 @@ void BindTextBox(TextBox& model, QLineEdit* edit) {
       const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
       model.SetSelection(start, static_cast<int>(edit->selectedText().size()));
     };
+    // A text held as UTF-8 is edited by the box itself and comes back whole (textEdited below):
+    // the model's key path works on single Windows-1252 bytes.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!enter && IsUtf8Beyond7Bit(model.Text())) return false;
     switch (key->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
@@ -222,7 +226,9 @@ void BindTextBox(TextBox& model, QLineEdit* edit) {
     return true;
   });
   // Pasting and cutting replace the text as a whole.
-  QObject::connect(edit, &QLineEdit::textEdited, edit, [&model](const QString& text) { model.UserEdit(Encode(text)); });
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [&model](const QString& text) {
+    model.UserEdit(IsUtf8Beyond7Bit(model.Text()) ? text.toStdString() : Encode(text));
+  });
 }
 
 void BindFrame(Frame& model, QGroupBox* box) {

@@ -15,7 +15,7 @@ namespace {
 // Twips to pixels at 96 dots per inch.
 int Px(int twips) { return twips * 96 / 1440; }
 
-QString Text(const std::string& stored) { return QString::fromStdString(Cp1252ToUtf8(stored)); }
+QString Text(const std::string& stored) { return QString::fromStdString(StoredTextToUtf8(stored)); }
 
 }  // namespace
 

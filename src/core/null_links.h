@@ -1,0 +1,100 @@
+#pragma once
+// What stands in for a layer the program has not been given: no windows, no radio, no engine, no
+// bulk transfer, no service database. Each does nothing and answers as an absent part would, so
+// no caller asks whether a link exists.
+
+#include <cstdint>
+#include <string>
+
+#include "core/display.h"
+#include "core/services.h"
+
+namespace sv {
+
+class NoDisplay : public Display {
+ public:
+  // The radio selector of no window shows the radio already selected.
+  explicit NoDisplay(const std::int16_t& curRadio) : curRadio_(curRadio) {}
+
+  void RefreshVfo() override {}
+  void ShowChannelDigits() override {}
+  void ShowStepDigits() override {}
+  void RewriteVfo() override {}
+  bool ModeListOpen() const override { return false; }
+  void RefreshMemoryPanel() override {}
+  void RefreshScanPanel() override {}
+  void RefreshSearchPanel() override {}
+  void SetMemScroll(int) override {}
+  void SetScanScroll(int) override {}
+  void SetSrchScroll(int) override {}
+  void ShowResumeCountdown(long) override {}
+  void ShowPriorityVisit(bool) override {}
+  void RefreshMeter() override {}
+  void SelectModeButton(RequestCode) override {}
+  void ShowCurrentBank(int) override {}
+  void EnableRadioControls(bool) override {}
+  void SetBankBox(int) override {}
+  void SetPriorityBox(int) override {}
+  void SetResumeBox(int) override {}
+  std::string MemoryButtonCaption() const override { return {}; }
+  void ClickMemoryButton() override {}
+  void SetPriorityChannelText(const std::string&) override {}
+  void FillModulationLists() override {}
+  void SetOptionBoxes() override {}
+  void ShowMemoryButtonCaption() override {}
+  void SetSpeedBar(int) override {}
+  void FillRadioSelector() override {}
+  void ShowSelectedRadio() override {}
+  int RadioSelectorIndex() const override { return curRadio_; }
+  void RegisterDigitFont() override {}
+  void RemoveDigitFont() override {}
+  void ShowSplash(bool) override {}
+  void ShowMainWindow() override {}
+  void ShowMessageLog() override {}
+  void MessageLogChanged() override {}
+  void CloseSecondaryWindows() override {}
+  void RedrawSpectrum() override {}
+  void DrawSpectrumReading() override {}
+
+ private:
+  const std::int16_t& curRadio_;
+};
+
+class NoRadio : public RadioLink {
+ public:
+  void TuneRadio() override {}
+  void RecallRadioChannel() override {}
+  void StoreRadioChannel() override {}
+  void ReadRadioState() override {}
+  void ReadRadioChannel() override {}
+  void ReadRadioSignal() override {}
+  void SelectRadioVfo() override {}
+  void OpenRadioPort() override {}
+  void ReceiveWait() override {}
+};
+
+class NoEngine : public EngineLink {
+ public:
+  void RunScan() override {}
+  void RunSearch() override {}
+  void HandleSignal() override {}
+  void SecondTick() override {}
+  void SelectMode(RequestCode) override {}
+  void EndHeldHits() override {}
+};
+
+class NoBulkTransfer : public BulkTransfer {
+ public:
+  bool Available() const override { return false; }
+  void LoadAllMemories() override {}
+  void SetAllMemories() override {}
+};
+
+class NoDatabase : public ServiceDatabase {
+ public:
+  // With no database the name is kept as it was given.
+  std::string LoadServiceDatabase(const std::string& fileName) override { return fileName; }
+  std::string LookupService(std::int32_t) const override { return {}; }
+};
+
+}  // namespace sv

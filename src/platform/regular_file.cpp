@@ -1,0 +1,99 @@
+#include "platform/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace sv {
+
+RegularFile::~RegularFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FileReadStatus RegularFile::Open(const std::filesystem::path& path) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  // O_NONBLOCK: a FIFO without a writer would otherwise hold the open until one comes.
+  // O_NOCTTY: a terminal named here must not become the program's controlling terminal.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return FileReadStatus::Failed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return FileReadStatus::NotRegular;
+  }
+  // Regular files never block; plain blocking reads keep the loops below simple.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  fd_ = fd;
+  device_ = static_cast<std::uint64_t>(st.st_dev);
+  inode_ = static_cast<std::uint64_t>(st.st_ino);
+  return FileReadStatus::Ok;
+}
+
+std::int64_t RegularFile::Size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+std::int64_t RegularFile::ReadAt(std::int64_t offset, void* buffer, std::size_t size) const {
+  if (fd_ < 0 || offset < 0) return -1;
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd_, static_cast<char*>(buffer) + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+namespace {
+FileText Refused(FileReadStatus status) {
+  FileText result;
+  result.status = status;
+  return result;
+}
+}  // namespace
+
+FileText ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                         const std::function<void()>& pause) {
+  RegularFile file;
+  FileText result;
+  result.status = file.Open(path);
+  if (result.status != FileReadStatus::Ok) return result;
+  result.device = file.device_;
+  result.inode = file.inode_;
+  const std::int64_t size = file.Size();
+  if (size < 0) return Refused(FileReadStatus::Failed);
+  if (static_cast<std::uint64_t>(size) > maxBytes) return Refused(FileReadStatus::TooLarge);
+
+  constexpr std::size_t kBlock = 1 << 20;
+  std::string text;
+  text.reserve(static_cast<std::size_t>(size));
+  std::string block(kBlock, '\0');
+  for (std::int64_t offset = 0;;) {
+    // A file that grows while it is read may not grow past the bound either.
+    const std::int64_t n = file.ReadAt(offset, block.data(), block.size());
+    if (n < 0) return Refused(FileReadStatus::Failed);
+    if (n == 0) break;
+    if (text.size() + static_cast<std::size_t>(n) > maxBytes) return Refused(FileReadStatus::TooLarge);
+    text.append(block, 0, static_cast<std::size_t>(n));
+    offset += n;
+    if (pause) pause();
+  }
+  result.text = std::move(text);
+  return result;
+}
+
+}  // namespace sv

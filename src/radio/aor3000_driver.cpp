@@ -1,0 +1,156 @@
+#include "radio/aor3000_driver.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "radio/reply_collector.h"
+#include "radio/text_fields.h"
+
+namespace sv {
+
+std::string Aor3000Mhz(std::int32_t freq) {
+  const std::int32_t f = std::clamp<std::int32_t>(freq, 0, kFreqMax);
+  std::string text = fmt::format(" {}", f / 100000);
+  std::string fraction = fmt::format("{:05d}", f % 100000);
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  if (!fraction.empty()) text += "." + fraction;
+  return text;
+}
+
+int Aor3000Driver::ChannelInBank() const { return std::clamp<int>(link_.app.CurChannel, 0, kChannelCount - 1) % 100; }
+
+std::string Aor3000Driver::BuildText(Op op) {
+  const App& app = link_.app;
+  std::string text;
+  switch (op) {
+    case Op::Tune:
+      text = std::string(app.CurAtt != kFalse ? "R " : "T ") + Aor3000Mhz(app.CurFreq) + " " +
+             Aor3000ModeLetters[static_cast<std::size_t>(app.CurMode < 10 ? app.CurMode : 0)];
+      break;
+    case Op::SelectBank: {
+      const int bank = std::clamp<int>(app.CurChannel, 0, kChannelCount - 1) / 100 + 1;
+      link_.state.Aor3000Bank = static_cast<std::int16_t>(bank);
+      text = fmt::format("{}X", bank);
+      break;
+    }
+    case Op::StoreChannel: text = fmt::format("{:02d}M", ChannelInBank()); break;
+    case Op::RecallChannel:
+    case Op::ReadChannel: text = fmt::format("{:02d}Z", ChannelInBank()); break;
+    case Op::ReadState: text = "D"; break;
+    case Op::ReadSignal: text = "Y"; break;
+    // The radio has no command that empties a channel; after the recall of code 3, storing
+    // with the channel's number and "E" (erase) is what this program sends for it.
+    case Op::ClearChannel: text = fmt::format("{:02d}E", ChannelInBank()); break;
+  }
+  return text + "\r";
+}
+
+bool Aor3000Driver::Aor3000Command(Op op) {
+  const std::string text = BuildText(op);
+  std::string& rx = link_.state.RxBuffer;
+  ReplyCollector collector(rx, '>');
+  link_.DropWaiting();
+  int sends = 0;
+  bool done = false;
+  bool due = true;
+  std::size_t taken = 0;
+  while (!done && taken <= kCommandByteBudget) {
+    if (due) {
+      if (sends == kAor3000Sends) break;
+      rx.clear();
+      if (!link_.port.Output(text)) break;
+      ++sends;
+    }
+    link_.ReceiveWait();
+    const std::size_t arrived = link_.CollectWaiting(collector);
+    taken += arrived;
+    due = arrived == 0;
+    if (const auto answer = collector.Next()) {
+      done = Decode(op, *answer);
+      due = false;
+    }
+  }
+  link_.NoteAnswer(done, "AOR3000 not responding..", "AOR3000 responding again..");
+  return done;
+}
+
+bool Aor3000Driver::Decode(Op op, const std::string& answer) {
+  switch (op) {
+    case Op::ReadChannel:
+    case Op::ReadState: return DecodeState(op, answer);
+    case Op::ReadSignal: return DecodeSignal(answer);
+    default: return true;  // the prompt alone completes a setting
+  }
+}
+
+bool Aor3000Driver::DecodeState(Op op, std::string answer) {
+  App& app = link_.app;
+  // A channel answer names its channel after "#". The state read asks for no channel, so its
+  // "#" (the radio showing a memory) is taken as it stands.
+  if (op == Op::ReadChannel && answer.starts_with("#") && LeadingDigits(Chars(answer, 2, 3)) != ChannelInBank())
+    answer = kAor3000EmptyChannel;
+  app.CurAtt = ToFlag(answer.find('W') != std::string::npos);
+  app.CurFreq = 0;
+  const std::size_t y = answer.find('Y');
+  if (y == std::string::npos) return false;
+  const std::string_view rest = TrimAnswerBlanks(std::string_view(answer).substr(y + 1));
+  const std::size_t blank = rest.find(' ');
+  if (blank == std::string_view::npos) return false;
+  app.CurFreq = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingDigits(rest.substr(0, blank)), kFreqMax + 1LL));
+  const std::size_t letter = rest.find_first_not_of(' ', blank);
+  // Trimmed at its end, the rest always has a character after its first blank.
+  const int index = std::abs(static_cast<unsigned char>(rest[letter]) - 79);
+  if (index > 9) {
+    app.CurMode = 0;
+    app.LogMessage("Rcvd Modulation out of radio range");
+  } else {
+    app.CurMode = static_cast<std::uint8_t>(index);
+  }
+  return true;
+}
+
+bool Aor3000Driver::DecodeSignal(const std::string& answer) {
+  App& app = link_.app;
+  if (answer.starts_with("%")) {
+    app.SignalLevel = 0;
+    return true;
+  }
+  if (answer.empty()) return false;
+  const int level = std::abs(static_cast<unsigned char>(answer[0]) - 64);
+  if (level > 12) return false;
+  app.SignalLevel = static_cast<std::uint8_t>(level);
+  return true;
+}
+
+bool Aor3000Driver::BankCheck() {
+  const int bank = std::clamp<int>(link_.app.CurChannel, 0, kChannelCount - 1) / 100 + 1;
+  if (bank == link_.state.Aor3000Bank) return true;
+  if (Aor3000Command(Op::SelectBank)) return true;
+  // Unconfirmed, the bank may not be the one selected: the next memory operation selects again.
+  link_.state.Aor3000Bank = -1;
+  return false;
+}
+
+// A memory operation in a bank that could not be selected would reach the same channel of
+// another bank: it is left out.
+bool Aor3000Driver::Recall() { return BankCheck() && Aor3000Command(Op::RecallChannel); }
+
+bool Aor3000Driver::ReadChannel() { return BankCheck() && Aor3000Command(Op::ReadChannel); }
+
+bool Aor3000Driver::Store() {
+  const App& app = link_.app;
+  if (!BankCheck()) return false;
+  if (app.CurFreq < 6) {
+    const bool recalled = Aor3000Command(Op::RecallChannel);
+    return Aor3000Command(Op::ClearChannel) && recalled;
+  }
+  // The store keeps what the radio is tuned to: tune it to this channel's values first, or a
+  // run of stores (Set All) would give every channel one frequency.
+  bool tuned = true;
+  if (app.CurMode != 0) tuned = Aor3000Command(Op::Tune);
+  return Aor3000Command(Op::StoreChannel) && tuned;
+}
+
+}  // namespace sv

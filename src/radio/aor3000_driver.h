@@ -1,0 +1,66 @@
+#pragma once
+// Radios of the AOR3000 protocol: short ASCII commands ended by a carriage return; the radio
+// ends every answer with the prompt ">". Memories lie in banks of 100, selected before any
+// memory operation in another bank than the one last selected.
+
+#include <array>
+#include <string>
+
+#include "radio/driver_link.h"
+#include "radio/radio_driver.h"
+
+namespace sv {
+
+// The mode letter sent for each modulation index; index 0 ("n/a") is never sent.
+inline constexpr std::array<const char*, 10> Aor3000ModeLetters = {"", "N", "N", "W", "A", "L", "U", "U", "C", "C"};
+// What the radio answers for a memory channel that holds nothing.
+inline constexpr const char* kAor3000EmptyChannel = "J 0 X  Z 000  Y 000000  Q";
+
+inline constexpr int kAor3000Sends = 3;
+
+class Aor3000Driver : public RadioDriver {
+ public:
+  explicit Aor3000Driver(DriverLink link) : link_(link) {}
+
+  enum class Op {
+    Tune = 0,
+    SelectBank = 1,
+    StoreChannel = 2,
+    RecallChannel = 3,
+    ReadChannel = 4,
+    ReadState = 5,
+    ReadSignal = 6,
+    ClearChannel = 7,
+  };
+
+  bool SelectVfo() override { return true; }  // one VFO
+  bool Recall() override;
+  bool Tune() override { return Aor3000Command(Op::Tune); }
+  bool Store() override;
+  bool ReadState() override { return Aor3000Command(Op::ReadState); }
+  bool ReadChannel() override;
+  bool ReadSignal() override { return Aor3000Command(Op::ReadSignal); }
+  bool HasSignalReport() const override { return true; }
+
+  // True when the command was completed by its answer.
+  bool Aor3000Command(Op op);
+  // The text sent for an operation in the current tuning state, carriage return included.
+  std::string BuildText(Op op);
+
+ private:
+  // Selects the bank of CurChannel unless it is the one selected last; false when the radio
+  // did not answer the selection.
+  bool BankCheck();
+  int ChannelInBank() const;
+  bool Decode(Op op, const std::string& answer);
+  bool DecodeState(Op op, std::string answer);
+  bool DecodeSignal(const std::string& answer);
+
+  DriverLink link_;
+};
+
+// CurFreq in megahertz as the radio reads it: a leading blank, a point only when there is a
+// fraction, no trailing zeros (" 145.6789", " 100", " 0.5").
+std::string Aor3000Mhz(std::int32_t freq);
+
+}  // namespace sv

@@ -1,0 +1,57 @@
+#pragma once
+// Radios of the AOR8000 protocol: two-letter fields separated by blanks, each command line ended
+// by a blank, CR and LF; the radio answers with fields of the same kind. Memories lie in 20
+// banks of 50, named by letters.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "radio/driver_link.h"
+#include "radio/radio_driver.h"
+
+namespace sv {
+
+// Capital and small letters name different banks.
+inline constexpr std::string_view Aor8000BankLetters = "AaBbCcDdEeFfGgHhIiJj";
+// The mode digit sent for each modulation index.
+inline constexpr std::array<char, 10> Aor8000ModeCodes = {'0', '0', '1', '0', '2', '4', '3', '0', '5', '0'};
+// The modulation index for each mode digit received.
+inline constexpr std::array<std::uint8_t, 10> Aor8000ModeFromCode = {1, 2, 4, 6, 5, 8, 0, 0, 0, 0};
+
+inline constexpr int kAor8000Sends = 3;
+// Extra waits after a memory write, which the radio takes a while to carry out.
+inline constexpr int kAor8000WriteWaits = 50;
+
+class Aor8000Driver : public RadioDriver {
+ public:
+  explicit Aor8000Driver(DriverLink link) : link_(link) {}
+
+  enum class Op { Tune = 0, StoreChannel = 2, RecallChannel = 3, ReadChannel = 4, ReadVfo = 5, ReadSignal = 6 };
+
+  bool SelectVfo() override { return Aor8000Command(Op::Tune); }
+  bool Recall() override { return Aor8000Command(Op::RecallChannel); }
+  bool Tune() override { return Aor8000Command(Op::Tune); }
+  bool Store() override { return Aor8000Command(Op::StoreChannel); }
+  bool ReadState() override { return Aor8000Command(Op::ReadVfo); }
+  bool ReadChannel() override { return Aor8000Command(Op::ReadChannel); }
+  bool ReadSignal() override { return Aor8000Command(Op::ReadSignal); }
+  bool HasSignalReport() const override { return true; }
+
+  // Settings are sent once and reported as answered; reads are true when a completing field
+  // was decoded.
+  bool Aor8000Command(Op op);
+  // The text sent for an operation in the current tuning state, blank, CR and LF included.
+  std::string BuildText(Op op) const;
+
+ private:
+  char BankLetter() const;
+  int ChannelInBank() const;
+  std::string MemoryWriteText() const;
+  // True when the field completes the command.
+  bool DecodeField(Op op, std::string_view field);
+
+  DriverLink link_;
+};
+
+}  // namespace sv

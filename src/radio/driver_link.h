@@ -1,0 +1,37 @@
+#pragma once
+// What every driver works with: the tuning state it turns into bytes and back, the port, the
+// link's own state and the receive wait; and the rule that logs one "not responding" and one
+// "responding again" per outage, in each protocol's own words.
+
+#include <string>
+#include <string_view>
+
+#include "core/app.h"
+#include "platform/serial_port.h"
+#include "radio/link_state.h"
+#include "radio/reply_collector.h"
+
+namespace sv {
+
+class DriverLink {
+ public:
+  DriverLink(App& app, CommPort& port, LinkState& state) : app(app), port(port), state(state) {}
+
+  App& app;
+  CommPort& port;
+  LinkState& state;
+
+  const RadioProfile& Radio() const { return app.SelectedRadio(); }
+  void ReceiveWait();
+  // Reads and drops whatever waits at the port.
+  void DropWaiting();
+  // Appends whatever waits at the port to `into`; the number of bytes taken.
+  std::size_t TakeWaiting(std::string& into);
+  // Hands whatever waits at the port to a text protocol's collector; the number of bytes taken.
+  std::size_t CollectWaiting(ReplyCollector& collector);
+  // After a command: logs `notResponding` when it went unanswered and the radio was not yet
+  // known to be silent, or `respondingAgain` when it was answered after an outage.
+  void NoteAnswer(bool answered, std::string_view notResponding, std::string_view respondingAgain);
+};
+
+}  // namespace sv

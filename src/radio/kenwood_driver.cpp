@@ -1,0 +1,155 @@
+#include "radio/kenwood_driver.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "platform/number_format.h"
+#include "radio/reply_collector.h"
+#include "radio/text_fields.h"
+
+namespace sv {
+
+namespace {
+
+std::string FreqDigits(std::int32_t freq) { return fmt::format("{:010d}", std::clamp<std::int32_t>(freq, 0, kFreqMax)); }
+
+const char* ModeCode(int mode) { return KenwoodModeCodes[static_cast<std::size_t>(mode >= 0 && mode < 10 ? mode : 0)]; }
+
+std::uint8_t ModeFromCode(char c) {
+  return c >= '0' && c <= '9' ? KenwoodModeFromCode[static_cast<std::size_t>(c - '0')] : 0;
+}
+
+}  // namespace
+
+std::string KenwoodDriver::ChannelDigits() const {
+  return fmt::format("{:03d}", std::clamp<int>(link_.app.CurChannel, 0, kChannelCount - 1));
+}
+
+void KenwoodDriver::SendAndDrop(const std::string& text) {
+  if (!link_.port.Output(text)) return;
+  link_.ReceiveWait();
+  link_.DropWaiting();
+}
+
+void KenwoodDriver::KenwoodSetAttenuator() { SendAndDrop(link_.app.CurAtt != kFalse ? "RA1;" : "RA0;"); }
+
+void KenwoodDriver::KenwoodSelectVfo() { SendAndDrop(link_.app.VfoSelect != kFalse ? "FN1;FR1;" : "FN0;FR0;"); }
+
+bool KenwoodDriver::SelectVfo() {
+  KenwoodSelectVfo();
+  return true;
+}
+
+bool KenwoodDriver::Tune() {
+  KenwoodSelectVfo();
+  KenwoodSetAttenuator();
+  return KenwoodTune();
+}
+
+bool KenwoodDriver::KenwoodTune() {
+  const App& app = link_.app;
+  return KenwoodSend(std::string(app.VfoSelect != kFalse ? "FB" : "FA") + FreqDigits(app.CurFreq) + "0;MD" +
+                     ModeCode(app.CurMode) + ";");
+}
+
+bool KenwoodDriver::KenwoodStoreChannel() {
+  const App& app = link_.app;
+  return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.CurFreq) + "0" + ModeCode(app.CurMode) + "00010;");
+}
+
+bool KenwoodDriver::KenwoodRecallChannel() {
+  SendAndDrop("FN2;;FR2;");
+  return KenwoodSend("MC" + ChannelDigits() + ";");
+}
+
+bool KenwoodDriver::KenwoodSend(const std::string& text) {
+  link_.DropWaiting();
+  for (int tries = 0; tries < kKenwoodTries; ++tries) {
+    if (!link_.port.Output(text)) return false;
+    link_.ReceiveWait();
+    if (link_.port.InBufferCount() <= 0) return true;  // silence is acceptance
+    const std::string answer = link_.port.Input();
+    if (answer.find_first_of("EO") != std::string::npos) {
+      link_.app.LogMessage("Kenwood data Overrun...");
+      link_.ReceiveWait();
+    }
+    if (answer.find('?') != std::string::npos) {
+      link_.app.LogMessage("Kenwood rejected cmd:" + text);
+      return true;
+    }
+  }
+  return true;
+}
+
+bool KenwoodDriver::KenwoodQuery(Query query) {
+  std::string command;
+  switch (query) {
+    case Query::State: command = "IF;"; break;
+    case Query::Channel: command = "MR0" + ChannelDigits() + ";"; break;
+    case Query::Signal: command = "SM;"; break;
+  }
+  link_.state.RxBuffer.clear();
+  ReplyCollector collector(link_.state.RxBuffer, ';');
+  bool decoded = false;
+  bool due = true;
+  int sends = 0;
+  std::size_t taken = 0;
+  // Only sends are counted: at line speed an answer comes in over many passes, and counting
+  // those would give up on a radio in the middle of its answer.
+  while (!decoded && taken <= kCommandByteBudget) {
+    if (due) {
+      if (sends == kKenwoodTries || !link_.port.Output(command)) break;
+      ++sends;
+    }
+    link_.ReceiveWait();
+    const std::size_t arrived = link_.CollectWaiting(collector);
+    taken += arrived;
+    due = arrived == 0;
+    while (const auto part = collector.Next()) {
+      if (DecodeAnswer(*part)) decoded = true;
+    }
+    if (!decoded) link_.ReceiveWait();
+  }
+  link_.NoteAnswer(decoded, "Kenwood not responding..", "Kenwood responding again..");
+  return decoded;
+}
+
+bool KenwoodDriver::DecodeAnswer(const std::string& part) {
+  App& app = link_.app;
+  const std::string_view text(part);
+  if (text.starts_with("IF")) {
+    app.CurFreq = HertzToFreq(LeadingDigits(Chars(text, 3, 13)));
+    const std::string_view mode = Chars(text, 30, 30);
+    app.CurMode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
+    return true;
+  }
+  if (text.starts_with("MR")) {
+    // An answer that names another channel than the one asked for is not this channel's:
+    // taking it would copy one channel's contents into another.
+    const std::string_view channel = Chars(text, 4, 6);
+    const bool numbered = channel.size() == 3 && std::all_of(channel.begin(), channel.end(), [](char c) {
+      return c >= '0' && c <= '9';
+    });
+    if (numbered && LeadingDigits(channel) != app.CurChannel) return false;
+    app.CurFreq = HertzToFreq(LeadingDigits(Chars(text, 7, 17)));
+    const std::string_view mode = Chars(text, 18, 18);
+    app.CurMode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
+    return true;
+  }
+  if (text.starts_with("SM")) {
+    const std::int64_t level = std::llabs(LeadingDigits(Chars(text, 3, 5)));
+    std::int64_t half = level / 2;
+    if (level % 2 != 0 && half % 2 != 0) ++half;  // one half goes to the even neighbour
+    app.SignalLevel = static_cast<std::uint8_t>(std::min<std::int64_t>(half, 11));
+    return true;
+  }
+  if (text.starts_with("O")) {
+    app.LogMessage(" overrun on Kenwood " + part + ";");
+    link_.ReceiveWait();
+  }
+  return false;  // "?" and anything else
+}
+
+}  // namespace sv

@@ -1,0 +1,87 @@
+// Load All and Set All in the whole program on the test radio: the buttons, the stop by another
+// mode button, the tuning state put back, and the frequency-file command that starts Load All.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "files/frequency_reader.h"
+#include "program_fixture.h"
+
+namespace sv {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+struct LoadAllTest : testing::ProgramTest {
+  // Started, in Manual on the test radio, tuned to 146.52 MHz on channel 7.
+  App& Start(int maxChan) {
+    App& app = ProgramTest::Start("[Radio0]\nMAXFREQ=100000000\nMINFREQ=0\nMAXCHAN=" + std::to_string(maxChan) + "\n");
+    app.RunRequestStep();  // the start-up tune
+    app.CurFreq = app.SavedFreq = 14652000;
+    app.CurMode = 4;
+    app.SavedMode = 4;
+    app.CurChannel = app.SavedChannel = 7;
+    return app;
+  }
+  OptionButton& ModeButton(int n) { return program->window.operations.ScanModeButton[static_cast<std::size_t>(n)]; }
+};
+
+TEST_F(LoadAllTest, ButtonLoadsAndPutsBackTheTuningState) {
+  App& app = Start(20);
+  ASSERT_TRUE(ModeButton(3).Enabled());
+  ASSERT_TRUE(ModeButton(4).Enabled());
+  ModeButton(3).Click();
+  EXPECT_EQ(app.Request, RequestCode::LoadAll);
+  app.RunRequestStep();
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Mode, n % 8 + 1) << n;
+  EXPECT_EQ(app.Channels[20].Mode, 1);
+  EXPECT_EQ(app.Channels[20].Freq, 0);
+  EXPECT_TRUE(Logged("Loading all memorys from radio")) << ::testing::PrintToString(app.MessageLines);
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.CurChannel, 7);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_TRUE(ModeButton(0).Value());
+}
+
+TEST_F(LoadAllTest, AnotherModeButtonStopsItAndTheWindowStaysLive) {
+  App& app = Start(999);
+  ModeButton(3).Click();
+  const auto clicked = host.Elapsed();
+  host.After(milliseconds{30}, [this] { ModeButton(0).Click(); });
+  app.RunRequestStep();
+  EXPECT_LT(host.Elapsed() - clicked, milliseconds{100});
+  EXPECT_TRUE(Logged("Entering Manual Mode"));
+  EXPECT_EQ(app.Channels[998].Freq, 0) << "stopped long before the end";
+  EXPECT_NE(app.Channels[0].Mode, 0);
+  EXPECT_EQ(app.CurChannel, 7);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+}
+
+TEST_F(LoadAllTest, SetAllOnTheTestRadioOnlyWalksTheChannels) {
+  App& app = Start(20);
+  app.Channels[3].Freq = 14000000;
+  ModeButton(4).Click();
+  app.RunRequestStep();
+  EXPECT_TRUE(Logged("storing all channels into the radio"));
+  EXPECT_EQ(app.Channels[3].Freq, 14000000);
+  EXPECT_EQ(app.CurChannel, 7);
+  EXPECT_EQ(app.CurFreq, 14652000);
+}
+
+TEST_F(LoadAllTest, LoadCommandInAFrequencyFileStartsLoadAll) {
+  App& app = Start(5);
+  const fs::path file = dir / "load.frq";
+  std::ofstream(file) << "LOAD\n";
+  ReadFrequencyFile(program->files, file.string());
+  EXPECT_EQ(app.Request, RequestCode::LoadAll);
+  app.RunRequestStep();
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Mode, n % 8 + 1) << n;
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "program_fixture.h"
+
+namespace sv {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::ProgramTest;
+
+TEST_F(ProgramTest, StartsInManualWithRadioOneAndTheTestRadio) {
+  App& app = Start();
+  EXPECT_EQ(app.CurRadio, 0);
+  EXPECT_EQ(app.SelectedProtocol(), Protocol::Local);
+  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
+  EXPECT_TRUE(program->window.window.Visible());
+  EXPECT_FALSE(program->window.about.window.Visible());
+  EXPECT_TRUE(host.Boxes().empty() || host.Boxes().front().title == "DB Read");
+}
+
+TEST_F(ProgramTest, ChannelZeroAndSearchBankZeroStartWithoutModulation) {
+  App& app = Start();
+  EXPECT_EQ(app.Channels[0].Mode, 0);
+  EXPECT_EQ(app.SearchBanks[0].Mode, 0);
+  for (int n = 1; n < kChannelCount; ++n) ASSERT_EQ(app.Channels[n].Mode, 1) << n;
+  for (int n = 1; n < kBankCount; ++n) ASSERT_EQ(app.SearchBanks[n].Mode, 1) << n;
+}
+
+TEST_F(ProgramTest, FirstPassCarriesOutTheStartUpTuneAndReturnsToManual) {
+  App& app = Start();
+  EXPECT_EQ(app.Request, RequestCode::Tune);
+  app.RunRequestStep();
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.CurFreq, 0);
+  EXPECT_EQ(app.CurMode, 0);
+  EXPECT_FALSE(Logged("Entering Manual Mode"));
+}
+
+TEST_F(ProgramTest, TuneDuringManualComesBackToManualQuietly) {
+  App& app = Start();
+  app.RunRequestStep();
+  app.PendingFreq = 14652000;
+  app.PendingMode = 1;
+  app.Request = RequestCode::Tune;
+  app.RunRequestStep();
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.SavedFreq, 14652000);
+  EXPECT_EQ(app.SavedMode, 1);
+  EXPECT_FALSE(Logged("Entering Manual Mode"));
+}
+
+TEST_F(ProgramTest, RecallCopiesTheChannelButNotTheSavedValues) {
+  App& app = Start();
+  app.RunRequestStep();
+  app.Channels[12] = MemoryChannel{};
+  app.Channels[12].Freq = 15110000;
+  app.Channels[12].Mode = 4;
+  app.Channels[12].Att = kTrue;
+  app.PendingChannel = 12;
+  app.Request = RequestCode::RecallChannel;
+  app.RunRequestStep();
+  EXPECT_EQ(app.CurChannel, 12);
+  EXPECT_EQ(app.CurFreq, 15110000);
+  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.CurAtt, kTrue);
+  EXPECT_EQ(app.SavedFreq, 0);  // a recall leaves the values Search resumes from alone
+  EXPECT_EQ(app.SavedMode, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+}
+
+TEST_F(ProgramTest, ChangingRadioDuringSearchEndsInManual) {
+  App& app = Start(
+      "[Radio1]\nNAME=Second\nPROTOCOL=0\n"
+      "[GLOBALS]\nRADIOSEL=0\n");
+  app.RunRequestStep();
+  program->window.operations.RadioSelCmb.Choose(1);  // the user picks radio 2
+  app.BaseMode = RequestCode::Search;
+  program->window.operations.ScanModeButton[2].Select();
+  app.Request = RequestCode::ChangeRadio;
+  app.RunRequestStep();
+  EXPECT_EQ(app.CurRadio, 1);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
+  EXPECT_TRUE(program->window.operations.ScanModeButton[0].Value());
+  EXPECT_TRUE(Logged("Entering Manual Mode"));
+}
+
+TEST_F(ProgramTest, UnknownRequestOnlyYields) {
+  App& app = Start();
+  app.RunRequestStep();
+  app.Request = static_cast<RequestCode>(42);
+  const auto yields = host.Yields();
+  const auto freq = app.CurFreq;
+  app.RunRequestStep();
+  EXPECT_EQ(app.Request, static_cast<RequestCode>(42));
+  EXPECT_EQ(host.Yields(), yields + 1);
+  EXPECT_EQ(app.CurFreq, freq);
+}
+
+TEST_F(ProgramTest, ExitWritesTheConfigurationAndEndsTheRun) {
+  App& app = Start();
+  app.RunRequestStep();
+  app.ResumeTime = 25;
+  bool saved = false;
+  app.afterConfigurationWritten = [&] { saved = fs::exists(dir / "SORVANTA.INI"); };
+  try {
+    app.ExitProgram();
+    FAIL() << "the exit sequence returned";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.status, 0);
+  }
+  EXPECT_TRUE(saved);
+  std::ifstream in(dir / "SORVANTA.INI");
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("RSMTIME=25"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ClosingTheMainWindowMidScanRunsTheExit) {
+  App& app = Start();
+  app.RunRequestStep();
+  host.After(std::chrono::milliseconds{50}, [&] { program->window.window.UserClose(); });
+  app.Request = RequestCode::Scan;
+  app.BaseMode = RequestCode::Scan;
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 100000; ++i) app.RunRequestStep();
+      },
+      ProgramEnded);
+  EXPECT_TRUE(fs::exists(dir / "SORVANTA.INI"));
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,60 @@
+// A configuration that is damaged or holds what cannot be written as it is.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/app.h"
+#include "platform/profile.h"
+#include "platform/test_host.h"
+
+namespace sv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ConfigurationLimitsTest : ::testing::Test {
+  TestHost host;
+  App app{host};
+  fs::path dir;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("sv_config_limits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    app.IniPath = dir / "SORVANTA.INI";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string ReadIni() const {
+    std::ifstream in(app.IniPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+};
+
+TEST_F(ConfigurationLimitsTest, OversizedFileGivesTheDefaultsAndSaysSo) {
+  std::ofstream(app.IniPath, std::ios::binary) << "[GLOBALS]\nRSMTIME=500\nRADIOSEL=3\n;"
+                                               << std::string(kMaxProfileBytes, 'x') << "\n";
+  app.ReadConfiguration();
+  EXPECT_EQ(app.ResumeTime, 10);
+  EXPECT_EQ(app.CurRadio, 0);
+  const std::string& line = app.MessageLines[0];
+  EXPECT_NE(line.find(":Configuration " + app.IniPath.string() + " is larger than 4 MiB: default settings used"),
+            std::string::npos)
+      << line;
+}
+
+TEST_F(ConfigurationLimitsTest, RadioNameWithALineBreakIsWrittenWithoutIt) {
+  app.Radios[2].Name = RadioProfile::PadName("Lab\rRX\n2");
+  app.WriteConfiguration();
+  EXPECT_FALSE(app.ConfigurationWriteFailed);
+  EXPECT_NE(ReadIni().find("\nNAME=LabRX2" + std::string(12, ' ') + "\n"), std::string::npos) << ReadIni();
+  app.ReadConfiguration();
+  EXPECT_EQ(app.Radios[2].Name, RadioProfile::PadName("LabRX2"));
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "core/app.h"
+#include "platform/test_host.h"
+
+namespace sv {
+namespace {
+
+struct StoreTest : ::testing::Test {
+  TestHost host;
+  App app{host};
+};
+
+TEST_F(StoreTest, ClearChannelResetsEverythingButSignalAndWritten) {
+  MemoryChannel& ch = app.Channels[5];
+  ch.Freq = 14652000;
+  ch.Mode = 4;
+  ch.Valid = ch.Delay = ch.Att = ch.Resume = ch.AuxOn = kTrue;
+  ch.Count = 3;
+  ch.Time = 77;
+  ch.Signal = 9;
+  ch.TimeStamp = host.Now();
+  ch.Service = "Marine";
+  ch.Aux = 4;
+  ch.Written = kTrue;
+
+  app.ClearChannel(5);
+
+  EXPECT_EQ(ch.Freq, 0);
+  EXPECT_EQ(ch.Mode, 1);
+  EXPECT_EQ(ch.Valid, kFalse);
+  EXPECT_EQ(ch.Delay, kFalse);
+  EXPECT_EQ(ch.Att, kFalse);
+  EXPECT_EQ(ch.Resume, kFalse);
+  EXPECT_EQ(ch.AuxOn, kFalse);
+  EXPECT_EQ(ch.Count, 0);
+  EXPECT_EQ(ch.Time, 0);
+  EXPECT_FALSE(ch.TimeStamp.has_value());
+  EXPECT_EQ(ch.Service, "");
+  EXPECT_EQ(ch.Aux, 0);
+  EXPECT_EQ(ch.Signal, 9);
+  EXPECT_EQ(ch.Written, kTrue);
+}
+
+TEST_F(StoreTest, ClearedSearchBankMadeValidHasFmAndZeroRange) {
+  SearchBank& b = app.SearchBanks[7];
+  b = {kTrue, 100, 200, 5, 4, "Air", kTrue};
+  app.ClearSearchBank(7);
+  b.Valid = kTrue;
+  EXPECT_EQ(b.StartFreq, 0);
+  EXPECT_EQ(b.StopFreq, 0);
+  EXPECT_EQ(b.Step, 0);
+  EXPECT_EQ(b.Mode, 1);
+  EXPECT_EQ(b.Service, "");
+  EXPECT_EQ(b.Written, kTrue);
+
+  ScanBank& s = app.ScanBanks[3];
+  s = {kTrue, 10, 5, "Fire", kTrue};
+  app.ClearScanBank(3);
+  EXPECT_EQ(s.Valid, kFalse);
+  EXPECT_EQ(s.Start, 0);
+  EXPECT_EQ(s.Stop, 0);
+  EXPECT_EQ(s.Service, "");
+  EXPECT_EQ(s.Written, kTrue);
+}
+
+TEST_F(StoreTest, ClearAllTouchesOnlyTheStoreAndSwitchesToManual) {
+  app.Channels[999].Freq = 1;
+  app.ScanBanks[99].Valid = kTrue;
+  app.SearchBanks[0].Step = 5;
+  app.Radios[2].Name = RadioProfile::PadName("Scanner");
+  app.ResumeTime = 33;
+  app.PriorityOn = kTrue;
+  app.Request = RequestCode::Search;
+  app.CurFreq = 5000;
+
+  app.ClearAll();
+
+  EXPECT_EQ(app.Channels[999].Freq, 0);
+  EXPECT_EQ(app.ScanBanks[99].Valid, kFalse);
+  EXPECT_EQ(app.SearchBanks[0].Step, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Radios[2].Name, RadioProfile::PadName("Scanner"));
+  EXPECT_EQ(app.ResumeTime, 33);
+  EXPECT_EQ(app.PriorityOn, kTrue);
+  EXPECT_EQ(app.CurFreq, 5000);
+}
+
+TEST_F(StoreTest, ResetTuningStateZeroesTheTuningAndKeepsTheStore) {
+  app.BaseMode = RequestCode::Search;
+  app.SavedFreq = app.PendingFreq = app.CurFreq = 123;
+  app.SavedChannel = app.PendingChannel = app.CurChannel = 7;
+  app.StepValue = 500;
+  app.CurAtt = kTrue;
+  app.AfterFileRequest = RequestCode::LoadAll;
+  app.Channels[1].Freq = 42;
+  app.ResetTuningState();
+  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
+  EXPECT_EQ(app.SavedFreq, 0);
+  EXPECT_EQ(app.PendingFreq, 0);
+  EXPECT_EQ(app.CurFreq, 0);
+  EXPECT_EQ(app.CurChannel, 0);
+  EXPECT_EQ(app.SavedChannel, 0);
+  EXPECT_EQ(app.PendingChannel, 0);
+  EXPECT_EQ(app.StepValue, 1);
+  EXPECT_EQ(app.CurAtt, kFalse);
+  EXPECT_EQ(app.AfterFileRequest, RequestCode::Manual);
+  EXPECT_EQ(app.Channels[1].Freq, 42);
+}
+
+TEST_F(StoreTest, WrapRule) {
+  const struct {
+    std::int64_t in;
+    std::int32_t out;
+  } cases[] = {{1000000000, 0}, {-1, 999999999}, {999999999, 999999999}, {0, 0}, {999999990 + 10, 0}};
+  for (const auto& c : cases) EXPECT_EQ(app.WrapFreq(c.in), c.out) << c.in;
+}
+
+TEST_F(StoreTest, FixedTables) {
+  EXPECT_STREQ(ModeNames[1], "FM ");
+  EXPECT_STREQ(ModeNames[8], "CW ");
+  EXPECT_STREQ(BaudRates[4], " 9600");
+  EXPECT_STREQ(BaudRates[5], "19200");
+  EXPECT_STREQ(ProtocolNames[5], "OPTO");
+  EXPECT_EQ(SpectrumSpans[12], 5000);
+  EXPECT_STREQ(ModeName(200), "n/a");
+}
+
+TEST_F(StoreTest, SignalOffBranches) {
+  // A threshold set: only the threshold goes.
+  app.SignalThreshold = 3;
+  app.SignalLevel = 7;
+  app.Radios[0].Protocol = Protocol::Icom;
+  app.SignalOff();
+  EXPECT_EQ(app.SignalThreshold, 0);
+  EXPECT_EQ(app.SignalLevel, 7);
+  EXPECT_EQ(app.SkipSignal, kFalse);
+  // Then the signal: a real radio skips the rest of the signal.
+  app.SignalOff();
+  EXPECT_EQ(app.SignalLevel, 0);
+  EXPECT_EQ(app.SkipSignal, kTrue);
+  // No signal: nothing to skip.
+  app.SignalOff();
+  EXPECT_EQ(app.SkipSignal, kFalse);
+  // The test radio never skips.
+  app.Radios[0].Protocol = Protocol::Local;
+  app.SignalLevel = 4;
+  app.SignalOff();
+  EXPECT_EQ(app.SignalLevel, 0);
+  EXPECT_EQ(app.SkipSignal, kFalse);
+}
+
+}  // namespace
+}  // namespace sv

@@ -1,0 +1,160 @@
+// The AOR3000 driver byte for byte against a scripted radio on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include "radio_fixture.h"
+#include "scripted_radios.h"
+
+namespace sv::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+class Aor3000DriverTest : public RadioTest {
+ protected:
+  Aor3000DriverTest() {
+    Use(Protocol::Aor3000);
+    Open();
+  }
+  // Every command answered by the bare prompt.
+  void PromptOnly() {
+    port.OnWrite([this](const std::string&) { port.Deliver(">", milliseconds{2}); });
+  }
+};
+
+TEST_F(Aor3000DriverTest, MegahertzTextHasNoTrailingZeros) {
+  const std::pair<std::int32_t, const char*> cases[] = {
+      {14567890, " 145.6789"}, {10000000, " 100"}, {50000, " 0.5"}, {1, " 0.00001"}, {99999999, " 999.99999"}};
+  for (const auto& [freq, text] : cases) EXPECT_EQ(Aor3000Mhz(freq), text) << freq;
+}
+
+TEST_F(Aor3000DriverTest, OperationsSendTheirTexts) {
+  PromptOnly();
+  struct Case {
+    const char* name;
+    std::int32_t freq;
+    std::uint8_t mode;
+    Flag att;
+    std::int16_t channel;
+    std::function<void(RadioDispatch&)> run;
+    std::vector<std::string> writes;
+  };
+  const Case cases[] = {
+      {"tune", 14567890, 1, kFalse, 0, [](RadioDispatch& r) { r.TuneRadio(); }, {"T  145.6789 N\r"}},
+      {"tune with attenuator", 10000000, 4, kTrue, 0, [](RadioDispatch& r) { r.TuneRadio(); }, {"R  100 A\r"}},
+      {"recall in a new bank", 0, 0, kFalse, 245, [](RadioDispatch& r) { r.RecallRadioChannel(); }, {"3X\r", "45Z\r"}},
+      {"recall in the same bank", 0, 0, kFalse, 299, [](RadioDispatch& r) { r.RecallRadioChannel(); }, {"99Z\r"}},
+      {"channel 100 is bank 2, 00", 0, 0, kFalse, 100, [](RadioDispatch& r) { r.RecallRadioChannel(); }, {"2X\r", "00Z\r"}},
+      {"channel 99 is bank 1, 99", 0, 0, kFalse, 99, [](RadioDispatch& r) { r.RecallRadioChannel(); }, {"1X\r", "99Z\r"}},
+      {"store tunes first", 14652000, 6, kFalse, 12, [](RadioDispatch& r) { r.StoreRadioChannel(); },
+       {"T  146.52 U\r", "12M\r"}},
+      {"store of an empty channel clears it", 5, 1, kFalse, 13, [](RadioDispatch& r) { r.StoreRadioChannel(); },
+       {"13Z\r", "13E\r"}},
+      {"select VFO sends nothing", 0, 0, kFalse, 13, [](RadioDispatch& r) { r.SelectRadioVfo(); }, {}},
+  };
+  for (const auto& c : cases) {
+    app.CurFreq = c.freq;
+    app.CurMode = c.mode;
+    app.CurAtt = c.att;
+    app.CurChannel = c.channel;
+    port.ClearWrites();
+    c.run(radio);
+    EXPECT_EQ(port.Writes(), c.writes) << c.name;
+  }
+  EXPECT_EQ(log, std::vector<std::string>{}) << "the prompt completes every setting";
+}
+
+TEST_F(Aor3000DriverTest, StateAnswersAreDecoded) {
+  struct Case {
+    const char* answer;
+    std::int32_t freq;
+    int mode;
+    Flag att;
+    bool done;
+  };
+  const Case cases[] = {
+      {"J 0 X  Z 050  Y 14567890  P", 14567890, 1, kFalse, true},
+      {"J 0 XW Z 050  Y 00050000  S", 50000, 4, kTrue, true},
+      {"J 0 X  Z 050  Y 14567890  N", 14567890, 1, kFalse, true},  // below "O" counts down
+      {"#07 J 0 X  Z 050  Y 14567890  R", 14567890, 3, kFalse, true},  // no channel asked for
+      {"J 0 X  Z 050  Y 14567890", 0, 9, kFalse, false},              // no blank after the number
+      {"J 0 X  Z 050", 0, 9, kFalse, false},                          // no "Y"
+  };
+  for (const auto& c : cases) {
+    port.When("D\r", std::string(c.answer) + ">", milliseconds{2}, 1);
+    app.CurMode = 9;
+    EXPECT_EQ(radio.Driver().ReadState(), c.done) << c.answer;
+    EXPECT_EQ(app.CurFreq, c.freq) << c.answer;
+    EXPECT_EQ(app.CurMode, c.mode) << c.answer;
+    EXPECT_EQ(app.CurAtt, c.att) << c.answer;
+  }
+}
+
+TEST_F(Aor3000DriverTest, ModeLetterOutOfRangeIsLogged) {
+  port.When("D\r", "J 0 X  Z 050  Y 14567890  a>", milliseconds{2});
+  radio.ReadRadioState();
+  EXPECT_EQ(app.CurMode, 0);
+  EXPECT_EQ(log, std::vector<std::string>{"Rcvd Modulation out of radio range"});
+}
+
+TEST_F(Aor3000DriverTest, ChannelAnswerForAnotherChannelReadsAsEmpty) {
+  Aor3000Radio r(port);
+  r.memory[5] = SimChannel{146520000, 'N', false};
+  app.CurChannel = 5;
+  EXPECT_TRUE(radio.ReadChannel());
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.CurMode, 1);
+
+  port.When("06Z\r", "#07 J 0 X  Z 050  Y 14652000  P>", milliseconds{1});
+  app.CurChannel = 6;
+  EXPECT_TRUE(radio.ReadChannel());
+  EXPECT_EQ(app.CurFreq, 0);
+  EXPECT_EQ(app.CurMode, 2);
+  EXPECT_EQ(app.CurAtt, kFalse);
+}
+
+TEST_F(Aor3000DriverTest, SignalAnswers) {
+  const std::pair<const char*, int> cases[] = {{"%>", 0}, {"@>", 0}, {"A>", 1}, {"I>", 9}, {"L>", 12}};
+  for (const auto& [answer, level] : cases) {
+    port.When("Y\r", answer, milliseconds{2}, 1);
+    app.SignalLevel = 5;
+    EXPECT_TRUE(radio.Driver().ReadSignal()) << answer;
+    EXPECT_EQ(app.SignalLevel, level) << answer;
+  }
+  // An empty answer, or a letter beyond the scale, waits for more and then sends again.
+  port.When("Y\r", "M>", milliseconds{2}, 1);
+  port.When("Y\r", ">", milliseconds{2}, 1);
+  port.When("Y\r", "C>", milliseconds{2}, 1);
+  port.ClearWrites();
+  EXPECT_TRUE(radio.Driver().ReadSignal());
+  EXPECT_EQ(app.SignalLevel, 3);
+  EXPECT_EQ(port.Writes().size(), 3u);
+}
+
+TEST_F(Aor3000DriverTest, AnswerSplitOverReadsIsCollectedAndTheRestKept) {
+  port.OnWrite([this](const std::string&) {
+    port.Deliver("J 0 X  Z 050  Y 146", milliseconds{2});
+    port.Deliver("52000  P>tail", milliseconds{5});
+  });
+  EXPECT_TRUE(radio.Driver().ReadState());
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(radio.Link().RxBuffer, "tail");
+  EXPECT_EQ(port.Writes().size(), 1u);
+}
+
+TEST_F(Aor3000DriverTest, BankIsSelectedAgainWhenItsSelectionWentUnanswered) {
+  app.CurChannel = 150;
+  radio.RecallRadioChannel();
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"2X\r", "2X\r", "2X\r"}));
+  EXPECT_EQ(radio.Link().Aor3000Bank, -1);
+  EXPECT_EQ(log, std::vector<std::string>{"AOR3000 not responding.."});
+  PromptOnly();
+  port.ClearWrites();
+  radio.RecallRadioChannel();
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"2X\r", "50Z\r"}));
+  EXPECT_EQ(radio.Link().Aor3000Bank, 2);
+  EXPECT_EQ(log.back(), "AOR3000 responding again..");
+}
+
+}  // namespace
+}  // namespace sv::testing

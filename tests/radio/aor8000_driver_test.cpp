@@ -1,0 +1,138 @@
+// The AOR8000 driver byte for byte against a scripted radio on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include "radio_fixture.h"
+#include "scripted_radios.h"
+
+namespace sv::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+class Aor8000DriverTest : public RadioTest {
+ protected:
+  Aor8000DriverTest() {
+    Use(Protocol::Aor8000);
+    Open();
+  }
+};
+
+TEST_F(Aor8000DriverTest, OperationsSendTheirTexts) {
+  struct Case {
+    const char* name;
+    std::int32_t freq;
+    std::uint8_t mode;
+    Flag att;
+    Flag vfo;
+    std::int16_t channel;
+    std::function<void(RadioDispatch&)> run;
+    std::vector<std::string> writes;
+  };
+  app.StepValue = 1250;
+  app.Channels[5].Valid = kTrue;
+  app.Channels[5].Service = "AIRPORT TOWER";
+  app.Channels[999].Service = "FD";
+  const Case cases[] = {
+      {"tune A", 14567890, 1, kFalse, kFalse, 0, [](RadioDispatch& r) { r.TuneRadio(); },
+       {"VA0145678900 ST000012 AU0 MD0 AT0 \r\n"}},
+      {"select B tunes B", 14567890, 8, kTrue, kTrue, 0, [](RadioDispatch& r) { r.SelectRadioVfo(); },
+       {"VB0145678900 ST000012 AU0 MD5 AT1 \r\n"}},
+      {"store", 14567890, 1, kFalse, kFalse, 5, [](RadioDispatch& r) { r.StoreRadioChannel(); },
+       {"MXA05 MP1 RF0145678900 ST000050 MD0 AT0 TMAIRPORT \r\n"}},
+      {"store pads the service", 14567890, 6, kTrue, kFalse, 999, [](RadioDispatch& r) { r.StoreRadioChannel(); },
+       {"MXj49 MP0 RF0145678900 ST000050 MD3 AT1 TMFD      \r\n"}},
+      {"store of an empty channel", 0, 4, kFalse, kFalse, 50, [](RadioDispatch& r) { r.StoreRadioChannel(); },
+       {"MXa00 MP0 RF0000100000 ST000050 MD0 AT0 \r\n    MQ \r\n"}},
+      {"recall", 0, 0, kFalse, kFalse, 50, [](RadioDispatch& r) { r.RecallRadioChannel(); }, {"MRa00 \r\n"}},
+  };
+  for (const auto& c : cases) {
+    app.CurFreq = c.freq;
+    app.CurMode = c.mode;
+    app.CurAtt = c.att;
+    app.VfoSelect = c.vfo;
+    app.CurChannel = c.channel;
+    port.ClearWrites();
+    c.run(radio);
+    EXPECT_EQ(port.Writes(), c.writes) << c.name;
+  }
+  EXPECT_TRUE(log.empty()) << "settings are neither checked nor reported";
+}
+
+TEST_F(Aor8000DriverTest, ReadsAreSentAgainUntilAnswered) {
+  app.VfoSelect = kTrue;
+  radio.ReadRadioState();
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>(3, "VB  \r\n")));
+  EXPECT_EQ(log, std::vector<std::string>{"AOR8000 not responding.."});
+}
+
+TEST_F(Aor8000DriverTest, FieldsAreDecoded) {
+  struct Case {
+    const char* name;
+    const char* answer;
+    std::int32_t freq;
+    int mode;
+    Flag att;
+  };
+  const Case cases[] = {
+      {"VFO", "VA0145678909 ST000050 AU0 MD3 AT1 \r\n", 14567890, 6, kTrue},
+      // The end of the line before is no part of the field after it.
+      {"CR LF before a field", "\r\nVA0145678900 ST000050 AU0 MD2 \r\nAT0 \r\n", 14567890, 4, kFalse},
+  };
+  for (const auto& c : cases) {
+    port.When("VA \r\n", c.answer, milliseconds{2}, 1);
+    app.CurMode = 7;
+    radio.ReadRadioState();
+    EXPECT_EQ(app.CurFreq, c.freq) << c.name;
+    EXPECT_EQ(app.CurMode, c.mode) << c.name;
+    EXPECT_EQ(app.CurAtt, c.att) << c.name;
+  }
+}
+
+TEST_F(Aor8000DriverTest, ChannelReads) {
+  Aor8000Radio r(port);
+  r.memory[51] = SimChannel{146520000, 2, true};
+  app.CurChannel = 51;
+  EXPECT_TRUE(radio.ReadChannel());
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.CurAtt, kTrue);
+
+  app.CurChannel = 52;  // empty: "---"
+  EXPECT_TRUE(radio.ReadChannel());
+  EXPECT_EQ(app.CurFreq, 0);
+  EXPECT_EQ(app.CurMode, 0);
+
+  // Bank "A" answering where "a" was asked is another channel.
+  r.silent = true;
+  port.When("MRa03 \r\n", "MXA03 MP0 RF0146520000 ST000050 MD0 AT0 TM        \r\n", milliseconds{2});
+  app.CurChannel = 53;
+  EXPECT_TRUE(radio.ReadChannel());
+  EXPECT_EQ(app.CurFreq, 0);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Aor8000DriverTest, LevelIsAThirdOfTheHexValue) {
+  const std::pair<const char*, int> cases[] = {{"LM00 \r\n", 1}, {"LM1E \r\n", 11}, {"LM7F \r\n", 13},
+                                               {"LM80 \r\n", 0}, {"LMFF \r\n", 0}};
+  for (const auto& [answer, level] : cases) {
+    port.When("LM \r\n", answer, milliseconds{2}, 1);
+    app.SignalLevel = 5;
+    EXPECT_TRUE(radio.Driver().ReadSignal()) << answer;
+    EXPECT_EQ(app.SignalLevel, level) << answer;
+  }
+}
+
+TEST_F(Aor8000DriverTest, MemoryWriteWaitsForTheRadio) {
+  app.Radios[0].Timeout = 30;
+  app.CurFreq = 14652000;
+  app.CurMode = 1;
+  const auto start = host.Elapsed();
+  radio.StoreRadioChannel();
+  // One wait and fifty more, each ended by the time-out of a silent radio.
+  EXPECT_GE(host.Elapsed() - start, milliseconds{51 * 30});
+  EXPECT_EQ(port.Writes().size(), 1u);
+}
+
+}  // namespace
+}  // namespace sv::testing

@@ -1,0 +1,173 @@
+// Load All and Set All over every protocol against scripted radios that keep a memory.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "radio/bulk_memory.h"
+#include "radio_fixture.h"
+#include "scripted_radios.h"
+
+namespace sv::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+// A protocol, three modulations it tells apart, and its radio's own codes for them.
+struct BulkCase {
+  const char* name;
+  Protocol protocol;
+  std::array<std::uint8_t, 3> modes;
+  std::array<int, 3> codes;
+  const char* notResponding;
+};
+
+class BulkTest : public RadioTest, public ::testing::WithParamInterface<BulkCase> {
+ protected:
+  BulkTest() {
+    app.SetBulk(bulk);
+    Use(GetParam().protocol);
+    app.Radios[0].MinChan = 95;
+    app.Radios[0].MaxChan = 105;
+    Open();
+    switch (GetParam().protocol) {
+      case Protocol::Kenwood: sim = std::make_unique<KenwoodRadio>(port); break;
+      case Protocol::Aor3000: sim = std::make_unique<Aor3000Radio>(port); break;
+      case Protocol::Aor8000: sim = std::make_unique<Aor8000Radio>(port); break;
+      default: sim = std::make_unique<CivRadio>(port, 8); break;
+    }
+  }
+
+  // Channel n of the radio: 14x.xxx MHz in one of three modes; every fourth one empty.
+  static bool Filled(int n) { return n % 4 != 0; }
+  static std::int32_t FreqOf(int n) { return 14000000 + n * 1250; }
+  std::uint8_t ModeOf(int n) const { return GetParam().modes[static_cast<std::size_t>(n % 3)]; }
+  int CodeOf(int n) const { return GetParam().codes[static_cast<std::size_t>(n % 3)]; }
+
+  BulkMemory bulk{app, radio};
+  std::unique_ptr<TextRadio> sim;
+};
+
+TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
+  for (int n = 95; n < 105; ++n)
+    if (Filled(n)) sim->memory[static_cast<std::size_t>(n)] = SimChannel{FreqOf(n) * 10LL, CodeOf(n), false};
+  app.Channels[105].Freq = 12345;
+  app.Channels[97].Service = "gone after the load";
+  app.MemPanelChannel = 7;
+  app.Request = RequestCode::LoadAll;
+  bulk.LoadAllMemories();
+  for (int n = 95; n < 105; ++n) {
+    const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(n)];
+    EXPECT_EQ(ch.Freq, Filled(n) ? FreqOf(n) : 0) << n;
+    EXPECT_EQ(ch.Valid, ToFlag(Filled(n))) << n;
+    if (Filled(n)) EXPECT_EQ(ch.Mode, ModeOf(n)) << n;
+  }
+  EXPECT_TRUE(app.Channels[97].Service.empty());
+  EXPECT_EQ(app.Channels[105].Freq, 12345) << "MaxChan itself is not transferred";
+  EXPECT_EQ(log, std::vector<std::string>{"Loading all memorys from radio"});
+  ASSERT_FALSE(display.memScrolls.empty());
+  EXPECT_EQ(display.memScrolls.back(), 7) << "the memory panel goes back to the channel it showed";
+  EXPECT_EQ(display.Count("RefreshVfo"), 10);
+}
+
+TEST_P(BulkTest, ChannelTheRadioDoesNotAnswerForKeepsWhatItHeld) {
+  sim->silent = true;
+  for (int n = 95; n < 105; ++n) {
+    app.Channels[static_cast<std::size_t>(n)].Freq = 10000000 + n;
+    app.Channels[static_cast<std::size_t>(n)].Service = "kept";
+  }
+  app.Request = RequestCode::LoadAll;
+  bulk.LoadAllMemories();
+  for (int n = 95; n < 105; ++n) {
+    EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Freq, 10000000 + n) << n;
+    EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Service, "kept") << n;
+  }
+  if (GetParam().notResponding) EXPECT_EQ(LogCount(GetParam().notResponding), 1);
+}
+
+TEST_P(BulkTest, AnotherModeButtonStopsTheTransfer) {
+  for (int n = 95; n < 105; ++n) sim->memory[static_cast<std::size_t>(n)] = SimChannel{FreqOf(n) * 10LL, CodeOf(n), false};
+  app.Request = RequestCode::LoadAll;
+  host.After(milliseconds{20}, [this] {
+    app.Request = RequestCode::Manual;
+    app.WaitFlag = 1;
+  });
+  bulk.LoadAllMemories();
+  EXPECT_EQ(app.Channels[95].Freq, FreqOf(95));
+  EXPECT_EQ(app.Channels[104].Freq, 0) << "stopped after the channel under way";
+  EXPECT_LT(app.CurChannel, 104);
+}
+
+TEST_P(BulkTest, SetAllWritesEachChannelIntoItsOwnPlace) {
+  for (int n = 95; n < 105; ++n) {
+    sim->memory[static_cast<std::size_t>(n)] = SimChannel{999990000, CodeOf(0), false};  // to be overwritten
+    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(n)];
+    ch.Freq = Filled(n) ? FreqOf(n) : 0;
+    ch.Mode = ModeOf(n);
+  }
+  app.CurChannel = 95;
+  app.Request = RequestCode::SetAll;
+  bulk.SetAllMemories();
+  for (int n = 95; n < 105; ++n) {
+    const SimChannel& m = sim->memory[static_cast<std::size_t>(n)];
+    EXPECT_EQ(m.hertz, Filled(n) ? FreqOf(n) * 10LL : 0) << n;
+    if (Filled(n)) EXPECT_EQ(m.modeCode, CodeOf(n)) << n;
+  }
+  EXPECT_EQ(sim->memory[105].hertz, 0);
+  EXPECT_EQ(app.CurChannel, 105);
+  EXPECT_EQ(log, std::vector<std::string>{"storing all channels into the radio"});
+}
+
+const BulkCase kBulkCases[] = {
+    // CI-V reads a bare 05 as "FMw".
+    {"Icom", Protocol::Icom, {3, 4, 6}, {0x05, 0x02, 0x01}, "ICOM not responding! Cmd=8"},
+    {"Kenwood", Protocol::Kenwood, {1, 4, 6}, {4, 5, 2}, "Kenwood not responding.."},
+    {"Aor3000", Protocol::Aor3000, {1, 4, 6}, {'N', 'A', 'U'}, "AOR3000 not responding.."},
+    {"Aor8000", Protocol::Aor8000, {1, 4, 6}, {0, 2, 3}, "AOR8000 not responding.."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Protocols, BulkTest, ::testing::ValuesIn(kBulkCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class LocalBulkTest : public RadioTest {
+ protected:
+  LocalBulkTest() {
+    Use(Protocol::Local);
+    Open();
+  }
+  BulkMemory bulk{app, radio};
+};
+
+TEST_F(LocalBulkTest, LoadAllGivesTestValuesAndSetAllOnlyMovesTheChannel) {
+  app.Radios[0].MinChan = 10;
+  app.Radios[0].MaxChan = 10;  // at or below MinChan: MinChan is still read
+  app.Request = RequestCode::LoadAll;
+  bulk.LoadAllMemories();
+  EXPECT_EQ(app.Channels[10].Mode, 10 % 8 + 1);
+  EXPECT_EQ(app.Channels[11].Freq, 0);
+  EXPECT_EQ(app.CurChannel, 11);
+
+  const auto before = app.Channels;
+  app.CurChannel = 500;  // at or above MaxChan: that one channel only
+  app.Request = RequestCode::SetAll;
+  bulk.SetAllMemories();
+  EXPECT_EQ(app.CurChannel, 501);
+  EXPECT_TRUE(port.Writes().empty());
+  EXPECT_EQ(app.Channels[500].Freq, before[500].Freq);
+}
+
+TEST_F(LocalBulkTest, ChannelLimitsFromTheConfigurationStayInsideTheStore) {
+  app.Radios[0].MinChan = -40;
+  app.Radios[0].MaxChan = 5000;
+  app.CurChannel = 998;
+  app.Request = RequestCode::SetAll;
+  bulk.SetAllMemories();
+  EXPECT_EQ(app.CurChannel, 1000);
+  app.Request = RequestCode::LoadAll;
+  bulk.LoadAllMemories();
+  EXPECT_EQ(app.CurChannel, 1000);
+  EXPECT_EQ(app.Channels[0].Mode, 1);
+}
+
+}  // namespace
+}  // namespace sv::testing

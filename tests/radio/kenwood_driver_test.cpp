@@ -1,0 +1,163 @@
+// The Kenwood driver byte for byte against a scripted radio on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include "radio_fixture.h"
+#include "scripted_radios.h"
+
+namespace sv::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+class KenwoodDriverTest : public RadioTest {
+ protected:
+  KenwoodDriverTest() {
+    Use(Protocol::Kenwood);
+    Open();
+  }
+  KenwoodDriver& kenwood() { return dynamic_cast<KenwoodDriver&>(radio.Driver()); }
+};
+
+struct KenwoodCase {
+  const char* name;
+  std::int32_t freq;
+  std::uint8_t mode;
+  Flag att;
+  Flag vfo;
+  std::int16_t channel;
+  std::vector<std::string> writes;
+};
+
+TEST_F(KenwoodDriverTest, OperationsSendTheirTexts) {
+  const std::pair<KenwoodCase, std::function<void(RadioDispatch&)>> cases[] = {
+      {{"tune A", 14567890, 1, kFalse, kFalse, 0, {"FN0;FR0;", "RA0;", "FA00145678900;MD4;"}},
+       [](RadioDispatch& r) { r.TuneRadio(); }},
+      {{"tune B with attenuator", 14567890, 6, kTrue, kTrue, 0, {"FN1;FR1;", "RA1;", "FB00145678900;MD2;"}},
+       [](RadioDispatch& r) { r.TuneRadio(); }},
+      {{"select B", 0, 0, kFalse, kTrue, 0, {"FN1;FR1;"}}, [](RadioDispatch& r) { r.SelectRadioVfo(); }},
+      {{"store", 14567890, 1, kFalse, kFalse, 12, {"MW001200145678900400010;"}},
+       [](RadioDispatch& r) { r.StoreRadioChannel(); }},
+      {{"store without mode", 14567890, 0, kFalse, kFalse, 12, {"MW00120014567890000010;"}},
+       [](RadioDispatch& r) { r.StoreRadioChannel(); }},
+      {{"recall", 0, 0, kFalse, kFalse, 7, {"FN2;;FR2;", "MC007;"}}, [](RadioDispatch& r) { r.RecallRadioChannel(); }},
+      {{"state", 0, 0, kFalse, kFalse, 0, {"IF;", "IF;", "IF;"}}, [](RadioDispatch& r) { r.ReadRadioState(); }},
+      {{"channel", 0, 0, kFalse, kFalse, 999, {"MR0999;", "MR0999;", "MR0999;"}},
+       [](RadioDispatch& r) { r.ReadRadioChannel(); }},
+  };
+  for (const auto& [c, run] : cases) {
+    app.CurFreq = c.freq;
+    app.CurMode = c.mode;
+    app.CurAtt = c.att;
+    app.VfoSelect = c.vfo;
+    app.CurChannel = c.channel;
+    port.ClearWrites();
+    run(radio);
+    EXPECT_EQ(port.Writes(), c.writes) << c.name;
+  }
+}
+
+TEST_F(KenwoodDriverTest, QueriesDecodeTheirAnswers) {
+  KenwoodRadio r(port);
+  r.vfoHertz = 145678905;  // half of 10 Hz: to the even neighbour
+  r.vfoMode = 2;
+  radio.ReadRadioState();
+  EXPECT_EQ(app.CurFreq, 14567890);
+  EXPECT_EQ(app.CurMode, 6);
+  r.memory[42] = SimChannel{146520000, 5, false};
+  app.CurChannel = 42;
+  radio.ReadRadioChannel();
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"IF;", "MR0042;"}));
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KenwoodDriverTest, SignalMeterIsHalvedToTheEvenNeighbour) {
+  app.Radios[0].SignalDetect = SignalDetection::Software;
+  const std::pair<const char*, int> cases[] = {{"SM0015;", 0}, {"SM0030;", 2}, {"SM0050;", 2}, {"SM0070;", 4},
+                                               {"SM0300;", 11}, {"SMxyz;", 0}};
+  for (const auto& [answer, level] : cases) {
+    port.When("SM;", answer, milliseconds{2}, 1);
+    app.SignalLevel = 7;
+    radio.ReadRadioSignal();
+    EXPECT_EQ(app.SignalLevel, level) << answer;
+  }
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KenwoodDriverTest, AnswerSplitOverReadsIsJoined) {
+  port.OnWrite([this](const std::string&) {
+    port.Deliver("IF0014652", milliseconds{2});
+    port.Deliver("0000                4000", milliseconds{4});
+    port.Deliver("0000;", milliseconds{6});
+  });
+  radio.ReadRadioState();
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.CurMode, 1);
+  EXPECT_EQ(port.Writes().size(), 1u);
+}
+
+TEST_F(KenwoodDriverTest, SeveralAnswersInOneReadAreAllDecoded) {
+  port.When("IF;", "SM0040;IF00146520000                50000000;", milliseconds{2});
+  radio.ReadRadioState();
+  EXPECT_EQ(app.SignalLevel, 2);
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.CurMode, 4);
+}
+
+TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
+  app.CurFreq = 14652000;
+  app.CurMode = 1;
+  app.CurChannel = 3;
+  // Any answer without "?" sends the command again, three times in all.
+  port.When("MW000300146520000400010;", "MW;", milliseconds{2});
+  radio.StoreRadioChannel();
+  EXPECT_EQ(port.Writes().size(), 3u);
+  EXPECT_TRUE(log.empty());
+
+  port.ClearWrites();
+  port.When("MC003;", "?;", milliseconds{2});
+  radio.RecallRadioChannel();
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"FN2;;FR2;", "MC003;"}));
+  EXPECT_EQ(log, std::vector<std::string>{"Kenwood rejected cmd:MC003;"});
+
+  log.clear();
+  port.ClearWrites();
+  app.CurChannel = 4;
+  port.When("MC004;", "E;", milliseconds{2}, 1);
+  radio.RecallRadioChannel();
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"FN2;;FR2;", "MC004;", "MC004;"}));
+  EXPECT_EQ(log, std::vector<std::string>{"Kenwood data Overrun..."});
+  EXPECT_EQ(radio.Link().RadioSilent, kFalse);  // settings leave the outage flag alone
+}
+
+TEST_F(KenwoodDriverTest, OverrunAnswerIsLoggedAndTheQueryGoesOn) {
+  port.When("IF;", "O;", milliseconds{2}, 1);
+  port.When("IF;", "IF00146520000                40000000;", milliseconds{2});
+  radio.ReadRadioState();
+  EXPECT_EQ(log, std::vector<std::string>{" overrun on Kenwood O;"});
+  EXPECT_EQ(app.CurFreq, 14652000);
+}
+
+TEST_F(KenwoodDriverTest, AnswerForAnotherChannelIsNotThisChannels) {
+  app.CurChannel = 5;
+  app.CurFreq = 14000000;
+  port.When("MR0005;", "MR000600146520000400000;", milliseconds{2});
+  EXPECT_FALSE(radio.ReadChannel());
+  EXPECT_EQ(app.CurFreq, 14000000);
+  EXPECT_EQ(log, std::vector<std::string>{"Kenwood not responding.."});
+}
+
+TEST_F(KenwoodDriverTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
+  radio.ReadRadioState();
+  radio.ReadRadioState();
+  EXPECT_EQ(port.Writes().size(), 6u);
+  EXPECT_EQ(log, std::vector<std::string>{"Kenwood not responding.."});
+  KenwoodRadio r(port);
+  radio.ReadRadioState();
+  EXPECT_EQ(log, (std::vector<std::string>{"Kenwood not responding..", "Kenwood responding again.."}));
+}
+
+}  // namespace
+}  // namespace sv::testing
