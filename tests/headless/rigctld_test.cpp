@@ -248,5 +248,36 @@ TEST_F(RigctldPort, AFloodingClientLeavesOthersServed) {
   sender.join();
 }
 
+TEST(RigctldOption, APortInUseIsReportedAndTheProgramRunsOn) {
+  const fs::path dir = fs::temp_directory_path() / ("sv_rigctld_busy_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Another program holds the port.
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len);
+  const std::string where = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  {
+    ChildProcess program(SV_SORVANTA_BIN, {"--headless", "--config", (dir / "SORVANTA.INI").string(), "--rigctld", where},
+                         dir);
+    EXPECT_TRUE(program.WaitForText(program.StdoutPath(), "rigctld port " + where + " not opened: "))
+        << ReadFile(program.StdoutPath());
+    EXPECT_EQ(program.Stop(SIGTERM), 0) << "the program goes on without its port";
+  }
+  ::close(holder);
+  {
+    ChildProcess program(SV_SORVANTA_BIN, {"--headless", "--rigctld", "localhost:0"}, dir);
+    EXPECT_EQ(program.Stop(0), 2);
+    EXPECT_NE(ReadFile(program.StderrPath()).find("--rigctld localhost:0: the port must be"), std::string::npos);
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 }  // namespace
 }  // namespace sv::testing
