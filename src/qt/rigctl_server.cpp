@@ -10,9 +10,14 @@ namespace sv {
 
 namespace {
 
-// A client is served this much at a time; more waits for the next turn of the event loop, so a
-// client that floods commands cannot hold the window.
-constexpr qint64 kReadChunk = 16 * 1024;
+// A client is served this much at a time; what it sent beyond waits a little, so a client that
+// floods commands cannot hold the window, nor stretch the request loop's waits, which count turns
+// of the event loop: the pause keeps most turns free of network work. One command at a time, as
+// clients send them, is answered the moment it arrives.
+constexpr qint64 kReadChunk = 4 * 1024;
+constexpr int kBacklogPauseMs = 5;
+// What Qt reads ahead from the system for one client; beyond it, TCP holds the sender back.
+constexpr qint64 kReadAhead = 64 * 1024;
 // Answers a client has not read yet: beyond this, its commands wait until it catches up.
 constexpr qint64 kMaxUnsent = 256 * 1024;
 
@@ -45,8 +50,17 @@ void RigctlServer::Accept() {
     auto client = std::make_unique<Client>(Client{socket, RigctlSession(app_, panel_)});
     Client* raw = client.get();
     clients_.push_back(std::move(client));
-    connect(socket, &QTcpSocket::readyRead, this, [this, raw] { Serve(raw); });
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, raw] { Serve(raw); });
+    socket->setReadBufferSize(kReadAhead);
+    connect(socket, &QTcpSocket::readyRead, this, [this, raw] {
+      if (!raw->scheduled) Serve(raw);  // a backlog is served when its pause is over
+    });
+    // Once a client has read its backlog of answers, its waiting commands are served again.
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, raw] {
+      if (raw->stalled && raw->socket && raw->socket->bytesToWrite() <= kMaxUnsent) {
+        raw->stalled = false;
+        Serve(raw);
+      }
+    });
     connect(socket, &QTcpSocket::disconnected, this, [this, raw] { Drop(raw); });
   }
 }
@@ -55,7 +69,10 @@ void RigctlServer::Serve(Client* client) {
   client->scheduled = false;
   QTcpSocket* socket = client->socket;
   if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) return;
-  if (socket->bytesToWrite() > kMaxUnsent) return;  // bytesWritten brings us back
+  if (socket->bytesToWrite() > kMaxUnsent) {
+    client->stalled = true;  // bytesWritten brings us back
+    return;
+  }
 
   std::array<char, kReadChunk> buffer;
   const qint64 got = socket->read(buffer.data(), static_cast<qint64>(buffer.size()));
@@ -74,7 +91,7 @@ void RigctlServer::Serve(Client* client) {
   }
   if (socket->bytesAvailable() > 0 && !client->scheduled) {
     client->scheduled = true;
-    QTimer::singleShot(0, this, [this, client] {
+    QTimer::singleShot(kBacklogPauseMs, this, [this, client] {
       // The client may have gone in the meantime.
       if (std::any_of(clients_.begin(), clients_.end(), [client](const auto& c) { return c.get() == client; }))
         Serve(client);

@@ -33,7 +33,8 @@ class RigctlServer : public QObject {
   struct Client {
     QPointer<QTcpSocket> socket;
     RigctlSession session;
-    bool scheduled = false;
+    bool scheduled = false;  // a turn of the event loop is booked to serve more
+    bool stalled = false;    // not read while its answers pile up unread
   };
 
   void Accept();
