@@ -14,6 +14,7 @@ packages=(
   desktop-file-utils appstream shared-mime-info man-db
   dpkg-dev fakeroot file lintian libxml2-utils bsdextrautils
   clang libclang-rt-14-dev
+  libhamlib-utils
 )
 
 missing=()

@@ -124,6 +124,8 @@ class App {
   std::int32_t SpectrumStart = 0;
   Flag SpectrumOpen = kFalse;
   std::int16_t EditRadio = 0;
+  // The rigctld-compatible network port, "[ADDRESS:]PORT"; empty when it is off.
+  std::string RigctldListen;
 
   // --- message log: line 0 is the newest ---
   std::array<std::string, 10> MessageLines{};

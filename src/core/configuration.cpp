@@ -95,6 +95,7 @@ void App::ReadConfiguration() {
   const long long resolve = readInt(kGlobals, "RESOLVE", 0);
   // The database path is written whole at exit, however long, so it is read back whole.
   DbFileName = readText(kGlobals, "DBFILE", "Sorvanta.dbf", std::numeric_limits<std::size_t>::max());
+  RigctldListen = readText(kGlobals, "RIGCTLD", "", 64);
 
   ResumeTime = rsmTime >= 1 && rsmTime <= 1000 ? static_cast<std::int32_t>(rsmTime) : 10;
   CurRadio = InRange(radioSel, 0, kRadioCount - 1, 0);
@@ -166,6 +167,7 @@ void App::WriteConfiguration() {
   put(kGlobals, "DBFILE", OneLine(DbFileName));
   put(kGlobals, "STARTFRQ", std::to_string(SpectrumStart));
   put(kGlobals, "RESOLVE", std::to_string(SpectrumWidth));
+  put(kGlobals, "RIGCTLD", OneLine(RigctldListen));
   ConfigurationWriteFailed = !WritePrivateProfileStrings(entries, IniPath);
 }
 

@@ -168,6 +168,7 @@ void App::CarryOutRequest(RequestCode code) {
 }
 
 void App::ExitProgram() {
+  engine().EndHeldHits();
   WriteConfiguration();
   if (ConfigurationWriteFailed)
     std::fprintf(stderr, "Sorvanta: the configuration could not be written to %s\n", IniPath.c_str());

@@ -80,6 +80,7 @@ class NoEngine : public EngineLink {
   void HandleSignal() override {}
   void SecondTick() override {}
   void SelectMode(RequestCode) override {}
+  void EndHeldHits() override {}
 };
 
 class NoBulkTransfer : public BulkTransfer {

@@ -35,6 +35,8 @@ class EngineLink {
   virtual void SecondTick() = 0;
   // The click of a mode button: Manual, Scan, Search, Load All or Set All.
   virtual void SelectMode(RequestCode mode) = 0;
+  // Exit: hits still held are logged as they stand.
+  virtual void EndHeldHits() = 0;
 };
 
 // Bulk transfer of every memory between the radio and the store.

@@ -8,22 +8,27 @@
 
 #include "core/app.h"
 #include "core/services.h"
+#include "engine/hit_log.h"
 
 namespace sv {
 
 class Engine : public EngineLink {
  public:
-  explicit Engine(App& app) : app_(app) {}
+  explicit Engine(App& app) : hitLog(app), app_(app) {}
 
   void HandleSignal() override;
   void RunScan() override;
   void RunSearch() override;
   void SecondTick() override;
+  void EndHeldHits() override { hitLog.EndAll(); }
 
   // Listens on the priority channel, nested inside the HandleSignal that found it due.
   void PriorityVisit();
 
   void SelectMode(RequestCode mode) override;
+
+  // Where hits go when the "Logging" option is on.
+  HitLog hitLog;
 
  private:
   enum class State { Check, Hit, Hold, Dwell, Leave };

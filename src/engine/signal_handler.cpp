@@ -107,10 +107,12 @@ Engine::State Engine::HitPass() {
   app_.display().ShowResumeCountdown(app_.ResumeCountdown);
 
   if (ch.Service.empty()) ch.Service = app_.database().LookupService(ch.Freq);
+  hitLog.Begin();
   return State::Hold;
 }
 
 Engine::State Engine::HoldPass() {
+  hitLog.Hold();
   app_.display().RefreshMeter();
   MemoryChannel& ch = CurrentChannel();
   if (InScanOrSearch(app_)) {
@@ -131,6 +133,7 @@ Engine::State Engine::HoldPass() {
   if (app_.SkipSignal == kFalse) app_.radio().ReadRadioSignal();
   if (app_.SignalLevel != 0) return State::Hold;
 
+  hitLog.End();
   app_.display().RefreshMeter();
   app_.DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.DelayTime : 0;
   return State::Check;

@@ -133,6 +133,29 @@ DateTime ToLocalDateTime(system_clock::time_point moment) {
          millis;
 }
 
+int UtcOffsetMinutes(DateTime local) {
+  const auto days = floor<std::chrono::days>(local);
+  const year_month_day ymd{days};
+  const hh_mm_ss<milliseconds> time{local - days};
+  std::tm parts{};
+  parts.tm_year = static_cast<int>(ymd.year()) - 1900;
+  parts.tm_mon = static_cast<int>(static_cast<unsigned>(ymd.month())) - 1;
+  parts.tm_mday = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  parts.tm_hour = static_cast<int>(time.hours().count());
+  parts.tm_min = static_cast<int>(time.minutes().count());
+  parts.tm_sec = static_cast<int>(time.seconds().count());
+  parts.tm_isdst = -1;  // let the zone's rules decide summer time
+  if (std::mktime(&parts) == static_cast<std::time_t>(-1)) return 0;
+  return static_cast<int>(parts.tm_gmtoff / 60);
+}
+
+std::string FormatIso8601(DateTime local, int offsetMinutes) {
+  const char sign = offsetMinutes < 0 ? '-' : '+';
+  const int magnitude = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+  return FormatDateTime(local, "yyyy-mm-dd") + "T" + FormatDateTime(local, "hh:nn:ss") +
+         fmt::format("{}{:02d}:{:02d}", sign, magnitude / 60, magnitude % 60);
+}
+
 DateTime EpochDate() { return DateTime{local_days{year{1970} / January / 1}}; }
 
 DateTime AddSeconds(DateTime base, double seconds) {

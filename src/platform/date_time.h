@@ -21,6 +21,13 @@ inline constexpr DateTime kMaxDateTime{
 // The local date-time of a moment, in the zone given by TZ (the C library's localtime_r).
 DateTime ToLocalDateTime(std::chrono::system_clock::time_point moment);
 
+// How far the local clock (TZ) is ahead of UTC at that local date-time, in minutes; 0 when the
+// C library cannot say.
+int UtcOffsetMinutes(DateTime local);
+
+// ISO 8601 to the second with the zone's offset: 2026-12-16T14:30:05+01:00.
+std::string FormatIso8601(DateTime local, int offsetMinutes);
+
 // 01/01/1970 00:00 on the local clock: the base of time stamps in frequency files.
 DateTime EpochDate();
 

@@ -79,6 +79,19 @@ fs::path DefaultIniPath() {
                         fallback ? fallback->c_str() : nullptr);
 }
 
+fs::path DefaultHitLogPath(const char* xdgStateHome, const char* home) {
+  if (Usable(xdgStateHome) && fs::path(xdgStateHome).is_absolute()) return fs::path(xdgStateHome) / kAppFolder / "hits.csv";
+  if (Usable(home)) return fs::path(home) / ".local" / "state" / kAppFolder / "hits.csv";
+  return {};
+}
+
+fs::path DefaultHitLogPath() {
+  const char* home = std::getenv("HOME");
+  if (Usable(home)) return DefaultHitLogPath(std::getenv("XDG_STATE_HOME"), home);
+  const std::optional<fs::path> fallback = HomeFromPasswordDatabase();
+  return DefaultHitLogPath(std::getenv("XDG_STATE_HOME"), fallback ? fallback->c_str() : nullptr);
+}
+
 fs::path ResolveFileName(std::string_view name, const fs::path& base) {
   std::string text(name);
   std::replace(text.begin(), text.end(), '\\', '/');

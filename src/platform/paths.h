@@ -15,6 +15,11 @@ std::filesystem::path DefaultIniPath(const char* xdgConfigHome, const char* home
 // database stands in for it.
 std::filesystem::path DefaultIniPath();
 
+// Where the hit log lives: $XDG_STATE_HOME/sorvanta/hits.csv, else $HOME/.local/state/sorvanta/hits.csv
+// (a relative XDG_STATE_HOME is ignored, as for the configuration); empty when neither is known.
+std::filesystem::path DefaultHitLogPath(const char* xdgStateHome, const char* home);
+std::filesystem::path DefaultHitLogPath();
+
 // A file name as the program's files and settings give it, often written for Windows: in capitals,
 // with '\' between folders, relative or absolute. Backslashes become '/'. Each component is then
 // looked up in its folder, an exact match first, else one that differs only in ASCII letter case

@@ -1,5 +1,7 @@
 #include "qt/command_line.h"
 
+#include "remote/listen_address.h"
+
 namespace sv {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -23,7 +25,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       value(line.config);
     else if (arg == "--save")
       value(line.save);
-    else if (arg.starts_with("--config="))
+    else if (arg == "--rigctld" || arg.starts_with("--rigctld=")) {
+      std::string where;
+      if (arg == "--rigctld") {
+        if (i + 1 >= args.size()) {
+          line.error = "--rigctld needs [ADDRESS:]PORT";
+          break;
+        }
+        where = args[++i];
+      } else {
+        where = arg.substr(10);
+      }
+      std::string why;
+      if (ParseListenAddress(where, why))
+        line.rigctld = where;
+      else
+        line.error = "--rigctld " + where + ": " + why;
+    } else if (arg.starts_with("--config="))
       line.config = arg.substr(9);
     else if (arg.starts_with("--save="))
       line.save = arg.substr(7);
@@ -37,7 +55,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "Usage: sorvanta [--headless] [--config FILE] [--save FILE] [FILE.frq ...]\n"
+  return "Usage: sorvanta [--headless] [--config FILE] [--save FILE] [--rigctld [ADDRESS:]PORT]\n"
+         "                [FILE.frq ...]\n"
          "\n"
          "Drives a scanner radio over a serial port: front panel, memory channels, scan and\n"
          "search banks, hit logging, frequency files and a service database.\n"
@@ -47,6 +66,9 @@ std::string UsageText() {
          "  --config FILE   use FILE as the configuration instead of\n"
          "                  $XDG_CONFIG_HOME/sorvanta/SORVANTA.INI\n"
          "  --save FILE     at exit, save channels and banks into the frequency file FILE\n"
+         "  --rigctld [ADDRESS:]PORT\n"
+         "                  serve Hamlib's rigctld protocol on PORT (address 127.0.0.1\n"
+         "                  unless given), so other programs can read and tune the radio\n"
          "  FILE.frq ...    frequency files read after start-up, one after the other\n"
          "  --help          show this text\n"
          "  --version       show the version\n"

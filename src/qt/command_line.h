@@ -14,6 +14,7 @@ struct CommandLine {
   bool version = false;
   std::optional<std::filesystem::path> config;
   std::optional<std::filesystem::path> save;
+  std::optional<std::string> rigctld;  // "[ADDRESS:]PORT" of the network port, for this run
   std::vector<std::filesystem::path> files;
   std::string error;  // set when the line cannot be used
 };

@@ -15,6 +15,7 @@
 #include "qt/desktop.h"
 #include "qt/qt_file_dialog.h"
 #include "qt/qt_host.h"
+#include "qt/rigctld_port.h"
 #include "qt/signal_watch.h"
 #include "app/program.h"
 
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   host.SetTerminationCheck([&terminationWatch] { terminationWatch.DeliverPending(); });
 
   program.app.StartUp();
+  const auto rigctld = OpenRigctldPort(program, line.rigctld);
   for (const auto& file : line.files) {
     host.HonourTermination();
     program.fileCommands.Open(file);

@@ -44,7 +44,6 @@ OperationsPanel::OperationsPanel(App& app, PanelFlags& flags, MemoryPanel& memor
   RsmChk.SetCaption("Resume  ");
   RsmChk.onClick = [this] { app_.SignalResume = static_cast<std::uint8_t>(RsmChk.Value()); };
   LogChk.SetCaption("Logging");
-  LogChk.SetEnabled(false);
   LogChk.onClick = [this] { app_.LoggingOn = static_cast<std::uint8_t>(LogChk.Value()); };
 
   Speedbar.SetRange(0, 100);

@@ -91,7 +91,8 @@ TEST_F(ConfigurationTest, WritesEverySectionAndKeyInOrder) {
                                               "RIGMODEL"};
   const std::vector<std::string> globalKeys = {"USESTD", "MEMSYNC", "PRIORITY",  "USEBANKS", "SIGRSM",
                                                "LOGGING", "MEMORY", "RSMTIME",  "DLYTIME",  "PRIORTIME",
-                                               "SPEED",  "RADIOSEL", "DBFILE", "STARTFRQ", "RESOLVE"};
+                                               "SPEED",  "RADIOSEL", "DBFILE", "STARTFRQ", "RESOLVE",
+                                               "RIGCTLD"};
   const auto layout = Layout();
   ASSERT_EQ(layout.size(), 9u);
   for (int n = 0; n < kRadioCount; ++n) {
@@ -133,6 +134,19 @@ TEST_F(ConfigurationTest, HamlibProfileKeepsItsModelAndFilesWithoutOneReadAsBefo
   app.ReadConfiguration();
   EXPECT_EQ(app.Radios[0].RigModel, 3040);
   EXPECT_EQ(app.Radios[0].Protocol, Protocol::Hamlib);
+}
+
+TEST_F(ConfigurationTest, NetworkPortSettingIsKeptAndAbsentInOldFiles) {
+  WriteIni("[GLOBALS]\nRSMTIME=5\n");
+  app.ReadConfiguration();
+  EXPECT_EQ(app.RigctldListen, "") << "a file from before the setting leaves the port off";
+  EXPECT_EQ(app.ResumeTime, 5);
+  app.RigctldListen = "0.0.0.0:4532";
+  app.WriteConfiguration();
+  EXPECT_NE(ReadIni().find("RESOLVE=0\nRIGCTLD=0.0.0.0:4532\n"), std::string::npos) << "after the other keys";
+  app.RigctldListen.clear();
+  app.ReadConfiguration();
+  EXPECT_EQ(app.RigctldListen, "0.0.0.0:4532");
 }
 
 TEST_F(ConfigurationTest, CorrectionsAndNumbersAsText) {

@@ -92,7 +92,8 @@ TEST_F(HeadlessRun, WithoutConfigurationWritesTheDefaultsAtSigterm) {
   const std::vector<std::pair<std::string, std::string>> globals = {
       {"USESTD", "0"},  {"MEMSYNC", "0"},   {"PRIORITY", "0"}, {"USEBANKS", "0"},          {"SIGRSM", "0"},
       {"LOGGING", "0"}, {"MEMORY", "0"},    {"RSMTIME", "10"}, {"DLYTIME", "0"},           {"PRIORTIME", "0"},
-      {"SPEED", "0"},   {"RADIOSEL", "0"},  {"DBFILE", "Sorvanta.dbf"}, {"STARTFRQ", "0"}, {"RESOLVE", "0"}};
+      {"SPEED", "0"},   {"RADIOSEL", "0"},  {"DBFILE", "Sorvanta.dbf"}, {"STARTFRQ", "0"}, {"RESOLVE", "0"},
+      {"RIGCTLD", ""}};
   EXPECT_EQ(keys, globals);
 }
 

@@ -45,7 +45,8 @@ std::string ChannelList(int variant) {
 }
 
 struct KilledSave : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / "sv_killed_save";
+  // One folder per run: test runs of other build trees may be going on at the same time.
+  fs::path dir = fs::temp_directory_path() / ("sv_killed_save_" + std::to_string(::getpid()));
   fs::path ini = dir / "SORVANTA.INI";
   fs::path target = dir / "OUT.frq";
   std::array<fs::path, 2> lists = {dir / "A.frq", dir / "B.frq"};

@@ -34,7 +34,7 @@ class HamlibRadiosim : public ::testing::Test {
 
   void Start(int model, int detect, std::vector<std::string> simArgs) {
     simArgs.insert(simArgs.end(), {"--baud", "9600"});
-    sim_ = std::make_unique<testing::RadioSim>(dir_.path(), "icom", simArgs);
+    sim_ = std::make_unique<testing::RadioSim>(SV_RADIOSIM, dir_.path(), "icom", simArgs);
     ASSERT_TRUE(sim_->Ready()) << "radiosim did not come up";
     const auto ini = testing::WriteSimulatorConfig(
         dir_.path(), *sim_,

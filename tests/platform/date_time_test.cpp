@@ -122,6 +122,30 @@ TEST_F(DateTimeTest, ToLocalDateTimeFollowsTheZone) {
   EXPECT_EQ(ToLocalDateTime(sys_days{year{2000} / 1 / 1}), At(2000, 1, 1, 5, 30));
 }
 
+TEST_F(DateTimeTest, UtcOffsetFollowsTheZoneAndItsSummerTime) {
+  EXPECT_EQ(UtcOffsetMinutes(At(2026, 12, 16, 14, 30)), 0);
+  UseZone("EST5EDT,M3.2.0,M11.1.0");
+  EXPECT_EQ(UtcOffsetMinutes(At(2026, 12, 16, 14, 30)), -300);
+  EXPECT_EQ(UtcOffsetMinutes(At(2026, 7, 1, 12)), -240);
+  UseZone("<+0530>-5:30");
+  EXPECT_EQ(UtcOffsetMinutes(At(2026, 12, 16)), 330);
+}
+
+TEST_F(DateTimeTest, Iso8601CarriesTheOffset) {
+  const struct {
+    int offset;
+    const char* expected;
+  } cases[] = {
+      {0, "2026-12-16T14:30:05+00:00"},
+      {60, "2026-12-16T14:30:05+01:00"},
+      {-300, "2026-12-16T14:30:05-05:00"},
+      {330, "2026-12-16T14:30:05+05:30"},
+      {-570, "2026-12-16T14:30:05-09:30"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatIso8601(At(2026, 12, 16, 14, 30, 5, 999), c.offset), c.expected);
+  EXPECT_EQ(FormatIso8601(At(2027, 1, 2, 3, 4, 5), 0), "2027-01-02T03:04:05+00:00") << "leading zeros, 24-hour clock";
+}
+
 TEST_F(DateTimeTest, ToLocalDateTimeBeforeNineteenSeventy) {
   // Sub-second parts of moments before the epoch count forward from the second below.
   const auto moment = sys_days{year{1970} / 1 / 1} - milliseconds{500};

@@ -61,6 +61,20 @@ TEST(DefaultIniPath, XdgConfigHomeThenHomeThenCurrentFolder) {
   }
 }
 
+TEST(DefaultHitLogPath, XdgStateHomeThenHome) {
+  const IniPathCase cases[] = {
+      {"/state", "/home/u", "/state/sorvanta/hits.csv"},
+      {nullptr, "/home/u", "/home/u/.local/state/sorvanta/hits.csv"},
+      {"", "/home/u", "/home/u/.local/state/sorvanta/hits.csv"},
+      {"relative/state", "/home/u", "/home/u/.local/state/sorvanta/hits.csv"},
+      {nullptr, nullptr, ""},
+  };
+  for (const IniPathCase& c : cases) {
+    EXPECT_EQ(DefaultHitLogPath(c.xdg, c.home), fs::path(c.expected))
+        << (c.xdg ? c.xdg : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+  }
+}
+
 class ResolveFileNameTest : public ::testing::Test {
  protected:
   void SetUp() override {

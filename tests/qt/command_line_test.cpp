@@ -1,6 +1,9 @@
-// Whether the desktop program has a display to open its windows on.
+// Whether the desktop program has a display to open its windows on, and the options it takes.
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "qt/command_line.h"
 
@@ -28,6 +31,35 @@ TEST(DisplayAvailable, TheMessageIsOneLineNamingTheHeadlessRun) {
   EXPECT_EQ(text.find('\n'), text.size() - 1);
   EXPECT_NE(text.find("no display"), std::string::npos);
   EXPECT_NE(text.find("sorvanta --headless"), std::string::npos);
+}
+
+TEST(ParseCommandLine, NetworkPortOption) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* rigctld;  // nullptr: not set
+    const char* error;    // part of the refusal, nullptr when accepted
+  };
+  const Case cases[] = {
+      {{"--rigctld", "4532"}, "4532", nullptr},
+      {{"--rigctld=0.0.0.0:4532"}, "0.0.0.0:4532", nullptr},
+      {{"--headless", "--rigctld", "[::1]:4532", "a.frq"}, "[::1]:4532", nullptr},
+      {{"a.frq"}, nullptr, nullptr},
+      {{"--rigctld"}, nullptr, "--rigctld needs [ADDRESS:]PORT"},
+      {{"--rigctld", "70000"}, nullptr, "--rigctld 70000: the port must be"},
+      {{"--rigctld=host.example:1"}, nullptr, "not an IPv4 address"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.rigctld.has_value(), c.rigctld != nullptr) << c.args[0];
+    if (c.rigctld != nullptr && line.rigctld) {
+      EXPECT_EQ(*line.rigctld, c.rigctld);
+    }
+    if (c.error == nullptr)
+      EXPECT_EQ(line.error, "") << c.args[0];
+    else
+      EXPECT_NE(line.error.find(c.error), std::string::npos) << line.error;
+  }
+  EXPECT_NE(UsageText().find("--rigctld [ADDRESS:]PORT"), std::string::npos);
 }
 
 }  // namespace

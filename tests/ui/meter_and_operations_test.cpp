@@ -151,9 +151,11 @@ TEST_F(UiTest, OptionBoxesStoreTheirState) {
   w.operations.BankChk.Click();
   EXPECT_EQ(app.BanksOn, kFalse);
   w.operations.LogChk.Click();
+  EXPECT_EQ(app.LoggingOn, 1) << "the hit log is switched on from the window";
+  w.operations.LogChk.Click();
+  EXPECT_EQ(app.LoggingOn, 0);
   w.vfo.StdChk.Click();
-  EXPECT_EQ(app.LoggingOn, 0) << "disabled boxes take no clicks";
-  EXPECT_EQ(app.UseStdFreqs, 0);
+  EXPECT_EQ(app.UseStdFreqs, 0) << "a disabled box takes no clicks";
 }
 
 TEST_F(UiTest, SetOptionBoxesFromTheConfiguration) {

@@ -1,0 +1,15 @@
+#pragma once
+// Appending to a log file so that a crash or a power cut never leaves a broken line behind the
+// lines already written: each line goes out in one write() on a file opened for appending.
+
+#include <filesystem>
+#include <string>
+
+namespace sv {
+
+// Appends `line` (which ends in a newline) to `file`, creating the file and its folders when
+// missing; a new or empty file first gets `header` in the same write. Returns an empty text on
+// success, else what went wrong, in a few words.
+std::string AppendLine(const std::filesystem::path& file, const std::string& header, const std::string& line);
+
+}  // namespace sv

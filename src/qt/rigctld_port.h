@@ -1,0 +1,26 @@
+#pragma once
+// The network port as the program runs it: at the address the command line gives for this run,
+// else the configuration's, driving the program's own VFO panel. Whether it opened goes to the
+// message log.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/program.h"
+#include "qt/rigctl_server.h"
+#include "remote/vfo_front_panel.h"
+
+namespace sv {
+
+struct RigctldPort {
+  explicit RigctldPort(Program& program) : panel(program.app, program.window.vfo), server(program.app, panel) {}
+
+  VfoFrontPanel panel;
+  RigctlServer server;
+};
+
+// The open port, or nothing when none is asked for or it could not be opened.
+std::unique_ptr<RigctldPort> OpenRigctldPort(Program& program, const std::optional<std::string>& commandLine);
+
+}  // namespace sv

@@ -1,0 +1,281 @@
+// The headless program's rigctld port, with Hamlib's own rigctl as the client, tuning the radio
+// simulator; and the port's rules against raw clients (refusals, overlong lines, the client
+// limit, a flood).
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "radiosim_run.h"
+
+namespace sv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A port nobody listens on right now.
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+bool HaveRigctl() { return std::system("command -v rigctl >/dev/null 2>&1") == 0; }
+
+// One raw TCP client.
+class Client {
+ public:
+  explicit Client(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~Client() { ::close(fd_); }
+  void Shutdown() { ::shutdown(fd_, SHUT_RDWR); }
+  bool Connected() const { return connected_; }
+  bool Send(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const ssize_t n = ::send(fd_, text.data() + at, text.size() - at, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      at += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  // Reads until `count` newlines have come, the peer closes, or the deadline passes.
+  std::string ReadLines(int count, std::chrono::milliseconds deadline = 10s) {
+    std::string out;
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::count(out.begin(), out.end(), '\n') < count && std::chrono::steady_clock::now() < end) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n <= 0) {
+        closed_ = true;
+        break;
+      }
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+  // True when the server has closed this connection within the deadline.
+  bool ClosedByPeer(std::chrono::milliseconds deadline = 10s) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!closed_ && std::chrono::steady_clock::now() < end) ReadLines(1 << 30, 100ms);
+    return closed_;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  bool closed_ = false;
+};
+
+class RigctldPort : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveRigctl()) GTEST_SKIP() << "Hamlib's rigctl is not installed (scripts/setup.sh installs it)";
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    sim_ = std::make_unique<RadioSim>(SV_RADIOSIM, dir_, "icom", std::vector<std::string>{"--freq", "145.0"});
+    ASSERT_TRUE(sim_->Ready()) << ReadFile(dir_ / "sim.out");
+    fs::create_symlink(sim_->Link(), dir_ / "com1");
+    std::ofstream(dir_ / "SORVANTA.INI") << "[Radio0]\nNAME=Simulator\nBAUD=4\nBITS=8\nSTOP=1\nPORT=1\nFLOW=0\n"
+                                            "PROTOCOL=1\nADDR=8\nDETECT=0\nMAXCHAN=99\nMINCHAN=0\nTIMEOUT=100\n"
+                                            "MAXFREQ=99900000\nMINFREQ=50000\n[GLOBALS]\nRADIOSEL=0\n";
+    port_ = FreePort();
+    program_ = std::make_unique<ChildProcess>(
+        SV_SORVANTA_BIN,
+        std::vector<std::string>{"--headless", "--config", (dir_ / "SORVANTA.INI").string(), "--rigctld",
+                                 "127.0.0.1:" + std::to_string(port_)},
+        dir_);
+    ASSERT_TRUE(program_->WaitForText("rigctld port open on 127.0.0.1:" + std::to_string(port_)))
+        << program_->Output() << program_->Errors();
+  }
+  void TearDown() override {
+    if (program_) {
+      EXPECT_EQ(program_->Stop(SIGTERM), 0);
+    }
+    if (sim_) sim_->Stop();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Hamlib's network client, one command per run as a user would type it.
+  std::string Rigctl(const std::string& command, int* status = nullptr) {
+    const std::string line = "rigctl -m 2 -r 127.0.0.1:" + std::to_string(port_) + " " + command + " 2>/dev/null";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (pipe != nullptr && std::fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
+    const int rc = pipe != nullptr ? ::pclose(pipe) : -1;
+    if (status) *status = rc;
+    return out;
+  }
+  // Asks until the answer is `expected` (the program polls the radio between requests).
+  bool RigctlAnswers(const std::string& command, const std::string& expected) {
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < end) {
+      if (Rigctl(command) == expected) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  // Connects new clients until one is answered rather than closed, or the deadline passes.
+  bool ServedWithin(std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+      Client c(port_);
+      c.Send("f\n");
+      if (c.ReadLines(1, 2s) == "145000000\n") return true;
+    }
+    return false;
+  }
+
+  // The frames radiosim logged, and how many times it logged `frame`.
+  std::string SimLog() const { return ReadFile(dir_ / "sim.log"); }
+  int SimCount(const std::string& frame) const {
+    std::istringstream in(SimLog());
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line == frame;
+    return n;
+  }
+
+  fs::path dir_ = fs::temp_directory_path() / ("sv_rigctld_" + std::to_string(::getpid()));
+  std::unique_ptr<RadioSim> sim_;
+  std::unique_ptr<ChildProcess> program_;
+  int port_ = 0;
+};
+
+TEST_F(RigctldPort, HamlibsClientReadsAndTunesTheRadio) {
+  EXPECT_TRUE(RigctlAnswers("f", "145000000\n")) << Rigctl("f");
+
+  int status = -1;
+  Rigctl("F 146520000", &status);
+  EXPECT_EQ(status, 0);
+  // The request loop sends the tune to the radio, and the next poll reads it back.
+  EXPECT_TRUE(RigctlAnswers("f", "146520000\n")) << Rigctl("f") << program_->Output();
+  EXPECT_GE(SimCount("> FE FE 08 00 05 00 00 52 46 01 FD"), 1) << SimLog();
+
+  Rigctl("M AM 0", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(RigctlAnswers("m", "AM\n6000\n")) << Rigctl("m") << SimCount("> FE FE 08 00 06 02 FD") << " "
+                                                 << Rigctl("M AM 0", &status) << status;
+  EXPECT_TRUE(RigctlAnswers("f", "146520000\n")) << "the mode keeps the frequency";
+}
+
+TEST_F(RigctldPort, RawClientsMeetTheRules) {
+  ASSERT_TRUE(RigctlAnswers("f", "145000000\n")) << "the first poll of the radio";
+  Client a(port_);
+  ASSERT_TRUE(a.Connected());
+  a.Send("k\n+f\n");
+  EXPECT_EQ(a.ReadLines(4), "RPRT -11\nget_freq:\nFrequency: 145000000\nRPRT 0\n");
+
+  // An overlong line closes that client only.
+  Client b(port_);
+  b.Send(std::string(1500, 'x'));
+  EXPECT_TRUE(b.ClosedByPeer());
+  a.Send("\\get_dcd\n");
+  EXPECT_EQ(a.ReadLines(1), "0\n");
+
+  // Eight clients at most: a ninth is closed at once; idle ones stay served.
+  std::vector<std::unique_ptr<Client>> more;
+  for (int n = 0; n < 7; ++n) more.push_back(std::make_unique<Client>(port_));
+  for (auto& c : more) {
+    c->Send("v\n");
+    EXPECT_EQ(c->ReadLines(1), "VFOA\n");
+  }
+  Client ninth(port_);
+  EXPECT_TRUE(ninth.ClosedByPeer());
+  more.pop_back();
+  // Once the server has noticed the one that left, a newcomer is served again.
+  EXPECT_TRUE(ServedWithin(20s)) << "a freed place is given to the next client";
+}
+
+TEST_F(RigctldPort, AFloodingClientLeavesOthersServed) {
+  Client flood(port_);
+  std::atomic<bool> sent{false};
+  std::thread sender([&flood, &sent] {
+    std::string burst;
+    for (int n = 0; n < 20000; ++n) burst += "f\n";
+    for (int round = 0; round < 20; ++round)
+      if (!flood.Send(burst)) break;
+    sent = true;
+  });
+  Client other(port_);
+  for (int n = 0; n < 20; ++n) {
+    other.Send("\\chk_vfo\n");
+    EXPECT_EQ(other.ReadLines(1), "0\n") << n;
+  }
+  // Reading the flood's answers lets its sender finish.
+  std::size_t answered = 0;
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (!sent && std::chrono::steady_clock::now() < end) answered += flood.ReadLines(1 << 30, 200ms).size();
+  EXPECT_TRUE(sent) << answered << " bytes of answers";
+  flood.Shutdown();
+  sender.join();
+}
+
+TEST(RigctldOption, APortInUseIsReportedAndTheProgramRunsOn) {
+  const fs::path dir = fs::temp_directory_path() / ("sv_rigctld_busy_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Another program holds the port.
+  const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &len);
+  const std::string where = "127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  {
+    ChildProcess program(SV_SORVANTA_BIN, {"--headless", "--config", (dir / "SORVANTA.INI").string(), "--rigctld", where},
+                         dir);
+    EXPECT_TRUE(program.WaitForText("rigctld port " + where + " not opened: "))
+        << program.Output();
+    EXPECT_EQ(program.Stop(SIGTERM), 0) << "the program goes on without its port";
+  }
+  ::close(holder);
+  {
+    ChildProcess program(SV_SORVANTA_BIN, {"--headless", "--rigctld", "localhost:0"}, dir);
+    EXPECT_EQ(program.Stop(0), 2);
+    EXPECT_NE(program.Errors().find("--rigctld localhost:0: the port must be"), std::string::npos);
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace sv::testing

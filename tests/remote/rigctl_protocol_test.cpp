@@ -1,0 +1,280 @@
+// The rigctld protocol as a model: answers in the normal and extended forms, sets that post the
+// front panel's requests, refusals, and the line rules that protect the program.
+
+#include "remote/rigctl_protocol.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/test_host.h"
+#include "remote/listen_address.h"
+#include "remote/vfo_front_panel.h"
+#include "ui/panel_flags.h"
+#include "ui/vfo_panel.h"
+
+namespace sv {
+namespace {
+
+struct Posted {
+  std::int32_t freq;
+  int mode;
+  Flag att;
+  bool operator==(const Posted&) const = default;
+};
+
+// The protocol drives the program's own VFO panel, so what it posts is what a click posts.
+class RigctlTest : public ::testing::Test {
+ protected:
+  RigctlTest() {
+    app.CurFreq = 14652000;
+    app.CurMode = 1;
+    app.CurAtt = kTrue;
+  }
+  // The tune waiting for the request loop, if one was posted.
+  std::optional<Posted> PostedTune() const {
+    if (app.Request != RequestCode::Tune) return std::nullopt;
+    return Posted{app.PendingFreq, app.PendingMode, app.PendingAtt};
+  }
+
+  TestHost host;
+  App app{host};
+  PanelFlags flags;
+  VfoPanel vfo{app, flags};
+  VfoFrontPanel panel{app, vfo};
+  RigctlSession session{app, panel};
+};
+
+struct AnswerCase {
+  const char* line;
+  const char* answer;
+};
+
+TEST_F(RigctlTest, ReadsAnswerFromTheTuningState) {
+  app.SignalLevel = 5;
+  app.VfoSelect = kTrue;
+  const AnswerCase cases[] = {
+      {"f", "146520000\n"},
+      {"\\get_freq", "146520000\n"},
+      {"m", "FM\n15000\n"},
+      {"\\get_mode", "FM\n15000\n"},
+      {"v", "VFOB\n"},
+      {"\\get_vfo", "VFOB\n"},
+      {"l STRENGTH", "-24\n"},
+      {"\\get_level STRENGTH", "-24\n"},
+      {"\\get_dcd", "1\n"},
+      {"\\chk_vfo", "0\n"},
+      {"s", "0\nVFOA\n"},
+      {"\\get_powerstat", "1\n"},
+      {"\\get_lock_mode", "0\n"},
+      {"+f", "get_freq:\nFrequency: 146520000\nRPRT 0\n"},
+      {"+\\get_mode", "get_mode:\nMode: FM\nPassband: 15000\nRPRT 0\n"},
+      {"+v", "get_vfo:\nVFO: VFOB\nRPRT 0\n"},
+      {"+l STRENGTH", "get_level: STRENGTH\n-24\nRPRT 0\n"},
+      {"+\\get_dcd", "get_dcd:\nDCD: 1\nRPRT 0\n"},
+      {"+\\chk_vfo", "ChkVFO: 0\n"},
+      {";f", "get_freq:;Frequency: 146520000;RPRT 0\n"},
+      {"|m", "get_mode:|Mode: FM|Passband: 15000|RPRT 0\n"},
+      {"f\r", "146520000\n"},
+      {"  f  ", "146520000\n"},
+      {"", ""},
+  };
+  for (const AnswerCase& c : cases) EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
+  EXPECT_EQ(app.Request, RequestCode::Manual) << "reads post nothing";
+  EXPECT_EQ(app.VfoSelect, kTrue);
+}
+
+TEST_F(RigctlTest, RefusalsCarryHamlibsCodes) {
+  const AnswerCase cases[] = {
+      {"k", "RPRT -11\n"},          // a command this port does not offer
+      {"\\set_ptt 1", "RPRT -11\n"},
+      {"\\nonsense", "RPRT -11\n"},
+      {"ff", "RPRT -11\n"},
+      {"+\\nonsense", "RPRT -11\n"},
+      {"F", "RPRT -1\n"},           // a missing or bad argument
+      {"F abc", "RPRT -1\n"},
+      {"F 0", "RPRT -1\n"},
+      {"F -5", "RPRT -1\n"},
+      {"F 10000000000", "RPRT -1\n"},
+      {"F nan", "RPRT -1\n"},
+      {"M XYZ 0", "RPRT -1\n"},
+      {"M", "RPRT -1\n"},
+      {"V VFOC", "RPRT -1\n"},
+      {"l", "RPRT -1\n"},
+      {"l SQL", "RPRT -11\n"},
+      {"+F abc", "set_freq: abc\nRPRT -1\n"},
+      {"+l RFPOWER", "get_level: RFPOWER\nRPRT -11\n"},
+  };
+  for (const AnswerCase& c : cases) EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
+  EXPECT_EQ(app.Request, RequestCode::Manual) << "nothing refused reaches the radio";
+  EXPECT_EQ(app.VfoSelect, kFalse);
+}
+
+struct SetCase {
+  const char* line;
+  const char* answer;
+  Posted posted;
+};
+
+TEST_F(RigctlTest, SetsPostTheFrontPanelsTune) {
+  const SetCase cases[] = {
+      {"F 146000000", "RPRT 0\n", {14600000, 1, kTrue}},
+      {"F 146520000.000000", "RPRT 0\n", {14652000, 1, kTrue}},
+      {"\\set_freq 1.4652e8", "RPRT 0\n", {14652000, 1, kTrue}},
+      {"F 145000015", "RPRT 0\n", {14500002, 1, kTrue}},  // a half step goes to the even one
+      {"F 145000025", "RPRT 0\n", {14500002, 1, kTrue}},
+      {"F 9999999990", "RPRT 0\n", {999999999, 1, kTrue}},
+      {"+F 145000000", "set_freq: 145000000\nRPRT 0\n", {14500000, 1, kTrue}},
+      {"M AM 0", "RPRT 0\n", {14652000, 4, kTrue}},
+      {"M USB 2400", "RPRT 0\n", {14652000, 6, kTrue}},
+      {"\\set_mode WFM 0", "RPRT 0\n", {14652000, 3, kTrue}},
+      {"M FMN 0", "RPRT 0\n", {14652000, 2, kTrue}},
+      {"M CW 500", "RPRT 0\n", {14652000, 8, kTrue}},
+      {"M RTTY 0", "RPRT 0\n", {14652000, 9, kTrue}},
+      {"M lsb 0", "RPRT 0\n", {14652000, 5, kTrue}},
+      {"+M AM 0", "set_mode: AM 0\nRPRT 0\n", {14652000, 4, kTrue}},
+  };
+  for (const SetCase& c : cases) {
+    app.Request = RequestCode::Manual;
+    EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
+    EXPECT_EQ(PostedTune(), c.posted) << c.line;
+  }
+}
+
+TEST_F(RigctlTest, SetsInQuickSuccessionBuildOnThePendingTune) {
+  // The loop has not carried out the first tune yet: the mode must not bring the old
+  // frequency back.
+  EXPECT_EQ(session.Answer("F 14074000"), "RPRT 0\n");
+  EXPECT_EQ(session.Answer("M USB 0"), "RPRT 0\n");
+  EXPECT_EQ(PostedTune(), (Posted{1407400, 6, kTrue}));
+  EXPECT_EQ(session.Answer("f"), "146520000\n") << "a read answers what the radio is tuned to";
+}
+
+TEST_F(RigctlTest, VfoSelection) {
+  struct Case {
+    const char* line;
+    const char* answer;
+    Flag vfoB;
+    bool posted;  // the VFO button was pressed
+  } cases[] = {
+      {"V VFOB", "RPRT 0\n", kTrue, true},
+      {"V VFOB", "RPRT 0\n", kTrue, false},  // already on B: the toggle is left alone
+      {"V VFOA", "RPRT 0\n", kFalse, true},
+      {"V Sub", "RPRT 0\n", kTrue, true},
+      {"V Main", "RPRT 0\n", kFalse, true},
+      {"+\\set_vfo VFOB", "set_vfo: VFOB\nRPRT 0\n", kTrue, true},
+      {"V currVFO", "RPRT 0\n", kTrue, false},
+  };
+  for (const Case& c : cases) {
+    app.Request = RequestCode::Manual;
+    EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
+    EXPECT_EQ(app.VfoSelect, c.vfoB) << c.line;
+    EXPECT_EQ(app.Request, c.posted ? RequestCode::SwitchVfo : RequestCode::Manual) << c.line;
+  }
+  EXPECT_EQ(vfo.VSelBut.Caption(), "VFO-B") << "the button shows the VFO the port chose";
+}
+
+TEST_F(RigctlTest, StrengthFollowsTheMeter) {
+  const int expected[] = {-54, -48, -42, -36, -30, -24, -18, -12, -6, 0, 10, 20};
+  for (int level = 0; level <= 11; ++level) {
+    app.SignalLevel = static_cast<std::uint8_t>(level);
+    EXPECT_EQ(session.Answer("l STRENGTH"), std::to_string(expected[level]) + "\n") << level;
+    EXPECT_EQ(session.Answer("\\get_dcd"), level != 0 ? "1\n" : "0\n");
+  }
+}
+
+TEST_F(RigctlTest, ModeNamesBothWays) {
+  const char* names[] = {"", "FM", "FMN", "WFM", "AM", "LSB", "USB", "USB", "CW", "RTTY"};
+  for (int mode = 0; mode < 10; ++mode) {
+    EXPECT_EQ(HamlibModeName(mode), names[mode]);
+    if (mode != 0 && mode != 7) {
+      EXPECT_EQ(ModeFromHamlib(names[mode]), mode);
+    }
+  }
+  EXPECT_EQ(ModeFromHamlib(""), std::nullopt);
+  EXPECT_EQ(ModeFromHamlib("SAM"), std::nullopt);
+}
+
+TEST_F(RigctlTest, DumpStateDescribesTheSelectedRadio) {
+  app.SelectedRadio().MinFreq = 50000;
+  app.SelectedRadio().MaxFreq = 99900000;
+  const std::string state = session.Answer("\\dump_state");
+  EXPECT_EQ(state.rfind("1\n2\n0\n500000.000000 999000000.000000 0x20007f -1 -1 0x3 0x0\n0 0 0 0 0 0 0\n", 0), 0u) << state;
+  EXPECT_NE(state.find("\n0x40000000\n"), std::string::npos) << "the STRENGTH level";
+  EXPECT_TRUE(state.ends_with("\ndone\n")) << "a read's values alone";
+  // Hamlib's client must not switch VFOs on its own at every start (it would push out a tune
+  // another client has posted); V is still served to clients that send it.
+  EXPECT_NE(state.find("\nhas_set_vfo=0\n"), std::string::npos);
+  const std::string extended = session.Answer("+\\dump_state");
+  EXPECT_EQ(extended.rfind("dump_state:\n1\n", 0), 0u);
+  EXPECT_TRUE(extended.ends_with("\ndone\nRPRT 0\n"));
+}
+
+TEST_F(RigctlTest, LinesArriveInPiecesAndTogether) {
+  std::string out;
+  EXPECT_TRUE(session.Receive("f\nm", out));
+  EXPECT_EQ(out, "146520000\n");
+  EXPECT_TRUE(session.Receive("\n\\get_d", out));
+  EXPECT_TRUE(session.Receive("cd\n", out));
+  EXPECT_EQ(out, "146520000\nFM\n15000\n0\n");
+}
+
+TEST_F(RigctlTest, QuitAnswersAndEndsTheConversation) {
+  std::string out;
+  EXPECT_FALSE(session.Receive("f\nq\nf\n", out));
+  EXPECT_EQ(out, "146520000\nRPRT 0\n") << "nothing after q is answered";
+  EXPECT_TRUE(session.QuitRequested());
+}
+
+TEST_F(RigctlTest, OverlongLineEndsTheConversation) {
+  std::string out;
+  EXPECT_TRUE(session.Receive(std::string(kRigctlMaxLine, 'x'), out)) << "1 KiB is still a line";
+  EXPECT_FALSE(session.Receive("y", out));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(session.QuitRequested());
+
+  RigctlSession other(app, panel);
+  EXPECT_FALSE(other.Receive("F " + std::string(2000, '1') + "\n", out)) << "also within one read";
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+}
+
+TEST(ListenAddress, Forms) {
+  struct Case {
+    const char* text;
+    const char* host;  // nullptr: refused
+    int port;
+  } cases[] = {
+      {"4532", "127.0.0.1", 4532},
+      {"0.0.0.0:4532", "0.0.0.0", 4532},
+      {"192.168.1.5:1", "192.168.1.5", 1},
+      {"localhost:65535", "127.0.0.1", 65535},
+      {"[::1]:4532", "::1", 4532},
+      {"", nullptr, 0},
+      {"0", nullptr, 0},
+      {"65536", nullptr, 0},
+      {"45x", nullptr, 0},
+      {"-1", nullptr, 0},
+      {"host.example:4532", nullptr, 0},
+      {"1.2.3.4:", nullptr, 0},
+      {"[::1]4532", nullptr, 0},
+      {"[nothost]:4532", nullptr, 0},
+      {"999999999999", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    const auto got = ParseListenAddress(c.text, why);
+    if (c.host == nullptr) {
+      EXPECT_FALSE(got) << c.text;
+      EXPECT_FALSE(why.empty()) << c.text;
+    } else {
+      ASSERT_TRUE(got) << c.text << ": " << why;
+      EXPECT_EQ(got->host, c.host);
+      EXPECT_EQ(got->port, c.port);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sv
