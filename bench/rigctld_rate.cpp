@@ -23,20 +23,9 @@
 #include <fmt/format.h>
 
 #include "child_process.h"
+#include "loopback.h"
 
 namespace {
-
-int FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
 
 // A program found the way a shell finds it.
 std::string InPath(const std::string& name) {
@@ -54,17 +43,12 @@ std::string InPath(const std::string& name) {
 int Connect(int port) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds{30};
   while (std::chrono::steady_clock::now() < end) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+    const int fd = sv::testing::ConnectLoopback(port);
+    if (fd >= 0) {
       int one = 1;
       setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       return fd;
     }
-    close(fd);
     std::this_thread::sleep_for(std::chrono::milliseconds{50});
   }
   return -1;
@@ -104,8 +88,8 @@ int main(int argc, char** argv) {
   const fs::path dir = fs::temp_directory_path() / fmt::format("sv_bench_rigctld_{}", getpid());
   fs::create_directories(dir);
 
-  const int ours = FreePort();
-  const int theirs = FreePort() == ours ? ours + 1 : FreePort();
+  const int ours = sv::testing::FreePort();
+  const int theirs = sv::testing::FreePort() == ours ? ours + 1 : sv::testing::FreePort();
   std::vector<Server> servers;
   servers.push_back({"sorvanta --headless (LOCAL radio)", ours,
                      std::make_unique<sv::testing::ChildProcess>(

@@ -12,11 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/timer.h"
-#include "qt/qt_host.h"
-#include "integration_fixture.h"
-#include "app/program.h"
-#include "run_probe.h"
+#include "program_on_radiosim.h"
 
 namespace sv {
 namespace {
@@ -35,27 +31,13 @@ struct ProtocolRun {
   std::array<const char*, 3> storedNames;
 };
 
-class EveryProtocol : public ::testing::TestWithParam<ProtocolRun> {
+class EveryProtocol : public testing::ProgramOnRadioSim, public ::testing::WithParamInterface<ProtocolRun> {
  protected:
-  void SetUp() override {
-    testing::QtApp();
-    ASSERT_FALSE(dir_.path().empty());
-  }
-
   void Start(std::vector<std::string> simArgs) {
-    // At the line speed of a real radio, so answers come in pieces as they would.
-    simArgs.insert(simArgs.end(), {"--baud", "9600", "--memory", (dir_.path() / "memory.txt").string()});
-    sim_ = std::make_unique<testing::RadioSim>(SV_RADIOSIM, dir_.path(), GetParam().sim, simArgs);
-    ASSERT_TRUE(sim_->Ready()) << "radiosim did not come up";
-    const auto ini = testing::WriteSimulatorConfig(
-        dir_.path(), *sim_,
-        "PROTOCOL=" + std::to_string(GetParam().protocol) + "\nADDR=8\nDETECT=" + (GetParam().softwareSignal ? "2" : "0") +
-            "\nMAXCHAN=12\n");
-    host_ = std::make_unique<QtHost>(QtHost::Mode::Headless);
-    program_ = std::make_unique<Program>(*host_, ini);
-    probe_ = std::make_unique<testing::RunProbe>(program_->app);
-    probe_->onLogLine = [this](const std::string& line) { log_.push_back(line.substr(line.find(" :") + 2)); };
-    program_->app.StartUp();
+    simArgs.insert(simArgs.end(), {"--memory", (dir_.path() / "memory.txt").string()});
+    StartProgram(GetParam().sim, simArgs,
+                 "PROTOCOL=" + std::to_string(GetParam().protocol) + "\nADDR=8\nDETECT=" +
+                     (GetParam().softwareSignal ? "2" : "0") + "\nMAXCHAN=12\n");
     // A step of 5 kHz: the AOR8000 tune line carries the step in whole kilohertz, and the
     // simulator refuses a line whose step is 0.
     program_->app.StepValue = 500;
@@ -69,24 +51,6 @@ class EveryProtocol : public ::testing::TestWithParam<ProtocolRun> {
     text << in.rdbuf();
     return text.str();
   }
-
-  bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      program_->app.RunRequestStep();
-      if (done()) return true;
-    }
-    return false;
-  }
-  OptionButton& ModeButton(int n) { return program_->window.operations.ScanModeButton[static_cast<std::size_t>(n)]; }
-  int Logged(const std::string& text) const { return static_cast<int>(std::count(log_.begin(), log_.end(), text)); }
-
-  testing::ScratchDir dir_;
-  std::unique_ptr<testing::RadioSim> sim_;
-  std::unique_ptr<QtHost> host_;
-  std::unique_ptr<Program> program_;
-  std::unique_ptr<testing::RunProbe> probe_;
-  std::vector<std::string> log_;
 };
 
 TEST_P(EveryProtocol, ManualFollowsTheRadioAndTheFrontPanelTunesIt) {
@@ -104,34 +68,7 @@ TEST_P(EveryProtocol, ManualFollowsTheRadioAndTheFrontPanelTunesIt) {
 TEST_P(EveryProtocol, ScanLogsHitsOnTheSignalFrequenciesOnly) {
   if (!GetParam().softwareSignal) GTEST_SKIP() << "a pseudo-terminal has no carrier-detect line";
   Start({"--signal", "146.52:12"});
-  App& app = program_->app;
-  auto set = [&](int c, std::int32_t freq) {
-    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
-    ch.Freq = freq;
-    ch.Mode = 4;
-    ch.Valid = kTrue;
-  };
-  set(1, 14700000);
-  set(2, 14652000);
-  set(3, 14800000);
-  app.SignalResume = 1;
-  app.ResumeTime = 1;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }));
-  ModeButton(1).Click();
-  Timer watch(*host_, "watch");
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  watch.onTimer = [&] {
-    if (app.Channels[2].Count >= 2 || std::chrono::steady_clock::now() > deadline) ModeButton(0).Click();
-  };
-  watch.SetInterval(100ms);
-  watch.Start();
-  ASSERT_TRUE(RunUntil([&] { return app.BaseMode == RequestCode::Manual && app.Request == RequestCode::Manual; }, 25s));
-  EXPECT_GE(app.Channels[2].Count, 2);
-  EXPECT_EQ(app.Channels[1].Count, 0);
-  EXPECT_EQ(app.Channels[3].Count, 0);
-  for (const auto& line : log_) {
-    if (line.starts_with("CH ")) EXPECT_TRUE(line.starts_with("CH 002 0146.52000mhz")) << line;
-  }
+  ScanForHits(4);
 }
 
 TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
@@ -176,6 +113,7 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
   ModeButton(4).Click();
   ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 90s));
   EXPECT_EQ(Logged("storing all channels into the radio"), 1);
+  probe_.reset();  // it unhooks itself from the program, so it goes first
   program_.reset();
   sim_->Stop();
   const auto& names = GetParam().storedNames;

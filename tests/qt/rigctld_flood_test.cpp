@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "app/program.h"
+#include "loopback.h"
 #include "qt/qt_host.h"
 #include "qt/rigctld_port.h"
 #include "qt/view/main_window_view.h"
@@ -36,12 +37,8 @@ using std::chrono::milliseconds;
 class Flood {
  public:
   explicit Flood(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    fd_ = ConnectLoopback(port);
+    connected_ = fd_ >= 0;
     if (!connected_) return;
     sender_ = std::thread([this] {
       std::string burst;

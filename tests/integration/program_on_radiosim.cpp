@@ -1,0 +1,80 @@
+#include "program_on_radiosim.h"
+
+#include <algorithm>
+
+#include "platform/forms/timer.h"
+
+namespace sv::testing {
+
+using namespace std::chrono_literals;
+
+void ProgramOnRadioSim::SetUp() {
+  QtApp();
+  ASSERT_FALSE(dir_.path().empty());
+}
+
+void ProgramOnRadioSim::StartProgram(const std::string& simProtocol, std::vector<std::string> simArgs,
+                                     const std::string& radioKeys) {
+  // At the line speed of a real radio, so answers come in pieces as they would.
+  simArgs.insert(simArgs.end(), {"--baud", "9600"});
+  sim_ = std::make_unique<RadioSim>(SV_RADIOSIM, dir_.path(), simProtocol, simArgs);
+  ASSERT_TRUE(sim_->Ready()) << "radiosim did not come up";
+  const auto ini = WriteSimulatorConfig(dir_.path(), *sim_, radioKeys);
+  host_ = std::make_unique<QtHost>(QtHost::Mode::Headless);
+  program_ = std::make_unique<Program>(*host_, ini);
+  probe_ = std::make_unique<RunProbe>(program_->app);
+  probe_->onLogLine = [this](const std::string& line) { log_.push_back(line.substr(line.find(" :") + 2)); };
+  program_->app.StartUp();
+}
+
+bool ProgramOnRadioSim::RunUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    program_->app.RunRequestStep();
+    if (done()) return true;
+  }
+  return false;
+}
+
+OptionButton& ProgramOnRadioSim::ModeButton(int n) {
+  return program_->window.operations.ScanModeButton[static_cast<std::size_t>(n)];
+}
+
+int ProgramOnRadioSim::Logged(const std::string& text) const {
+  return static_cast<int>(std::count(log_.begin(), log_.end(), text));
+}
+
+void ProgramOnRadioSim::ScanForHits(int mode) {
+  App& app = program_->app;
+  auto set = [&](int c, std::int32_t freq) {
+    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
+    ch.Freq = freq;
+    ch.Mode = mode;
+    ch.Valid = kTrue;
+  };
+  set(1, 14700000);
+  set(2, 14652000);
+  set(3, 14800000);
+  app.SignalResume = 1;
+  app.ResumeTime = 1;
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }));
+  ModeButton(1).Click();
+  Timer watch(*host_, "watch");
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  watch.onTimer = [&] {
+    if (app.Channels[2].Count >= 2 || std::chrono::steady_clock::now() > deadline) ModeButton(0).Click();
+  };
+  watch.SetInterval(100ms);
+  watch.Start();
+  ASSERT_TRUE(RunUntil([&] { return app.BaseMode == RequestCode::Manual && app.Request == RequestCode::Manual; }, 25s));
+  EXPECT_GE(app.Channels[2].Count, 2);
+  EXPECT_EQ(app.Channels[1].Count, 0);
+  EXPECT_EQ(app.Channels[3].Count, 0);
+  for (const auto& line : log_) {
+    if (line.starts_with("CH ")) {
+      EXPECT_TRUE(line.starts_with("CH 002 0146.52000mhz")) << line;
+    }
+  }
+}
+
+}  // namespace sv::testing
