@@ -14,7 +14,11 @@ RadioDispatch::RadioDispatch(App& app, CommPort& port)
       opto_(MakeLink(), CivDriver::Variant::Opto),
       kenwood_(MakeLink()),
       aor3000_(MakeLink()),
-      aor8000_(MakeLink()) {}
+      aor8000_(MakeLink()),
+      reopenTimer_(app.host, "Reopen_Timer") {
+  reopenTimer_.onTimer = [this] { TryReopen(); };
+  reopenTimer_.SetInterval(kPortReopenInterval);
+}
 
 RadioDriver& RadioDispatch::Driver() {
   switch (app_.SelectedProtocol()) {
@@ -28,23 +32,37 @@ RadioDriver& RadioDispatch::Driver() {
   return local_;
 }
 
-bool RadioDispatch::Reachable() const { return app_.SelectedProtocol() == Protocol::Local || port_.PortOpen(); }
-
-void RadioDispatch::SelectRadioVfo() {
-  if (Reachable()) Driver().SelectVfo();
+bool RadioDispatch::Reachable() {
+  if (app_.SelectedProtocol() == Protocol::Local) return true;
+  if (startPending_ && port_.PortOpen()) {
+    startPending_ = false;
+    Driver().Start();
+  }
+  return port_.PortOpen();
 }
 
-bool RadioDispatch::Recall() { return Reachable() && Driver().Recall(); }
+// A device that went away is first met by a driver's command, so the driver reports the outage
+// in its own words before the port is let go.
+bool RadioDispatch::Run(bool (RadioDriver::*operation)()) {
+  if (!Reachable()) return false;
+  const bool answered = (Driver().*operation)();
+  if (app_.SelectedProtocol() != Protocol::Local && port_.DeviceLost()) PortLost();
+  return answered;
+}
+
+void RadioDispatch::SelectRadioVfo() { Run(&RadioDriver::SelectVfo); }
+
+bool RadioDispatch::Recall() { return Run(&RadioDriver::Recall); }
 
 bool RadioDispatch::Tune() {
   if (app_.CurFreq <= 0 || app_.CurMode == 0) return true;  // nothing to tune to
-  return Reachable() && Driver().Tune();
+  return Run(&RadioDriver::Tune);
 }
 
-bool RadioDispatch::Store() { return Reachable() && Driver().Store(); }
+bool RadioDispatch::Store() { return Run(&RadioDriver::Store); }
 
 void RadioDispatch::ReadRadioState() {
-  if (Reachable()) Driver().ReadState();
+  Run(&RadioDriver::ReadState);
   if (!CheckRange()) {
     app_.CurFreq = 0;
     app_.CurMode = 0;
@@ -53,7 +71,7 @@ void RadioDispatch::ReadRadioState() {
 }
 
 bool RadioDispatch::ReadChannel() {
-  const bool answered = Reachable() && Driver().ReadChannel();
+  const bool answered = Run(&RadioDriver::ReadChannel);
   if (!CheckRange()) app_.CurFreq = 0;
   return answered;
 }

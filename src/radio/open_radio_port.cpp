@@ -27,6 +27,7 @@ bool RadioDispatch::ConfigureAndOpen() {
 }
 
 void RadioDispatch::OpenRadioPort() {
+  StopReopening();
   link_.RxBuffer.clear();
   if (port_.PortOpen()) port_.SetPortOpen(false);
   app_.display().EnableRadioControls(true);

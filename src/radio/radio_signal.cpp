@@ -8,7 +8,7 @@ namespace sv {
 void RadioDispatch::ReadSignalByQuery(bool afterCarrier) {
   RadioDriver& driver = Driver();
   if (driver.HasSignalReport()) {
-    if (Reachable()) driver.ReadSignal();
+    Run(&RadioDriver::ReadSignal);
   } else if (!afterCarrier) {
     ReceiveWait();
   }
