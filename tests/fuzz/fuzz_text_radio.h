@@ -60,7 +60,9 @@ inline int RunTextRadio(Protocol protocol, const std::uint8_t* data, std::size_t
     radio.RecallRadioChannel();
     radio.SelectRadioVfo();
   }
-  if (app.CurMode > 9 || app.CurFreq < 0 || app.SignalLevel > 11) std::abort();
+  // A level report may answer any read of the AOR8000, whose driver holds it to 13; the signal
+  // read alone holds it to the meter's 11.
+  if (app.CurMode > 9 || app.CurFreq < 0 || app.SignalLevel > 13) std::abort();
   return 0;
 }
 
