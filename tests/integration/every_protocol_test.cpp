@@ -176,6 +176,7 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
   ModeButton(4).Click();
   ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 90s));
   EXPECT_EQ(Logged("storing all channels into the radio"), 1);
+  probe_.reset();  // before the application it observes
   program_.reset();
   sim_->Stop();
   const auto& names = GetParam().storedNames;

@@ -77,6 +77,7 @@ class RadioAgainstRadiosim : public ::testing::Test {
   void TearDown() override {
     radio_.reset();
     port_.reset();
+    probe_.reset();  // it lets go of the application it observes
     app_.reset();
     host_.reset();
     sim_.reset();
