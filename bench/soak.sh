@@ -85,16 +85,27 @@ while :; do
   last_ticks=$t last_time=$now
   ((now - start >= seconds)) && break
   if ((now >= next_restart)); then
-    lines_before=$(grep -c "responding again\|back" "$work/sorvanta.log" || true)
+    reopened_before=$(grep -c "open again" "$work/sorvanta.log" || true)
+    lines_before=$(wc -l <"$work/sorvanta.log")
     kill -KILL "$sim_pid"; wait "$sim_pid" 2>/dev/null || true
     sleep "$outage"
     start_sim
     restarts=$((restarts + 1))
-    # Picked up again: a line saying the radio answers again within 30 s of the restart.
+    # Picked up again: within 30 s of the restart the port is open again, and 2 s later the radio
+    # answers: "responding again" after the reopening when the outage was reported as one, else
+    # no "not responding" at all since the kill (a silent radio would have been reported).
     for _ in $(seq 1 60); do
       sleep 0.5
-      if (($(grep -c "responding again\|back" "$work/sorvanta.log" || true) > lines_before)); then
-        picked_up=$((picked_up + 1)); break
+      if (($(grep -c "open again" "$work/sorvanta.log" || true) > reopened_before)); then
+        sleep 2
+        if tail -n +"$((lines_before + 1))" "$work/sorvanta.log" | awk '
+            /not responding/ { silent = 1; answered = 0 }
+            /open again/ { answered = 0 }
+            /responding again/ { answered = 1 }
+            END { exit !(answered || !silent) }'; then
+          picked_up=$((picked_up + 1))
+        fi
+        break
       fi
     done
     next_restart=$(($(date +%s) + restart_every))
@@ -108,7 +119,7 @@ echo
 echo "soak: ${elapsed} s against radiosim (every fault kind), simulator killed and restarted ${restarts} times"
 echo "memory: VmRSS ${rss_start} KiB at the first sample, ${rss_max} KiB at most, $(tail -1 "$work/sorvanta.log" >/dev/null; echo "$r") KiB at the last"
 awk -v t="$end_ticks" -v hz="$hz" -v s="$elapsed" 'BEGIN {printf "cpu: %.1f s in all, %.1f %% on average\n", t / hz, t * 100 / hz / s}'
-echo "log lines: $(wc -l <"$work/sorvanta.log"), not responding: $(grep -c 'not responding' "$work/sorvanta.log" || true), responding again: $(grep -c 'responding again' "$work/sorvanta.log" || true), port lost: $(grep -c ' lost' "$work/sorvanta.log" || true), port back: $(grep -ci 'port .* back\|reopened' "$work/sorvanta.log" || true)"
+echo "log lines: $(wc -l <"$work/sorvanta.log"), not responding: $(grep -c 'not responding' "$work/sorvanta.log" || true), responding again: $(grep -c 'responding again' "$work/sorvanta.log" || true), port lost: $(grep -c 'port [0-9]* lost' "$work/sorvanta.log" || true), port open again: $(grep -c 'port [0-9]* open again' "$work/sorvanta.log" || true)"
 echo "picked up again after ${picked_up} of ${restarts} restarts"
 echo "files kept in $work"
 trap - EXIT

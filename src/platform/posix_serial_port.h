@@ -28,9 +28,9 @@ class PosixCommPort : public CommPort {
   // not); for the user's diagnosis, the program's box says only that it failed.
   const std::filesystem::path& Device() const { return device_; }
   const std::string& OpenError() const { return openError_; }
-  // The device went away (read or write error, hang-up) while the port was open: the descriptor
-  // has been let go, and the port reads as empty until it is closed and opened again.
-  bool DeviceLost() const { return open_ && fd_ < 0; }
+  // After a read or write error or a hang-up the descriptor has been let go, and the port reads
+  // as empty until it is closed and opened again.
+  bool DeviceLost() const override { return open_ && fd_ < 0; }
 
  protected:
   bool OpenPort() override;

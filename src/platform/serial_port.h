@@ -72,6 +72,9 @@ class CommPort {
   virtual int InBufferCount() = 0;
   // The carrier-detect line; false while closed.
   virtual bool CDHolding() = 0;
+  // The device went away while the port was open (an unplugged adapter, a hung-up terminal):
+  // nothing more goes out or comes in until the port is closed and opened again.
+  virtual bool DeviceLost() const { return false; }
 
  protected:
   virtual bool OpenPort() = 0;

@@ -93,10 +93,13 @@ CivResult CivDriver::CivReceive() {
     // A frame already waiting in the buffer (a reply that came in one read with the echo of the
     // command) is decoded at once: waiting for more bytes first would only cost a time-out.
     const std::size_t held = rx.find(CivPreamble);
-    if (held == std::string::npos || rx.find(CivEnd, held) == std::string::npos) link_.ReceiveWait();
+    const bool wait = held == std::string::npos || rx.find(CivEnd, held) == std::string::npos;
+    if (wait) link_.ReceiveWait();
     const std::size_t arrived = link_.TakeWaiting(rx);
     taken += arrived;
-    const bool passAgain = arrived > 0 && taken < kCivReceiveByteLimit;
+    // Another pass while bytes keep coming, or while the buffer held a whole frame: the frame
+    // taken may be the echo or traffic between two other stations, with the answer behind it.
+    const bool passAgain = (arrived > 0 || !wait) && taken < kCivReceiveByteLimit;
 
     const CivSplitResult split = SplitCivFrame(rx);
     switch (split.kind) {

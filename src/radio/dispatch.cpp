@@ -15,7 +15,11 @@ RadioDispatch::RadioDispatch(App& app, CommPort& port)
       kenwood_(MakeLink()),
       aor3000_(MakeLink()),
       aor8000_(MakeLink()),
-      hamlib_(MakeLink()) {}
+      hamlib_(MakeLink()),
+      reopenTimer_(app.host, "Reopen_Timer") {
+  reopenTimer_.onTimer = [this] { TryReopen(); };
+  reopenTimer_.SetInterval(kPortReopenInterval);
+}
 
 RadioDriver& RadioDispatch::Driver() {
   switch (app_.SelectedProtocol()) {
@@ -30,29 +34,41 @@ RadioDriver& RadioDispatch::Driver() {
   return local_;
 }
 
-bool RadioDispatch::Reachable() const {
+bool RadioDispatch::Reachable() {
   switch (app_.SelectedProtocol()) {
     case Protocol::Local: return true;
     case Protocol::Hamlib: return hamlib_.IsOpen();  // Hamlib keeps the port itself
-    default: return port_.PortOpen();
+    default: break;
   }
+  if (startPending_ && port_.PortOpen()) {
+    startPending_ = false;
+    Driver().Start();
+  }
+  return port_.PortOpen();
 }
 
-void RadioDispatch::SelectRadioVfo() {
-  if (Reachable()) Driver().SelectVfo();
+// A device that went away is first met by a driver's command, so the driver reports the outage
+// in its own words before the port is let go.
+bool RadioDispatch::Run(bool (RadioDriver::*operation)()) {
+  if (!Reachable()) return false;
+  const bool answered = (Driver().*operation)();
+  if (UsesProgramPort() && port_.DeviceLost()) PortLost();
+  return answered;
 }
 
-bool RadioDispatch::Recall() { return Reachable() && Driver().Recall(); }
+void RadioDispatch::SelectRadioVfo() { Run(&RadioDriver::SelectVfo); }
+
+bool RadioDispatch::Recall() { return Run(&RadioDriver::Recall); }
 
 bool RadioDispatch::Tune() {
   if (app_.CurFreq <= 0 || app_.CurMode == 0) return true;  // nothing to tune to
-  return Reachable() && Driver().Tune();
+  return Run(&RadioDriver::Tune);
 }
 
-bool RadioDispatch::Store() { return Reachable() && Driver().Store(); }
+bool RadioDispatch::Store() { return Run(&RadioDriver::Store); }
 
 void RadioDispatch::ReadRadioState() {
-  if (Reachable()) Driver().ReadState();
+  Run(&RadioDriver::ReadState);
   if (!CheckRange()) {
     app_.CurFreq = 0;
     app_.CurMode = 0;
@@ -61,7 +77,7 @@ void RadioDispatch::ReadRadioState() {
 }
 
 bool RadioDispatch::ReadChannel() {
-  const bool answered = Reachable() && Driver().ReadChannel();
+  const bool answered = Run(&RadioDriver::ReadChannel);
   if (!CheckRange()) app_.CurFreq = 0;
   return answered;
 }

@@ -8,6 +8,7 @@
 
 #include "core/app.h"
 #include "core/services.h"
+#include "platform/forms/timer.h"
 #include "platform/serial_port.h"
 #include "radio/aor3000_driver.h"
 #include "radio/aor8000_driver.h"
@@ -18,6 +19,9 @@
 #include "radio/local_radio.h"
 
 namespace sv {
+
+// How often a port whose device went away is tried again.
+inline constexpr std::chrono::milliseconds kPortReopenInterval{3000};
 
 // The port's settings text for a profile, such as " 9600 N,8,1"; none for a speed index outside
 // the table of speeds.
@@ -49,10 +53,24 @@ class RadioDispatch : public RadioLink {
   LinkState& Link() { return link_; }
   const LinkState& Link() const { return link_; }
   CivDriver& Civ() { return icom_; }
+  // Runs while the port of a radio whose device went away is closed, trying it again.
+  const Timer& Reopen_Timer() const { return reopenTimer_; }
 
  private:
-  // False when a real radio's port is closed: its operations then do nothing.
-  bool Reachable() const;
+  // False when a real radio's port is closed: its operations then do nothing. Starts a radio
+  // whose port has come back.
+  bool Reachable();
+  // LOCAL has no port, and Hamlib opens and keeps its own.
+  bool UsesProgramPort() const {
+    return app_.SelectedProtocol() != Protocol::Local && app_.SelectedProtocol() != Protocol::Hamlib;
+  }
+  // Carries out a driver's operation when the radio is reachable; lets the port go when the
+  // device went away. False when not reachable or not answered.
+  bool Run(bool (RadioDriver::*operation)());
+  // The device went away: the port is closed and tried again until it opens (lost_port.cpp).
+  void PortLost();
+  void TryReopen();
+  void StopReopening();
   bool CheckRange();
   void ReadSignalByQuery(bool afterCarrier);
   bool ConfigureAndOpen();
@@ -69,6 +87,10 @@ class RadioDispatch : public RadioLink {
   Aor3000Driver aor3000_;
   Aor8000Driver aor8000_;
   HamlibDriver hamlib_;
+  Timer reopenTimer_;
+  // The port opened again and its protocol's start has yet to be sent; sent by the next
+  // operation, as an exchange must not run inside the yield that reopened the port.
+  bool startPending_ = false;
 };
 
 }  // namespace sv

@@ -37,6 +37,7 @@ void RadioDispatch::OpenHamlib() {
 }
 
 void RadioDispatch::OpenRadioPort() {
+  StopReopening();
   link_.RxBuffer.clear();
   if (port_.PortOpen()) port_.SetPortOpen(false);
   hamlib_.Close();

@@ -10,7 +10,7 @@ bool RadioDriver::CarrierDetect(CommPort& port) { return port.CDHolding(); }
 void RadioDispatch::ReadSignalByQuery(bool afterCarrier) {
   RadioDriver& driver = Driver();
   if (driver.HasSignalReport()) {
-    if (Reachable()) driver.ReadSignal();
+    Run(&RadioDriver::ReadSignal);
   } else if (!afterCarrier) {
     ReceiveWait();
   }

@@ -106,4 +106,35 @@ put("civ", "frequency_and_mode.bin", frames(ok, ok, "FEFE0008030089674501FD", "F
 put("civ", "rejected_and_bad_mode.bin", frames("FEFE0008FAFD", "FEFE00080407FD", "FEFE00080000FD"))
 put("civ", "stray_and_foreign.bin", frames("0102FEFE1234FBFD" + ok, "FEFE00081501" + "01FD", ""))
 put("civ", "long_frame.bin", frames("FEFE0008" + "03" * 30 + "FD"))
+
+# --- text-protocol replies: a length byte, then the text that answers one write ---
+def texts(*replies):
+    out = b""
+    for text in replies:
+        data = text.encode("latin-1")
+        out += bytes([len(data)]) + data
+    return out
+
+
+# Kenwood: settings are answered by silence; the answers of the driver tests.
+put("kenwood", "answers.bin", texts("", "", "", "SM0030;", "IF00146520000                40000000;",
+                                    "MR000600146520000400000;", "", "", "", "", "MW;", "", ""))
+put("kenwood", "odd_answers.bin", texts("?;", "E;", "O;", "SMxyz;", "SM0300;", "IF0014652",
+                                        "SM0040;IF00146520000                50000000;", "MR0999;", "E;", "?;"))
+put("kenwood", "split_reply.bin", texts("", "", "", "SM0015;", "IF0014652", "0000                4000",
+                                        "0000;", "IF00146520000                50000000;"))
+# AOR3000: every answer ends with ">".
+put("aor3000", "answers.bin", texts(">", "A>", "J 0 X  Z 050  Y 14567890  P>", ">",
+                                    "#07 J 0 X  Z 050  Y 14652000  P>", ">", ">", ">", ">", "I>",
+                                    "J 0 XW Z 050  Y 00050000  S>"))
+put("aor3000", "odd_answers.bin", texts("%>", "L>", "J 0 X  Z 050  Y 14567890>", "J 0 X  Z 050>",
+                                        "#07 J 0 X  Z 050  Y 14567890  R>", "J 0 X  Z 050  Y 14567890  a>",
+                                        "J 0 X  Z 050  Y 146", "52000  P>tail", "M>", "C>", "@>"))
+# AOR8000: blank-separated fields ended by CR LF.
+put("aor8000", "answers.bin", texts("", "LM1E \r\n", "VA0145678909 ST000050 AU0 MD3 AT1 \r\n",
+                                    "MXA03 MP0 RF0146520000 ST000050 MD0 AT0 TM        \r\n", "", "", "",
+                                    "LM00 \r\n", "--- \r\n"))
+put("aor8000", "odd_answers.bin", texts("LM7F \r\n", "LMFF \r\n", "\r\nVA0145678900 ST000050 AU0 MD2 \r\nAT0 \r\n",
+                                        "--- \r\n", "MXa03 MP0 RF0146520000 ST000050 MD9 AT0 TM        \r\n",
+                                        "VA01465", "LM80 \r\n", "VAxyz MDq AT \r\n"))
 print("seeds written under", os.path.join(HERE, "corpus"), file=sys.stderr)

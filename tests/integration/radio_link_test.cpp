@@ -77,6 +77,7 @@ class RadioAgainstRadiosim : public ::testing::Test {
   void TearDown() override {
     radio_.reset();
     port_.reset();
+    probe_.reset();  // it lets go of the application it observes
     app_.reset();
     host_.reset();
     sim_.reset();
@@ -173,8 +174,39 @@ TEST_F(RadioAgainstRadiosim, IcomRadioThatGoesAwayLeavesTheLoopRunning) {
   }
   EXPECT_GT(steps, 10);
   EXPECT_EQ(LogCount("ICOM not responding! Cmd="), 1);
-  EXPECT_TRUE(port_->DeviceLost());
-  EXPECT_EQ(port_->InBufferCount(), 0);
+  EXPECT_EQ(LogCount("Com port 1 lost"), 1);
+  EXPECT_FALSE(port_->PortOpen());
+}
+
+TEST_F(RadioAgainstRadiosim, IcomRadioThatComesBackIsPickedUpAgain) {
+  Start({"--freq", "146.52"});
+  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000; }));
+  sim_.reset();  // the terminal hangs up and its link goes
+  ASSERT_TRUE(RunUntil([&] { return LogCount("Com port 1 lost") > 0; }, 10s)) << ::testing::PrintToString(log_);
+  // The radio returns on a new terminal behind the same link, tuned elsewhere.
+  sim_ = std::make_unique<RadioSim>(SV_RADIOSIM, dir_.path(), "icom", std::vector<std::string>{"--freq", "145.5"});
+  ASSERT_TRUE(sim_->Ready());
+  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14550000; }, 20s)) << ::testing::PrintToString(log_);
+  ASSERT_EQ(log_.size(), 4u) << ::testing::PrintToString(log_);
+  EXPECT_EQ(log_[0].rfind("ICOM not responding! Cmd=", 0), 0u) << log_[0];
+  EXPECT_EQ(log_[1], "Com port 1 lost");
+  EXPECT_EQ(log_[2], "Com port 1 open again");
+  EXPECT_EQ(log_[3], "ICOM responding again..");
+  EXPECT_TRUE(port_->PortOpen());
+}
+
+// Traffic between two other stations before every answer costs nothing: each command goes out once.
+TEST_F(RadioAgainstRadiosim, IcomOtherStationsTrafficIsSkipped) {
+  Start({"--freq", "146.52", "--fault", "announce"});
+  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000; }));
+  const int freqBefore = SimCount("> FE FE 08 00 03 FD");
+  const int modeBefore = SimCount("> FE FE 08 00 04 FD");
+  RunSteps(40);
+  // One frequency and one mode read per step; a busy machine may cost a time-out now and then,
+  // where the traffic would cost one on every command.
+  EXPECT_LE(SimCount("> FE FE 08 00 03 FD") - freqBefore, 44);
+  EXPECT_LE(SimCount("> FE FE 08 00 04 FD") - modeBefore, 44);
+  EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
 TEST_F(RadioAgainstRadiosim, OptoStartsAndReportsItsSquelch) {

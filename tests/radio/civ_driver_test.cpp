@@ -125,6 +125,26 @@ TEST_F(CivDriverTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
   EXPECT_LT(host.Elapsed() - start, milliseconds{200});
 }
 
+TEST_F(CivDriverTest, TrafficOfOtherStationsInTheSameReadIsSkipped) {
+  app.Radios[0].Timeout = 200;
+  port.SetEcho(true);
+  // Two other stations talk on the bus; their frames come in one read with the echo and the answer.
+  const std::string others[] = {Bytes("FE FE 10 E0 03 00 00 00 45 01 FD"), Bytes("FE FE E0 10 FB FD"),
+                                Bytes("FE FE 10 E0 03 00 00 00 45 01 FD FE FE E0 10 FB FD")};
+  for (const auto& other : others) {
+    app.CurFreq = 0;
+    port.ClearWrites();
+    port.When(ToRadio("03"), other + FromRadio("03 00 20 52 46 01"), milliseconds{0}, 1);
+    const auto start = host.Elapsed();
+    civ.CivCommand(CivCmd::RdFreq);
+    EXPECT_EQ(app.CurFreq, 14652200) << Hex(other);
+    EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 03 FD"}) << Hex(other);
+    EXPECT_LT(host.Elapsed() - start, milliseconds{200}) << Hex(other);
+    EXPECT_TRUE(radio.Link().RxBuffer.empty()) << Hex(other);
+  }
+  EXPECT_TRUE(log.empty());
+}
+
 TEST_F(CivDriverTest, EchoFirstAndReplyLater) {
   port.SetEcho(true);
   port.When(ToRadio("04"), FromRadio("04 05 02"), milliseconds{20});

@@ -108,6 +108,41 @@ TEST_P(DriverContract, ClosedPortDoesNothing) {
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
+// An unplugged adapter: the loss is logged once, the port is let go and tried again until the
+// radio is back; the driver's own pair of messages frames the whole outage.
+TEST_P(DriverContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
+  using namespace std::chrono_literals;
+  Radio(146520000);
+  radio.ReadRadioState();
+  ASSERT_EQ(app.CurFreq, 14652000);
+  port.SetDeviceLost(true);
+  radio.ReadRadioState();
+  radio.ReadRadioState();
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_EQ(log, (std::vector<std::string>{GetParam().notResponding, "Com port 1 lost"}));
+
+  port.ClearWrites();
+  app.CurMode = 1;
+  for (int n = 0; n < 5; ++n) {
+    radio.TuneRadio();
+    radio.ReadRadioState();
+    host.RunUntil([] { return false; }, 2s);
+  }
+  EXPECT_TRUE(port.Writes().empty());
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_TRUE(radio.Reopen_Timer().Running());
+
+  port.SetDeviceLost(false);
+  sim->vfoHertz = 145000000;
+  EXPECT_TRUE(host.RunUntil([&] { return port.PortOpen(); }, kPortReopenInterval + 100ms));
+  EXPECT_FALSE(radio.Reopen_Timer().Running());
+  radio.ReadRadioState();
+  radio.ReadRadioState();
+  EXPECT_EQ(app.CurFreq, 14500000);
+  EXPECT_EQ(log, (std::vector<std::string>{GetParam().notResponding, "Com port 1 lost", "Com port 1 open again",
+                                           GetParam().respondingAgain}));
+}
+
 // --- a radio that misbehaves: the operation ends, the outage is logged once ---
 
 class MisbehavingRadio : public DriverContract {

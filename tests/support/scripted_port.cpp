@@ -59,7 +59,7 @@ std::vector<std::string> ScriptedPort::WritesHex() const {
 int ScriptedPort::InBufferCount() { return open_ && !lost_ ? static_cast<int>(available_.size()) : 0; }
 
 bool ScriptedPort::OpenPort() {
-  if (openFails_) return false;
+  if (openFails_ || lost_) return false;
   ++opens_;
   ++session_;
   open_ = true;

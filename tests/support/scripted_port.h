@@ -41,7 +41,8 @@ class ScriptedPort : public CommPort {
   }
   void SetCarrier(bool on) { carrier_ = on; }
   void SetOpenFails(bool fails) { openFails_ = fails; }
-  // Every write from now on fails, and nothing more arrives: an unplugged adapter.
+  // Every write from now on fails, nothing more arrives and the port does not open: an
+  // unplugged adapter. False plugs it back in.
   void SetDeviceLost(bool lost) { lost_ = lost; }
 
   // --- observations ---
@@ -58,6 +59,7 @@ class ScriptedPort : public CommPort {
   bool PortOpen() const override { return open_; }
   int InBufferCount() override;
   bool CDHolding() override { return open_ && carrier_; }
+  bool DeviceLost() const override { return open_ && lost_; }
 
  protected:
   bool OpenPort() override;
