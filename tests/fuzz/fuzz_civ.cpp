@@ -1,57 +1,8 @@
-// The CI-V link on a scripted port: each byte string of the input answers one frame the program
-// writes, in turn, while the program goes through the operations of a scan and of the panels.
-// Input layout: a length byte and that many bytes, again and again.
+// The CI-V link on a scripted port, answered by the input (layout in fuzz_radio.h); inputs of
+// even length speak to an ICOM radio, odd ones to an OPTO interface.
 
-#include <cstdlib>
-#include <deque>
-
-#include "core/app.h"
-#include "platform/test_host.h"
-#include "radio/dispatch.h"
-#include "scripted_port.h"
+#include "fuzz_radio.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace sv;
-  std::deque<std::string> answers;
-  for (std::size_t at = 0; at < size;) {
-    const std::size_t length = data[at++];
-    answers.emplace_back(reinterpret_cast<const char*>(data + at), std::min(length, size - at));
-    at += length;
-  }
-
-  TestHost host;
-  App app(host);
-  testing::ScriptedPort port(host);
-  RadioDispatch radio(app, port);
-  app.SetRadio(radio);
-  RadioProfile& r = app.Radios[0];
-  r.Protocol = answers.size() % 2 == 0 ? Protocol::Icom : Protocol::Opto;
-  r.ComPort = 1;
-  r.Address = 8;
-  r.BaudIndex = 4;
-  r.Timeout = 50;
-  r.SignalDetect = SignalDetection::Software;
-  r.MinFreq = 50000;
-  r.MaxFreq = 99900000;
-  port.OnWrite([&](const std::string&) {
-    if (answers.empty()) return;
-    port.Deliver(answers.front(), std::chrono::milliseconds{answers.front().size() % 7});
-    answers.pop_front();
-  });
-
-  radio.OpenRadioPort();
-  for (int pass = 0; pass < 3 && !answers.empty(); ++pass) {
-    app.CurFreq = 14652000 + pass;
-    app.CurMode = static_cast<std::uint8_t>(1 + pass);
-    app.CurChannel = static_cast<std::int16_t>(99 + pass);
-    radio.TuneRadio();
-    radio.ReadRadioSignal();
-    radio.ReadRadioState();
-    radio.ReadRadioChannel();
-    radio.StoreRadioChannel();
-    radio.RecallRadioChannel();
-    radio.SelectRadioVfo();
-  }
-  if (app.CurMode > 9 || app.CurFreq < 0) std::abort();
-  return 0;
+  return sv::fuzz::RunRadio(size % 2 == 0 ? sv::Protocol::Icom : sv::Protocol::Opto, data, size);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A text-protocol radio on a scripted port: each byte string of the input answers one write of
-// the program, in turn, while the program goes through the operations of a scan and of the
-// panels. Input layout: a length byte and that many bytes, again and again.
+// A radio link on a scripted port: each byte string of the input answers one write of the
+// program, in turn, while the program goes through the operations of a scan and of the panels.
+// Input layout: a length byte and that many bytes, again and again.
 
 #include <chrono>
 #include <cstdint>
@@ -16,7 +16,7 @@
 
 namespace sv::fuzz {
 
-inline int RunTextRadio(Protocol protocol, const std::uint8_t* data, std::size_t size) {
+inline int RunRadio(Protocol protocol, const std::uint8_t* data, std::size_t size) {
   std::deque<std::string> answers;
   for (std::size_t at = 0; at < size;) {
     const std::size_t length = data[at++];
