@@ -17,7 +17,9 @@ if ((sanitize)); then
   # The system's D-Bus library, which Qt loads, keeps memory it never frees: the one leak named
   # in the suppression file. Every other leak, and every error of either sanitizer, fails the test.
   export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  # No strict_string_checks: with it ASan reads the source of strndup() up to a NUL, and the X
+  # keyboard library copies counted, unterminated names out of X server replies that way.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 else
   build=${1:-"$here/build"}
