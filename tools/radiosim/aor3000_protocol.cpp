@@ -55,7 +55,7 @@ char Aor3000SignalLetter(std::optional<int> level) {
 }
 
 Aor3000Protocol::Aor3000Protocol(RadioState& state, const BandPlan& band)
-    : state_(state), band_(band), framer_("\r\n", kLongestLine) {}
+    : TextProtocol(state, band, TextFramer("\r\n", kLongestLine)) {}
 
 std::optional<std::string> Aor3000Protocol::CommandOf(const Bytes& frame) const {
   // The first letter of the line names it; a line of a number alone (a frequency) has none.

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "radiosim/band_plan.h"
-#include "radiosim/protocol.h"
-#include "radiosim/radio_state.h"
-#include "radiosim/text_framer.h"
+#include "radiosim/text_protocol.h"
 
 namespace sv::radiosim {
 
@@ -14,21 +11,17 @@ namespace sv::radiosim {
 // "45Z" recalls channel 45 of that bank. The radio prints the prompt ">" after every line it has
 // carried out, after the lines of its answer if there is one. Channel n of the program lies in bank
 // n / 100 + 1 (1..10) as channel n % 100.
-class Aor3000Protocol final : public Protocol {
+class Aor3000Protocol final : public TextProtocol {
  public:
   Aor3000Protocol(RadioState& state, const BandPlan& band);
 
-  std::vector<Bytes> Frames(std::span<const std::uint8_t> input) override { return framer_.Push(input); }
-  Bytes Echo(const Bytes&) const override { return {}; }
   std::optional<std::string> CommandOf(const Bytes& frame) const override;
   Bytes Answer(const Bytes& frame, Elapsed now) override;
   Bytes Rejection(const Bytes& frame) const override;
-  Bytes StrayFrame() const override { return {}; }
   std::optional<Mode> ModeNamed(std::string_view name) const override;
   std::string ModeName(const Mode& mode) const override;
   std::string ModeNames() const override;
   std::optional<std::string> CommandNamed(std::string_view text) const override;
-  bool IsText() const override { return true; }
 
   int Bank() const { return bank_; }
 
@@ -39,9 +32,6 @@ class Aor3000Protocol final : public Protocol {
   std::optional<int> ChannelInBank(std::string_view number) const;
   std::string StateLine() const;
 
-  RadioState& state_;
-  const BandPlan& band_;
-  TextFramer framer_;
   int bank_ = 1;
 };
 

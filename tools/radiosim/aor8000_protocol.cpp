@@ -95,7 +95,7 @@ int Aor8000MeterReading(std::optional<int> level) {
 }
 
 Aor8000Protocol::Aor8000Protocol(RadioState& state, const BandPlan& band)
-    : state_(state), band_(band), framer_("\r\n", kLongestLine) {}
+    : TextProtocol(state, band, TextFramer("\r\n", kLongestLine)) {}
 
 std::optional<std::string> Aor8000Protocol::CommandOf(const Bytes& frame) const {
   const std::string_view line = TrimBlanks(CommandText(frame));

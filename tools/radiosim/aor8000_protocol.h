@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "radiosim/band_plan.h"
-#include "radiosim/protocol.h"
-#include "radiosim/radio_state.h"
-#include "radiosim/text_framer.h"
+#include "radiosim/text_protocol.h"
 
 namespace sv::radiosim {
 
@@ -14,29 +11,21 @@ namespace sv::radiosim {
 // reports are fields of the same kind, the line ended by a blank, CR and LF; "?" answers what the
 // radio does not understand. Memory: 20 banks of 50 channels named A a B b ... J j (case counts);
 // channel n of the program is bank letter n / 50, channel n % 50.
-class Aor8000Protocol final : public Protocol {
+class Aor8000Protocol final : public TextProtocol {
  public:
   Aor8000Protocol(RadioState& state, const BandPlan& band);
 
-  std::vector<Bytes> Frames(std::span<const std::uint8_t> input) override { return framer_.Push(input); }
-  Bytes Echo(const Bytes&) const override { return {}; }
   std::optional<std::string> CommandOf(const Bytes& frame) const override;
   Bytes Answer(const Bytes& frame, Elapsed now) override;
   Bytes Rejection(const Bytes& frame) const override;
-  Bytes StrayFrame() const override { return {}; }
   std::optional<Mode> ModeNamed(std::string_view name) const override;
   std::string ModeName(const Mode& mode) const override;
   std::string ModeNames() const override;
   std::optional<std::string> CommandNamed(std::string_view text) const override;
-  bool IsText() const override { return true; }
 
  private:
   std::string VfoFields(int vfo) const;
   std::string MemoryFields(int channel) const;
-
-  RadioState& state_;
-  const BandPlan& band_;
-  TextFramer framer_;
 };
 
 // "A05" for channel 5, "a00" for 50, "j49" for 999; nothing outside 0..999.

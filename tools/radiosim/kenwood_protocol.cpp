@@ -51,7 +51,7 @@ int KenwoodMeterReading(std::optional<int> level) {
 }
 
 KenwoodProtocol::KenwoodProtocol(RadioState& state, const BandPlan& band)
-    : state_(state), band_(band), framer_(";", kLongestCommand, "\r\n") {}
+    : TextProtocol(state, band, TextFramer(";", kLongestCommand, "\r\n")) {}
 
 std::optional<std::string> KenwoodProtocol::CommandOf(const Bytes& frame) const {
   const std::string_view text = CommandText(frame);

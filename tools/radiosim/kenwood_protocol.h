@@ -2,31 +2,24 @@
 
 #include <string>
 
-#include "radiosim/band_plan.h"
-#include "radiosim/protocol.h"
-#include "radiosim/radio_state.h"
-#include "radiosim/text_framer.h"
+#include "radiosim/text_protocol.h"
 
 namespace sv::radiosim {
 
 // Kenwood CAT: ASCII commands of two letters and parameters, each ended by ";". Settings are carried
 // out silently; queries answer in the same form; anything the radio does not understand gets "?;".
 // Memory channels 000..999 are addressed directly by their three-digit number.
-class KenwoodProtocol final : public Protocol {
+class KenwoodProtocol final : public TextProtocol {
  public:
   KenwoodProtocol(RadioState& state, const BandPlan& band);
 
-  std::vector<Bytes> Frames(std::span<const std::uint8_t> input) override { return framer_.Push(input); }
-  Bytes Echo(const Bytes&) const override { return {}; }
   std::optional<std::string> CommandOf(const Bytes& frame) const override;
   Bytes Answer(const Bytes& frame, Elapsed now) override;
   Bytes Rejection(const Bytes& frame) const override;
-  Bytes StrayFrame() const override { return {}; }
   std::optional<Mode> ModeNamed(std::string_view name) const override;
   std::string ModeName(const Mode& mode) const override;
   std::string ModeNames() const override;
   std::optional<std::string> CommandNamed(std::string_view text) const override;
-  bool IsText() const override { return true; }
 
  private:
   std::string Carry(std::string_view command, Elapsed now);
@@ -34,10 +27,6 @@ class KenwoodProtocol final : public Protocol {
   std::string InfoAnswer() const;
   std::string MemoryAnswer(char split, int channel) const;
   std::string WriteMemory(std::string_view parameters);
-
-  RadioState& state_;
-  const BandPlan& band_;
-  TextFramer framer_;
 };
 
 // The SM answer's reading (0000..0030) for a band-plan level 0..12; 0 while the squelch is closed.
