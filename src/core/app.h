@@ -60,6 +60,13 @@ class App {
   // The request the loop's current step carries out (a Manual step, Scan ...): with Request it
   // tells an idle Manual step from a loop that has work waiting.
   RequestCode LoopRequest = RequestCode::Manual;
+  // Every post of a request counts here. A step of the loop that began after post n has
+  // carried out every request up to n, or seen it replaced by a later one: RequestsDone.
+  std::uint64_t RequestsPosted = 0;
+  std::uint64_t RequestsDone = 0;
+  // Whether the radio answered the last request carried out (a request that needs no radio
+  // counts as answered).
+  bool LastRequestAnswered = true;
 
   // --- tuning state ---
   std::int32_t CurFreq = 0;
@@ -158,6 +165,11 @@ class App {
   bool WriteIniValue(const std::string& section, const std::string& key, std::string value);
   // Set when the last WriteConfiguration could not write every key.
   bool ConfigurationWriteFailed = false;
+
+  // --- requests ---
+  // Posts a request for the loop, as every window and the network port do: it is carried out
+  // after the step under way, never lost to it; a later post before then replaces it.
+  void PostRequest(RequestCode code);
 
   // --- start-up, loop and exit ---
   void StartUp();  // the main window's load handler, up to the loop

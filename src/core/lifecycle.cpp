@@ -73,8 +73,14 @@ void App::RunRequestLoop() {
   for (;;) RunRequestStep();
 }
 
+void App::PostRequest(RequestCode code) {
+  Request = code;
+  ++RequestsPosted;
+}
+
 void App::RunRequestStep() {
   const RequestCode code = Request;
+  const std::uint64_t posted = RequestsPosted;
   LoopRequest = code;
   switch (code) {
     case RequestCode::Manual:
@@ -102,9 +108,11 @@ void App::RunRequestStep() {
       if (ToInt(code) < ToInt(RequestCode::LoadAll) || ToInt(code) > ToInt(RequestCode::SwitchVfo)) break;
       CarryOutRequest(code);
       display().SelectModeButton(code == RequestCode::ChangeRadio ? RequestCode::Manual : BaseMode);
-      Request = BaseMode;
+      // A request posted while this one talked to the radio is the next step's work.
+      if (RequestsPosted == posted) Request = BaseMode;
       break;
   }
+  RequestsDone = posted;
   WaitFlag = 1;
   host.Yield();
 }
@@ -116,6 +124,8 @@ void App::CarryOutRequest(RequestCode code) {
     CurAtt = SavedAtt;
     CurChannel = SavedChannel;
   };
+  LastRequestAnswered = true;
+  const auto radioAnswered = [this] { LastRequestAnswered = radio().LastAnswered(); };
   switch (code) {
     case RequestCode::LoadAll:
       bulk().LoadAllMemories();
@@ -133,9 +143,11 @@ void App::CarryOutRequest(RequestCode code) {
       break;
     case RequestCode::VfoToMemory:
       radio().StoreRadioChannel();
+      radioAnswered();
       break;
     case RequestCode::MemoryToVfo:
       radio().ReadRadioChannel();
+      radioAnswered();
       break;
     case RequestCode::Tune:
       CurFreq = PendingFreq;
@@ -145,22 +157,26 @@ void App::CarryOutRequest(RequestCode code) {
       SavedMode = CurMode;
       SavedAtt = CurAtt;
       radio().TuneRadio();
+      radioAnswered();
       break;
     case RequestCode::RecallChannel:
       CurChannel = PendingChannel;
       display().ShowChannelDigits();
       if (UseRadioMemory != 0) {
         radio().RecallRadioChannel();
+        radioAnswered();
       } else {
         const MemoryChannel& ch = Channels[static_cast<std::size_t>(CurChannel)];
         CurFreq = ch.Freq;
         CurMode = ch.Mode;
         CurAtt = ch.Att;
         radio().TuneRadio();
+        radioAnswered();
       }
       break;
     case RequestCode::SwitchVfo:
       radio().SelectRadioVfo();
+      radioAnswered();
       break;
     default:
       break;

@@ -23,6 +23,8 @@ class RadioLink {
   virtual void SelectRadioVfo() = 0;
   virtual void OpenRadioPort() = 0;
   virtual void ReceiveWait() = 0;
+  // Whether the radio answered the last operation (one that sends nothing counts as answered).
+  virtual bool LastAnswered() const { return true; }
 };
 
 // Scan, Search and the signal handling of the Manual step.

@@ -7,7 +7,7 @@ namespace sv {
 
 void Engine::SelectMode(RequestCode mode) {
   if (mode == app_.Request) return;
-  app_.Request = mode;
+  app_.PostRequest(mode);
   // Load All and Set All return to the mode they interrupted.
   if (mode == RequestCode::Manual || mode == RequestCode::Scan || mode == RequestCode::Search) app_.BaseMode = mode;
   app_.WaitFlag = 1;

@@ -42,6 +42,14 @@ class EventHost {
   // Delivers every pending event and returns without waiting for more: for yields that must not
   // hold up work the loop already has.
   virtual void YieldBriefly() { Yield(); }
+  // Delivers every pending event; when none is pending, sleeps until the next one (the port,
+  // a timer, user input, a network client) or until `deadline` on the Elapsed clock, whichever
+  // comes first. Unlike Yield it sleeps even right after user input: the waits for the radio
+  // are bounded by time, and must not spin while they wait.
+  virtual void YieldUntil(std::chrono::milliseconds deadline) {
+    (void)deadline;
+    Yield();
+  }
   // When the user last clicked or typed, on the Elapsed clock; nothing before the first input.
   virtual std::optional<std::chrono::milliseconds> LastUserInput() { return std::nullopt; }
   bool UserJustActed() {

@@ -66,6 +66,21 @@ void QtHost::YieldBriefly() {
   idleStreak_ = 1;
 }
 
+void QtHost::YieldUntil(std::chrono::milliseconds deadline) {
+  RearmWatch();
+  const auto left = deadline - Elapsed();
+  if (left <= std::chrono::milliseconds{0}) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    idleStreak_ = 1;
+    return;
+  }
+  guardFired_ = false;
+  guard_.start(static_cast<int>(std::min<std::int64_t>(left.count(), 1'000'000)));
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  guard_.stop();
+  idleStreak_ = guardFired_ ? idleStreak_ + 1 : 0;
+}
+
 void QtHost::Yield() {
   RearmWatch();
   // Right after a click or a key the program has the user's work to do: no yield sleeps then.

@@ -28,6 +28,7 @@ class QtHost : public QObject, public EventHost {
 
   void Yield() override;
   void YieldBriefly() override;
+  void YieldUntil(std::chrono::milliseconds deadline) override;
   std::optional<std::chrono::milliseconds> LastUserInput() override { return lastInput_; }
   MsgResult MessageBox(const MessageBoxRequest& request) override;
   void Beep() override;

@@ -20,11 +20,15 @@ constexpr int kBacklogPauseMs = 5;
 constexpr qint64 kReadAhead = 64 * 1024;
 // Answers a client has not read yet: beyond this, its commands wait until it catches up.
 constexpr qint64 kMaxUnsent = 256 * 1024;
+// How often a set waiting for the request loop is looked at: a small part of a radio exchange.
+constexpr int kHeldPollMs = 2;
 
 }  // namespace
 
 RigctlServer::RigctlServer(App& app, FrontPanel& panel) : app_(app), panel_(panel) {
   connect(&server_, &QTcpServer::newConnection, this, &RigctlServer::Accept);
+  heldTimer_.setInterval(kHeldPollMs);
+  connect(&heldTimer_, &QTimer::timeout, this, &RigctlServer::ResumeHeld);
 }
 
 RigctlServer::~RigctlServer() {
@@ -69,6 +73,9 @@ void RigctlServer::Serve(Client* client) {
   client->scheduled = false;
   QTcpSocket* socket = client->socket;
   if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) return;
+  // A set waiting for the loop holds the client's later lines; they stay with the system
+  // meanwhile, and ResumeHeld comes back for them.
+  if (client->session.Holding()) return;
   if (socket->bytesToWrite() > kMaxUnsent) {
     client->stalled = true;  // bytesWritten brings us back
     return;
@@ -79,14 +86,9 @@ void RigctlServer::Serve(Client* client) {
   if (got <= 0) return;
   std::string answers;
   const bool keep = client->session.Receive(std::string_view(buffer.data(), static_cast<std::size_t>(got)), answers);
-  if (!answers.empty()) socket->write(answers.data(), static_cast<qint64>(answers.size()));
-  if (!keep) {
-    if (client->session.QuitRequested())
-      socket->disconnectFromHost();  // after the last answer has gone out
-    else {
-      socket->abort();  // an overlong line: nothing more for this client
-      Drop(client);
-    }
+  if (!Deliver(client, answers, keep)) return;
+  if (client->session.Holding()) {
+    if (!heldTimer_.isActive()) heldTimer_.start();
     return;
   }
   if (socket->bytesAvailable() > 0 && !client->scheduled) {
@@ -97,6 +99,40 @@ void RigctlServer::Serve(Client* client) {
         Serve(client);
     });
   }
+}
+
+bool RigctlServer::Deliver(Client* client, const std::string& answers, bool keep) {
+  QTcpSocket* socket = client->socket;
+  if (socket == nullptr) return false;
+  if (!answers.empty()) socket->write(answers.data(), static_cast<qint64>(answers.size()));
+  if (keep) return true;
+  if (client->session.QuitRequested()) {
+    socket->disconnectFromHost();  // after the last answer has gone out
+  } else {
+    socket->abort();  // an overlong line: nothing more for this client
+    Drop(client);
+  }
+  return false;
+}
+
+void RigctlServer::ResumeHeld() {
+  bool holding = false;
+  // Deliver may drop a client: walk a copy of the list.
+  std::vector<Client*> clients;
+  for (const auto& c : clients_) clients.push_back(c.get());
+  for (Client* client : clients) {
+    if (!client->session.Holding()) continue;
+    std::string answers;
+    const bool keep = client->session.Resume(answers);
+    if (!Deliver(client, answers, keep)) continue;
+    if (client->session.Holding()) {
+      holding = true;
+    } else if (client->socket && client->socket->bytesAvailable() > 0 && !client->scheduled) {
+      Serve(client);
+      holding = holding || client->session.Holding();
+    }
+  }
+  if (!holding) heldTimer_.stop();
 }
 
 void RigctlServer::Drop(Client* client) {

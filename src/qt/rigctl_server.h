@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -40,11 +41,18 @@ class RigctlServer : public QObject {
   void Accept();
   void Serve(Client* client);
   void Drop(Client* client);
+  // Answers the sets whose requests the loop has carried out, and serves what waited behind them.
+  void ResumeHeld();
+  // After a session has answered: writes the answers, and closes the client when it is done.
+  // False when the client has gone.
+  bool Deliver(Client* client, const std::string& answers, bool keep);
 
   App& app_;
   FrontPanel& panel_;
   QTcpServer server_;
   std::vector<std::unique_ptr<Client>> clients_;
+  // Runs while a client's set waits for the request loop.
+  QTimer heldTimer_;
 };
 
 }  // namespace sv

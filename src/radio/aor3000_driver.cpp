@@ -5,8 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "radio/command_rounds.h"
-#include "radio/reply_collector.h"
+#include "radio/text_transaction.h"
 #include "radio/text_fields.h"
 
 namespace sv {
@@ -49,38 +48,38 @@ std::string Aor3000Driver::BuildText(Op op) {
 }
 
 bool Aor3000Driver::Aor3000Command(Op op) {
-  const std::string text = BuildText(op);
-  ReplyCollector collector(link_.state.RxBuffer, '>');
-  link_.DropWaiting();
-  CommandRounds rounds(link_, text, kAor3000Sends, collector, true);
-  bool done = false;
-  while (!done && rounds.Begin()) {
-    link_.ReceiveWait();
-    rounds.Collect();
-    if (const auto answer = collector.Next()) {
-      done = Decode(op, *answer);
-      rounds.Heard();
-    }
+  bool otherChannel = false;
+  Outcome outcome = TextTransaction(link_, {BuildText(op), '>', kAor3000Sends}, [&](const std::string& answer) {
+    return Decode(op, answer, otherChannel) ? Verdict::Complete : Verdict::Skip;
+  });
+  // Answers came, but only ever for another channel than the one asked for: the radio shows
+  // something else for an empty channel, which reads as empty.
+  if (outcome == Outcome::Silent && otherChannel) {
+    DecodeState(op, kAor3000EmptyChannel, otherChannel);
+    outcome = Outcome::Answered;
   }
-  link_.NoteAnswer(done, "AOR3000 not responding..", "AOR3000 responding again..");
-  return done;
+  NoteOutcome(link_, outcome, "AOR3000 not responding..", "AOR3000 responding again..");
+  return outcome == Outcome::Answered;
 }
 
-bool Aor3000Driver::Decode(Op op, const std::string& answer) {
+bool Aor3000Driver::Decode(Op op, const std::string& answer, bool& otherChannel) {
   switch (op) {
     case Op::ReadChannel:
-    case Op::ReadState: return DecodeState(op, answer);
+    case Op::ReadState: return DecodeState(op, answer, otherChannel);
     case Op::ReadSignal: return DecodeSignal(answer);
     default: return true;  // the prompt alone completes a setting
   }
 }
 
-bool Aor3000Driver::DecodeState(Op op, std::string answer) {
+bool Aor3000Driver::DecodeState(Op op, const std::string& answer, bool& otherChannel) {
   App& app = link_.app;
-  // A channel answer names its channel after "#". The state read asks for no channel, so its
-  // "#" (the radio showing a memory) is taken as it stands.
-  if (op == Op::ReadChannel && answer.starts_with("#") && LeadingDigits(Chars(answer, 2, 3)) != ChannelInBank())
-    answer = kAor3000EmptyChannel;
+  // A channel answer names its channel after "#"; one that names another channel is a late
+  // answer to an earlier read, and taking it would copy that channel into this one. The state
+  // read asks for no channel, so its "#" (the radio showing a memory) is taken as it stands.
+  if (op == Op::ReadChannel && answer.starts_with("#") && LeadingDigits(Chars(answer, 2, 3)) != ChannelInBank()) {
+    otherChannel = true;
+    return false;
+  }
   app.CurAtt = ToFlag(answer.find('W') != std::string::npos);
   app.CurFreq = 0;
   const std::size_t y = answer.find('Y');

@@ -52,8 +52,10 @@ class Aor3000Driver : public RadioDriver {
   // did not answer the selection.
   bool BankCheck();
   int ChannelInBank() const;
-  bool Decode(Op op, const std::string& answer);
-  bool DecodeState(Op op, std::string answer);
+  // True when `answer` completes the operation; `otherChannel` is set by an answer for another
+  // channel than the one read.
+  bool Decode(Op op, const std::string& answer, bool& otherChannel);
+  bool DecodeState(Op op, const std::string& answer, bool& otherChannel);
   bool DecodeSignal(const std::string& answer);
 
   DriverLink link_;

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "radio/command_rounds.h"
 #include "radio/reply_collector.h"
+#include "radio/text_transaction.h"
 #include "radio/text_fields.h"
 
 namespace sv {
@@ -24,6 +24,12 @@ int HexDigit(char c) {
 }
 
 }  // namespace
+
+std::int32_t Aor8000StepHz(std::int32_t stepValue) {
+  const std::int64_t hertz = std::int64_t{std::max(stepValue, 0)} * 10;
+  const std::int64_t units = (hertz + kAor8000StepUnitHz / 2) / kAor8000StepUnitHz;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(units * kAor8000StepUnitHz, kAor8000StepUnitHz, kAor8000LargestStepHz));
+}
 
 int Aor8000Driver::ChannelInBank() const { return std::clamp<int>(link_.app.CurChannel, 0, kChannelCount - 1) % 50; }
 
@@ -48,7 +54,7 @@ std::string Aor8000Driver::BuildText(Op op) const {
   switch (op) {
     case Op::Tune:
       text = fmt::format("{}{} ST{:06d} AU0 MD{} AT{}", app.VfoSelect != kFalse ? "VB" : "VA", HertzDigits(app.CurFreq),
-                         std::clamp<std::int32_t>(app.StepValue / 100, 0, 999999), ModeCode(app.CurMode),
+                         Aor8000StepHz(app.StepValue), ModeCode(app.CurMode),
                          app.CurAtt != kFalse ? "1" : "0");
       break;
     case Op::StoreChannel: text = MemoryWriteText(); break;
@@ -62,35 +68,95 @@ std::string Aor8000Driver::BuildText(Op op) const {
 
 bool Aor8000Driver::Aor8000Command(Op op) {
   const std::string text = BuildText(op);
-  ReplyCollector collector(link_.state.RxBuffer, ' ');
-  link_.DropWaiting();
-  const bool setting = op == Op::Tune || op == Op::StoreChannel || op == Op::RecallChannel;
-  CommandRounds rounds(link_, text, kAor8000Sends, collector, true);
-  bool done = false;
-  while (!done && rounds.Begin()) {
-    link_.ReceiveWait();
-    if (op == Op::StoreChannel)
-      for (int n = 0; n < kAor8000WriteWaits; ++n) link_.ReceiveWait();
-    rounds.Collect();
-    // Settings are neither checked nor retried, and leave the outage flag alone.
-    if (setting) return rounds.Sends() > 0;
-    bool cut = false;
-    // Fields after the completing one are left alone: after an answer for another channel
-    // they are that channel's, and would overwrite the emptied reading.
-    while (!done) {
-      const auto piece = collector.Next();
-      if (!piece) break;
-      cut = true;
-      // Line ends are trimmed like blanks: the CR LF ending a line the radio was still sending
-      // when the command completed arrives in front of the next answer's first field.
-      const std::string_view field = TrimAnswerSpace(*piece);
-      if (field.size() > 2 && DecodeField(op, field)) done = true;
-    }
-    if (cut) rounds.Heard();
-    if (!done) link_.ReceiveWait();
+  if (op == Op::Tune || op == Op::StoreChannel || op == Op::RecallChannel)
+    return Aor8000Setting(text, op == Op::StoreChannel);
+  App& app = link_.app;
+  const std::int32_t freq = app.CurFreq;
+  const std::uint8_t mode = app.CurMode;
+  const Flag att = app.CurAtt;
+  const std::uint8_t level = app.SignalLevel;
+  bool otherChannel = false;
+  bool open = false;
+  // An answer is read to its line end and decoded whole, so the end of one answer (the
+  // channel's text after TM) can never land in the next command's.
+  Outcome outcome = TextTransaction(link_, {text, '\n', kAor8000Sends}, [&](const std::string& line) {
+    return DecodeLine(op, line, otherChannel, open) ? Verdict::Complete : Verdict::Skip;
+  });
+  // Answers came, but only ever for another channel: the channel asked for reads as empty.
+  if (outcome == Outcome::Silent && otherChannel) {
+    ReadEmpty();
+    outcome = Outcome::Answered;
   }
-  link_.NoteAnswer(done, "AOR8000 not responding..", "AOR8000 responding again..");
-  return done;
+  if (outcome != Outcome::Answered) {
+    // No reading: the tuning state stays as it was.
+    app.CurFreq = freq;
+    app.CurMode = mode;
+    app.CurAtt = att;
+    app.SignalLevel = level;
+  }
+  NoteOutcome(link_, outcome, "AOR8000 not responding..", "AOR8000 responding again..");
+  return outcome == Outcome::Answered;
+}
+
+bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
+  link_.Flush();
+  if (!link_.port.Output(text)) return false;
+  // The radio answers each line it was sent (a line end, or "?" for one it refuses). Those
+  // answers are taken here, where they belong, rather than left for the next command.
+  const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  ReplyCollector collector(link_.state.RxBuffer, '\n');
+  int heard = 0;
+  for (int silent = 0; heard < lines && silent < (store ? 1 + kAor8000WriteWaits : 1);) {
+    const WaitEnd end = link_.ReceiveWait();
+    if (end == WaitEnd::Interrupted) break;
+    if (end == WaitEnd::TimedOut) {
+      ++silent;
+      continue;
+    }
+    link_.CollectWaiting(collector);
+    while (collector.Next()) ++heard;
+  }
+  return true;
+}
+
+void Aor8000Driver::ReadEmpty() {
+  App& app = link_.app;
+  app.CurFreq = 0;
+  app.CurMode = 0;
+  app.CurAtt = kFalse;
+}
+
+bool Aor8000Driver::DecodeLine(Op op, std::string_view line, bool& otherChannel, bool& open) {
+  // A line that begins the answer asked for opens it; a line of another answer (a late one to
+  // an earlier command) is passed over without touching the tuning state. An open answer that
+  // has not met its completing field goes on in the next line.
+  std::size_t at = 0;
+  while (at < line.size()) {
+    std::size_t end = line.find(' ', at);
+    if (end == std::string_view::npos) end = line.size();
+    const std::string_view field = TrimAnswerSpace(line.substr(at, end - at));
+    at = end + 1;
+    if (field.size() <= 2) continue;
+    const std::string_view name = field.substr(0, 2);
+    if (!open) {
+      if (op == Op::ReadChannel && name == "MX" && !SameChannel(field)) {
+        otherChannel = true;
+        return false;
+      }
+      open = (op == Op::ReadChannel && (name == "MX" || name == "--")) ||
+             (op == Op::ReadVfo && (name == "VA" || name == "VB")) || (op == Op::ReadSignal && name == "LM");
+      if (!open) return false;
+    }
+    if (DecodeField(op, field)) return true;
+    if (name == "TM") break;  // the channel's text runs to the end of the line
+  }
+  return false;
+}
+
+bool Aor8000Driver::SameChannel(std::string_view field) const {
+  return field.size() >= 5 && field[2] == BankLetter() &&
+         Chars(field, 4, 5).find_first_not_of("0123456789") == std::string_view::npos &&
+         LeadingDigits(Chars(field, 4, 5)) == ChannelInBank();
 }
 
 bool Aor8000Driver::DecodeField(Op op, std::string_view field) {
@@ -103,13 +169,7 @@ bool Aor8000Driver::DecodeField(Op op, std::string_view field) {
     return true;
   };
   if (name == "--") return op == Op::ReadChannel && empty();
-  if (name == "MX") {
-    if (op != Op::ReadChannel) return false;
-    const bool same = field[2] == BankLetter() && field.size() >= 5 &&
-                      Chars(field, 4, 5).find_first_not_of("0123456789") == std::string_view::npos &&
-                      LeadingDigits(Chars(field, 4, 5)) == ChannelInBank();
-    return !same && empty();
-  }
+  if (name == "MX") return false;  // the channel, checked before the line is decoded
   if (name == "MD") {
     const char c = field[2];
     app.CurMode = c >= '0' && c <= '9' ? Aor8000ModeFromCode[static_cast<std::size_t>(c - '0')] : 0;

@@ -22,6 +22,12 @@ inline constexpr std::array<std::uint8_t, 10> Aor8000ModeFromCode = {1, 2, 4, 6,
 inline constexpr int kAor8000Sends = 3;
 // Extra waits after a memory write, which the radio takes a while to carry out.
 inline constexpr int kAor8000WriteWaits = 50;
+// The tuning step goes out in hertz, in the radio's 50 Hz steps from 50 Hz to 999.95 kHz.
+inline constexpr std::int32_t kAor8000StepUnitHz = 50;
+inline constexpr std::int32_t kAor8000LargestStepHz = 999'950;
+
+// StepValue (10 Hz units) as the step the radio accepts nearest to it, in hertz.
+std::int32_t Aor8000StepHz(std::int32_t stepValue);
 
 class Aor8000Driver : public RadioDriver {
  public:
@@ -48,8 +54,18 @@ class Aor8000Driver : public RadioDriver {
   char BankLetter() const;
   int ChannelInBank() const;
   std::string MemoryWriteText() const;
+  // A setting: sent once, its answer read (or its time-out waited) but neither checked nor
+  // retried. True when the port took it.
+  bool Aor8000Setting(const std::string& text, bool store);
+  // One answer line of a read; true when it completes the read. `otherChannel` is set by a
+  // channel answer for another channel than the one read; `open` while the answer asked for
+  // has begun and not completed.
+  bool DecodeLine(Op op, std::string_view line, bool& otherChannel, bool& open);
   // True when the field completes the command.
   bool DecodeField(Op op, std::string_view field);
+  void ReadEmpty();
+  // An "MX" field naming the channel being read.
+  bool SameChannel(std::string_view field) const;
 
   DriverLink link_;
 };

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/number_format.h"
+#include "radio/text_transaction.h"
 
 namespace sv {
 
@@ -30,46 +31,50 @@ std::string CivDriver::BuildFrame(CivCmd cmd) const {
 bool CivDriver::CivCommand(CivCmd cmd) {
   App& app = link_.app;
   CommPort& port = link_.port;
-  link_.state.RxBuffer.clear();
   lastResult_ = CivResult::Nothing;
-  link_.DropWaiting();
+  link_.Flush();
   const std::string frame = BuildFrame(cmd);
   if (!port.PortOpen()) return false;
 
-  bool done = false;
-  for (int tries = 0; tries < kCivTries && !done; ++tries) {
+  Outcome outcome = Outcome::Silent;
+  for (int tries = 0; tries < kCivTries && outcome == Outcome::Silent; ++tries) {
     // A send that fails means the device is gone: retrying cannot help, and the outage is
     // reported below like a radio that stays silent.
     if (!port.Output(frame)) break;
-    if (!AwaitsReply(cmd)) {
-      // Not confirmed, but the radio answers it all the same: its answer is taken here, or it
-      // would be taken as the next command's (an acceptance ending a frequency read that has
-      // read nothing).
-      CivReceive();
-      done = true;
+    bool interrupted = false;
+    lastResult_ = CivReceive(cmd, interrupted);
+    if (interrupted) {
+      outcome = Outcome::Interrupted;
       break;
     }
-    lastResult_ = CivReceive();
+    if (!AwaitsReply(cmd)) {
+      // Not confirmed, but the radio answers it all the same: its answer has been taken here,
+      // so that it cannot be taken for the next command's.
+      outcome = Outcome::Answered;
+      break;
+    }
     switch (lastResult_) {
       case CivResult::Rejected:
         LogRejection(cmd);
-        done = true;
+        outcome = Outcome::Answered;
         break;
-      case CivResult::Accepted: done = true; break;
-      case CivResult::Frequency: done = cmd == CivCmd::RdFreq; break;
-      case CivResult::Mode: done = cmd == CivCmd::RdMode; break;
+      case CivResult::Accepted:
+      case CivResult::Frequency:
+      case CivResult::Mode: outcome = Outcome::Answered; break;
       case CivResult::BadMode:
         app.LogMessage("Data error from radio. Check delay speed!");
         if (cmd == CivCmd::RdFreq) app.CurFreq = 0;
+        // The radio is talking: let the rest of what it says pass before asking again.
+        if (tries + 1 < kCivTries && link_.ReceiveWait() == WaitEnd::Interrupted) outcome = Outcome::Interrupted;
         break;
-      case CivResult::Nothing: break;
+      case CivResult::Nothing:
+        // The squelch query is answered by its report, which carries no acceptance of its own.
+        if (cmd == CivCmd::RdSqsm && signalReported_) outcome = Outcome::Answered;
+        break;  // a whole time-out of silence: ask again
     }
-    // The squelch query is answered by its report, which carries no acceptance of its own.
-    if (cmd == CivCmd::RdSqsm && signalReported_) done = true;
-    if (!done && tries + 1 < kCivTries) link_.ReceiveWait();
   }
-  link_.NoteAnswer(done, fmt::format("ICOM not responding! Cmd={}", CivCode(cmd)), "ICOM responding again..");
-  return done;
+  NoteOutcome(link_, outcome, fmt::format("ICOM not responding! Cmd={}", CivCode(cmd)), "ICOM responding again..");
+  return outcome == Outcome::Answered;
 }
 
 void CivDriver::LogRejection(CivCmd cmd) {
@@ -85,50 +90,57 @@ void CivDriver::LogRejection(CivCmd cmd) {
   link_.app.LogMessage(text);
 }
 
-CivResult CivDriver::CivReceive() {
+CivResult CivDriver::CivReceive(CivCmd cmd, bool& interrupted) {
   std::string& rx = link_.state.RxBuffer;
   signalReported_ = false;
   std::size_t taken = 0;
   for (;;) {
-    // A frame already waiting in the buffer (a reply that came in one read with the echo of the
-    // command) is decoded at once: waiting for more bytes first would only cost a time-out.
-    const std::size_t held = rx.find(CivPreamble);
-    const bool wait = held == std::string::npos || rx.find(CivEnd, held) == std::string::npos;
-    if (wait) link_.ReceiveWait();
-    const std::size_t arrived = link_.TakeWaiting(rx);
-    taken += arrived;
-    // Another pass while bytes keep coming, or while the buffer held a whole frame: the frame
-    // taken may be the echo or traffic between two other stations, with the answer behind it.
-    const bool passAgain = (arrived > 0 || !wait) && taken < kCivReceiveByteLimit;
-
-    const CivSplitResult split = SplitCivFrame(rx);
-    switch (split.kind) {
-      case CivSplit::Oversize: return CivResult::Nothing;  // the next try reaches what follows
-      case CivSplit::None:
-      case CivSplit::Partial:
-        if (passAgain) continue;
-        return CivResult::Nothing;
-      case CivSplit::Frame: break;
+    // Frames already in the buffer first (a reply that came in one read with the echo of the
+    // command): waiting for more bytes first would only cost a time-out.
+    for (;;) {
+      const CivSplitResult split = SplitCivFrame(rx);
+      if (split.kind == CivSplit::Oversize) continue;  // dropped; what follows may be whole
+      if (split.kind != CivSplit::Frame) break;
+      if (const std::optional<CivResult> result = TakeFrameFor(cmd, split.length)) return *result;
     }
-    CivResult result = CivResult::Nothing;
-    if (TakeFrameForUs(split.length, result)) return result;
-    if (!passAgain) return result;
+    // A radio that streams what is no answer cannot hold the loop.
+    if (taken >= kCivReceiveByteLimit) return CivResult::Nothing;
+    const WaitEnd end = link_.ReceiveWait();
+    if (end == WaitEnd::Interrupted) interrupted = true;
+    if (end != WaitEnd::Data) return CivResult::Nothing;
+    taken += link_.TakeWaiting(rx);
   }
 }
 
-// Copies the frame at the front of the buffer and removes it; decodes it when it is addressed
-// to the program by the radio. Other frames are the echo of the program's own command on the
-// bus, or traffic between other stations.
-bool CivDriver::TakeFrameForUs(std::size_t length, CivResult& result) {
+// Copies the frame at the front of the buffer and removes it; decodes it when the radio sent it
+// to the program as an answer to `cmd`. Other frames are passed over: the echo of the program's
+// own command on the bus, traffic between other stations, the radio's announcements, and a late
+// answer to an earlier command (an acceptance is never decoded as a reading, nor a reading
+// taken for another command's).
+std::optional<CivResult> CivDriver::TakeFrameFor(CivCmd cmd, std::size_t length) {
   std::string& rx = link_.state.RxBuffer;
   frame_.fill(0);
   std::copy_n(rx.begin(), length, frame_.begin() + 1);
   // A frame with bad mode data goes too: left in the buffer it would be decoded again by every
   // retry and hide the radio's fresh answer.
   rx.erase(0, length);
-  if (frame_[3] != kCivControllerAddress || frame_[4] != RadioAddress()) return false;
-  result = Decode(length);
-  return true;
+  if (frame_[3] != kCivControllerAddress || frame_[4] != RadioAddress()) return std::nullopt;
+  if (!Answers(cmd, static_cast<CivCmd>(frame_[5]))) return std::nullopt;
+  return Decode(length);
+}
+
+bool CivDriver::Answers(CivCmd cmd, CivCmd frameCmd) {
+  const bool read = cmd == CivCmd::RdFreq || cmd == CivCmd::RdMode || cmd == CivCmd::RdSqsm;
+  switch (frameCmd) {
+    case CivCmd::SndFreq:
+    case CivCmd::SndMode: return false;  // the radio announcing a change (transceive)
+    case CivCmd::CtlOk: return !read;
+    case CivCmd::CtlNg: return true;
+    case CivCmd::RdFreq:
+    case CivCmd::RdMode:
+    case CivCmd::RdSqsm: return frameCmd == cmd;
+    default: return true;  // a command byte the program does not expect: a refusal
+  }
 }
 
 CivResult CivDriver::Decode(std::size_t length) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "radio/civ_codec.h"
@@ -50,9 +51,9 @@ class CivDriver : public RadioDriver {
   // Sends one command and waits for its answer; true when the command was answered (a command
   // that awaits no answer counts as answered).
   bool CivCommand(CivCmd cmd);
-  CivResult CivReceive();
-  // What the last CivCommand's last receive step decoded.
-  CivResult LastResult() const { return lastResult_; }
+  // Reads the radio's frames until one answers `cmd` (its decoded result) or a time-out passes
+  // in silence (Nothing); `interrupted` is set when a mode change cut the wait short.
+  CivResult CivReceive(CivCmd cmd, bool& interrupted);
 
   // The last frame copied for decoding, positions 1 to its end byte.
   const std::array<std::uint8_t, kCivFrameSize>& CivFrame() const { return frame_; }
@@ -69,7 +70,9 @@ class CivDriver : public RadioDriver {
   bool ReadFrequencyAndMode();
   void LogRejection(CivCmd cmd);
   std::uint8_t RadioAddress() const { return static_cast<std::uint8_t>(link_.Radio().Address & 0xFF); }
-  bool TakeFrameForUs(std::size_t length, CivResult& result);
+  std::optional<CivResult> TakeFrameFor(CivCmd cmd, std::size_t length);
+  // Whether a frame the radio sent the program with command byte `frameCmd` answers `cmd`.
+  static bool Answers(CivCmd cmd, CivCmd frameCmd);
   CivResult Decode(std::size_t length);
   CivResult DecodeMode(std::size_t length);
 

@@ -50,9 +50,11 @@ bool RadioDispatch::Reachable() {
 // A device that went away is first met by a driver's command, so the driver reports the outage
 // in its own words before the port is let go.
 bool RadioDispatch::Run(bool (RadioDriver::*operation)()) {
+  lastAnswered_ = false;
   if (!Reachable()) return false;
   const bool answered = (Driver().*operation)();
   if (UsesProgramPort() && port_.DeviceLost()) PortLost();
+  lastAnswered_ = answered;
   return answered;
 }
 
@@ -61,7 +63,10 @@ void RadioDispatch::SelectRadioVfo() { Run(&RadioDriver::SelectVfo); }
 bool RadioDispatch::Recall() { return Run(&RadioDriver::Recall); }
 
 bool RadioDispatch::Tune() {
-  if (app_.CurFreq <= 0 || app_.CurMode == 0) return true;  // nothing to tune to
+  if (app_.CurFreq <= 0 || app_.CurMode == 0) {
+    lastAnswered_ = true;
+    return true;  // nothing to tune to
+  }
   return Run(&RadioDriver::Tune);
 }
 

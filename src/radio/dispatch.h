@@ -40,6 +40,7 @@ class RadioDispatch : public RadioLink {
   void SelectRadioVfo() override;
   void OpenRadioPort() override;
   void ReceiveWait() override;
+  bool LastAnswered() const override { return lastAnswered_; }
 
   // The same operations, telling whether the radio answered (an operation that sends nothing
   // counts as answered). A channel read that was not answered has no reading to keep.
@@ -91,6 +92,7 @@ class RadioDispatch : public RadioLink {
   // The port opened again and its protocol's start has yet to be sent; sent by the next
   // operation, as an exchange must not run inside the yield that reopened the port.
   bool startPending_ = false;
+  bool lastAnswered_ = true;
 };
 
 }  // namespace sv

@@ -4,7 +4,12 @@
 
 namespace sv {
 
-void DriverLink::ReceiveWait() { sv::ReceiveWait(app, port); }
+WaitEnd DriverLink::ReceiveWait() { return sv::ReceiveWait(app, port); }
+
+void DriverLink::Flush() {
+  DropWaiting();
+  state.RxBuffer.clear();
+}
 
 void DriverLink::DropWaiting() {
   if (port.InBufferCount() > 0) port.Input();

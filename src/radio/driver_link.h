@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "platform/serial_port.h"
 #include "radio/link_state.h"
+#include "radio/receive_wait.h"
 #include "radio/reply_collector.h"
 
 namespace sv {
@@ -22,9 +23,13 @@ class DriverLink {
   LinkState& state;
 
   const RadioProfile& Radio() const { return app.SelectedRadio(); }
-  void ReceiveWait();
+  // The wait for a reply to the command just sent, bounded by the profile's time-out.
+  WaitEnd ReceiveWait();
   // Reads and drops whatever waits at the port.
   void DropWaiting();
+  // Before a command: what is left of earlier answers (waiting at the port or kept in the
+  // receive buffer) goes, so that it cannot be taken for this command's answer.
+  void Flush();
   // Appends whatever waits at the port to `into`; the number of bytes taken.
   std::size_t TakeWaiting(std::string& into);
   // Hands whatever waits at the port to a text protocol's collector; the number of bytes taken.

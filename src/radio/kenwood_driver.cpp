@@ -6,8 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/number_format.h"
-#include "radio/command_rounds.h"
-#include "radio/reply_collector.h"
+#include "radio/text_transaction.h"
 #include "radio/text_fields.h"
 
 namespace sv {
@@ -29,6 +28,7 @@ std::string KenwoodDriver::ChannelDigits() const {
 }
 
 void KenwoodDriver::SendAndDrop(const std::string& text) {
+  link_.Flush();
   if (!link_.port.Output(text)) return;
   link_.ReceiveWait();
   link_.DropWaiting();
@@ -66,15 +66,17 @@ bool KenwoodDriver::KenwoodRecallChannel() {
 }
 
 bool KenwoodDriver::KenwoodSend(const std::string& text) {
-  link_.DropWaiting();
   for (int tries = 0; tries < kKenwoodTries; ++tries) {
+    link_.Flush();
     if (!link_.port.Output(text)) return false;
-    link_.ReceiveWait();
-    if (link_.port.InBufferCount() <= 0) return true;  // silence is acceptance
+    if (link_.ReceiveWait() != WaitEnd::Data) return true;  // silence is acceptance
     const std::string answer = link_.port.Input();
     if (answer.find_first_of("EO") != std::string::npos) {
       link_.app.LogMessage("Kenwood data Overrun...");
-      link_.ReceiveWait();
+      // The radio lost part of the command: what it still says about it is let pass before
+      // the command goes out again.
+      if (link_.ReceiveWait() == WaitEnd::Interrupted) return true;
+      continue;
     }
     if (answer.find('?') != std::string::npos) {
       link_.app.LogMessage("Kenwood rejected cmd:" + text);
@@ -91,35 +93,24 @@ bool KenwoodDriver::KenwoodQuery(Query query) {
     case Query::Channel: command = "MR0" + ChannelDigits() + ";"; break;
     case Query::Signal: command = "SM;"; break;
   }
-  link_.state.RxBuffer.clear();
-  ReplyCollector collector(link_.state.RxBuffer, ';');
-  // The buffer is cleared once for the command: a resend keeps what has come in so far.
-  CommandRounds rounds(link_, command, kKenwoodTries, collector, false);
-  bool decoded = false;
-  // Only sends are counted: at line speed an answer comes in over many passes, and counting
-  // those would give up on a radio in the middle of its answer.
-  while (!decoded && rounds.Begin()) {
-    link_.ReceiveWait();
-    rounds.Collect();
-    while (const auto part = collector.Next()) {
-      if (DecodeAnswer(*part)) decoded = true;
-    }
-    if (!decoded) link_.ReceiveWait();
-  }
-  link_.NoteAnswer(decoded, "Kenwood not responding..", "Kenwood responding again..");
-  return decoded;
+  const Outcome outcome = TextTransaction(link_, {command, ';', kKenwoodTries}, [&](const std::string& part) {
+    return DecodeAnswer(query, part) ? Verdict::Complete : Verdict::Skip;
+  });
+  NoteOutcome(link_, outcome, "Kenwood not responding..", "Kenwood responding again..");
+  return outcome == Outcome::Answered;
 }
 
-bool KenwoodDriver::DecodeAnswer(const std::string& part) {
+bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
   App& app = link_.app;
   const std::string_view text(part);
-  if (text.starts_with("IF")) {
+  // Each answer names its command; a late answer to another query is not this one's.
+  if (query == Query::State && text.starts_with("IF")) {
     app.CurFreq = HertzToFreq(LeadingDigits(Chars(text, 3, 13)));
     const std::string_view mode = Chars(text, 30, 30);
     app.CurMode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
     return true;
   }
-  if (text.starts_with("MR")) {
+  if (query == Query::Channel && text.starts_with("MR")) {
     // An answer that names another channel than the one asked for is not this channel's:
     // taking it would copy one channel's contents into another.
     const std::string_view channel = Chars(text, 4, 6);
@@ -132,17 +123,14 @@ bool KenwoodDriver::DecodeAnswer(const std::string& part) {
     app.CurMode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
     return true;
   }
-  if (text.starts_with("SM")) {
+  if (query == Query::Signal && text.starts_with("SM")) {
     const std::int64_t level = std::llabs(LeadingDigits(Chars(text, 3, 5)));
     std::int64_t half = level / 2;
     if (level % 2 != 0 && half % 2 != 0) ++half;  // one half goes to the even neighbour
     app.SignalLevel = static_cast<std::uint8_t>(std::min<std::int64_t>(half, 11));
     return true;
   }
-  if (text.starts_with("O")) {
-    app.LogMessage(" overrun on Kenwood " + part + ";");
-    link_.ReceiveWait();
-  }
+  if (text.starts_with("O")) app.LogMessage(" overrun on Kenwood " + part + ";");
   return false;  // "?" and anything else
 }
 

@@ -47,7 +47,7 @@ class KenwoodDriver : public RadioDriver {
   // Sends a command that needs no check, waits once and drops the answer.
   void SendAndDrop(const std::string& text);
   // True when the answer was decoded.
-  bool DecodeAnswer(const std::string& part);
+  bool DecodeAnswer(Query query, const std::string& part);
   std::string ChannelDigits() const;
 
   DriverLink link_;

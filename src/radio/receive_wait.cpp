@@ -1,40 +1,75 @@
 #include "radio/receive_wait.h"
 
+#include <cstdlib>
+
 namespace sv {
 
-void ReceiveWait(App& app, CommPort& port, WaitFor what) {
+std::chrono::milliseconds ReplyTimeout(const RadioProfile& radio) {
+  if (radio.Timeout > 0) return std::chrono::milliseconds{radio.Timeout};
+  int baud = 9600;
+  if (radio.BaudIndex >= 0 && radio.BaudIndex < static_cast<int>(BaudRates.size()))
+    baud = std::atoi(BaudRates[static_cast<std::size_t>(radio.BaudIndex)]);
+  // Ten bits a character: start, eight data bits, stop.
+  const int charsMs = (kUntimedReplyChars * 10 * 1000 + baud - 1) / baud;
+  return kUntimedReplyBase + std::chrono::milliseconds{charsMs};
+}
+
+namespace {
+
+// The listening pause of a profile without a time-out: it does not look at the port, and gives
+// way to the user and to a mode change at once.
+WaitEnd UntimedPause(App& app) {
+  EventHost& host = app.host;
+  const bool idle = app.Request == RequestCode::Manual && app.LoopRequest == RequestCode::Manual;
+  const auto deadline = host.Elapsed() + (idle ? kIdlePause : kBusyPauseSleep);
+  app.WaitFlag = 0;
+  WaitEnd end = WaitEnd::TimedOut;
+  for (;;) {
+    if (app.WaitFlag != 0 || host.UserJustActed()) {
+      end = WaitEnd::Interrupted;
+      break;
+    }
+    if (host.Elapsed() >= deadline) break;
+    host.YieldUntil(deadline);
+  }
+  app.WaitFlag = kUntimedPauseFlag;
+  return end;
+}
+
+}  // namespace
+
+WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what) {
   EventHost& host = app.host;
   const bool pause = what == WaitFor::Nothing;
-  const std::int32_t timeout = app.SelectedRadio().Timeout;
-  if (timeout <= 0) {
-    // Counted with WaitFlag itself, as the loop and the mode buttons expect to find it raised
-    // (101) afterwards; the port is not looked at. A reply wait may sleep in every yield, as the
-    // radio needs the time; a pause stops sleeping once the user has acted, a handler has raised
-    // WaitFlag (the count starts again), or, away from idle Manual mode, its short while is up.
-    const auto start = host.Elapsed();
-    bool brisk = false;
-    for (app.WaitFlag = 1; app.WaitFlag <= kUntimedWaitYields; ++app.WaitFlag) {
-      const std::int32_t count = app.WaitFlag;
-      const bool idle = app.Request == RequestCode::Manual && app.LoopRequest == RequestCode::Manual;
-      if (pause && !brisk)
-        brisk = host.UserJustActed() || (!idle && host.Elapsed() - start >= kBusyPauseSleep);
-      if (brisk)
-        host.YieldBriefly();
-      else
-        host.Yield();
-      if (pause && app.WaitFlag != count) brisk = true;
-    }
-    return;
-  }
+  const RadioProfile& radio = app.SelectedRadio();
+  if (pause && radio.Timeout <= 0) return UntimedPause(app);
+
+  const std::chrono::milliseconds timeout = ReplyTimeout(radio);
+  const auto deadline = host.Elapsed() + timeout;
+  // A mode button changes Request and raises WaitFlag; the radio timer only raises WaitFlag.
+  const RequestCode request = app.Request;
   app.WaitFlag = 0;
-  app.Radio_Timer.SetInterval(std::chrono::milliseconds{timeout});
+  app.Radio_Timer.SetInterval(timeout);
   app.Radio_Timer.Start();
-  for (int n = 0; n < kReceiveWaitYields; ++n) {
-    if (port.InBufferCount() > 0 || app.WaitFlag != 0) break;
-    if (pause && host.UserJustActed()) break;
-    host.Yield();
+  WaitEnd end = WaitEnd::TimedOut;
+  for (;;) {
+    if (port.InBufferCount() > 0) {
+      end = WaitEnd::Data;
+      break;
+    }
+    if (app.WaitFlag != 0) {
+      end = app.Request != request ? WaitEnd::Interrupted : WaitEnd::TimedOut;
+      break;
+    }
+    if (host.Elapsed() >= deadline) break;
+    if (pause && host.UserJustActed()) {
+      end = WaitEnd::Interrupted;
+      break;
+    }
+    host.YieldUntil(deadline);
   }
   app.Radio_Timer.Stop();
+  return end;
 }
 
 }  // namespace sv

@@ -1,6 +1,8 @@
 #pragma once
-// The wait every driver runs after sending: until a byte is waiting at the port, the radio
-// timer's time-out has passed, or the loop or a mode change raises WaitFlag.
+// The wait every driver runs after sending: until a byte is waiting at the port, the wait's time
+// is up, or a mode change raises WaitFlag. The time is the radio's, not the loop's: the wait
+// sleeps on the port, the timers and the user's input, and whatever the loop does meanwhile it
+// lasts exactly as long as its time-out at most.
 
 #include <chrono>
 
@@ -9,20 +11,32 @@
 
 namespace sv {
 
-// Bound on the yields of one timed wait, whatever the timer does.
-inline constexpr int kReceiveWaitYields = 1000;
-// Yields of a wait without a time-out (Timeout 0 or less).
-inline constexpr int kUntimedWaitYields = 100;
-
 // What a wait is for: the reply to a command just sent, or nothing in particular (the listening
 // pause of a signal read or a dwell, with no command outstanding).
 enum class WaitFor { Reply, Nothing };
 
-// An untimed listening pause sleeps for about this long at most unless the program is idling in
-// Manual mode: Scan and Search pass from channel to channel briskly, and a posted request is
-// reached at once, while an idle program sleeps through its pauses.
-inline constexpr std::chrono::milliseconds kBusyPauseSleep{4};
+// Why a wait ended.
+enum class WaitEnd {
+  Data,         // a byte is waiting at the port
+  TimedOut,     // the time-out passed in silence
+  Interrupted,  // a mode button or the user cut it short: the exchange gives up without a word
+};
 
-void ReceiveWait(App& app, CommPort& port, WaitFor what = WaitFor::Reply);
+// A profile without a time-out still waits for each answer, long enough for a slow radio to start
+// it and for its first characters to cross the line: kUntimedReplyBase plus kUntimedReplyChars
+// characters at the profile's line speed (about 205 ms at 9600 baud, 330 ms at 300 baud).
+inline constexpr std::chrono::milliseconds kUntimedReplyBase{200};
+inline constexpr int kUntimedReplyChars = 4;
+std::chrono::milliseconds ReplyTimeout(const RadioProfile& radio);
+
+// A listening pause without a time-out lasts this long while the program idles in Manual mode
+// (it then merely paces the polls), and kBusyPauseSleep while Scan or Search pass from channel
+// to channel, or a request waits.
+inline constexpr std::chrono::milliseconds kIdlePause{100};
+inline constexpr std::chrono::milliseconds kBusyPauseSleep{4};
+// What an untimed pause leaves in WaitFlag, as the count of its yields used to.
+inline constexpr std::int32_t kUntimedPauseFlag = 101;
+
+WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what = WaitFor::Reply);
 
 }  // namespace sv

@@ -197,8 +197,9 @@ std::string RigctlSession::Answer(std::string_view line) {
       reply.Header(name, args);
       const std::optional<std::int32_t> freq = ParseFreq(arg(1));
       if (!freq) return reply.Finish(RigError::Invalid, true);
+      const std::uint64_t before = app_.RequestsPosted;
       panel_.PostTune(*freq, baseMode, baseAtt);
-      return reply.Finish(RigError::Ok, true);
+      return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
     }
     case Command::GetMode:
       reply.Header(name);
@@ -210,8 +211,9 @@ std::string RigctlSession::Answer(std::string_view line) {
       const std::optional<int> mode = ModeFromHamlib(arg(1));
       if (!mode) return reply.Finish(RigError::Invalid, true);
       // The receivers take a mode and choose their own filter, so the passband is not used.
+      const std::uint64_t before = app_.RequestsPosted;
       panel_.PostTune(baseFreq, *mode, baseAtt);
-      return reply.Finish(RigError::Ok, true);
+      return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
     }
     case Command::GetVfo:
       reply.Header(name);
@@ -220,13 +222,14 @@ std::string RigctlSession::Answer(std::string_view line) {
     case Command::SetVfo: {
       reply.Header(name, args);
       const std::string_view vfo = arg(1);
+      const std::uint64_t before = app_.RequestsPosted;
       if (vfo == "VFOA" || vfo == "Main")
         panel_.SelectVfo(false);
       else if (vfo == "VFOB" || vfo == "Sub")
         panel_.SelectVfo(true);
       else if (vfo != "currVFO" && vfo != "VFO")
         return reply.Finish(RigError::Invalid, true);
-      return reply.Finish(RigError::Ok, true);
+      return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
     }
     case Command::GetLevel: {
       reply.Header(name, args);
@@ -298,20 +301,43 @@ std::string RigctlSession::Answer(std::string_view line) {
 }
 
 bool RigctlSession::Receive(std::string_view bytes, std::string& out) {
-  while (!bytes.empty() && !quit_) {
-    const std::size_t end = bytes.find('\n');
-    const std::string_view piece = bytes.substr(0, end);
-    if (partial_.size() + piece.size() > kRigctlMaxLine) return false;
-    if (end == std::string_view::npos) {
-      partial_.append(piece);
-      return true;
-    }
-    partial_.append(piece);
-    out += Answer(partial_);
-    partial_.clear();
-    bytes.remove_prefix(end + 1);
+  pending_.append(bytes);
+  return Process(out);
+}
+
+bool RigctlSession::Process(std::string& out) {
+  std::size_t at = 0;
+  while (!quit_ && !held_) {
+    const std::size_t end = pending_.find('\n', at);
+    if (end == std::string::npos) break;
+    if (end - at > kRigctlMaxLine) return false;
+    out += Answer(std::string_view(pending_).substr(at, end - at));
+    at = end + 1;
   }
+  pending_.erase(0, at);
+  // A line without its end is kept only while it may still fit; lines waiting behind a held
+  // set are bounded by what the server reads ahead for a client.
+  if (!held_ && pending_.size() > kRigctlMaxLine) return false;
   return !quit_;
+}
+
+bool RigctlSession::Resume(std::string& out) {
+  if (!held_) return !quit_;
+  const bool done = app_.RequestsDone >= held_->request;
+  // Replaced by another kind of request (a mode button), the set will not be carried out:
+  // nothing is left to wait for.
+  const bool replaced = app_.RequestsPosted > held_->request && app_.Request != held_->code;
+  const bool late = app_.host.Elapsed() - held_->since >= kRigctlSetWait;
+  if (!done && !replaced && !late) return true;
+  out += (done || replaced) && (!done || app_.LastRequestAnswered) ? held_->ok : held_->failed;
+  held_.reset();
+  return Process(out);
+}
+
+std::string RigctlSession::Hold(std::string ok, std::string failed, std::uint64_t before) {
+  if (app_.RequestsPosted == before) return ok;
+  held_ = HeldAnswer{app_.RequestsPosted, app_.Request, app_.host.Elapsed(), std::move(ok), std::move(failed)};
+  return {};
 }
 
 }  // namespace sv

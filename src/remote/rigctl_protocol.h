@@ -3,6 +3,7 @@
 // Reads answer from the tuning state; sets go through the front panel's own actions, so the
 // radio is only ever touched by the request loop.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,7 +28,11 @@ class FrontPanel {
 inline constexpr std::size_t kRigctlMaxLine = 1024;
 
 // Hamlib's return codes as they appear after "RPRT".
-enum class RigError : int { Ok = 0, Invalid = -1, NotAvailable = -11 };
+enum class RigError : int { Ok = 0, Invalid = -1, Timeout = -5, NotAvailable = -11 };
+
+// A set is answered once the request loop has carried it out; a request that waits longer than
+// this (the loop busy with a long transfer) is answered as timed out.
+inline constexpr std::chrono::milliseconds kRigctlSetWait{5000};
 
 // The mode names of the protocol for each ModeNames index.
 std::string_view HamlibModeName(int mode);
@@ -43,7 +48,15 @@ class RigctlSession {
 
   // Takes the bytes a client sent and appends the answers to `out`. Returns false when the
   // client is to be dropped: it said "q", or sent a line longer than kRigctlMaxLine.
+  // A set that posts a request is answered only once the request has been carried out (so a
+  // read after it sees the new value, and a client's sets reach the radio in their order); the
+  // lines behind it wait until then.
   bool Receive(std::string_view bytes, std::string& out);
+  // True while a set waits for its request to be carried out.
+  bool Holding() const { return held_.has_value(); }
+  // While Holding: appends the set's answer once its request is done (or replaced, or waited
+  // for too long), then the answers of the lines that waited. Same result as Receive.
+  bool Resume(std::string& out);
 
   // The answer to one line (without its line end), as it is sent back; empty for an empty line.
   std::string Answer(std::string_view line);
@@ -52,7 +65,21 @@ class RigctlSession {
  private:
   App& app_;
   FrontPanel& panel_;
-  std::string partial_;  // a line not yet ended
+  // A set's answer waiting for the request it posted.
+  struct HeldAnswer {
+    std::uint64_t request = 0;  // the post's number
+    RequestCode code = RequestCode::Manual;
+    std::chrono::milliseconds since{0};
+    std::string ok;
+    std::string failed;
+  };
+  // The answer to a set whose request was posted as post number `before` + 1; held unless the
+  // set posted nothing.
+  std::string Hold(std::string ok, std::string failed, std::uint64_t before);
+  bool Process(std::string& out);
+
+  std::string pending_;  // received and not yet answered, a line not yet ended included
+  std::optional<HeldAnswer> held_;
   bool quit_ = false;
 };
 

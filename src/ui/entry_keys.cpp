@@ -54,7 +54,7 @@ std::int32_t DigitStep(std::int32_t value, int k) {
 }
 
 void PostRequest(App& app, RequestCode code) {
-  app.Request = code;
+  app.PostRequest(code);
   if (app.SignalLevel != 0) app.SignalOff();
 }
 

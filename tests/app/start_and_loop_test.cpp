@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 
+#include "forwarding_radio.h"
 #include "program_fixture.h"
 #include "run_probe.h"
 
@@ -53,6 +58,54 @@ TEST_F(ProgramTest, TuneDuringManualComesBackToManualQuietly) {
   EXPECT_EQ(app.SavedFreq, 14652000);
   EXPECT_EQ(app.SavedMode, 1);
   EXPECT_FALSE(Logged("Entering Manual Mode"));
+}
+
+TEST_F(ProgramTest, RequestPostedWhileARequestTalksToTheRadioIsCarriedOutNext) {
+  // The tune's radio exchange yields; a click or a network client posts meanwhile. Whatever is
+  // posted then is the next step's work, with the newest values.
+  struct PostingRadio : sv::testing::ForwardingRadio {
+    using ForwardingRadio::ForwardingRadio;
+    std::function<void()> duringTune;
+    std::vector<std::int32_t> tuned;
+    App* app = nullptr;
+    void TuneRadio() override {
+      tuned.push_back(app->CurFreq);
+      if (auto post = std::exchange(duringTune, nullptr)) post();
+      ForwardingRadio::TuneRadio();
+    }
+  };
+  App& app = Start();
+  PostingRadio radio{program->radio};
+  radio.app = &app;
+  app.SetRadio(radio);
+  app.RunRequestStep();
+  const struct {
+    const char* name;
+    RequestCode second;
+    std::function<void()> post;
+  } cases[] = {
+      {"another tune", RequestCode::Tune,
+       [&app] {
+         app.PendingFreq = 14620000;
+         app.PostRequest(RequestCode::Tune);
+       }},
+      {"a VFO switch", RequestCode::SwitchVfo, [&app] { app.PostRequest(RequestCode::SwitchVfo); }},
+  };
+  for (const auto& c : cases) {
+    radio.tuned.clear();
+    app.PendingFreq = 14610000;
+    app.PendingMode = 1;
+    app.PostRequest(RequestCode::Tune);
+    const std::uint64_t first = app.RequestsPosted;
+    radio.duringTune = c.post;
+    app.RunRequestStep();
+    EXPECT_EQ(app.Request, c.second) << c.name << ": the request posted meanwhile waits for the next step";
+    EXPECT_EQ(app.RequestsDone, first) << c.name;
+    app.RunRequestStep();
+    EXPECT_EQ(app.Request, RequestCode::Manual) << c.name;
+    EXPECT_EQ(app.RequestsDone, app.RequestsPosted) << c.name;
+    if (c.second == RequestCode::Tune) EXPECT_EQ(radio.tuned, (std::vector<std::int32_t>{14610000, 14620000}));
+  }
 }
 
 TEST_F(ProgramTest, RecallCopiesTheChannelButNotTheSavedValues) {

@@ -35,9 +35,9 @@ TEST_F(Aor8000DriverTest, OperationsSendTheirTexts) {
   app.Channels[999].Service = "FD";
   const Case cases[] = {
       {"tune A", 14567890, 1, kFalse, kFalse, 0, [](RadioDispatch& r) { r.TuneRadio(); },
-       {"VA0145678900 ST000012 AU0 MD0 AT0 \r\n"}},
+       {"VA0145678900 ST012500 AU0 MD0 AT0 \r\n"}},
       {"select B tunes B", 14567890, 8, kTrue, kTrue, 0, [](RadioDispatch& r) { r.SelectRadioVfo(); },
-       {"VB0145678900 ST000012 AU0 MD5 AT1 \r\n"}},
+       {"VB0145678900 ST012500 AU0 MD5 AT1 \r\n"}},
       {"store", 14567890, 1, kFalse, kFalse, 5, [](RadioDispatch& r) { r.StoreRadioChannel(); },
        {"MXA05 MP1 RF0145678900 ST000050 MD0 AT0 TMAIRPORT \r\n"}},
       {"store pads the service", 14567890, 6, kTrue, kFalse, 999, [](RadioDispatch& r) { r.StoreRadioChannel(); },
@@ -57,6 +57,19 @@ TEST_F(Aor8000DriverTest, OperationsSendTheirTexts) {
     EXPECT_EQ(port.Writes(), c.writes) << c.name;
   }
   EXPECT_TRUE(log.empty()) << "settings are neither checked nor reported";
+}
+
+TEST_F(Aor8000DriverTest, StepGoesOutInHertzAsTheRadioTakesIt) {
+  // StepValue is in 10 Hz units; the radio takes 50 Hz steps from 50 Hz to 999.95 kHz.
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {1250, 12500}, {500, 5000}, {625, 6250}, {1, 50}, {0, 50}, {7, 50}, {8, 100}, {100000, 999950}, {-3, 50}};
+  for (const auto& [step, hertz] : cases) EXPECT_EQ(Aor8000StepHz(step), hertz) << step;
+  app.StepValue = 1;
+  app.CurFreq = 14652000;
+  app.CurMode = 1;
+  radio.TuneRadio();
+  EXPECT_EQ(port.Writes(), std::vector<std::string>{"VA0146520000 ST000050 AU0 MD0 AT0 \r\n"})
+      << "never the ST000000 the radio refuses";
 }
 
 TEST_F(Aor8000DriverTest, ReadsAreSentAgainUntilAnswered) {

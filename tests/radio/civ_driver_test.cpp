@@ -66,13 +66,12 @@ TEST_F(CivDriverTest, EveryCodeSendsItsFrame) {
       {21, 0, 0, kFalse, 0, "FE FE 08 00 15 01 FD"},
       {127, 0, 0, kFalse, 0, "FE FE 08 00 7F 02 FD"},
   };
-  AnswerEverything("FB");
   for (const auto& c : cases) {
     Prepare(c);
     civ.CivCommand(static_cast<CivCmd>(c.code));
-    ASSERT_EQ(port.WritesHex(), std::vector<std::string>{c.expected}) << "code " << c.code;
+    ASSERT_FALSE(port.WritesHex().empty()) << "code " << c.code;
+    ASSERT_EQ(port.WritesHex().front(), c.expected) << "code " << c.code;
   }
-  EXPECT_TRUE(log.empty());
 }
 
 TEST_F(CivDriverTest, FramesCarryTheRadiosAddress) {
@@ -218,21 +217,58 @@ TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
 
 TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
   app.CurFreq = 777;
-  // The radio's own frequency announcement, addressed to the program.
-  port.When(ToRadio("03"), FromRadio("00 00 89 67 45 01"), milliseconds{5});
+  port.When(ToRadio("03"), FromRadio("1C 00 01"), milliseconds{5});
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(log, std::vector<std::string>{" Radio rejected command 3"});
   EXPECT_EQ(app.CurFreq, 777);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
-TEST_F(CivDriverTest, AcceptanceEndsAFrequencyReadWithoutAFrequency) {
+TEST_F(CivDriverTest, FramesThatAnswerAnotherCommandArePassedOver) {
+  // A late acceptance, a late mode or squelch answer, or the radio announcing a change
+  // (transceive) in front of the frequency: none of them is this read's answer, and none is
+  // decoded.
+  for (const std::string stray : {"FB", "04 05 01", "15 01 01", "00 00 89 67 45 01"}) {
+    app.CurFreq = 777;
+    app.CurMode = 3;
+    app.SignalLevel = 0;
+    port.ClearWrites();
+    port.When(ToRadio("03"), FromRadio(stray) + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
+    EXPECT_TRUE(civ.CivCommand(CivCmd::RdFreq)) << stray;
+    EXPECT_EQ(app.CurFreq, 14652000) << stray;
+    EXPECT_EQ(app.CurMode, 3) << stray;
+    EXPECT_EQ(app.SignalLevel, 0) << stray;
+    EXPECT_EQ(port.Writes().size(), 1u) << stray;
+  }
+  // And a late frequency in front of a setting's acceptance.
+  port.ClearWrites();
+  port.When(ToRadio("05 00 00 52 46 01"), FromRadio("03 00 00 00 45 01") + FromRadio("FB"), milliseconds{5}, 1);
+  app.CurFreq = 14652000;
+  EXPECT_TRUE(civ.CivCommand(CivCmd::SetFreq));
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(CivDriverTest, AcceptanceNeverEndsARead) {
   app.CurFreq = 777;
   AnswerEverything("FB");
-  civ.CivCommand(CivCmd::RdFreq);
+  EXPECT_FALSE(civ.CivCommand(CivCmd::RdFreq));
   EXPECT_EQ(app.CurFreq, 777);
-  EXPECT_EQ(port.Writes().size(), 1u);
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(port.Writes().size(), static_cast<std::size_t>(kCivTries));
+  EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
+}
+
+TEST_F(CivDriverTest, LateAnswerIsNotTakenForTheNextCommand) {
+  // The acceptance of the memory-to-VFO command comes after its time-out, during the frequency
+  // read that follows; the frequency read still reads the frequency.
+  app.CurChannel = 12;
+  port.When(ToRadio("08 12"), FromRadio("FB"), milliseconds{5});
+  port.When(ToRadio("0A"), FromRadio("FB"), milliseconds{70});
+  port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{30});
+  port.When(ToRadio("04"), FromRadio("04 05 01"), milliseconds{5});
+  EXPECT_TRUE(radio.ReadChannel());
+  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.CurMode, 3);
 }
 
 TEST_F(CivDriverTest, ReplyOfTheWrongKindIsRetried) {
@@ -326,29 +362,14 @@ TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
   EXPECT_EQ(app.CurMode, 0);
 }
 
-TEST_F(CivDriverTest, ModeFrameDuringAFrequencyReadClearsTheFrequency) {
-  app.CurFreq = 777;
-  port.When(ToRadio("03"), FromRadio("04 09"), milliseconds{5}, 1);
-  port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
-  civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(log, (std::vector<std::string>{"bad data from Radio => FE FE 0 8 4 9 FD",
-                                           "Data error from radio. Check delay speed!"}));
-  EXPECT_EQ(app.CurFreq, 14652000);
-
-  port.When(ToRadio("03"), FromRadio("04 09"), milliseconds{5});
-  app.CurFreq = 777;
-  civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 0);
-}
-
-TEST_F(CivDriverTest, FrameTooLongEndsTheReceiveStepAndTheNextTryGoesOn) {
+TEST_F(CivDriverTest, FrameTooLongIsDroppedAndTheAnswerBehindItRead) {
   // 22 bytes: more than CivFrame holds. The real answer follows in the same read.
   const std::string overlong = FromRadio("03 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16");
   ASSERT_EQ(overlong.size(), 22u);
   port.When(ToRadio("03"), overlong + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(port.Writes().size(), 2u);
+  EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
 }
 
@@ -476,7 +497,7 @@ TEST_F(OptoSignalTest, UnansweredQueryIsAnOutage) {
 TEST_F(OptoSignalTest, SquelchReportDoesNotAnswerOtherCommands) {
   port.When(Bytes("FE FE AD 00 03 FD"), Bytes("FE FE 00 AD 15 01 01 FD"), milliseconds{5});
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.SignalLevel, 9);
+  EXPECT_EQ(app.SignalLevel, 0) << "a squelch report nobody asked for is not taken";
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }

@@ -98,10 +98,12 @@ TEST_F(KenwoodDriverTest, AnswerSplitOverReadsIsJoined) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
-TEST_F(KenwoodDriverTest, SeveralAnswersInOneReadAreAllDecoded) {
+TEST_F(KenwoodDriverTest, AnswerToAnotherQueryIsPassedOver) {
+  // A late signal report in front of the state: only the state is this query's answer.
   port.When("IF;", "SM0040;IF00146520000                50000000;", milliseconds{2});
   radio.ReadRadioState();
-  EXPECT_EQ(app.SignalLevel, 2);
+  EXPECT_EQ(app.SignalLevel, 0);
+  EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_EQ(app.CurFreq, 14652000);
   EXPECT_EQ(app.CurMode, 4);
 }

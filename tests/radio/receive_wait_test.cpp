@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "radio/receive_wait.h"
 #include "radio_fixture.h"
 
 namespace sv::testing {
@@ -22,22 +23,73 @@ class ReceiveWaitTest : public RadioTest {
   }
 };
 
-TEST_F(ReceiveWaitTest, WithoutTimeoutItIsAHundredYieldsWhateverThePortHolds) {
-  for (std::int32_t timeout : {0, -20}) {
-    app.Radios[0].Timeout = timeout;
+TEST_F(ReceiveWaitTest, UntimedPauseLastsItsTimeWhateverThePortHolds) {
+  // Idle in Manual mode the pause paces the polls; with work waiting it is short.
+  struct Case {
+    std::int32_t timeout;
+    RequestCode request;
+    milliseconds length;
+  };
+  for (const Case c : {Case{0, RequestCode::Manual, kIdlePause}, Case{-20, RequestCode::Manual, kIdlePause},
+                       Case{0, RequestCode::Scan, kBusyPauseSleep}}) {
+    app.Radios[0].Timeout = c.timeout;
+    app.Request = c.request;
+    app.LoopRequest = c.request;
     port.Deliver(Bytes("FE FE 00 08 FB FD"));
     const auto [time, yields] = Wait();
-    EXPECT_EQ(yields, 100u) << timeout;
-    EXPECT_EQ(app.WaitFlag, 101) << timeout;
+    EXPECT_EQ(time, c.length) << c.timeout;
+    EXPECT_EQ(app.WaitFlag, kUntimedPauseFlag) << c.timeout;
     EXPECT_FALSE(app.Radio_Timer.Running());
+    port.Input();
   }
 }
 
-TEST_F(ReceiveWaitTest, TimeoutEndsTheWaitThroughTheRadioTimer) {
+TEST_F(ReceiveWaitTest, UntimedReplyWaitIsLongEnoughForTheLineSpeed) {
+  app.Radios[0].Timeout = 0;
+  struct Case {
+    std::int16_t baudIndex;
+    milliseconds timeout;
+  };
+  // 200 ms, and four characters of ten bits at the profile's speed.
+  for (const Case c : {Case{4, milliseconds{205}}, Case{5, milliseconds{203}}, Case{0, milliseconds{334}}}) {
+    app.Radios[0].BaudIndex = c.baudIndex;
+    EXPECT_EQ(ReplyTimeout(app.Radios[0]), c.timeout) << c.baudIndex;
+    const milliseconds t0 = host.Elapsed();
+    EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::TimedOut);
+    EXPECT_EQ(host.Elapsed() - t0, c.timeout);
+  }
+  // A byte ends it as with a time-out.
+  port.Deliver(Bytes("FE"), milliseconds{30});
+  const milliseconds t0 = host.Elapsed();
+  EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::Data);
+  EXPECT_EQ(host.Elapsed() - t0, milliseconds{30});
+}
+
+TEST_F(ReceiveWaitTest, ReplyWaitIsNotCutShortByUserInputOrRequests) {
+  // A click, a key or a posted tune leaves the command on the wire its whole time-out: only a
+  // mode change ends the exchange.
+  app.Radios[0].Timeout = 80;
+  host.After(milliseconds{10}, [this] { app.PostRequest(RequestCode::Tune); });
+  const milliseconds t0 = host.Elapsed();
+  EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::TimedOut);
+  EXPECT_EQ(host.Elapsed() - t0, milliseconds{80});
+}
+
+TEST_F(ReceiveWaitTest, ModeChangeInterruptsAReplyWait) {
+  app.Radios[0].Timeout = 200;
+  host.After(milliseconds{30}, [this] {
+    app.PostRequest(RequestCode::Scan);
+    app.WaitFlag = 1;
+  });
+  const milliseconds t0 = host.Elapsed();
+  EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::Interrupted);
+  EXPECT_EQ(host.Elapsed() - t0, milliseconds{30});
+}
+
+TEST_F(ReceiveWaitTest, TimeoutEndsTheWait) {
   app.Radios[0].Timeout = 50;
   const auto [time, yields] = Wait();
   EXPECT_EQ(time, milliseconds{50});
-  EXPECT_EQ(app.WaitFlag, 1);
   EXPECT_FALSE(app.Radio_Timer.Running());
   EXPECT_EQ(app.Radio_Timer.Interval(), milliseconds{50});
 }
@@ -69,10 +121,10 @@ TEST_F(ReceiveWaitTest, RaisedWaitFlagEndsItAtOnce) {
   EXPECT_FALSE(app.Radio_Timer.Running());
 }
 
-TEST_F(ReceiveWaitTest, AThousandYieldsAtMost) {
-  app.Radios[0].Timeout = 60000;
+TEST_F(ReceiveWaitTest, LongTimeoutIsWaitedInFullNotCountedInYields) {
+  app.Radios[0].Timeout = 5000;
   const auto [time, yields] = Wait();
-  EXPECT_EQ(yields, 1000u);
+  EXPECT_EQ(time, milliseconds{5000});
   EXPECT_FALSE(app.Radio_Timer.Running());
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,22 @@ class RigctlTest : public ::testing::Test {
   std::optional<Posted> PostedTune() const {
     if (app.Request != RequestCode::Tune) return std::nullopt;
     return Posted{app.PendingFreq, app.PendingMode, app.PendingAtt};
+  }
+
+  // A set through the session as a client sends it: its answer is held until the request loop
+  // has carried out what it posted, which the test then does in the loop's place.
+  std::string SetAnswer(const std::string& line, bool radioAnswered = true) {
+    std::string out;
+    session.Receive(line + "\n", out);
+    if (!session.Holding()) return out;
+    EXPECT_EQ(out, "") << line << ": answered before the request was carried out";
+    session.Resume(out);
+    EXPECT_TRUE(session.Holding()) << line;
+    app.RequestsDone = app.RequestsPosted;
+    app.LastRequestAnswered = radioAnswered;
+    session.Resume(out);
+    EXPECT_FALSE(session.Holding()) << line;
+    return out;
   }
 
   TestHost host;
@@ -138,18 +155,73 @@ TEST_F(RigctlTest, SetsPostTheFrontPanelsTune) {
   };
   for (const SetCase& c : cases) {
     app.Request = RequestCode::Manual;
-    EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
+    EXPECT_EQ(SetAnswer(c.line), c.answer) << c.line;
     EXPECT_EQ(PostedTune(), c.posted) << c.line;
   }
 }
 
 TEST_F(RigctlTest, SetsInQuickSuccessionBuildOnThePendingTune) {
-  // The loop has not carried out the first tune yet: the mode must not bring the old
-  // frequency back.
-  EXPECT_EQ(session.Answer("F 14074000"), "RPRT 0\n");
-  EXPECT_EQ(session.Answer("M USB 0"), "RPRT 0\n");
+  // Two clients: the loop has not carried out the first one's tune yet when the second sets
+  // the mode, which must not bring the old frequency back.
+  RigctlSession other{app, panel};
+  std::string first, second;
+  session.Receive("F 14074000\n", first);
+  other.Receive("M USB 0\n", second);
   EXPECT_EQ(PostedTune(), (Posted{1407400, 6, kTrue}));
   EXPECT_EQ(session.Answer("f"), "146520000\n") << "a read answers what the radio is tuned to";
+  app.RequestsDone = app.RequestsPosted;
+  session.Resume(first);
+  other.Resume(second);
+  EXPECT_EQ(first, "RPRT 0\n");
+  EXPECT_EQ(second, "RPRT 0\n");
+}
+
+TEST_F(RigctlTest, LinesBehindAHeldSetWaitAndAreAnsweredInOrder) {
+  // A tracker's sequence: each set reaches the loop only after the one before it was done.
+  std::string out;
+  session.Receive("V VFOB\nF 435100000\nf\n", out);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(app.Request, RequestCode::SwitchVfo) << "the tune waits behind the VFO";
+  app.CurFreq = 14500000;
+  app.RequestsDone = app.RequestsPosted;
+  session.Resume(out);
+  EXPECT_EQ(out, "RPRT 0\n");
+  EXPECT_EQ(PostedTune(), (Posted{43510000, 1, kTrue}));
+  app.CurFreq = 43510000;  // the loop tuned the radio
+  app.RequestsDone = app.RequestsPosted;
+  session.Resume(out);
+  EXPECT_EQ(out, "RPRT 0\nRPRT 0\n435100000\n") << "a read after a set sees the new value";
+}
+
+TEST_F(RigctlTest, HeldSetEndsAsTheRequestDoes) {
+  struct Case {
+    const char* name;
+    std::function<void()> loop;  // what becomes of the posted tune
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"carried out", [this] { app.RequestsDone = app.RequestsPosted; }, "RPRT 0\n"},
+      {"radio silent",
+       [this] {
+         app.RequestsDone = app.RequestsPosted;
+         app.LastRequestAnswered = false;
+       },
+       "RPRT -5\n"},
+      {"replaced by a mode button", [this] { app.PostRequest(RequestCode::Scan); }, "RPRT 0\n"},
+      {"loop busy too long", [this] { host.Advance(kRigctlSetWait); }, "RPRT -5\n"},
+  };
+  for (const Case& c : cases) {
+    app.Request = RequestCode::Manual;
+    app.LastRequestAnswered = true;
+    std::string out;
+    session.Receive("F 146000000\n", out);
+    session.Resume(out);
+    ASSERT_TRUE(session.Holding()) << c.name;
+    c.loop();
+    session.Resume(out);
+    EXPECT_FALSE(session.Holding()) << c.name;
+    EXPECT_EQ(out, c.answer) << c.name;
+  }
 }
 
 TEST_F(RigctlTest, VfoSelection) {
@@ -169,7 +241,7 @@ TEST_F(RigctlTest, VfoSelection) {
   };
   for (const Case& c : cases) {
     app.Request = RequestCode::Manual;
-    EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
+    EXPECT_EQ(SetAnswer(c.line), c.answer) << c.line;
     EXPECT_EQ(app.VfoSelect, c.vfoB) << c.line;
     EXPECT_EQ(app.Request, c.posted ? RequestCode::SwitchVfo : RequestCode::Manual) << c.line;
   }

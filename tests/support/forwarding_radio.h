@@ -19,6 +19,7 @@ class ForwardingRadio : public RadioLink {
   void SelectRadioVfo() override { link_.SelectRadioVfo(); }
   void OpenRadioPort() override { link_.OpenRadioPort(); }
   void ReceiveWait() override { link_.ReceiveWait(); }
+  bool LastAnswered() const override { return link_.LastAnswered(); }
 
  private:
   RadioLink& link_;
