@@ -1,6 +1,11 @@
 #include "program_on_radiosim.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <algorithm>
+#include <fstream>
 
 #include "platform/forms/timer.h"
 
@@ -38,6 +43,47 @@ bool ProgramOnRadioSim::RunUntil(const std::function<bool()>& done, std::chrono:
 
 OptionButton& ProgramOnRadioSim::ModeButton(int n) {
   return program_->window.operations.ScanModeButton[static_cast<std::size_t>(n)];
+}
+
+int ProgramOnRadioSim::OpenRigctld() {
+  rigctld_ = std::make_unique<RigctldPort>(*program_);
+  const std::string why = rigctld_->server.Listen(ListenAddress{"127.0.0.1", 0});
+  EXPECT_EQ(why, "");
+  return why.empty() ? rigctld_->server.Port() : -1;
+}
+
+void ProgramOnRadioSim::PostClickEvents() {
+  // Addressed to an object of no consequence: only the host's note of the user's input matters.
+  const QPointF at(4, 4);
+  QCoreApplication::postEvent(&inputTarget_, new QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton,
+                                                             Qt::LeftButton, Qt::NoModifier, &mouse_));
+  QCoreApplication::postEvent(&inputTarget_, new QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton,
+                                                             Qt::NoButton, Qt::NoModifier, &mouse_));
+}
+
+void ProgramOnRadioSim::StartUserInput(std::chrono::milliseconds every) {
+  inputTimer_.disconnect();
+  QObject::connect(&inputTimer_, &QTimer::timeout, [this] {
+    QCoreApplication::postEvent(&inputTarget_,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, 0, 0, 0, QString(), false, 1,
+                                              &keyboard_));
+    PostClickEvents();
+  });
+  inputTimer_.start(static_cast<int>(every.count()));
+}
+
+void ProgramOnRadioSim::StopUserInput() { inputTimer_.stop(); }
+
+std::vector<TimedFrame> ProgramOnRadioSim::TimedLog() const {
+  std::vector<TimedFrame> frames;
+  std::ifstream in(sim_->Log());
+  for (std::string line; std::getline(in, line);) {
+    // "1234.567 > FE FE 08 00 03 FD"
+    const auto blank = line.find(' ');
+    if (blank == std::string::npos || line.size() < blank + 3) continue;
+    frames.push_back({std::stod(line.substr(0, blank)), line[blank + 1] == '>', line.substr(blank + 3)});
+  }
+  return frames;
 }
 
 int ProgramOnRadioSim::Logged(const std::string& text) const {

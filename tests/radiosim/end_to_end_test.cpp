@@ -311,6 +311,48 @@ TEST(RadiosimEndToEnd, IcomTransceiveAndMemoryFile) {
   EXPECT_EQ(ReadFile(sim.Memory()), "12,146.52000,AM,0\n100,146.52000,AM,0\n");
 }
 
+// --latency on the real binary: the echo comes at once, the answer only after the hold-back, and the
+// stamped log shows when each frame was complete.
+TEST(RadiosimEndToEnd, LateAnswerAfterAnImmediateEchoWithStampedLog) {
+  SimProcess sim({"--protocol", "icom", "--baud", "9600", "--latency", "150", "--log-times"});
+  ASSERT_NO_FATAL_FAILURE(sim.Start());
+  ASSERT_TRUE(sim.WaitReady()) << sim.Output();
+  {
+    Port port(sim.Link());
+    ASSERT_TRUE(port.IsOpen());
+    for (int round = 0; round < 2; ++round) {
+      const auto sent = Clock::now();
+      port.Send(Hex("FE FE 08 00 03 FD"));
+      EXPECT_EQ(HexText(port.Receive(6)), "FE FE 08 00 03 FD");
+      const auto echoed = Clock::now();
+      EXPECT_EQ(HexText(port.Receive(11)), "FE FE 00 08 03 00 00 00 45 01 FD");
+      const auto answered = Clock::now();
+      // Six bytes at 9600 baud take about 6 ms; the answer waits 150 ms, then takes 11 ms.
+      EXPECT_LT(echoed - sent, std::chrono::milliseconds(100)) << "round " << round;
+      EXPECT_GE(answered - sent, std::chrono::milliseconds(155)) << "round " << round;
+    }
+  }
+  EXPECT_EQ(sim.Stop(), 0);
+  std::istringstream log(sim.LogText());
+  std::vector<std::pair<double, std::string>> lines;
+  for (std::string line; std::getline(log, line);) {
+    const auto blank = line.find(' ');
+    ASSERT_NE(blank, std::string::npos) << line;
+    lines.emplace_back(std::stod(line.substr(0, blank)), line.substr(blank + 1));
+  }
+  ASSERT_EQ(lines.size(), 4u) << sim.LogText();
+  for (int round = 0; round < 2; ++round) {
+    const auto& received = lines[static_cast<std::size_t>(2 * round)];
+    const auto& answer = lines[static_cast<std::size_t>(2 * round + 1)];
+    EXPECT_EQ(received.second, "> FE FE 08 00 03 FD");
+    EXPECT_EQ(answer.second, "< FE FE 00 08 03 00 00 00 45 01 FD");
+    // Stamped when complete: the hold-back, then the echo's and the answer's line time.
+    EXPECT_GE(answer.first - received.first, 160.0) << sim.LogText();
+    EXPECT_LT(answer.first - received.first, 400.0) << sim.LogText();
+  }
+  EXPECT_LT(lines[0].first, lines[2].first);
+}
+
 TEST(RadiosimEndToEnd, BadMemoryFileStopsTheStartWithItsLine) {
   SimProcess sim({"--protocol", "kenwood"});
   std::ofstream(sim.Memory()) << "12,146.52,FM,0\n13,146.52,LOUD,0\n";

@@ -44,6 +44,27 @@ TEST(RadiosimFrameLog, OneLinePerFrameWrittenAtOnce) {
   ::rmdir(dirTemplate);
 }
 
+TEST(RadiosimFrameLog, StampedLinesStartWithTheMilliseconds) {
+  char dirTemplate[] = "/tmp/radiosim-log-XXXXXX";
+  ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
+  const std::string path = std::string(dirTemplate) + "/frames.log";
+  {
+    FrameLog log;
+    std::string error;
+    ASSERT_TRUE(log.Open(path, true, error)) << error;
+    log.StampTimes(true);
+    log.Received(Hex("46 41 3B"), std::chrono::microseconds(1'234'567));
+    log.Sent(Hex("3F 3B"), std::chrono::microseconds(1'234'999'999));
+    log.Received(Hex("44 0D"), std::chrono::nanoseconds(42'999));
+  }
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "1234.567 > FA;\n1234999.999 < ?;\n0.042 > D\\r\n");
+  ::unlink(path.c_str());
+  ::rmdir(dirTemplate);
+}
+
 TEST(RadiosimFrameLog, OpenFailsWithAMessage) {
   FrameLog log;
   std::string error;

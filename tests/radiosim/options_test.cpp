@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "radiosim/parse_util.h"
 #include "radiosim/radio.h"
+
+#include <limits>
+#include <optional>
+#include <tuple>
 
 namespace sv::radiosim {
 namespace {
@@ -103,6 +108,26 @@ TEST(RadiosimOptions, RefusesBadArguments) {
     EXPECT_FALSE(ParseOptions(args, options, error)) << args.back();
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(RadiosimParseCount, UpToItsLimitWithoutOverflow) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+  const std::tuple<const char*, std::int64_t, std::optional<std::int64_t>> cases[] = {
+      {"0", 5, 0},
+      {"5", 5, 5},
+      {"6", 5, std::nullopt},
+      {"9", 5, std::nullopt},
+      {"007", 9, 7},
+      {"239", 0xEF, 239},
+      {"240", 0xEF, std::nullopt},
+      {"9223372036854775807", kTop, kTop},
+      {"9223372036854775808", kTop, std::nullopt},
+      {"99999999999999999999", kTop, std::nullopt},
+      {"", 5, std::nullopt},
+      {"1a", 50, std::nullopt},
+      {"-1", 50, std::nullopt},
+  };
+  for (const auto& [text, max, expected] : cases) EXPECT_EQ(ParseCount(text, max), expected) << text << " up to " << max;
 }
 
 TEST(RadiosimMakeRadio, RefusesUnknownModeAndFrequencyOutOfRange) {

@@ -50,9 +50,14 @@ bool FrameLog::Open(const std::string& path, bool asText, std::string& error) {
   return true;
 }
 
-void FrameLog::Line(const char* direction, std::span<const std::uint8_t> bytes) {
+void FrameLog::Line(const char* direction, std::span<const std::uint8_t> bytes, Elapsed at) {
   if (fd_ < 0) return;
-  const std::string text = direction + (asText_ ? PrintableText(bytes) : HexText(bytes)) + "\n";
+  std::string text;
+  if (stampTimes_) {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(at).count();
+    text = fmt::format("{}.{:03} ", us / 1000, us % 1000);
+  }
+  text += direction + (asText_ ? PrintableText(bytes) : HexText(bytes)) + "\n";
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <poll.h>
+#include <random>
 #include <unistd.h>
 
 #include "radiosim/frame_log.h"
@@ -58,6 +59,7 @@ int Serve(const sv::radiosim::Options& options) {
     fmt::print(stderr, "radiosim: {}\n", error);
     return 1;
   }
+  log.StampTimes(options.logTimes);
   auto pty = Pty::Open(error);
   if (!pty) {
     fmt::print(stderr, "radiosim: {}\n", error);
@@ -70,7 +72,9 @@ int Serve(const sv::radiosim::Options& options) {
 
   const auto start = Clock::now();
   auto elapsed = [&] { return std::chrono::duration_cast<Elapsed>(Clock::now() - start); };
-  Simulator simulator(*radio->protocol, radio->faults, options.echo);
+  const Latency latency{options.latency, options.latencyJitter};
+  Simulator simulator(*radio->protocol, radio->faults, options.echo, latency,
+                      options.seed.value_or(std::random_device{}()));
   Pacer pacer(options.baud);
   Bytes unsent;  // due bytes the terminal has not taken yet (its buffer was full)
 
@@ -82,9 +86,10 @@ int Serve(const sv::radiosim::Options& options) {
   std::uint8_t buffer[4096];
   while (!g_stop) {
     if (unsent.empty()) {
-      auto due = pacer.TakeDue(elapsed());
+      const auto now = elapsed();
+      auto due = pacer.TakeDue(now);
       unsent = std::move(due.bytes);
-      for (const auto& line : due.logLines) log.Sent(line);
+      for (const auto& line : due.logLines) log.Sent(line, now);
     }
     while (!unsent.empty()) {
       const ssize_t n = ::write(pty->Master(), unsent.data(), unsent.size());
@@ -125,7 +130,7 @@ int Serve(const sv::radiosim::Options& options) {
         const auto now = elapsed();
         for (const auto& exchange :
              simulator.Receive(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)), now)) {
-          log.Received(exchange.received);
+          log.Received(exchange.received, now);
           for (const auto& transmission : exchange.sent) pacer.Push(transmission, now);
         }
       }

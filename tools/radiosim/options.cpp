@@ -9,6 +9,8 @@ namespace sv::radiosim {
 namespace {
 constexpr int kLargestAddress = 0xEF;
 constexpr int kFastestBaud = 4'000'000;
+constexpr std::int64_t kLongestLatencyMs = 60'000;
+constexpr std::int64_t kLargestSeed = 999'999'999'999'999'999;
 }  // namespace
 
 bool IsCivProtocol(const std::string& protocol) { return protocol == "icom" || protocol == "opto"; }
@@ -43,6 +45,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (name == "--no-echo") {
       if (!flag()) return false;
       options.echo = false;
+    } else if (name == "--log-times") {
+      if (!flag()) return false;
+      options.logTimes = true;
     } else if (name == "--transceive") {
       if (!flag()) return false;
       options.transceive = true;
@@ -123,6 +128,32 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       const auto v = value();
       if (!v) return false;
       if (!AddFault(options.faults, *v, error)) return false;
+    } else if (name == "--latency") {
+      const auto v = value();
+      if (!v) return false;
+      const auto parts = Split(*v, ':');
+      std::optional<std::int64_t> base;
+      std::optional<std::int64_t> jitter = 0;
+      if (parts.size() == 1 || parts.size() == 2) {
+        base = ParseCount(parts[0], kLongestLatencyMs);
+        if (parts.size() == 2) jitter = ParseCount(parts[1], kLongestLatencyMs);
+      }
+      if (!base || !jitter) {
+        error = fmt::format("--latency {}: expected MS or MS:JITTER, whole milliseconds up to {}", *v,
+                            kLongestLatencyMs);
+        return false;
+      }
+      options.latency = std::chrono::milliseconds(*base);
+      options.latencyJitter = std::chrono::milliseconds(*jitter);
+    } else if (name == "--seed") {
+      const auto v = value();
+      if (!v) return false;
+      const auto n = ParseCount(*v, kLargestSeed);
+      if (!n) {
+        error = fmt::format("--seed {}: expected a decimal number", *v);
+        return false;
+      }
+      options.seed = static_cast<std::uint64_t>(*n);
     } else if (name == "--log") {
       const auto v = value();
       if (!v) return false;
@@ -215,9 +246,19 @@ Options:
                            announce                CI-V: a frame between two
                                                    other stations before each
                                                    reply
+  --latency MS[:JITTER]  answer each command MS milliseconds late, plus a
+                         random extra of 0..JITTER ms (uniform), as a slow
+                         radio does; the CI-V echo of the command is not
+                         delayed, and answers still leave in order, each
+                         one after the one before
+  --seed N               the draw of --latency's extra, repeatable (default:
+                         a different one each run)
   --log FILE             one line per frame: "> " received, "< " sent, then
                          CI-V bytes in hex ("> FE FE 08 00 03 FD") or the text
                          of the other protocols, CR and LF as \r and \n
+  --log-times            start each --log line with the milliseconds since
+                         the start when the frame was complete, received or
+                         sent: "1234.567 > FE FE 08 00 03 FD"
   --no-echo              CI-V: do not echo the client's frames
   --help                 this text
 )";

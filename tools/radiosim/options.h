@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +23,12 @@ struct Options {
   std::optional<Freq> maxFreq;
   std::vector<Signal> signals;
   Faults faults;
+  // --latency MS[:JITTER]: each answer waits MS plus up to JITTER more, drawn from --seed.
+  std::chrono::milliseconds latency{0};
+  std::chrono::milliseconds latencyJitter{0};
+  std::optional<std::uint64_t> seed;  // absent: a different draw each run
   std::string logPath;
+  bool logTimes = false;  // --log-times
   std::string memoryPath;  // --memory: read at start, written back at exit
   bool transceive = false;  // CI-V: announce each change of frequency
   bool echo = true;

@@ -10,7 +10,8 @@ Pacer::Pacer(int baud) {
 
 void Pacer::Push(const Transmission& transmission, Elapsed now) {
   if (transmission.bytes.empty()) return;
-  Elapsed start = std::max(now, lineFree_ + transmission.pauseBefore);
+  // Never ahead of what is already queued, so a late answer holds back those behind it.
+  Elapsed start = std::max(now + transmission.holdBack, lineFree_ + transmission.pauseBefore);
   for (std::size_t i = 0; i < transmission.bytes.size(); ++i) {
     start += byteTime_;
     Byte byte{start, transmission.bytes[i], std::nullopt};

@@ -21,8 +21,10 @@ std::optional<std::int64_t> ParseCount(std::string_view text, std::int64_t max) 
   std::int64_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > max) return std::nullopt;
+    // Checked before the step, which could overflow for a `max` near the type's own.
+    const int digit = c - '0';
+    if (value > max / 10 || value * 10 > max - digit) return std::nullopt;
+    value = value * 10 + digit;
   }
   return value;
 }

@@ -4,8 +4,19 @@
 
 namespace sv::radiosim {
 
-Simulator::Simulator(Protocol& protocol, Faults faults, bool echo)
-    : protocol_(protocol), faults_(std::move(faults)), echo_(echo) {}
+Simulator::Simulator(Protocol& protocol, Faults faults, bool echo, Latency latency, std::uint64_t seed)
+    : protocol_(protocol), faults_(std::move(faults)), echo_(echo), latency_(latency), random_(seed) {}
+
+void Simulator::Delay(Exchange& exchange, std::size_t firstAnswer) {
+  if (!latency_.Any() || firstAnswer >= exchange.sent.size()) return;
+  Elapsed extra{0};
+  if (latency_.jitter > Elapsed{0}) {
+    // Whole microseconds are fine enough for a line whose bytes take a millisecond each.
+    const auto most = std::chrono::duration_cast<std::chrono::microseconds>(latency_.jitter).count();
+    extra = std::chrono::microseconds(std::uniform_int_distribution<std::int64_t>(0, most)(random_));
+  }
+  exchange.sent[firstAnswer].holdBack = latency_.base + extra;
+}
 
 std::vector<Exchange> Simulator::Receive(std::span<const std::uint8_t> bytes, Elapsed now) {
   std::vector<Exchange> exchanges;
@@ -19,6 +30,8 @@ std::vector<Exchange> Simulator::Receive(std::span<const std::uint8_t> bytes, El
       Bytes echo = protocol_.Echo(received);
       if (!echo.empty()) exchange.sent.push_back({std::move(echo), Elapsed{0}, std::nullopt});
     }
+    // The echo is the command itself on the shared line: only what the radio says is late.
+    const std::size_t firstAnswer = exchange.sent.size();
     const auto command = protocol_.CommandOf(received);
     if (!command) continue;
     Bytes reply =
@@ -27,6 +40,7 @@ std::vector<Exchange> Simulator::Receive(std::span<const std::uint8_t> bytes, El
     auto announcements = protocol_.TakeAnnouncements();
     if (reply.empty()) {
       for (auto& frame : announcements) exchange.sent.push_back({frame, Elapsed{0}, frame});
+      Delay(exchange, firstAnswer);
       continue;
     }
     ++replies_;
@@ -46,6 +60,7 @@ std::vector<Exchange> Simulator::Receive(std::span<const std::uint8_t> bytes, El
       exchange.sent.push_back({reply, Elapsed{0}, reply});
     }
     for (auto& frame : announcements) exchange.sent.push_back({frame, Elapsed{0}, frame});
+    Delay(exchange, firstAnswer);
   }
   return exchanges;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -11,11 +13,21 @@
 namespace sv::radiosim {
 
 // Bytes to put on the line, in order. `pauseBefore` holds them back after what is queued before them;
+// `holdBack` keeps them off the line until that long after they were queued (a radio slow to answer);
 // `logLine`, when set, is logged as sent once the last of these bytes has left.
 struct Transmission {
   Bytes bytes;
   Elapsed pauseBefore{0};
   std::optional<Bytes> logLine;
+  Elapsed holdBack{0};
+};
+
+// --latency MS[:JITTER]: how long the radio takes before it answers a command, `base` plus a uniform
+// random extra of up to `jitter`.
+struct Latency {
+  Elapsed base{0};
+  Elapsed jitter{0};
+  bool Any() const { return base > Elapsed{0} || jitter > Elapsed{0}; }
 };
 
 // One frame the client sent and everything the radio puts on the line because of it.
@@ -28,14 +40,20 @@ struct Exchange {
 // and the faults around the protocol's answers.
 class Simulator {
  public:
-  Simulator(Protocol& protocol, Faults faults, bool echo);
+  Simulator(Protocol& protocol, Faults faults, bool echo, Latency latency = {}, std::uint64_t seed = 0);
 
   std::vector<Exchange> Receive(std::span<const std::uint8_t> bytes, Elapsed now);
 
  private:
+  // Holds back the first of the radio's own transmissions of an exchange; the pacer keeps the rest
+  // behind it.
+  void Delay(Exchange& exchange, std::size_t firstAnswer);
+
   Protocol& protocol_;
   Faults faults_;
   bool echo_;
+  Latency latency_;
+  std::mt19937_64 random_;
   long replies_ = 0;
 };
 
