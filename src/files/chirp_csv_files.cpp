@@ -55,7 +55,8 @@ bool ExportChirpCsvFile(App& app, const std::filesystem::path& path, SaveSteps& 
     return false;
   }
   std::string line = fmt::format("Exported {} channels to CSV file {}", out.channels, path.string());
-  if (out.modesChanged > 0) line += fmt::format(" ({} in a mode CHIRP lacks, written as the nearest)", out.modesChanged);
+  if (out.modesChanged > 0)
+    line += fmt::format(" ({} in a mode CHIRP lacks, written as the nearest)", out.modesChanged);
   app.LogMessage(line);
   return true;
 }

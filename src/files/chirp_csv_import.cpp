@@ -128,7 +128,9 @@ std::int64_t ToStoreUnits(std::int64_t hz) {
   return units;
 }
 
-std::string Counted(std::size_t n, std::string_view thing) { return fmt::format("{} {}{}", n, thing, n == 1 ? "" : "s"); }
+std::string Counted(std::size_t n, std::string_view thing) {
+  return fmt::format("{} {}{}", n, thing, n == 1 ? "" : "s");
+}
 
 std::string StoreModeName(std::uint8_t mode) { return std::string(Trimmed(ModeName(mode))); }
 
@@ -151,7 +153,7 @@ struct Row {
   int line = 0;
   CsvImportedChannel channel;
   Where where = Where::NoLocation;
-  long long location = -1;
+  std::int64_t location = -1;
   std::string locationText;
   bool tone = false;
   bool duplex = false;
@@ -220,8 +222,10 @@ class Planner {
 
     const std::string_view modeText = Trimmed(Field(record, Column::Mode));
     if (!modeText.empty()) {
-      const auto match = std::ranges::find_if(kChirpModes, [&](const ModeMatch& m) { return SameName(m.chirp, modeText); });
-      if (match == kChirpModes.end()) return Skip(line, fmt::format("Mode \"{}\" is not one of CHIRP's modes", modeText));
+      const auto match =
+          std::ranges::find_if(kChirpModes, [&](const ModeMatch& m) { return SameName(m.chirp, modeText); });
+      if (match == kChirpModes.end())
+        return Skip(line, fmt::format("Mode \"{}\" is not one of CHIRP's modes", modeText));
       row.channel.mode = match->mode;
       if (!match->exact) {
         row.modeChanged = true;
@@ -311,7 +315,8 @@ class Planner {
     if (!header_.Has(Column::Location) && placement_ == CsvPlacement::ByLocation)
       plan_.placedInFreeChannels = static_cast<int>(homeless.size());
     if (placement_ == CsvPlacement::FreeChannels && !homeless.empty())
-      Note(0, fmt::format("every row put in a free channel, from channel {} to {}", free.front(), free[homeless.size() - 1]));
+      Note(0, fmt::format("every row put in a free channel, from channel {} to {}", free.front(),
+                          free[homeless.size() - 1]));
 
     plan_.accepted = true;
     for (Row& row : rows_) {
