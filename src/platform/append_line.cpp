@@ -8,6 +8,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/regular_file.h"
+
 namespace sv {
 
 std::string AppendLine(const std::filesystem::path& file, const std::string& header, const std::string& line) {
@@ -16,10 +18,11 @@ std::string AppendLine(const std::filesystem::path& file, const std::string& hea
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return ec.message();
 
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
+  FileReadStatus status = FileReadStatus::Failed;
   struct stat info {};
-  const bool fresh = ::fstat(fd, &info) == 0 && info.st_size == 0;
+  const int fd = OpenRegularFile(file, O_WRONLY | O_APPEND | O_CREAT, status, &info);
+  if (fd < 0) return status == FileReadStatus::NotRegular ? "not a regular file" : std::strerror(errno);
+  const bool fresh = info.st_size == 0;
   const std::string text = fresh ? header + line : line;
 
   std::string error;

@@ -1,17 +1,24 @@
-// Appending log lines: a header only on a new file, every earlier line left as it was, and a
-// refusal reported rather than lost.
+// Appending log lines: a header only on a new file, every earlier line left as it was, a
+// refusal reported rather than lost, and only regular files written (a FIFO never blocks the
+// caller).
 
 #include "platform/append_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace sv {
 namespace {
@@ -72,6 +79,52 @@ TEST_F(AppendLineTest, RefusalsAreReported) {
 TEST_F(AppendLineTest, FullDiskIsReportedWhereTheSystemHasOne) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   EXPECT_NE(AppendLine("/dev/full", "h\n", "1\n"), "");
+}
+
+// Calls AppendLine on another thread. Should the call hang in open() on a FIFO without a reader,
+// the FIFO is opened for reading after a while, which releases it, and the hang is reported.
+struct AppendOutcome {
+  std::string error;
+  bool blocked = false;
+};
+AppendOutcome AppendReleasingFifo(const fs::path& file, const std::string& line) {
+  AppendOutcome outcome;
+  std::atomic<bool> done{false};
+  std::thread call([&] {
+    outcome.error = AppendLine(file, "h\n", line);
+    done = true;
+  });
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  int reader = -1;
+  if (!done) {
+    outcome.blocked = true;
+    reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+  }
+  call.join();
+  if (reader >= 0) ::close(reader);
+  return outcome;
+}
+
+TEST_F(AppendLineTest, OnlyARegularFileIsWrittenAndNoneBlocks) {
+  const fs::path lonely = root_ / "lonely.fifo";  // no reader: an open for writing would wait for one
+  const fs::path read = root_ / "read.fifo";      // a reader: a write would go down the pipe
+  ASSERT_EQ(::mkfifo(lonely.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(read.c_str(), 0600), 0);
+  const int reader = ::open(read.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+
+  std::vector<fs::path> refused = {lonely, read};
+  if (fs::exists("/dev/null")) refused.emplace_back("/dev/null");
+  for (const fs::path& file : refused) {
+    const AppendOutcome outcome = AppendReleasingFifo(file, "1\n");
+    EXPECT_FALSE(outcome.blocked) << file << ": the open waited for a reader";
+    EXPECT_EQ(outcome.error, "not a regular file") << file;
+  }
+  char buf[16];
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 0) << "nothing went down the pipe";
+  ::close(reader);
+  EXPECT_TRUE(fs::is_fifo(lonely)) << "the name is left as it was";
 }
 
 }  // namespace
