@@ -12,6 +12,23 @@
 
 namespace sv {
 
+namespace {
+
+// Writes all of `text`; an error, or a write that takes nothing, ends it with the reason.
+std::string WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return std::strerror(errno);
+    if (written == 0) return "short write (disk full?)";
+    done += static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string AppendLine(const std::filesystem::path& file, const std::string& header, const std::string& line) {
   if (file.empty()) return "no file name";
   std::error_code ec;
@@ -25,15 +42,10 @@ std::string AppendLine(const std::filesystem::path& file, const std::string& hea
   const bool fresh = info.st_size == 0;
   const std::string text = fresh ? header + line : line;
 
-  std::string error;
-  ssize_t written = -1;
-  do {
-    written = ::write(fd, text.data(), text.size());
-  } while (written < 0 && errno == EINTR);
-  if (written < 0)
-    error = std::strerror(errno);
-  else if (static_cast<std::size_t>(written) != text.size())
-    error = "short write (disk full?)";  // a regular file takes the whole line or reports why not
+  std::string error = WriteAll(fd, text);
+  // A disk that filled up in the middle of the line has taken part of it: cut the file back to
+  // where the line began, or the next line would be glued to the torn one.
+  if (!error.empty()) (void)::ftruncate(fd, info.st_size);
   if (::close(fd) != 0 && error.empty()) error = std::strerror(errno);
   return error;
 }

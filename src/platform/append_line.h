@@ -1,7 +1,8 @@
 #pragma once
 // Appending to a log file so that a crash or a power cut never leaves a broken line behind the
-// lines already written: each line goes out in one write() on a file opened for appending. Only a
-// regular file is written: a FIFO or a device named as the log is refused without blocking.
+// lines already written: each line goes out in one write() on a file opened for appending, and a
+// line the disk could take only part of is cut off again. Only a regular file is written: a FIFO
+// or a device named as the log is refused without blocking.
 
 #include <filesystem>
 #include <string>
