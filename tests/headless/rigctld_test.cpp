@@ -1,6 +1,6 @@
 // The headless program's rigctld port, with Hamlib's own rigctl as the client, tuning the radio
 // simulator; and the port's rules against raw clients (refusals, overlong lines, the client
-// limit, a flood).
+// limit, a flood, a client that half-closes).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -44,6 +44,8 @@ class Client {
   }
   ~Client() { ::close(fd_); }
   void Shutdown() { ::shutdown(fd_, SHUT_RDWR); }
+  // Done sending, still reading: what `printf ... | nc -N` does.
+  void ShutdownWrite() { ::shutdown(fd_, SHUT_WR); }
   bool Connected() const { return connected_; }
   bool Send(const std::string& text) {
     std::size_t at = 0;
@@ -204,6 +206,20 @@ TEST_F(RigctldPort, RawClientsMeetTheRules) {
   more.pop_back();
   // Once the server has noticed the one that left, a newcomer is served again.
   EXPECT_TRUE(ServedWithin(20s)) << "a freed place is given to the next client";
+}
+
+TEST_F(RigctldPort, HalfClosedClientGetsEveryAnswer) {
+  ASSERT_TRUE(RigctlAnswers("f", "145000000\n")) << "the first poll of the radio";
+  // Far more than the port reads at a time, then the end of the client's input.
+  Client c(port_);
+  std::string reads;
+  for (int n = 0; n < 20000; ++n) reads += "f\n";
+  ASSERT_TRUE(c.Send(reads));
+  c.ShutdownWrite();
+  const std::string answers = c.ReadLines(20000, 30s);
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 20000);
+  EXPECT_EQ(answers.find_first_not_of("145000000\n"), std::string::npos);
+  EXPECT_TRUE(c.ClosedByPeer()) << "closed once everything is answered";
 }
 
 TEST_F(RigctldPort, AFloodingClientLeavesOthersServed) {
