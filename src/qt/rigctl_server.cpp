@@ -29,8 +29,10 @@ constexpr int kHeldPollMs = 2;
 
 }  // namespace
 
-RigctlServer::RigctlServer(App& app, FrontPanel& panel) : app_(app), panel_(panel) {
+RigctlServer::RigctlServer(App& app, FrontPanel& panel, std::chrono::seconds idleLimit)
+    : app_(app), panel_(panel), idleLimit_(idleLimit), idleTimer_(app.host, "rigctld idle") {
   listener_.onConnection = [this](int fd) { Accept(fd); };
+  idleTimer_.onTimer = [this] { CloseIdle(); };
   heldTimer_.setInterval(kHeldPollMs);
   connect(&heldTimer_, &QTimer::timeout, this, &RigctlServer::ResumeHeld);
 }
@@ -51,12 +53,16 @@ std::string RigctlServer::Listen(const ListenAddress& where) {
 
 void RigctlServer::Accept(int fd) {
   if (clients_.size() >= kMaxClients) {
-    // Full: the newcomer is closed at once rather than left waiting without an answer.
-    ::close(fd);
-    return;
+    // Full: the client silent for longest makes way, so that idle connections can never keep
+    // everyone else out.
+    const auto quietest = std::min_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
+      return a->lastHeard < b->lastHeard;
+    });
+    Close(**quietest);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
   auto client = std::make_unique<Client>(nextId_++, fd, RigctlSession(app_, panel_));
+  client->lastHeard = app_.host.Elapsed();
   const std::uint64_t id = client->id;
   client->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   client->writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
@@ -74,6 +80,7 @@ void RigctlServer::Accept(int fd) {
     }
   });
   clients_.push_back(std::move(client));
+  if (!idleTimer_.Running()) ArmIdleTimer();
 }
 
 RigctlServer::Client* RigctlServer::Find(std::uint64_t id) {
@@ -111,6 +118,7 @@ void RigctlServer::Serve(Client& client) {
     keep = client.session.Receive("\n", answers);
     client.ending = true;
   } else {
+    client.lastHeard = app_.host.Elapsed();
     keep = client.session.Receive(std::string_view(buffer.data(), static_cast<std::size_t>(got)), answers);
   }
   if (!Deliver(client, answers, keep)) return;
@@ -157,7 +165,10 @@ bool RigctlServer::Flush(Client& client) {
     Close(client);  // the client is gone
     return false;
   }
-  client.unsent.erase(0, sent);
+  if (sent > 0) {
+    client.unsent.erase(0, sent);
+    client.lastHeard = app_.host.Elapsed();
+  }
   if (client.unsent.empty() && client.ending && !client.session.Holding()) {
     Close(client);
     return false;
@@ -195,6 +206,30 @@ void RigctlServer::Close(Client& client) {
   }
   ::close(client.fd);
   clients_.erase(it);
+}
+
+void RigctlServer::CloseIdle() {
+  const auto now = app_.host.Elapsed();
+  std::vector<Client*> idle;
+  for (const auto& c : clients_)
+    if (now - c->lastHeard >= idleLimit_) idle.push_back(c.get());
+  for (Client* c : idle) Close(*c);
+  ArmIdleTimer();
+}
+
+void RigctlServer::ArmIdleTimer() {
+  if (idleLimit_.count() <= 0 || clients_.empty()) {
+    idleTimer_.Stop();
+    return;
+  }
+  // Set for the first client that could run out of time; one heard from since is looked at again
+  // then.
+  const auto quietest = std::min_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
+    return a->lastHeard < b->lastHeard;
+  });
+  const auto wait = (*quietest)->lastHeard + idleLimit_ - app_.host.Elapsed();
+  idleTimer_.SetInterval(std::max(wait, std::chrono::milliseconds{1}));
+  idleTimer_.Start();
 }
 
 }  // namespace sv

@@ -11,6 +11,7 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/forms/timer.h"
 #include "remote/listen_address.h"
 #include "remote/rigctl_protocol.h"
 
@@ -27,8 +29,12 @@ class RigctlServer : public QObject {
   Q_OBJECT
  public:
   static constexpr std::size_t kMaxClients = 8;
+  // How long a client may stay silent before it is closed, unless the configuration says.
+  static constexpr std::chrono::seconds kDefaultIdleLimit{60};
 
-  RigctlServer(App& app, FrontPanel& panel);
+  // An idleLimit of 0 closes no client for its silence; a newcomer to a full port still takes
+  // the place of the one silent for longest.
+  RigctlServer(App& app, FrontPanel& panel, std::chrono::seconds idleLimit = kDefaultIdleLimit);
   ~RigctlServer() override;
 
   // Starts listening; returns an empty text, or why the port could not be opened.
@@ -52,7 +58,8 @@ class RigctlServer : public QObject {
     int fd;
     RigctlSession session;
     std::unique_ptr<QSocketNotifier> readable, writable;
-    std::string unsent;  // answers the system has not taken yet
+    std::string unsent;                      // answers the system has not taken yet
+    std::chrono::milliseconds lastHeard{0};  // when bytes came from it or answers went to it
     bool scheduled = false;  // a turn of the event loop is booked to read more
     bool stalled = false;    // not read while its answers pile up unread
     bool ending = false;     // nothing more is read: closed once the answers are out
@@ -69,10 +76,14 @@ class RigctlServer : public QObject {
   void ResumeHeld();
   void Close(Client& client);
   Client* Find(std::uint64_t id);
+  void CloseIdle();
+  void ArmIdleTimer();
 
   App& app_;
   FrontPanel& panel_;
+  std::chrono::milliseconds idleLimit_;
   Listener listener_;
+  Timer idleTimer_;
   std::vector<std::unique_ptr<Client>> clients_;
   // Runs while a client's set waits for the request loop.
   QTimer heldTimer_;

@@ -1,6 +1,8 @@
 // The network port's server with raw clients on the loopback address: a client that shuts down
-// its side of the connection is answered everything it sent before the connection is closed.
-// The sockets are served by Qt's event loop, pumped here until what is waited for has happened.
+// its side of the connection is answered everything it sent before the connection is closed; a
+// client silent for the idle limit is closed; and when every place is taken, a newcomer takes
+// the place of the client silent for longest. Idle time is the test host's virtual clock; the
+// sockets are served by Qt's event loop, pumped here until what is waited for has happened.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,20 @@ class RigctlServerTest : public ::testing::Test {
     clients.push_back(owned.back().get());
     return *owned.back();
   }
+  // Asks `client` for the VFO and waits for the answer: the client has just been heard from.
+  bool Heard(RawClient& client) {
+    const std::size_t before = client.Received().size();
+    client.Send("v\n");
+    return Until([&] { return client.Received().size() >= before + 5 || client.Closed(); }) &&
+           client.Received().substr(before) == "VFOA\n";
+  }
+  // Moves the virtual clock to `at` and lets the host's timers fire there.
+  void At(std::chrono::milliseconds at) {
+    host.Advance(at - host.Elapsed());
+    host.Yield();
+    Settle();
+  }
+
   TestHost host;
   App app{host};
   NoPanel panel;
@@ -153,6 +169,67 @@ TEST_F(RigctlServerTest, HalfClosedClientIsAnsweredEverythingThenClosed) {
     EXPECT_TRUE(Until([&] { return server->Clients() == 0; })) << c.name;
   }
   EXPECT_EQ(panel.tunes.size(), 40u);
+}
+
+TEST_F(RigctlServerTest, ClientSilentForAMinuteIsClosed) {
+  Open(std::make_unique<RigctlServer>(app, panel));
+  RawClient& a = Connect();
+  RawClient& b = Connect();
+  ASSERT_TRUE(Heard(a));
+  ASSERT_TRUE(Heard(b));
+  At(30s);
+  ASSERT_TRUE(Heard(b));
+  At(59s);
+  EXPECT_FALSE(a.Closed()) << "silent for less than a minute";
+  At(60s);
+  EXPECT_TRUE(Until([&] { return a.Closed(); }, 2s)) << "silent for a minute";
+  EXPECT_FALSE(b.Closed());
+  ASSERT_TRUE(Heard(b)) << "the other client is still served";
+  At(119s);
+  EXPECT_FALSE(b.Closed());
+  At(120s);
+  EXPECT_TRUE(Until([&] { return b.Closed(); }, 2s));
+  EXPECT_EQ(server->Clients(), 0u);
+}
+
+TEST_F(RigctlServerTest, NewcomerTakesThePlaceOfTheClientSilentForLongest) {
+  Open(std::make_unique<RigctlServer>(app, panel));
+  std::vector<RawClient*> first;
+  for (std::size_t n = 0; n < RigctlServer::kMaxClients; ++n) first.push_back(&Connect());
+  ASSERT_TRUE(Until([&] { return server->Clients() == RigctlServer::kMaxClients; }));
+  // Each is heard from at a time of its own; client 5 longest ago, then client 2.
+  const int order[] = {5, 2, 7, 0, 3, 6, 1, 4};
+  for (int i = 0; i < 8; ++i) {
+    At(std::chrono::seconds(i + 1));
+    ASSERT_TRUE(Heard(*first[static_cast<std::size_t>(order[i])])) << order[i];
+  }
+  for (int expectedOut : {5, 2}) {
+    RawClient& newcomer = Connect();
+    EXPECT_TRUE(Heard(newcomer)) << "the newcomer is served";
+    for (std::size_t n = 0; n < first.size(); ++n)
+      EXPECT_EQ(first[n]->Closed(), static_cast<int>(n) == expectedOut || (expectedOut == 2 && n == 5)) << n;
+    EXPECT_EQ(server->Clients(), RigctlServer::kMaxClients);
+  }
+}
+
+TEST_F(RigctlServerTest, IdleLimitAsConfigured) {
+  struct Case {
+    std::chrono::seconds limit;
+    std::chrono::seconds silent;
+    bool closed;
+  };
+  const Case cases[] = {{5s, 4s, false}, {5s, 5s, true},          {3600s, 3599s, false},
+                        {3600s, 3600s, true}, {0s, 86400s, false}};  // 0: never for silence alone
+  for (const Case& c : cases) {
+    Open(std::make_unique<RigctlServer>(app, panel, c.limit));
+    RawClient& client = Connect();
+    ASSERT_TRUE(Heard(client));
+    const auto heard = host.Elapsed();
+    At(heard + c.silent);
+    if (c.closed) Until([&] { return client.Closed(); }, 2s);
+    EXPECT_EQ(client.Closed(), c.closed) << c.limit.count() << " s limit, " << c.silent.count() << " s silent";
+    EXPECT_EQ(server->Clients(), c.closed ? 0u : 1u);
+  }
 }
 
 }  // namespace
