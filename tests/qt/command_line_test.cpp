@@ -86,9 +86,13 @@ TEST(ParseCommandLine, FileOptionsNeedAName) {
     const CommandLine line = ParseCommandLine(c.args);
     const std::string shown = ::testing::PrintToString(c.args);
     EXPECT_EQ(line.config.has_value(), c.config != nullptr) << shown;
-    if (c.config != nullptr && line.config) EXPECT_EQ(*line.config, c.config) << shown;
+    if (c.config != nullptr && line.config) {
+      EXPECT_EQ(*line.config, c.config) << shown;
+    }
     EXPECT_EQ(line.save.has_value(), c.save != nullptr) << shown;
-    if (c.save != nullptr && line.save) EXPECT_EQ(*line.save, c.save) << shown;
+    if (c.save != nullptr && line.save) {
+      EXPECT_EQ(*line.save, c.save) << shown;
+    }
     EXPECT_EQ(line.error, c.error != nullptr ? c.error : "") << shown;
   }
 }
