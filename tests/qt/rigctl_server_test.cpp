@@ -28,11 +28,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Notes the tunes; with `post` set, posts each for the request loop as the VFO panel does, and
+// the set's answer then waits for the loop.
 class NoPanel : public FrontPanel {
  public:
-  void PostTune(std::int32_t freq, int, Flag) override { tunes.push_back(freq); }
+  explicit NoPanel(App& app) : app_(app) {}
+  void PostTune(std::int32_t freq, int, Flag) override {
+    tunes.push_back(freq);
+    if (post) app_.PostRequest(RequestCode::Tune);
+  }
   void SelectVfo(bool) override {}
   std::vector<std::int32_t> tunes;
+  bool post = false;
+
+ private:
+  App& app_;
 };
 
 // A client on a non-blocking socket, so that the test's one thread can serve the port between
@@ -131,7 +141,7 @@ class RigctlServerTest : public ::testing::Test {
 
   TestHost host;
   App app{host};
-  NoPanel panel;
+  NoPanel panel{app};
   std::unique_ptr<RigctlServer> server;
   std::vector<std::unique_ptr<RawClient>> owned;
   std::vector<RawClient*> clients;
@@ -169,6 +179,33 @@ TEST_F(RigctlServerTest, HalfClosedClientIsAnsweredEverythingThenClosed) {
     EXPECT_TRUE(Until([&] { return server->Clients() == 0; })) << c.name;
   }
   EXPECT_EQ(panel.tunes.size(), 40u);
+}
+
+TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
+  Open(std::make_unique<RigctlServer>(app, panel));
+  panel.post = true;
+  struct Case {
+    const char* sent;
+    const char* answers;
+  };
+  const Case cases[] = {
+      {"F 145000000\nf\n", "RPRT 0\n145000000\n"},  // the read waits behind the set
+      {"f\nF 145000000", "146520000\nRPRT 0\n"},     // the set is the last line, without its end
+  };
+  for (const Case& c : cases) {
+    app.CurFreq = 14652000;
+    RawClient& client = Connect();
+    client.Send(c.sent);
+    client.ShutdownWrite();
+    Settle();
+    EXPECT_EQ(client.Received().find("RPRT"), std::string::npos) << c.sent << ": answered once carried out";
+    EXPECT_FALSE(client.Closed()) << c.sent << ": the connection stays open for it";
+    // The request loop tunes.
+    app.CurFreq = 14500000;
+    app.RequestsDone = app.RequestsPosted;
+    EXPECT_TRUE(Until([&] { return client.Closed(); })) << c.sent;
+    EXPECT_EQ(client.Received(), c.answers);
+  }
 }
 
 TEST_F(RigctlServerTest, ClientSilentForAMinuteIsClosed) {
