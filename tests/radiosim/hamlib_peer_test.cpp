@@ -8,6 +8,7 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -97,48 +98,83 @@ std::vector<std::string> Answers(const std::string& output) {
   return answers;
 }
 
-class HamlibPeer : public ::testing::TestWithParam<Backend> {
- protected:
-  void SetUp() override {
+// A fresh folder for one radiosim and one rigctl.
+class PeerRun {
+ public:
+  PeerRun() {
     char dirTemplate[] = "/tmp/radiosim-peer-XXXXXX";
-    ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
-    dir_ = dirTemplate;
+    if (::mkdtemp(dirTemplate) != nullptr) dir_ = dirTemplate;
   }
-  void TearDown() override {
+  ~PeerRun() {
     std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
+
+  fs::path Path(const char* name) const { return dir_ / name; }
+
+  // radiosim speaking `protocol` with `simArgs`, and rigctl with backend `model` reading
+  // `commands` from its input; both are ended before this returns. rigctl's output, or nothing
+  // after a failure already reported. The simulator answers unpaced: the AR3000A backend reads no
+  // prompt after a setting and flushes it before its next command, so a prompt still on the line
+  // then would be read as the next answer.
+  std::string Run(const char* protocol, std::vector<std::string> simArgs, int model,
+                  const std::vector<std::string>& commands) {
+    if (dir_.empty()) {
+      ADD_FAILURE() << "no scratch folder";
+      return {};
+    }
+    simArgs.insert(simArgs.begin(), {RADIOSIM_BINARY, "--protocol", protocol, "--link", Path("radio").string(), "--log",
+                                     Path("frames.log").string()});
+    testing::ChildProcess sim(simArgs);
+    if (!sim.Started() || !sim.WaitForText("radiosim ready", 10s)) {
+      ADD_FAILURE() << "radiosim did not come up: " << sim.StartError() << sim.Output();
+      return {};
+    }
+    {
+      std::ofstream input(Path("commands.txt"));
+      for (const auto& text : commands) input << text << '\n';
+    }
+    // rigctl reads the commands from its standard input; the shell only redirects it.
+    const std::string shell = "exec rigctl -m " + std::to_string(model) + " -r '" + Path("radio").string() +
+                              "' -s 9600 < '" + Path("commands.txt").string() + "'";
+    const auto start = std::chrono::steady_clock::now();
+    testing::ChildProcess rigctl({"/bin/sh", "-c", shell}, {Path("rigctl.out"), Path("rigctl.err")});
+    const int status = rigctl.Started() ? rigctl.Stop(0, 15s) : -1;
+    took_ = std::chrono::steady_clock::now() - start;
+    simStatus_ = sim.Stop(SIGTERM, 10s);
+    if (status == 127) ADD_FAILURE() << "rigctl not found: scripts/setup.sh installs libhamlib-utils";
+    if (status != 0) {
+      ADD_FAILURE() << "rigctl ended with " << status << ": " << rigctl.StartError() << rigctl.Output()
+                    << rigctl.Errors();
+      return {};
+    }
+    return rigctl.Output();
+  }
+
+  std::chrono::steady_clock::duration Took() const { return took_; }
+  int SimStatus() const { return simStatus_; }
+
+ private:
   fs::path dir_;
+  std::chrono::steady_clock::duration took_{};
+  int simStatus_ = -1;
 };
+
+class HamlibPeer : public ::testing::TestWithParam<Backend> {};
 
 TEST_P(HamlibPeer, EveryCellAsTheRealRadioMakesIt) {
   const Backend& b = GetParam();
-  std::vector<std::string> simArgs = {RADIOSIM_BINARY, "--protocol", b.sim,        "--link", (dir_ / "radio").string(),
-                                      "--log",         (dir_ / "frames.log").string(), "--signal", "146.52:9",
-                                      "--baud",        "9600"};
+  std::vector<std::string> simArgs = {"--signal", "146.52:9"};
   simArgs.insert(simArgs.end(), b.simArgs.begin(), b.simArgs.end());
-  testing::ChildProcess sim(simArgs);
-  ASSERT_TRUE(sim.Started()) << sim.StartError();
-  ASSERT_TRUE(sim.WaitForText("radiosim ready", 10s)) << sim.Output();
-
   const auto commands = Commands(b);
-  {
-    std::ofstream input(dir_ / "commands.txt");
-    for (const auto& [column, text] : commands) input << text << '\n';
-  }
-  // rigctl reads the commands from its standard input; the shell only redirects it.
-  const std::string shell = "exec rigctl -m " + std::to_string(b.model) + " -r '" + (dir_ / "radio").string() +
-                            "' -s 9600 < '" + (dir_ / "commands.txt").string() + "'";
-  const auto start = std::chrono::steady_clock::now();
-  testing::ChildProcess rigctl({"/bin/sh", "-c", shell}, {dir_ / "rigctl.out", dir_ / "rigctl.err"});
-  ASSERT_TRUE(rigctl.Started()) << rigctl.StartError();
-  const int status = rigctl.Stop(0, 15s);
-  const auto took = std::chrono::steady_clock::now() - start;
-  ASSERT_NE(status, 127) << "rigctl not found: scripts/setup.sh installs libhamlib-utils";
-  ASSERT_EQ(status, 0) << rigctl.Output() << rigctl.Errors();
+  std::vector<std::string> lines;
+  for (const auto& [column, text] : commands) lines.push_back(text);
+  PeerRun run;
+  const std::string output = run.Run(b.sim, simArgs, b.model, lines);
+  ASSERT_FALSE(output.empty());
 
-  const std::vector<std::string> answers = Answers(rigctl.Output());
-  ASSERT_GE(answers.size(), commands.size()) << rigctl.Output();
+  const std::vector<std::string> answers = Answers(output);
+  ASSERT_GE(answers.size(), commands.size()) << output;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     const auto& [column, text] = commands[i];
     const Cell& cell = b.cells[column];
@@ -154,7 +190,7 @@ TEST_P(HamlibPeer, EveryCellAsTheRealRadioMakesIt) {
     }
   }
   // Every answer comes at once: the backends wait for none of their time-outs.
-  EXPECT_LT(took, 5s) << testing::ReadFile(dir_ / "frames.log");
+  EXPECT_LT(run.Took(), 5s) << testing::ReadFile(run.Path("frames.log"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HamlibPeer, ::testing::ValuesIn(kBackends), [](const auto& info) {
