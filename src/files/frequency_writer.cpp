@@ -58,16 +58,6 @@ void FinalPass(App& app, std::string& out) {
   }
 }
 
-// A target that is a symbolic link stays one: the file it points to is replaced.
-std::filesystem::path RealTarget(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_symlink(path, ec)) {
-    const auto real = std::filesystem::weakly_canonical(path, ec);
-    if (!ec) return real;
-  }
-  return path;
-}
-
 }  // namespace
 
 std::string WriteChannelLine(App& app, int channel) {
@@ -119,7 +109,7 @@ bool SaveFrequencyFile(App& app, const std::filesystem::path& path, SaveSteps& s
   const std::int16_t depth = app.FileDepth;
   // The name the user gave is the file written, exactly: matching letter case (as the reading side
   // does for names in frequency files) could pick another file and overwrite it.
-  const std::filesystem::path target = RealTarget(path);
+  const std::filesystem::path target = ReplacedTarget(path);
 
   const bool saved = [&] {
     ++app.FileDepth;
@@ -129,17 +119,7 @@ bool SaveFrequencyFile(App& app, const std::filesystem::path& path, SaveSteps& s
     const std::string text = BuildFrequencyText(app, old.text);
 
     ++app.FileDepth;
-    std::filesystem::path temp;
-    const int fd = steps.CreateTemp(target, temp);
-    if (fd < 0) return false;
-    const bool written = steps.Write(fd, text) && steps.Sync(fd) && steps.NameTemp(fd, target, temp);
-    const bool closed = steps.Close(fd);
-    if (!written || !closed || !steps.Rename(temp, target)) {
-      if (!temp.empty()) steps.Remove(temp);
-      return false;
-    }
-    steps.SyncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
-    return true;
+    return ReplaceFileText(steps, target, text);
   }();
 
   app.FileDepth = depth;

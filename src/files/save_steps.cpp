@@ -69,4 +69,27 @@ void SaveSteps::SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+std::filesystem::path ReplacedTarget(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (std::filesystem::is_symlink(path, ec)) {
+    const auto real = std::filesystem::weakly_canonical(path, ec);
+    if (!ec) return real;
+  }
+  return path;
+}
+
+bool ReplaceFileText(SaveSteps& steps, const std::filesystem::path& target, std::string_view text) {
+  std::filesystem::path temp;
+  const int fd = steps.CreateTemp(target, temp);
+  if (fd < 0) return false;
+  const bool written = steps.Write(fd, text) && steps.Sync(fd) && steps.NameTemp(fd, target, temp);
+  const bool closed = steps.Close(fd);
+  if (!written || !closed || !steps.Rename(temp, target)) {
+    if (!temp.empty()) steps.Remove(temp);
+    return false;
+  }
+  steps.SyncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
+  return true;
+}
+
 }  // namespace sv

@@ -33,4 +33,12 @@ class SaveSteps {
   virtual void SyncFolder(const std::filesystem::path& folder);
 };
 
+// A target that is a symbolic link stays one: the file it points to is the one replaced.
+std::filesystem::path ReplacedTarget(const std::filesystem::path& path);
+
+// The steps after the new text is known: a fresh file beside the target, written and synced,
+// renamed over the target, then the folder synced. False when a step fails; the fresh file is
+// then removed and the target is as it was.
+bool ReplaceFileText(SaveSteps& steps, const std::filesystem::path& target, std::string_view text);
+
 }  // namespace sv

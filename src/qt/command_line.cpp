@@ -15,6 +15,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
       into = args[++i];
     };
+    // The "--option=FILE" spelling of an option that takes a file.
+    auto joined = [&](std::string_view option, std::optional<std::filesystem::path>& into) {
+      const std::string file = arg.substr(option.size() + 1);
+      if (file.empty())
+        line.error = std::string(option) + " needs a file name";
+      else
+        into = file;
+    };
     if (arg == "--headless")
       line.headless = true;
     else if (arg == "--help" || arg == "-h")
@@ -25,6 +33,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       value(line.config);
     else if (arg == "--save")
       value(line.save);
+    else if (arg == "--export-csv")
+      value(line.exportCsv);
+    else if (arg.starts_with("--export-csv="))
+      joined("--export-csv", line.exportCsv);
+    else if (arg == "--import-csv" || arg.starts_with("--import-csv=")) {
+      std::optional<std::filesystem::path> file;
+      if (arg == "--import-csv")
+        value(file);
+      else
+        joined("--import-csv", file);
+      if (file) line.importCsv.push_back(*file);
+    }
     else if (arg == "--rigctld" || arg.starts_with("--rigctld=")) {
       std::string where;
       if (arg == "--rigctld") {
@@ -56,7 +76,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: sorvanta [--headless] [--config FILE] [--save FILE] [--rigctld [ADDRESS:]PORT]\n"
-         "                [FILE.frq ...]\n"
+         "                [--import-csv FILE.csv] [--export-csv FILE.csv] [FILE.frq ...]\n"
          "\n"
          "Drives a scanner radio over a serial port: front panel, memory channels, scan and\n"
          "search banks, hit logging, frequency files and a service database.\n"
@@ -69,6 +89,12 @@ std::string UsageText() {
          "  --rigctld [ADDRESS:]PORT\n"
          "                  serve Hamlib's rigctld protocol on PORT (address 127.0.0.1\n"
          "                  unless given), so other programs can read and tune the radio\n"
+         "  --import-csv FILE.csv\n"
+         "                  after the frequency files, import the channels of a CHIRP CSV\n"
+         "                  file as File > Import CSV does (may be given more than once)\n"
+         "  --export-csv FILE.csv\n"
+         "                  at exit, after --save, write the channels into FILE.csv in\n"
+         "                  CHIRP's CSV layout as File > Export CSV does\n"
          "  FILE.frq ...    frequency files read after start-up, one after the other\n"
          "  --help          show this text\n"
          "  --version       show the version\n"

@@ -14,6 +14,8 @@ struct CommandLine {
   bool version = false;
   std::optional<std::filesystem::path> config;
   std::optional<std::filesystem::path> save;
+  std::vector<std::filesystem::path> importCsv;      // read after the frequency files, in order
+  std::optional<std::filesystem::path> exportCsv;    // written at exit, after --save
   std::optional<std::string> rigctld;  // "[ADDRESS:]PORT" of the network port, for this run
   std::vector<std::filesystem::path> files;
   std::string error;  // set when the line cannot be used

@@ -15,6 +15,7 @@ void CommandLineRun::LogLineAdded(const std::string& line) {
 
 void CommandLineRun::ConfigurationWritten() {
   if (save_) program_.fileCommands.Save(*save_);
+  if (exportCsv_) program_.fileCommands.ExportCsv(*exportCsv_);
 }
 
 }  // namespace sv

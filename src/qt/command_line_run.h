@@ -1,6 +1,7 @@
 #pragma once
 // What the command line asks of a run as it goes: a headless run prints every new log line on
-// standard output, and --save writes the frequency file at exit, after the configuration.
+// standard output, --save writes the frequency file at exit, after the configuration, and
+// --export-csv the CHIRP CSV file after that.
 
 #include <filesystem>
 #include <optional>
@@ -14,8 +15,9 @@ class Program;
 
 class CommandLineRun : public RunObserver {
  public:
-  CommandLineRun(Program& program, bool echoLog, std::optional<std::filesystem::path> save)
-      : program_(program), echoLog_(echoLog), save_(std::move(save)) {}
+  CommandLineRun(Program& program, bool echoLog, std::optional<std::filesystem::path> save,
+                 std::optional<std::filesystem::path> exportCsv = std::nullopt)
+      : program_(program), echoLog_(echoLog), save_(std::move(save)), exportCsv_(std::move(exportCsv)) {}
 
   void LogLineAdded(const std::string& line) override;
   void ConfigurationWritten() override;
@@ -24,6 +26,7 @@ class CommandLineRun : public RunObserver {
   Program& program_;
   bool echoLog_;
   std::optional<std::filesystem::path> save_;
+  std::optional<std::filesystem::path> exportCsv_;
 };
 
 }  // namespace sv

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   // The starter database: installed beside the program, or in the build tree when run from there.
   program.database.shippedDatabase =
       FindBesideProgram(kDefaultDbFileName, {SV_DATA_DIR_FROM_BIN, SV_BUILD_DATA_DIR_FROM_BIN}, ProgramDir());
-  CommandLineRun run(program, line.headless, line.save);
+  CommandLineRun run(program, line.headless, line.save, line.exportCsv);
   program.app.SetObserver(run);
 
   std::unique_ptr<Desktop> desktop;
@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
   for (const auto& file : line.files) {
     host.HonourTermination();
     program.fileCommands.Open(file);
+  }
+  for (const auto& file : line.importCsv) {
+    host.HonourTermination();
+    program.fileCommands.ImportCsv(file, CsvPlacement::ByLocation);
   }
   program.app.RunRequestLoop();
 }

@@ -69,7 +69,9 @@ void QtHost::YieldBriefly() {
 void QtHost::YieldUntil(std::chrono::milliseconds deadline) {
   RearmWatch();
   const auto left = deadline - Elapsed();
-  if (left <= std::chrono::milliseconds{0}) {
+  // Bytes that arrived since the caller looked leave the notifier asleep: sleeping now would
+  // wait out the whole time-out with the answer already there.
+  if (left <= std::chrono::milliseconds{0} || InputWaiting()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     idleStreak_ = 1;
     return;
@@ -184,6 +186,12 @@ void QtHost::WatchReadable(int fd) {
   // Each arrival only wakes the yield; the notifier sleeps until the bytes have been taken, so
   // unread input never turns the loop into a spin.
   connect(watch_.get(), &QSocketNotifier::activated, this, [this] { watch_->setEnabled(false); });
+}
+
+bool QtHost::InputWaiting() const {
+  if (!watch_ || watch_->isEnabled()) return false;
+  int waiting = 0;
+  return ::ioctl(watchedFd_, FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
 void QtHost::RearmWatch() {

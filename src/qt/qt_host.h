@@ -60,6 +60,8 @@ class QtHost : public QObject, public EventHost {
 
  private:
   void RearmWatch();
+  // The serial descriptor holds bytes no one has taken yet.
+  bool InputWaiting() const;
 
   Mode mode_;
   std::chrono::milliseconds idleWait_{1};

@@ -101,8 +101,8 @@ bool Aor8000Driver::Aor8000Command(Op op) {
 bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
   link_.Flush();
   if (!link_.port.Output(text)) return false;
-  // The radio answers each line it was sent (a line end, or "?" for one it refuses). Those
-  // answers are taken here, where they belong, rather than left for the next command.
+  // The radio answers each line it was sent with a bare line end, or "?" for one it refuses.
+  // Those answers are taken here, where they belong, rather than left for the next command.
   const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
   ReplyCollector collector(link_.state.RxBuffer, '\n');
   int heard = 0;
@@ -114,7 +114,9 @@ bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
       continue;
     }
     link_.CollectWaiting(collector);
-    while (collector.Next()) ++heard;
+    // A line with fields is a late answer to an earlier read, not this setting's.
+    while (const auto line = collector.Next())
+      if (TrimAnswerSpace(*line).empty() || TrimAnswerSpace(*line) == "?") ++heard;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include "ui/file_commands.h"
 
+#include "files/chirp_csv.h"
 #include "files/frequency_reader.h"
 #include "files/frequency_writer.h"
 
@@ -8,6 +9,7 @@ namespace {
 
 constexpr const char* kFrequencyFilter = "All Files (*.*)|*.*|Text files (*.frq) |*.frq";
 constexpr const char* kDatabaseFilter = "All Files (*.*)|*.*|Dbase files (*.dbf) |*.dbf";
+constexpr const char* kCsvFilter = "All Files (*.*)|*.*|CHIRP CSV files (*.csv) |*.csv";
 
 void Bind(const MenuFinder& find, std::string_view name, std::function<void()> action) {
   if (MenuItem* item = find(name)) {
@@ -22,6 +24,9 @@ void FileCommands::AttachMenus(const MenuFinder& find) {
   Bind(find, "FileOpen", [this] { OpenCommand(); });
   Bind(find, "FileSave", [this] { SaveCommand(); });
   Bind(find, "FileNewDb", [this] { NewDatabaseCommand(); });
+  Bind(find, "FileImportCsv", [this] { ImportCsvCommand(CsvPlacement::ByLocation); });
+  Bind(find, "FileImportCsvFree", [this] { ImportCsvCommand(CsvPlacement::FreeChannels); });
+  Bind(find, "FileExportCsv", [this] { ExportCsvCommand(); });
 }
 
 void FileCommands::OpenCommand() {
@@ -46,11 +51,32 @@ void FileCommands::NewDatabaseCommand() {
   app.DbFileName = app.database().LoadServiceDatabase(app.DbFileName);
 }
 
+void FileCommands::ImportCsvCommand(CsvPlacement placement) {
+  dialog_.Filter = kCsvFilter;
+  dialog_.FilterIndex = 2;
+  if (dialog_.ShowOpen()) ImportCsv(dialog_.FileName, placement);
+}
+
+void FileCommands::ExportCsvCommand() {
+  dialog_.Filter = kCsvFilter;
+  dialog_.FilterIndex = 2;
+  if (dialog_.ShowSave()) ExportCsv(dialog_.FileName);
+}
+
 void FileCommands::Open(const std::filesystem::path& path) { ReadFrequencyFile(ctx_, path.string()); }
 
 bool FileCommands::Save(const std::filesystem::path& path) {
   SaveSteps steps;
   return SaveFrequencyFile(ctx_.app, path, steps);
+}
+
+bool FileCommands::ImportCsv(const std::filesystem::path& path, CsvPlacement placement) {
+  return ImportChirpCsvFile(ctx_.app, path, placement);
+}
+
+bool FileCommands::ExportCsv(const std::filesystem::path& path) {
+  SaveSteps steps;
+  return ExportChirpCsvFile(ctx_.app, path, steps);
 }
 
 }  // namespace sv

@@ -1,10 +1,11 @@
 #pragma once
-// The File menu's Open, Save and New database commands, through the file dialog.
+// The File menu's Open, Save, New database and CHIRP CSV commands, through the file dialog.
 
 #include <filesystem>
 #include <functional>
 #include <string_view>
 
+#include "files/chirp_csv.h"
 #include "files/file_context.h"
 #include "platform/file_dialog.h"
 #include "platform/forms/menu_item.h"
@@ -17,7 +18,8 @@ class FileCommands {
  public:
   FileCommands(FileContext& ctx, FileDialog& dialog) : ctx_(ctx), dialog_(dialog) {}
 
-  // Binds and enables "FileOpen", "FileSave" and "FileNewDb" of any window with FindMenu.
+  // Binds and enables "FileOpen", "FileSave", "FileNewDb", "FileImportCsv", "FileImportCsvFree"
+  // and "FileExportCsv" of any window with FindMenu.
   template <typename W>
   void Attach(W& window) {
     AttachMenus([&window](std::string_view name) { return window.FindMenu(name); });
@@ -27,10 +29,14 @@ class FileCommands {
   void OpenCommand();
   void SaveCommand();
   void NewDatabaseCommand();
+  void ImportCsvCommand(CsvPlacement placement);
+  void ExportCsvCommand();
 
   // The same work for a file already chosen (the command line).
   void Open(const std::filesystem::path& path);
   bool Save(const std::filesystem::path& path);
+  bool ImportCsv(const std::filesystem::path& path, CsvPlacement placement);
+  bool ExportCsv(const std::filesystem::path& path);
 
  private:
   FileContext& ctx_;

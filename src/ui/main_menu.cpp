@@ -16,6 +16,11 @@ MainMenu::MainMenu() {
   Pending(file.Add("FileSave", "&Save Frequency File"));
   Pending(file.Add("FileNewDb", "&New Frequency Database file"));
   Pending(file.Add("FileNewStd", "New S&tandard Frequency File"));
+  file.Add("FileCsvSeparator", "-");
+  Pending(file.Add("FileImportCsv", "&Import CSV (CHIRP)"));
+  Pending(file.Add("FileImportCsvFree", "Import CSV into &free channels"));
+  Pending(file.Add("FileExportCsv", "&Export CSV (CHIRP)"));
+  file.Add("FileExitSeparator", "-");
   file.Add("FileExit", "E&xit");
 
   MenuItem& view = root.Add("View", "&View");

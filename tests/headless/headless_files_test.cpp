@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "files/chirp_csv.h"
 #include "platform/test_host.h"
 #include "app/program.h"
 
@@ -73,6 +74,60 @@ TEST_F(HeadlessFiles, SaveIntoAnUnwritableFolderIsReportedAndTheExitCompletes) {
   EXPECT_NE(child.Errors().find("Create/update of Frequency file failed!"), std::string::npos)
       << child.Errors();
   EXPECT_FALSE(fs::exists(out));
+}
+
+fs::path ChirpFixture(const char* name) { return fs::path(SV_SOURCE_DIR) / "tests/files/chirp_csv" / name; }
+
+// The CSV is read after the frequency files, and the export written at exit after --save: the
+// same files as the menus give in-process.
+TEST_F(HeadlessFiles, ImportsCsvAfterTheFrequencyFilesAndExportsItAtExit) {
+  const fs::path out = dir / "OUT.csv";
+  const fs::path saved = dir / "OUT.frq";
+  {
+    ChildProcess child(SV_SORVANTA_BIN,
+                       {"--headless", "--config", (dir / "SORVANTA.INI").string(), "--import-csv",
+                        ChirpFixture("current.csv").string(), (dir / "IN.frq").string(),
+                        "--export-csv=" + out.string(), "--save", saved.string()},
+                       dir);
+    ASSERT_TRUE(child.WaitForText("Imported CSV file")) << child.Output() << child.Errors();
+    ASSERT_EQ(child.Stop(SIGTERM), 0) << child.Errors();
+    EXPECT_NE(child.Errors().find("Import CSV: Imported 8 channels from " + ChirpFixture("current.csv").string() +
+                                  ".\n1 put in free channels."),
+              std::string::npos)
+        << child.Errors();
+  }
+  const std::string log = ReadFile(dir / "stdout.txt");
+  EXPECT_LT(log.find(" :Processed Frequency File "), log.find(" :Imported CSV file ")) << log;
+
+  TestHost host;
+  Program program(host, dir / "reference.ini");
+  program.app.StartUp();
+  program.fileCommands.Open(dir / "IN.frq");
+  ASSERT_TRUE(program.fileCommands.ImportCsv(ChirpFixture("current.csv"), CsvPlacement::ByLocation));
+  const std::string exported = ReadFile(out);
+  EXPECT_EQ(exported, BuildChirpCsv(program.app).text);
+  EXPECT_NE(exported.find("\r\n12,NOAA WX1,162.550000,"), std::string::npos) << exported;
+  EXPECT_NE(ReadFile(saved).find("\r\n012 0162.55000 FM  "), std::string::npos);
+}
+
+TEST_F(HeadlessFiles, ACsvThatCannotBeImportedChangesNothingAndTheRunGoesOn) {
+  const fs::path out = dir / "OUT.csv";
+  {
+    ChildProcess child(SV_SORVANTA_BIN,
+                       {"--headless", "--config", (dir / "SORVANTA.INI").string(), (dir / "IN.frq").string(),
+                        "--import-csv", ChirpFixture("broken.csv").string(), "--export-csv", out.string()},
+                       dir);
+    ASSERT_TRUE(child.WaitForText("not imported")) << child.Output();
+    ASSERT_EQ(child.Stop(SIGTERM), 0);
+    EXPECT_NE(child.Errors().find("Import CSV: Nothing imported from " + ChirpFixture("broken.csv").string() +
+                                  ": line 3: a quoted field is not closed."),
+              std::string::npos)
+        << child.Errors();
+  }
+  // Only the frequency file's channel is exported.
+  const std::string exported = ReadFile(out);
+  EXPECT_NE(exported.find("\r\n12,,146.520000,"), std::string::npos) << exported;
+  EXPECT_EQ(std::count(exported.begin(), exported.end(), '\n'), 2) << exported;
 }
 
 }  // namespace

@@ -231,13 +231,19 @@ class LateRadio : public testing::ProgramOnRadioSim, public ::testing::WithParam
     std::vector<std::string> hasty;
     double lastEvent = -1e9;
     const testing::TimedFrame* lastCommand = nullptr;
+    // The radio said something since the last command: the same command again is a new one
+    // (a poll), not a second try.
+    bool answered = false;
     for (std::size_t i = 0; i < frames.size(); ++i) {
       const testing::TimedFrame& f = frames[i];
       if (f.received) {
         // A little under the time-out: the stamps and the program's timer are read apart.
-        if (i >= from && lastCommand && f.frame == lastCommand->frame && f.ms - lastEvent < kTimeoutMs - 5)
+        if (i >= from && lastCommand && !answered && f.frame == lastCommand->frame && f.ms - lastEvent < kTimeoutMs - 5)
           hasty.push_back(fmt::format("{} at {:.1f} ms, after {:.1f} ms of silence", f.frame, f.ms, f.ms - lastEvent));
         lastCommand = &f;
+        answered = false;
+      } else {
+        answered = true;
       }
       lastEvent = std::max(lastEvent, f.ms);
     }
@@ -530,6 +536,9 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
     // Off 146.1, so the tune to it is a change.
     program_->window.vfo.PostTune(14500000, 1, kFalse);
     ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; }, 10s));
+    // A late acknowledgement of that tune could otherwise end the next one at once, before the
+    // click below finds it under way.
+    RunFor(400ms);
     bool clicked = false;
     bool tookEffect = false;
     QTimer watch;

@@ -62,5 +62,41 @@ TEST(ParseCommandLine, NetworkPortOption) {
   EXPECT_NE(UsageText().find("--rigctld [ADDRESS:]PORT"), std::string::npos);
 }
 
+TEST(ParseCommandLine, CsvImportsInOrderAndOneExport) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> imports;
+    const char* exportCsv;  // nullptr: not set
+    const char* error;      // nullptr when accepted
+  };
+  const Case cases[] = {
+      {{"--import-csv", "a.csv"}, {"a.csv"}, nullptr, nullptr},
+      {{"--import-csv=a.csv", "x.frq", "--import-csv", "b.csv"}, {"a.csv", "b.csv"}, nullptr, nullptr},
+      {{"--export-csv", "out.csv"}, {}, "out.csv", nullptr},
+      {{"--export-csv=one.csv", "--export-csv=two.csv"}, {}, "two.csv", nullptr},
+      {{"--headless", "--import-csv", "in.csv", "--export-csv", "out.csv", "--save", "s.frq"}, {"in.csv"}, "out.csv",
+       nullptr},
+      {{"--import-csv"}, {}, nullptr, "--import-csv needs a file name"},
+      {{"--import-csv="}, {}, nullptr, "--import-csv needs a file name"},
+      {{"--export-csv"}, {}, nullptr, "--export-csv needs a file name"},
+      {{"--export-csv", ""}, {}, nullptr, "--export-csv needs a file name"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    std::vector<std::string> imports;
+    for (const auto& path : line.importCsv) imports.push_back(path.string());
+    EXPECT_EQ(imports, c.imports) << c.args[0];
+    EXPECT_EQ(line.exportCsv.has_value(), c.exportCsv != nullptr) << c.args[0];
+    if (c.exportCsv != nullptr && line.exportCsv) {
+      EXPECT_EQ(line.exportCsv->string(), c.exportCsv);
+    }
+    EXPECT_EQ(line.error, c.error ? c.error : "") << c.args[0];
+  }
+  // A CSV is not a frequency file: it never lands among them.
+  EXPECT_EQ(ParseCommandLine({"--import-csv", "a.csv", "x.frq"}).files, std::vector<std::filesystem::path>{"x.frq"});
+  EXPECT_NE(UsageText().find("--import-csv FILE.csv"), std::string::npos);
+  EXPECT_NE(UsageText().find("--export-csv FILE.csv"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sv

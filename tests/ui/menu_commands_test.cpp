@@ -16,6 +16,9 @@ class MenuTest : public FilesTest {
     menus.Add("FileOpen", "&Open Frequency file").SetEnabled(false);
     menus.Add("FileSave", "&Save Frequency File").SetEnabled(false);
     menus.Add("FileNewDb", "&New Frequency Database file").SetEnabled(false);
+    menus.Add("FileImportCsv", "&Import CSV (CHIRP)").SetEnabled(false);
+    menus.Add("FileImportCsvFree", "Import CSV into &free channels").SetEnabled(false);
+    menus.Add("FileExportCsv", "&Export CSV (CHIRP)").SetEnabled(false);
     menus.Add("DbSort", "&Sort by frequency").SetEnabled(false);
     menus.Add("DbLookup", "Service &Lookup").SetEnabled(false);
     menus.Add("DbClear", "&Clear ").SetEnabled(false);
@@ -49,7 +52,8 @@ TEST_F(MenuTest, ClearSubmenuHoldsTheSevenItemsEnabled) {
   EXPECT_EQ(captions, (std::vector<std::string>{"Current &Channel", "&All Channels", "Current &Scan Bank",
                                                  "All S&can Banks", "Current S&earch Bank", "All Sea&rch Banks",
                                                  "E&verything"}));
-  for (const char* name : {"FileOpen", "FileSave", "FileNewDb", "DbSort", "DbLookup", "DbClear"})
+  for (const char* name : {"FileOpen", "FileSave", "FileNewDb", "FileImportCsv", "FileImportCsvFree", "FileExportCsv",
+                           "DbSort", "DbLookup", "DbClear"})
     EXPECT_TRUE(FindMenu(name)->Enabled()) << name;
 }
 
@@ -175,6 +179,47 @@ TEST_F(MenuTest, FileCommandsUseTheDialogWithTheirFilters) {
   EXPECT_EQ(shows[3].filter, "All Files (*.*)|*.*|Dbase files (*.dbf) |*.dbf");
   EXPECT_EQ(shows[3].fileName, "FREQLIST.DBF");
   EXPECT_FALSE(shows[3].save);
+}
+
+TEST_F(MenuTest, CsvCommandsUseTheDialogWithTheCsvFilter) {
+  Ch(1) = Chan(100000, 1, 0, 0, 0, "V", "in use");
+  const auto in = Write("in.csv", "Location,Name,Frequency,Mode\r\n1,Fire,154.43,NFM\r\n");
+
+  dialog.Answer(std::nullopt);  // Cancel: nothing read, nothing said
+  Click("FileImportCsv");
+  EXPECT_EQ(Ch(1).Service, "in use");
+  EXPECT_TRUE(host.Boxes().empty());
+
+  dialog.Answer(in.string());
+  Click("FileImportCsvFree");
+  EXPECT_EQ(Ch(1).Service, "in use");
+  EXPECT_EQ(Ch(2).Freq, 15443000);
+  EXPECT_EQ(Ch(2).Mode, 2);
+  EXPECT_EQ(Ch(2).Service, "Fire");
+
+  dialog.Answer(in.string());
+  Click("FileImportCsv");
+  EXPECT_EQ(Ch(1).Service, "Fire");
+  ASSERT_EQ(host.Boxes().size(), 2u);
+  EXPECT_EQ(host.Boxes().back().title, "Import CSV");
+
+  const auto out = dir / "out.csv";
+  dialog.Answer(std::nullopt);
+  Click("FileExportCsv");
+  EXPECT_FALSE(std::filesystem::exists(out));
+  dialog.Answer(out.string());
+  Click("FileExportCsv");
+  EXPECT_EQ(Read(out), BuildChirpCsv(app).text);
+  EXPECT_NE(Read(out).find("\r\n2,Fire,154.430000,"), std::string::npos);
+
+  const auto& shows = dialog.Shows();
+  ASSERT_EQ(shows.size(), 5u);
+  for (const auto& shown : shows) {
+    EXPECT_EQ(shown.filter, "All Files (*.*)|*.*|CHIRP CSV files (*.csv) |*.csv");
+    EXPECT_EQ(shown.filterIndex, 2);
+  }
+  EXPECT_EQ(std::vector<bool>({shows[0].save, shows[1].save, shows[2].save, shows[3].save, shows[4].save}),
+            std::vector<bool>({false, false, false, true, true}));
 }
 
 }  // namespace

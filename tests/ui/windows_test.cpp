@@ -80,6 +80,9 @@ TEST_F(UiTest, MenusCarryTheirCaptionsAndOnlyBuiltEntriesAreOffered) {
                                            {"FileSave", "&Save Frequency File", false},
                                            {"FileNewDb", "&New Frequency Database file", false},
                                            {"FileNewStd", "New S&tandard Frequency File", false},
+                                           {"FileImportCsv", "&Import CSV (CHIRP)", false},
+                                           {"FileImportCsvFree", "Import CSV into &free channels", false},
+                                           {"FileExportCsv", "&Export CSV (CHIRP)", false},
                                            {"FileExit", "E&xit", true},
                                            {"View", "&View", true},
                                            {"ViewMessages", "&Messages", true},
@@ -104,6 +107,12 @@ TEST_F(UiTest, MenusCarryTheirCaptionsAndOnlyBuiltEntriesAreOffered) {
   std::vector<std::string> top;
   for (const auto& item : w.menu.root.Items()) top.push_back(item->Caption());
   EXPECT_EQ(top, (std::vector<std::string>{"&File", "&View", "&Database", "&Parms", "&Help"}));
+  std::vector<std::string> file;
+  for (const auto& item : w.FindMenu("File")->Items()) file.push_back(item->Caption());
+  EXPECT_EQ(file, (std::vector<std::string>{"&Open Frequency file", "&Save Frequency File",
+                                            "&New Frequency Database file", "New S&tandard Frequency File", "-",
+                                            "&Import CSV (CHIRP)", "Import CSV into &free channels",
+                                            "&Export CSV (CHIRP)", "-", "E&xit"}));
 }
 
 TEST_F(UiTest, ExitAndClosingTheWindowRunTheExitSequence) {
