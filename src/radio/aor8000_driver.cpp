@@ -101,23 +101,11 @@ bool Aor8000Driver::Aor8000Command(Op op) {
 bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
   link_.Flush();
   if (!link_.port.Output(text)) return false;
-  // The radio answers each line it was sent with a bare line end, or "?" for one it refuses.
-  // Those answers are taken here, where they belong, rather than left for the next command.
-  const auto lines = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-  ReplyCollector collector(link_.state.RxBuffer, '\n');
-  int heard = 0;
-  for (int silent = 0; heard < lines && silent < (store ? 1 + kAor8000WriteWaits : 1);) {
-    const WaitEnd end = link_.ReceiveWait();
-    if (end == WaitEnd::Interrupted) break;
-    if (end == WaitEnd::TimedOut) {
-      ++silent;
-      continue;
-    }
-    link_.CollectWaiting(collector);
-    // A line with fields is a late answer to an earlier read, not this setting's.
-    while (const auto line = collector.Next())
-      if (TrimAnswerSpace(*line).empty() || TrimAnswerSpace(*line) == "?") ++heard;
-  }
+  // The radio acknowledges a setting with a bare line end ("?" for one it refuses). Waiting for
+  // its first byte paces the commands as the radio takes them; the rest of the acknowledgement
+  // is a line no read takes for its own answer. A memory write takes the radio a while.
+  WaitEnd end = link_.ReceiveWait();
+  for (int n = 0; store && end == WaitEnd::TimedOut && n < kAor8000WriteWaits; ++n) end = link_.ReceiveWait();
   return true;
 }
 
