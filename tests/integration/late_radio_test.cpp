@@ -252,6 +252,28 @@ class LateRadio : public testing::ProgramOnRadioSim, public ::testing::WithParam
     return hasty;
   }
 
+  // Presses the transfer's mode button while the user has been at work for a while and a client
+  // talks to the port, and runs the program until the transfer has ended; `before` is where the
+  // simulator's log stood at the press.
+  void RunTransfer(int port, int button, const char* name, std::size_t& before) {
+    StartTraffic(port);
+    StartUserInput(100ms);
+    RunFor(500ms);
+    before = TimedLog().size();
+    const auto clicked = host_->Elapsed();
+    PostClickEvents();
+    ModeButton(button).Click();
+    const auto started = Clock::now();
+    const bool finished = RunUntil([&] { return program_->app.Request == RequestCode::Manual; }, 90s);
+    const auto took = Clock::now() - started;
+    StopUserInput();
+    StopTraffic();
+    ASSERT_TRUE(finished) << name << " did not end within 90 s";
+    std::printf("%s %s of %d channels: %lld ms\n", GetParam().sim, name, kChannels,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    ASSERT_TRUE(host_->LastUserInput() && *host_->LastUserInput() >= clicked) << "the user's input never reached the host";
+  }
+
   // Runs the program while `script` talks to its rigctld port from another thread; true when the
   // script ended within `limit`.
   bool RunWithClient(int port, const std::function<void(RigctlClient&)>& script, std::chrono::seconds limit) {
@@ -342,23 +364,8 @@ TEST_P(LateRadio, LoadAllGivesEveryChannelItsOwnContentWhileTheUserAndAClientAre
   ASSERT_GT(port, 0);
   ASSERT_NO_FATAL_FAILURE(AwaitFirstPoll());
 
-  // The user has been at work for a while when the button is pressed.
-  StartTraffic(port);
-  StartUserInput(100ms);
-  RunFor(500ms);
-  const std::size_t before = TimedLog().size();
-  const auto clicked = host_->Elapsed();
-  PostClickEvents();
-  ModeButton(3).Click();
-  const auto started = Clock::now();
-  const bool finished = RunUntil([&] { return app.Request == RequestCode::Manual; }, 90s);
-  const auto took = Clock::now() - started;
-  StopUserInput();
-  StopTraffic();
-  ASSERT_TRUE(finished) << "Load All did not end within 90 s";
-  std::printf("%s Load All of %d channels: %lld ms\n", GetParam().sim, kChannels,
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-  ASSERT_TRUE(host_->LastUserInput() && *host_->LastUserInput() >= clicked) << "the user's input never reached the host";
+  std::size_t before = 0;
+  ASSERT_NO_FATAL_FAILURE(RunTransfer(port, 3, "Load All", before));
   EXPECT_EQ(Logged("Loading all memorys from radio"), 1);
 
   std::vector<std::string> wrong;
@@ -389,23 +396,8 @@ TEST_P(LateRadio, SetAllWritesEveryChannelOnceWhileTheUserAndAClientAreBusy) {
   ASSERT_NO_FATAL_FAILURE(AwaitFirstPoll());
   app.CurChannel = app.SavedChannel = 0;
 
-  // The user has been at work for a while when the button is pressed.
-  StartTraffic(port);
-  StartUserInput(100ms);
-  RunFor(500ms);
-  const std::size_t before = TimedLog().size();
-  const auto clicked = host_->Elapsed();
-  PostClickEvents();
-  ModeButton(4).Click();
-  const auto started = Clock::now();
-  const bool finished = RunUntil([&] { return app.Request == RequestCode::Manual; }, 90s);
-  const auto took = Clock::now() - started;
-  StopUserInput();
-  StopTraffic();
-  ASSERT_TRUE(finished) << "Set All did not end within 90 s";
-  std::printf("%s Set All of %d channels: %lld ms\n", GetParam().sim, kChannels,
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
-  ASSERT_TRUE(host_->LastUserInput() && *host_->LastUserInput() >= clicked) << "the user's input never reached the host";
+  std::size_t before = 0;
+  ASSERT_NO_FATAL_FAILURE(RunTransfer(port, 4, "Set All", before));
   EXPECT_EQ(Logged("storing all channels into the radio"), 1);
   const auto hasty = HastyRepeats(before);
   EXPECT_TRUE(hasty.empty()) << hasty.size() << " commands sent again too soon:\n" << ::testing::PrintToString(hasty);

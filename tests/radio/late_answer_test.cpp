@@ -33,14 +33,20 @@ const ProtocolCase kProtocols[] = {
      [](TextRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 1, false}; }},
 };
 
-class LateAnswerTest : public RadioTest, public ::testing::WithParamInterface<ProtocolCase> {};
+class LateAnswerTest : public RadioTest, public ::testing::WithParamInterface<ProtocolCase> {
+ protected:
+  // The protocol's radio on a port with a 50 ms time-out.
+  std::unique_ptr<TextRadio> Start() {
+    Use(GetParam().protocol);
+    app.Radios[0].Timeout = 50;
+    Open();
+    return GetParam().make(port);
+  }
+};
 
 TEST_P(LateAnswerTest, EveryChannelReadHoldsItsOwnChannel) {
   const ProtocolCase& c = GetParam();
-  Use(c.protocol);
-  app.Radios[0].Timeout = 50;
-  Open();
-  auto sim = c.make(port);
+  auto sim = Start();
   constexpr int kChannels = 8;
   for (int n = 0; n < kChannels; ++n) c.fill(*sim, n, 145'000'000 + 12'500 * n);
   for (int n = 0; n < kChannels; ++n) {
@@ -57,10 +63,7 @@ TEST_P(LateAnswerTest, EveryChannelReadHoldsItsOwnChannel) {
 
 TEST_P(LateAnswerTest, CommandGoesOutAgainOnlyAfterAWholeTimeoutOfSilence) {
   const ProtocolCase& c = GetParam();
-  Use(c.protocol);
-  app.Radios[0].Timeout = 50;
-  Open();
-  auto sim = c.make(port);
+  auto sim = Start();
   sim->silent = true;
   std::vector<milliseconds> sends;
   port.OnWrite([&](const std::string&) { sends.push_back(host.Elapsed()); });
