@@ -80,13 +80,14 @@ bool Aor3000Driver::DecodeState(Op op, const std::string& answer, bool& otherCha
     otherChannel = true;
     return false;
   }
-  app.CurAtt = ToFlag(answer.find('W') != std::string::npos);
-  app.CurFreq = 0;
+  // An answer that cannot be decoded is not this read's: the tuning state stays as it was
+  // (a network client may read it while the exchange goes on).
   const std::size_t y = answer.find('Y');
   if (y == std::string::npos) return false;
   const std::string_view rest = TrimAnswerBlanks(std::string_view(answer).substr(y + 1));
   const std::size_t blank = rest.find(' ');
   if (blank == std::string_view::npos) return false;
+  app.CurAtt = ToFlag(answer.find('W') != std::string::npos);
   app.CurFreq = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingDigits(rest.substr(0, blank)), kFreqMax + 1LL));
   const std::size_t letter = rest.find_first_not_of(' ', blank);
   // Trimmed at its end, the rest always has a character after its first blank.

@@ -77,12 +77,15 @@ TEST_F(Aor3000DriverTest, StateAnswersAreDecoded) {
       {"J 0 XW Z 050  Y 00050000  S", 50000, 4, kTrue, true},
       {"J 0 X  Z 050  Y 14567890  N", 14567890, 1, kFalse, true},  // below "O" counts down
       {"#07 J 0 X  Z 050  Y 14567890  R", 14567890, 3, kFalse, true},  // no channel asked for
-      {"J 0 X  Z 050  Y 14567890", 0, 9, kFalse, false},              // no blank after the number
-      {"J 0 X  Z 050", 0, 9, kFalse, false},                          // no "Y"
+      // Not decoded: the reading stays as it was.
+      {"J 0 XW Z 050  Y 14567890", 777, 9, kFalse, false},  // no blank after the number
+      {"J 0 X  Z 050", 777, 9, kFalse, false},              // no "Y"
   };
   for (const auto& c : cases) {
     port.When("D\r", std::string(c.answer) + ">", milliseconds{2}, 1);
     app.CurMode = 9;
+    app.CurFreq = 777;
+    app.CurAtt = kFalse;
     EXPECT_EQ(radio.Driver().ReadState(), c.done) << c.answer;
     EXPECT_EQ(app.CurFreq, c.freq) << c.answer;
     EXPECT_EQ(app.CurMode, c.mode) << c.answer;
