@@ -124,19 +124,21 @@ Engine::State Engine::HoldPass() {
     // channel's frequency, say).
     if (ch.Valid != kTrue) app_.SignalOff();
 
-    // Locked out while held: leave at once, whatever the threshold (the off button would only
-    // clear a threshold).
-    if (app_.Request == RequestCode::Scan && app_.PriorityActive == kFalse &&
-        app_.LockedOut[static_cast<std::size_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1))] &&
-        app_.SignalLevel != 0) {
-      app_.SkipSignal = ToFlag(app_.SelectedProtocol() != Protocol::Local);
-      app_.SignalLevel = 0;
-    }
-
     if (app_.PriorityActive == kFalse && (app_.SignalResume != 0 || ch.Resume != kFalse)) {
       app_.display().ShowResumeCountdown(app_.ResumeCountdown);
       if (app_.ResumeCountdown <= 0 && app_.SignalLevel != 0) app_.SignalOff();
     }
+  }
+
+  // Locked out while held: Scan leaves the channel at once, whatever the signal or the threshold.
+  if (app_.Request == RequestCode::Scan && app_.PriorityActive == kFalse &&
+      app_.LockedOut[static_cast<std::size_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1))]) {
+    app_.SignalLevel = 0;
+    app_.SkipSignal = kFalse;
+    hitLog.End();
+    app_.display().RefreshMeter();
+    app_.DelayCountdown = 0;
+    return State::Leave;
   }
 
   if (app_.SkipSignal == kFalse) app_.radio().ReadRadioSignal();
