@@ -134,10 +134,23 @@ HitLogReader::Slice HitLogReader::Read(std::size_t maxBytes) {
   std::ifstream in(path_, std::ios::binary);
   if (!in) return slice;
   in.seekg(static_cast<std::streamoff>(offset_));
-  const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(size - offset_, std::max<std::size_t>(maxBytes, 1)));
-  std::string buffer(want, '\0');
-  in.read(buffer.data(), static_cast<std::streamsize>(want));
-  buffer.resize(static_cast<std::size_t>(in.gcount()));
+  const std::uint64_t left = size - offset_;
+  // The slice size is a hint: a slice ends on a line end, so it grows until it holds one, up to
+  // a line length no log line comes near.
+  constexpr std::size_t kLongestLine = 64 * 1024;
+  std::size_t want = std::max<std::size_t>(maxBytes, 1);
+  std::string buffer;
+  for (;;) {
+    const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(left - buffer.size(), want - buffer.size()));
+    const std::size_t had = buffer.size();
+    buffer.resize(had + take);
+    in.read(buffer.data() + had, static_cast<std::streamsize>(take));
+    buffer.resize(had + static_cast<std::size_t>(in.gcount()));
+    if (buffer.size() == had || buffer.find('\n', had) != std::string::npos || buffer.size() >= left ||
+        buffer.size() >= kLongestLine)
+      break;
+    want = std::min(want * 2, kLongestLine);
+  }
 
   std::size_t pos = 0;
   for (;;) {
@@ -152,8 +165,8 @@ HitLogReader::Slice HitLogReader::Read(std::size_t maxBytes) {
     else
       ++damaged_;
   }
-  // A line longer than a whole slice would never end in one: count it as damaged and pass it.
-  if (pos == 0 && buffer.size() == want && want < size - offset_) {
+  // A line longer than any the log writes would never end in a slice: count it and pass it.
+  if (pos == 0 && buffer.size() >= kLongestLine) {
     ++damaged_;
     pos = buffer.size();
   }

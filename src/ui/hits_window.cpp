@@ -105,7 +105,7 @@ void HitsWindow::ReadSlice() {
   if (rows_.size() != from) AddRows(from);
   const bool wasLoading = loading_;
   loading_ = slice.more;
-  if (wasLoading && !loading_) LoadTimer.SetInterval(milliseconds{1000});
+  if (wasLoading != loading_) LoadTimer.SetInterval(milliseconds{loading_ ? 1 : 1000});
   // A held hit's duration grows with the clock.
   const bool running = std::any_of(rows_.rbegin(), rows_.rend(), [](const HitRow& r) { return r.running; });
   if (rows_.size() != from || wasLoading != loading_ || running || slice.restarted) {
@@ -147,7 +147,7 @@ bool HitsWindow::Before(std::uint32_t ia, std::uint32_t ib) const {
   const HitRow& b = rows_[ib];
   auto key = [this](const HitRow& r) {
     switch (sortColumn_) {
-      case HitColumn::Start: return std::int64_t{0};
+      case HitColumn::Start: return std::int64_t{r.start.time_since_epoch().count()};
       case HitColumn::Duration: return std::int64_t{r.duration.count()};
       case HitColumn::Channel: return std::int64_t{r.channel};
       case HitColumn::Frequency: return std::int64_t{r.freq};
