@@ -108,9 +108,11 @@ void HitsWindow::ReadSlice() {
   if (wasLoading != loading_) LoadTimer.SetInterval(milliseconds{loading_ ? 1 : 1000});
   // A held hit's duration grows with the clock.
   const bool running = std::any_of(rows_.rbegin(), rows_.rend(), [](const HitRow& r) { return r.running; });
-  if (rows_.size() != from || wasLoading != loading_ || running || slice.restarted) {
+  if (rows_.size() != from || wasLoading != loading_ || slice.restarted) {
     UpdateTotal();
     Changed();
+  } else if (running) {
+    cellsChanged.Emit();
   }
 }
 
@@ -126,8 +128,15 @@ void HitsWindow::LiveHitChanged(const LiveHit& hit, bool ended) {
     it->running = !ended;
     it->strongest = hit.strongest;
     it->service = hit.service;
-    // The service may only now be known, and it is what the filter reads.
-    if (!filterLower_.empty()) Rebuild();
+    // The service may only now be known, and it is what the filter reads; a sort by any column
+    // but the start may move the row.
+    if (!filterLower_.empty() || sortColumn_ != HitColumn::Start) {
+      Rebuild();
+    } else {
+      chartStale_ = true;
+      cellsChanged.Emit();
+    }
+    return;
   }
   UpdateTotal();
   Changed();
@@ -138,8 +147,13 @@ bool HitsWindow::Passes(const HitRow& row) const {
   if (cell_ && (row.channel != cell_->channel || row.start < cell_->hour || row.start >= cell_->hour + std::chrono::hours{1}))
     return false;
   if (filterLower_.empty()) return true;
-  return MhzText(row.freq).find(filterLower_) != std::string::npos ||
-         Lower(row.service).find(filterLower_) != std::string::npos;
+  // Searched in place: a filter runs over every row of a long log at each key typed.
+  auto contains = [this](std::string_view text) {
+    return std::search(text.begin(), text.end(), filterLower_.begin(), filterLower_.end(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           }) != text.end();
+  };
+  return contains(row.service) || contains(MhzText(row.freq));
 }
 
 bool HitsWindow::Before(std::uint32_t ia, std::uint32_t ib) const {

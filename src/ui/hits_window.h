@@ -115,6 +115,8 @@ class HitsWindow {
   Timer LoadTimer;
   // Tells the view that rows came, went or changed order.
   Notifier<> rowsChanged;
+  // Tells the view that shown values changed (a held hit's duration), not which rows are shown.
+  Notifier<> cellsChanged;
   // Tells the view the chart changed.
   Notifier<> chartChanged;
 

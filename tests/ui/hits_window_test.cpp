@@ -79,8 +79,9 @@ TEST_F(HitsWindowTest, ThisRunsHitsAppearAsTheyHappenNewestFirstWhileHeldGrowing
   EXPECT_TRUE(w.hits.window.Visible());
   host.RunUntil([this] { return !w.hits.Loading(); }, 1s);
   EXPECT_EQ(w.hits.RowCount(), 0u) << "no log: Logging off";
-  int notified = 0;
-  w.hits.rowsChanged.Connect([&] { ++notified; });
+  int rowsChanged = 0, cellsChanged = 0;
+  w.hits.rowsChanged.Connect([&] { ++rowsChanged; });
+  w.hits.cellsChanged.Connect([&] { ++cellsChanged; });
 
   LiveHit first = Live(1, 16, 15680000);
   w.hits.LiveHitChanged(first, false);
@@ -105,7 +106,15 @@ TEST_F(HitsWindowTest, ThisRunsHitsAppearAsTheyHappenNewestFirstWhileHeldGrowing
   EXPECT_EQ(w.hits.Cell(1, HitColumn::Mode), "FM");
   EXPECT_EQ(w.hits.Cell(1, HitColumn::Service), "Marine 16");
   EXPECT_EQ(w.hits.Total.Caption(), "2 hits on 2 channels in 7 days");
-  EXPECT_EQ(notified, 4);
+  EXPECT_EQ(rowsChanged, 2) << "a new row each";
+  EXPECT_EQ(cellsChanged, 2) << "the held hit's updates keep the rows as they are";
+
+  // Sorted by duration, an update can move the row.
+  w.hits.SortBy(HitColumn::Duration, true);
+  EXPECT_EQ(ShownChannels(), (std::vector<int>{16, 9}));
+  second.held = 200s;
+  w.hits.LiveHitChanged(second, false);
+  EXPECT_EQ(ShownChannels(), (std::vector<int>{9, 16}));
 }
 
 TEST_F(HitsWindowTest, TheLogIsReadAtOpeningDamagedLinesCountedThenFollowed) {

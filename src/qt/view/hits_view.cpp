@@ -50,6 +50,10 @@ class HitTableModel : public QAbstractTableModel {
     beginResetModel();
     endResetModel();
   }
+  // Same rows, new values: the selection and the scroll position stay.
+  void Refresh() {
+    if (rowCount({}) > 0) emit dataChanged(index(0, 0), index(rowCount({}) - 1, columnCount({}) - 1));
+  }
 
  private:
   HitsWindow& model_;
@@ -107,6 +111,9 @@ HitsView::HitsView(HitsWindow& model, QWidget* parent)
   QPointer<HitsView> guard(this);
   model.rowsChanged.Connect([guard] {
     if (guard) guard->rows_->Reset();
+  });
+  model.cellsChanged.Connect([guard] {
+    if (guard) guard->rows_->Refresh();
   });
   model.chartChanged.Connect([guard] {
     if (!guard) return;
