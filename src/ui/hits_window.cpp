@@ -71,6 +71,7 @@ DateTime HitsWindow::Oldest() const { return app_.host.Now() - std::chrono::days
 
 void HitsWindow::Open() {
   window.Show();
+  ShowLiveChanges();
   if (!reader_) {
     reader_.emplace(LogFile());
     loading_ = true;
@@ -92,6 +93,8 @@ void HitsWindow::ReadSlice() {
   if (slice.restarted) {
     // The log was replaced: keep only this run's hits and read the new file from its start.
     std::erase_if(rows_, [](const HitRow& r) { return r.serial == 0; });
+    liveRows_.clear();
+    for (std::size_t i = 0; i < rows_.size(); ++i) liveRows_[rows_[i].serial] = i;
     Rebuild();
   }
   const std::size_t from = rows_.size();
@@ -112,34 +115,45 @@ void HitsWindow::ReadSlice() {
     UpdateTotal();
     Changed();
   } else if (running) {
-    cellsChanged.Emit();
+    liveDirty_ = true;
   }
+  ShowLiveChanges();
 }
 
 void HitsWindow::LiveHitChanged(const LiveHit& hit, bool ended) {
-  auto it = std::find_if(rows_.rbegin(), rows_.rend(), [&](const HitRow& r) { return r.serial == hit.serial; });
-  if (it == rows_.rend()) {
+  const auto found = liveRows_.find(hit.serial);
+  if (found == liveRows_.end()) {
     runKeys_.insert({StartSecond(hit.start), hit.channel, hit.freq});
+    liveRows_[hit.serial] = rows_.size();
     rows_.push_back(HitRow{hit.start, hit.held, !ended, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service,
                            hit.serial});
     AddRows(rows_.size() - 1);
   } else {
+    HitRow* it = &rows_[found->second];
     it->duration = hit.held;
     it->running = !ended;
     it->strongest = hit.strongest;
     it->service = hit.service;
-    // The service may only now be known, and it is what the filter reads; a sort by any column
-    // but the start may move the row.
-    if (!filterLower_.empty() || sortColumn_ != HitColumn::Start) {
-      Rebuild();
-    } else {
-      chartStale_ = true;
-      cellsChanged.Emit();
-    }
+    // A hold reports at every pass of the scan; the view follows once a second, and at the end.
+    liveDirty_ = true;
+    if (ended) ShowLiveChanges();
     return;
   }
   UpdateTotal();
   Changed();
+}
+
+void HitsWindow::ShowLiveChanges() {
+  if (!liveDirty_) return;
+  liveDirty_ = false;
+  // The service may only now be known, and it is what the filter reads; a sort by any column but
+  // the start may move the row.
+  if (!filterLower_.empty() || sortColumn_ != HitColumn::Start) {
+    Rebuild();
+    return;
+  }
+  chartStale_ = true;
+  cellsChanged.Emit();
 }
 
 bool HitsWindow::Passes(const HitRow& row) const {

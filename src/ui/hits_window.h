@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -127,6 +128,7 @@ class HitsWindow {
   void AddRows(std::size_t from);
   void UpdateTotal();
   void Changed();
+  void ShowLiveChanges();
   DateTime Oldest() const;
   std::filesystem::path LogFile() const;
 
@@ -148,8 +150,11 @@ class HitsWindow {
   // This run's hits by start second, channel and frequency: the same hit read back from the log
   // is not shown twice.
   std::set<std::tuple<std::int64_t, int, std::int32_t>> runKeys_;
+  // Where each of this run's hits is in rows_, so a hold's reports find it at once.
+  std::map<std::uint64_t, std::size_t> liveRows_;
   ActivityChart chart_;
   bool chartStale_ = true;
+  bool liveDirty_ = false;
 };
 
 }  // namespace sv

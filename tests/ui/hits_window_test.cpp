@@ -107,14 +107,18 @@ TEST_F(HitsWindowTest, ThisRunsHitsAppearAsTheyHappenNewestFirstWhileHeldGrowing
   EXPECT_EQ(w.hits.Cell(1, HitColumn::Service), "Marine 16");
   EXPECT_EQ(w.hits.Total.Caption(), "2 hits on 2 channels in 7 days");
   EXPECT_EQ(rowsChanged, 2) << "a new row each";
-  EXPECT_EQ(cellsChanged, 2) << "the held hit's updates keep the rows as they are";
+  EXPECT_EQ(cellsChanged, 1) << "the end at once; the held hit's updates keep the rows as they are";
 
   // Sorted by duration, an update can move the row.
   w.hits.SortBy(HitColumn::Duration, true);
   EXPECT_EQ(ShownChannels(), (std::vector<int>{16, 9}));
   second.held = 200s;
   w.hits.LiveHitChanged(second, false);
+  EXPECT_EQ(ShownChannels(), (std::vector<int>{16, 9})) << "until the next second";
+  host.Advance(1s);
+  host.Yield();
   EXPECT_EQ(ShownChannels(), (std::vector<int>{9, 16}));
+  EXPECT_EQ(w.hits.Cell(0, HitColumn::Duration), "3:20 (held)");
 }
 
 TEST_F(HitsWindowTest, TheLogIsReadAtOpeningDamagedLinesCountedThenFollowed) {
