@@ -143,7 +143,12 @@ bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
     return true;
   }
   if (query == Query::Signal && text.starts_with("SM")) {
-    const std::int64_t level = std::llabs(LeadingDigits(Chars(text, 3, 5)));
+    // The reading is four digits, 0000..0030 with S9 at 0015; a radio that names its receiver puts
+    // one more digit in front of them.
+    std::string_view digits = text.substr(2);
+    digits = digits.substr(0, std::min(digits.find_first_not_of("0123456789"), digits.size()));
+    if (digits.size() == 5) digits.remove_prefix(1);
+    const std::int64_t level = LeadingDigits(digits);
     std::int64_t half = level / 2;
     if (level % 2 != 0 && half % 2 != 0) ++half;  // one half goes to the even neighbour
     app.SignalLevel = static_cast<std::uint8_t>(std::min<std::int64_t>(half, 11));

@@ -73,10 +73,13 @@ TEST_F(KenwoodDriverTest, QueriesDecodeTheirAnswers) {
   EXPECT_TRUE(log.empty());
 }
 
+// The four-digit reading (S9 = 0015 on the TS-2000) halved, an exact half to the even neighbour; a
+// fifth digit in front names the receiver.
 TEST_F(KenwoodDriverTest, SignalMeterIsHalvedToTheEvenNeighbour) {
   app.Radios[0].SignalDetect = SignalDetection::Software;
-  const std::pair<const char*, int> cases[] = {{"SM0015;", 0}, {"SM0030;", 2}, {"SM0050;", 2}, {"SM0070;", 4},
-                                               {"SM0300;", 11}, {"SMxyz;", 0}};
+  const std::pair<const char*, int> cases[] = {{"SM0015;", 8},  {"SM0003;", 2},  {"SM0005;", 2}, {"SM0007;", 4},
+                                               {"SM0012;", 6},  {"SM0020;", 10}, {"SM0030;", 11}, {"SM00015;", 8},
+                                               {"SM10009;", 4}, {"SM0000;", 0},  {"SMxyz;", 0}};
   for (const auto& [answer, level] : cases) {
     port.When("SM;", answer, milliseconds{2}, 1);
     app.SignalLevel = 7;
