@@ -25,6 +25,10 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
   app.SetDatabase(database);
   fileCommands.Attach(window);
   clearCommands.Attach(window);
+  engine.hitLog.onHit = [this](const HitRecord& hit, std::chrono::milliseconds held, bool ended) {
+    window.hits.LiveHitChanged(
+        {hit.serial, hit.start, held, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service}, ended);
+  };
 }
 
 }  // namespace sv

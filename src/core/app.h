@@ -119,6 +119,8 @@ class App {
   std::int32_t ChannelTime = 0;
   Flag PriorityActive = kFalse;
   Flag SkipSignal = kFalse;
+  // Channels Scan passes by for the rest of this run; never written to a file.
+  std::array<bool, kChannelCount> LockedOut{};
 
   // --- signal meter ---
   std::int16_t SignalThreshold = 0;

@@ -57,6 +57,8 @@ class Engine : public EngineLink {
 
   MemoryChannel& CurrentChannel();
   bool ChannelValid(int channel) const;
+  // A valid channel that is not locked out.
+  bool ScanStops(int channel) const;
   int RadioMinChan() const;
   int RadioMaxChan() const;
 

@@ -50,7 +50,14 @@ void HitLog::Begin() {
   hit.freq = app_.CurFreq;
   hit.mode = app_.CurMode;
   hit.strongest = app_.SignalLevel;
+  hit.service = app_.Channels[static_cast<std::size_t>(std::clamp<int>(hit.channel, 0, kChannelCount - 1))].Service;
+  hit.serial = ++serial_;
   open_.push_back(std::move(hit));
+  Tell(open_.back(), false);
+}
+
+void HitLog::Tell(const HitRecord& hit, bool ended) {
+  if (onHit) onHit(hit, app_.host.Elapsed() - hit.began, ended);
 }
 
 void HitLog::Hold() {
@@ -60,12 +67,14 @@ void HitLog::Hold() {
   // The service is named by the database after the hit line; take it as the channel has it now.
   const int channel = std::clamp<int>(hit.channel, 0, kChannelCount - 1);
   hit.service = app_.Channels[static_cast<std::size_t>(channel)].Service;
+  Tell(hit, false);
 }
 
 void HitLog::End() {
   if (open_.empty()) return;
   const HitRecord hit = std::move(open_.back());
   open_.pop_back();
+  Tell(hit, true);
   Write(hit);
 }
 

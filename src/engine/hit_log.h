@@ -21,6 +21,7 @@ struct HitRecord {
   std::uint8_t mode = 0;
   std::uint8_t strongest = 0;
   std::string service;
+  std::uint64_t serial = 0;  // this run's hit number, from 1
 };
 
 // The first line of a new log.
@@ -48,13 +49,19 @@ class HitLog {
 
   std::size_t OpenHits() const { return open_.size(); }
 
+  // Told of each hit at its start, at each pass of its hold and at its end (ended true), whether
+  // or not Logging is on: the Hits window shows this run's hits from here.
+  std::function<void(const HitRecord& hit, std::chrono::milliseconds held, bool ended)> onHit;
+
  private:
   void Write(const HitRecord& hit);
+  void Tell(const HitRecord& hit, bool ended);
 
   App& app_;
   // A priority visit can hold a hit while an outer one waits, so hits nest.
   std::vector<HitRecord> open_;
   bool failing_ = false;
+  std::uint64_t serial_ = 0;
 };
 
 }  // namespace sv

@@ -67,6 +67,10 @@ void Engine::NextScanBank(int& giveUp) {
   if (app_.CurBank == 0) ++giveUp;
 }
 
+bool Engine::ScanStops(int channel) const {
+  return ChannelValid(channel) && !app_.LockedOut[static_cast<std::size_t>(channel)];
+}
+
 // Returns false when Scan gave up.
 bool Engine::FindScanChannel(int& step) {
   int giveUp = 0;
@@ -77,7 +81,7 @@ bool Engine::FindScanChannel(int& step) {
       step = direction;
       ClampToRadio();
       if (Between(app_.CurChannel, bank.Start, bank.Stop)) {
-        if (ChannelValid(app_.CurChannel)) {
+        if (ScanStops(app_.CurChannel)) {
           ShowBank();
           return true;
         }
@@ -119,7 +123,7 @@ void Engine::RunScan() {
       step = app_.SearchDirection;
     }
 
-    if (app_.Request == RequestCode::Scan && ChannelValid(app_.CurChannel)) {
+    if (app_.Request == RequestCode::Scan && ScanStops(app_.CurChannel)) {
       TuneToCurrentChannel();
       HandleSignal();
     }
@@ -128,7 +132,7 @@ void Engine::RunScan() {
     // The skip looks at the whole store, not only at the current bank.
     if (step != 0) {
       int channel = app_.CurChannel + step;
-      while (channel >= 0 && channel < kChannelCount && !ChannelValid(channel)) channel += step;
+      while (channel >= 0 && channel < kChannelCount && !ScanStops(channel)) channel += step;
       app_.CurChannel = static_cast<std::int16_t>(channel);
     }
     WrapChannel();

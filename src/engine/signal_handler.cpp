@@ -130,6 +130,17 @@ Engine::State Engine::HoldPass() {
     }
   }
 
+  // Locked out while held: Scan leaves the channel at once, whatever the signal or the threshold.
+  if (app_.Request == RequestCode::Scan && app_.PriorityActive == kFalse &&
+      app_.LockedOut[static_cast<std::size_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1))]) {
+    app_.SignalLevel = 0;
+    app_.SkipSignal = kFalse;
+    hitLog.End();
+    app_.display().RefreshMeter();
+    app_.DelayCountdown = 0;
+    return State::Leave;
+  }
+
   if (app_.SkipSignal == kFalse) app_.radio().ReadRadioSignal();
   if (app_.SignalLevel != 0) return State::Hold;
 

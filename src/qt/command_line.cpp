@@ -39,6 +39,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       value("--import-csv", file);
       if (file) line.importCsv.push_back(*file);
     }
+    else if (arg == "--hits" || arg.starts_with("--hits=")) {
+      // DAYS is optional: a following word that is not a number is a file or another option.
+      std::string days = arg == "--hits" ? std::string() : arg.substr(7);
+      if (arg == "--hits" && i + 1 < args.size() && !args[i + 1].empty() &&
+          args[i + 1].find_first_not_of("0123456789") == std::string::npos)
+        days = args[++i];
+      line.hitsDays = 7;
+      if (!days.empty()) {
+        if (days.size() > 5 || days.find_first_not_of("0123456789") != std::string::npos || std::stoi(days) < 1)
+          line.error = "--hits " + days + ": DAYS must be a whole number from 1 to 99999";
+        else
+          line.hitsDays = std::stoi(days);
+      }
+    }
     else if (arg == "--rigctld" || arg.starts_with("--rigctld=")) {
       std::string where;
       if (arg == "--rigctld") {
@@ -67,6 +81,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
   return "Usage: sorvanta [--headless] [--config FILE] [--save FILE] [--rigctld [ADDRESS:]PORT]\n"
          "                [--import-csv FILE.csv] [--export-csv FILE.csv] [FILE.frq ...]\n"
+         "       sorvanta --hits [DAYS]\n"
          "\n"
          "Drives a scanner radio over a serial port: front panel, memory channels, scan and\n"
          "search banks, hit logging, frequency files and a service database.\n"
@@ -86,6 +101,8 @@ std::string UsageText() {
          "                  at exit, after --save, write the channels into FILE.csv in\n"
          "                  CHIRP's CSV layout as File > Export CSV does\n"
          "  FILE.frq ...    frequency files read after start-up, one after the other\n"
+         "  --hits [DAYS]   print the hits of the last DAYS days (7 unless given) from the\n"
+         "                  hit log, per channel, and exit\n"
          "  --help          show this text\n"
          "  --version       show the version\n"
          "\n"

@@ -2,6 +2,7 @@
 
 #include "qt/view/about_view.h"
 #include "qt/view/global_parms_view.h"
+#include "qt/view/hits_view.h"
 #include "qt/view/main_window_view.h"
 #include "qt/view/message_log_view.h"
 #include "qt/view/radio_parms_view.h"
@@ -17,7 +18,8 @@ Desktop::Desktop(Program& program)
       status_(std::make_unique<StatusView>(program.status)),
       spectrum_(std::make_unique<view::SpectrumView>(program.window.spectrum)),
       radioParms_(std::make_unique<view::RadioParmsView>(program.window.radioParms)),
-      globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)) {
+      globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)),
+      hits_(std::make_unique<view::HitsView>(program.window.hits)) {
   log_->KeepClearOf(main_.get());
 }
 

@@ -16,6 +16,7 @@ class AboutView;
 class SpectrumView;
 class RadioParmsView;
 class GlobalParmsView;
+class HitsView;
 }  // namespace view
 
 class Desktop {
@@ -31,6 +32,7 @@ class Desktop {
   std::unique_ptr<view::SpectrumView> spectrum_;
   std::unique_ptr<view::RadioParmsView> radioParms_;
   std::unique_ptr<view::GlobalParmsView> globalParms_;
+  std::unique_ptr<view::HitsView> hits_;
 };
 
 }  // namespace sv

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "files/hit_summary.h"
+#include "platform/date_time.h"
 #include "platform/paths.h"
 #include "qt/command_line.h"
 #include "qt/command_line_run.h"
@@ -32,6 +34,16 @@ int main(int argc, char** argv) {
   }
   if (line.version) {
     std::printf("sorvanta %s\n", SV_VERSION);
+    return 0;
+  }
+  if (line.hitsDays) {
+    const std::filesystem::path log = DefaultHitLogPath();
+    const HitSummary summary = SummariseHitLog(log, *line.hitsDays, ToLocalDateTime(std::chrono::system_clock::now()));
+    if (!summary.found) {
+      std::fprintf(stderr, "sorvanta: no hit log at %s (tick Logging to keep one)\n", log.c_str());
+      return 1;
+    }
+    std::fputs(summary.text.c_str(), stdout);
     return 0;
   }
   // Before any Qt object: without a display QApplication ends the process with a core dump.

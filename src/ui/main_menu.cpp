@@ -26,6 +26,7 @@ MainMenu::MainMenu() {
   MenuItem& view = root.Add("View", "&View");
   view.Add("ViewMessages", "&Messages");
   view.Add("ViewSpectrum", "&Spectrum");
+  view.Add("ViewHits", "&Hits");
 
   MenuItem& db = root.Add("Database", "&Database");
   Pending(db.Add("DbSort", "&Sort by frequency"));

@@ -16,12 +16,14 @@ MainWindow::MainWindow(App& app)
       spectrum(app),
       radioParms(app),
       globalParms(app),
+      hits(app, vfo),
       app_(app) {
   window.SetCaption("Sorvanta for Windows");
   window.onClose = [this] { app_.ExitProgram(); };
   if (MenuItem* exit = FindMenu("FileExit")) exit->onClick = [this] { app_.ExitProgram(); };
   if (MenuItem* messages = FindMenu("ViewMessages")) messages->onClick = [this] { ShowMessageLog(); };
   if (MenuItem* item = FindMenu("ViewSpectrum")) item->onClick = [this] { spectrum.Open(); };
+  if (MenuItem* item = FindMenu("ViewHits")) item->onClick = [this] { hits.Open(); };
   if (MenuItem* item = FindMenu("ParmsGlobal")) item->onClick = [this] { globalParms.ShowModal(); };
   for (int n = 1; n <= kRadioCount; ++n)
     if (MenuItem* item = FindMenu("ParmsRadio" + std::to_string(n))) item->onClick = [this, n] { EditRadioParms(n - 1); };
@@ -72,6 +74,7 @@ void MainWindow::ShowMessageLog() {
 void MainWindow::CloseSecondaryWindows() {
   messageLog.window.Hide();
   spectrum.Close();
+  hits.Close();
 }
 
 }  // namespace sv

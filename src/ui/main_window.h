@@ -15,6 +15,7 @@
 #include "ui/memory_panel.h"
 #include "ui/message_log_window.h"
 #include "ui/global_parms_dialog.h"
+#include "ui/hits_window.h"
 #include "ui/operations_panel.h"
 #include "ui/panel_flags.h"
 #include "ui/radio_parms_dialog.h"
@@ -95,6 +96,7 @@ class MainWindow : public Display {
   SpectrumWindow spectrum;
   RadioParmsDialog radioParms;
   GlobalParmsDialog globalParms;
+  HitsWindow hits;
 
  private:
   void EditRadioParms(int radio);

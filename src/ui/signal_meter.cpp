@@ -1,5 +1,7 @@
 #include "ui/signal_meter.h"
 
+#include "ui/lockout.h"
+
 namespace sv {
 
 SignalMeter::SignalMeter(App& app) : app_(app) {
@@ -7,6 +9,11 @@ SignalMeter::SignalMeter(App& app) : app_(app) {
   SigOffButton.SetCaption("off");
   SigOffButton.SetBackColor({255, 255, 0});
   SigOffButton.onClick = [this] { app_.SignalOff(); };
+  LockOutBut.SetCaption("Lock out");
+  LockOutBut.SetEnabled(false);
+  LockOutBut.onClick = [this] {
+    if (app_.Request == RequestCode::Scan && app_.SignalLevel != 0) LockOutChannel(app_, app_.CurChannel);
+  };
   const std::array<const char*, 12> captions = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "+1", "+2", "+3"};
   for (int i = 0; i < 12; ++i) {
     Label& cell = SigLab[static_cast<std::size_t>(i)];
@@ -17,6 +24,7 @@ SignalMeter::SignalMeter(App& app) : app_(app) {
 }
 
 void SignalMeter::RefreshMeter() {
+  LockOutBut.SetEnabled(app_.Request == RequestCode::Scan && app_.SignalLevel != 0 && app_.PriorityActive == kFalse);
   // Called at every pass of the signal handling: nothing to do unless something changed.
   if (app_.SignalLevel == MeterLastLevel && app_.SignalThreshold == MeterLastThreshold) return;
   for (int i = 11; i >= 0; --i) {

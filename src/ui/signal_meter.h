@@ -26,6 +26,8 @@ class SignalMeter {
 
   Frame frame{"SignalFrame"};
   Button SigOffButton{"SigOffButton"};
+  // Skips the held channel for the rest of the run; offered while Scan holds a hit.
+  Button LockOutBut{"LockOutBut"};
   std::array<Label, 12> SigLab{};
 
   // What the cells show, so a refresh that changes nothing draws nothing. The spectrum reads

@@ -98,6 +98,36 @@ TEST(ParseCommandLine, CsvImportsInOrderAndOneExport) {
   EXPECT_NE(UsageText().find("--export-csv FILE.csv"), std::string::npos);
 }
 
+TEST(ParseCommandLine, HitsOptionWithItsOptionalDays) {
+  struct Case {
+    std::vector<std::string> args;
+    int days;             // 0: not set
+    const char* file;     // a frequency file left over, or nullptr
+    const char* error;    // part of the refusal, nullptr when accepted
+  };
+  const Case cases[] = {
+      {{"--hits"}, 7, nullptr, nullptr},
+      {{"--hits", "30"}, 30, nullptr, nullptr},
+      {{"--hits=2"}, 2, nullptr, nullptr},
+      {{"--hits", "week.frq"}, 7, "week.frq", nullptr},
+      {{"--hits", "0"}, 0, nullptr, "DAYS must be"},
+      {{"--hits=x"}, 0, nullptr, "DAYS must be"},
+      {{"--hits", "123456"}, 0, nullptr, "DAYS must be"},
+      {{}, 0, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    const std::string what = c.args.empty() ? "(none)" : c.args.back();
+    if (c.error) {
+      EXPECT_NE(line.error.find(c.error), std::string::npos) << what << ": " << line.error;
+      continue;
+    }
+    EXPECT_TRUE(line.error.empty()) << what << ": " << line.error;
+    EXPECT_EQ(line.hitsDays.value_or(0), c.days) << what;
+    EXPECT_EQ(line.files.size(), c.file ? 1u : 0u) << what;
+  }
+}
+
 // An empty file name, in either spelling of the option, is refused before anything runs: an
 // empty --save would fail only at exit, and an empty --config would quietly mean the default.
 TEST(ParseCommandLine, FileOptionsNeedAName) {

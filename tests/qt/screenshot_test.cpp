@@ -5,6 +5,13 @@
 
 #include <cstdlib>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "qt/view/hits_view.h"
 #include "qt_fixture.h"
 
 namespace sv::testing {
@@ -141,6 +148,58 @@ TEST_F(ViewTest, GlobalParmsDialog) {
   app.PriorityTime = 30;
   w.globalParms.Open();
   Save(&dialog, QStringLiteral("global_parms.png"));
+}
+
+TEST_F(ViewTest, HitsWindowWithADayOfHitsAndItsChart) {
+  using namespace std::chrono;
+  const DateTime now = DateTime{local_days{year{2026} / 12 / 16}} + hours{18} + minutes{40};
+  host.SetStartTime(now);
+  const auto log = std::filesystem::temp_directory_path() / "sv_hits_screenshot.csv";
+  {
+    struct Busy {
+      int channel;
+      const char* mhz;
+      const char* mode;
+      const char* service;
+      int everyMinutes;  // how often it is heard while it is busy
+      int from, to;      // busy hours of the day
+    };
+    const Busy plan[] = {
+        {12, "118.10000", "AM", "Tower", 9, 6, 23},          {16, "156.80000", "FM", "Marine 16 calling", 25, 0, 24},
+        {3, "146.52000", "FM", "2 m FM calling", 40, 7, 22}, {41, "162.55000", "FM", "NOAA weather", 180, 0, 24},
+        {27, "121.50000", "AM", "Guard", 600, 10, 12},       {8, "154.28000", "FM", "Fire dispatch", 35, 8, 18},
+        {55, "453.22500", "FMn", "Taxi, \"Blue Cab\"", 15, 16, 21}};
+    std::ofstream out(log, std::ios::binary | std::ios::trunc);
+    out << "start,duration_s,channel,frequency_mhz,mode,strongest,service\n";
+    std::vector<std::pair<DateTime, std::string>> lines;
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (const Busy& b : plan)
+      for (int m = 0; m < 24 * 60; m += b.everyMinutes) {
+        const DateTime at = now - minutes{24 * 60} + minutes{m} + seconds{next() % 50};
+        const int hour = static_cast<int>(duration_cast<hours>(at - floor<days>(at)).count());
+        if (hour < b.from || hour >= b.to || at > now - minutes{2}) continue;
+        const std::string service = std::string(b.service).find(',') != std::string::npos
+                                        ? "\"Taxi, \"\"Blue Cab\"\"\"" : b.service;
+        lines.emplace_back(at, fmt::format("{}+01:00,{}.{},{},{},{},{},{}\n", FormatDateTime(at, "yyyy-mm-ddThh:nn:ss"),
+                                           2 + next() % 40, next() % 10, b.channel, b.mhz, b.mode, 3 + next() % 9,
+                                           service));
+      }
+    std::sort(lines.begin(), lines.end());
+    for (const auto& l : lines) out << l.second;
+    out << "2026-12-16T09:14:07+01:00,3.0,12,118.1\n";  // cut short by a power failure
+  }
+  w.hits.logPath = log;
+  view::HitsView hits(w.hits);
+  w.FindMenu("ViewHits")->Click();
+  ASSERT_TRUE(host.RunUntil([this] { return !w.hits.Loading(); }, 10s));
+  // This run: a hit on the tower still held.
+  w.hits.LiveHitChanged({1, now - seconds{14}, seconds{14}, 12, 11810000, 4, 8, "Tower"}, false);
+  EXPECT_GT(w.hits.RowCount(), 100u);
+  EXPECT_EQ(w.hits.DamagedLines(), 1u);
+  hits.resize(900, 700);
+  Save(&hits, QStringLiteral("hits_window.png"));
+  std::filesystem::remove(log);
 }
 
 }  // namespace

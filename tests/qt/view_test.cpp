@@ -5,7 +5,11 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <QHeaderView>
+#include <QTableView>
+
 #include "qt/view/binders.h"
+#include "qt/view/hits_view.h"
 #include "qt_fixture.h"
 
 namespace sv::testing {
@@ -166,6 +170,64 @@ TEST_F(ViewTest, RadioParmsKeysAndOkGoThroughTheModel) {
     if (button->text() == "OK") QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(app.Radios[0].MaxChan, 15);
+}
+
+// The Hits window's widgets send what the user does to the model: a double-click on a row tunes,
+// a header click sorts, typing filters, a click on a chart cell filters to that channel and hour.
+TEST_F(ViewTest, HitsWindowDoubleClickSortFilterAndChartClick) {
+  using namespace std::chrono;
+  host.SetStartTime(DateTime{local_days{year{2026} / 12 / 16}} + hours{15});
+  view::HitsView hits(w.hits);
+  w.hits.logPath = "/nonexistent/hits.csv";
+  w.FindMenu("ViewHits")->Click();
+  host.RunUntil([this] { return !w.hits.Loading(); }, 1s);
+  w.hits.LiveHitChanged({1, host.Now() - hours{2}, 3s, 12, 11810000, 4, 7, "Tower"}, true);
+  w.hits.LiveHitChanged({2, host.Now() - minutes{5}, 2s, 16, 15680000, 1, 5, "Marine 16"}, true);
+  hits.resize(900, 600);
+  hits.show();
+  QApplication::processEvents();
+  QTableView* table = hits.Table();
+  ASSERT_EQ(table->model()->rowCount(), 2);
+  EXPECT_EQ(table->model()->index(0, 6).data().toString(), QStringLiteral("Marine 16"));
+
+  app.Request = RequestCode::Scan;
+  app.BaseMode = RequestCode::Scan;
+  const QRect second = table->visualRect(table->model()->index(1, 3));
+  // As a mouse does it: a click, then the second press that makes it a double-click.
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, second.center());
+  QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(app.Request, RequestCode::Tune);
+  EXPECT_EQ(app.PendingFreq, 11810000);
+  EXPECT_EQ(app.PendingMode, 4);
+
+  table->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
+  EXPECT_EQ(w.hits.SortColumn(), HitColumn::Channel);
+  EXPECT_EQ(table->model()->index(0, 2).data().toString(), QStringLiteral("012"));
+
+  auto* filter = hits.findChild<QLineEdit*>();
+  ASSERT_NE(filter, nullptr);
+  QTest::keyClicks(filter, "marine");
+  EXPECT_EQ(table->model()->rowCount(), 1);
+  w.hits.Filter.SetText("");
+  EXPECT_TRUE(filter->text().isEmpty());
+  ASSERT_EQ(table->model()->rowCount(), 2);
+
+  // Both channels have one hit, so the lower one, 12, is the chart's first row; its hit two hours
+  // ago is in the column of 13:00, hour 21.
+  ASSERT_EQ(w.hits.Chart().rows.size(), 2u);
+  ASSERT_EQ(w.hits.Chart().rows[0].channel, 12);
+  view::ActivityChartWidget* chart = hits.Chart();
+  QPoint cell;
+  for (int x = 0; x < chart->width() && cell.isNull(); ++x)
+    if (chart->CellAt({x, 8}) == std::pair{0, 21}) cell = {x + 3, 8};
+  ASSERT_FALSE(cell.isNull());
+  QTest::mouseClick(chart, Qt::LeftButton, {}, cell);
+  EXPECT_TRUE(w.hits.CellFiltered());
+  EXPECT_EQ(table->model()->rowCount(), 1);
+  EXPECT_EQ(table->model()->index(0, 2).data().toString(), QStringLiteral("012"));
+  QTest::mouseClick(chart, Qt::LeftButton, {}, {2, 2});
+  EXPECT_FALSE(w.hits.CellFiltered());
+  EXPECT_EQ(table->model()->rowCount(), 2);
 }
 
 }  // namespace

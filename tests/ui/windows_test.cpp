@@ -87,6 +87,7 @@ TEST_F(UiTest, MenusCarryTheirCaptionsAndOnlyBuiltEntriesAreOffered) {
                                            {"View", "&View", true},
                                            {"ViewMessages", "&Messages", true},
                                            {"ViewSpectrum", "&Spectrum", true},
+                                           {"ViewHits", "&Hits", true},
                                            {"Database", "&Database", true},
                                            {"DbSort", "&Sort by frequency", false},
                                            {"DbLookup", "Service &Lookup", false},

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "qt/view/binders.h"
@@ -356,6 +357,12 @@ QWidget* MainWindowView::BuildSignalFrame() {
   auto* row = Framed<QHBoxLayout>(box);
   row->setSpacing(2);
   row->addWidget(Push(m.SigOffButton, "yellow", true));
+  QPushButton* lockOut = Push(m.LockOutBut, "button", false);
+  row->addWidget(lockOut);
+  // Key L, wherever the focus is in the window, as a click of the button would.
+  auto* key = new QShortcut(QKeySequence(Qt::Key_L), this);
+  key->setContext(Qt::WindowShortcut);
+  connect(key, &QShortcut::activated, this, [&m] { m.LockOutBut.Click(); });
   row->addSpacing(6);
   for (Label& cell : m.SigLab) {
     auto* l = new QLabel(box);

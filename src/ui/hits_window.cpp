@@ -1,0 +1,337 @@
+#include "ui/hits_window.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+
+#include "platform/number_format.h"
+#include "platform/paths.h"
+#include "ui/entry_keys.h"
+#include "ui/lockout.h"
+#include "ui/vfo_panel.h"
+
+namespace sv {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// 14652000 -> "146.52000", as the log writes it.
+std::string MhzText(std::int32_t freq) {
+  std::string mhz = FreqToMhzText(freq);
+  while (mhz.size() > 1 && mhz[0] == '0' && mhz[1] != '.') mhz.erase(0, 1);
+  return mhz;
+}
+
+std::string TrimmedMode(std::uint8_t mode) {
+  std::string name = ModeName(mode);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+std::string DurationText(milliseconds d) {
+  const auto tenths = d.count() / 100;
+  const auto seconds = tenths / 10;
+  if (seconds < 60) return fmt::format("{}.{} s", seconds, tenths % 10);
+  if (seconds < 3600) return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
+  return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+std::int64_t StartSecond(DateTime t) {
+  return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+}
+
+DateTime HourOf(DateTime t) { return std::chrono::floor<std::chrono::hours>(t); }
+
+}  // namespace
+
+HitsWindow::HitsWindow(App& app, VfoPanel& vfo) : LoadTimer(app.host, "HitsLoadTimer"), app_(app), vfo_(vfo) {
+  window.SetCaption("Hits");
+  window.SetBounds({600, 600, 11400, 9600});
+  window.Hide();
+  window.onClose = [this] { Close(); };
+  Filter.onChange = [this] {
+    filterLower_ = Lower(Filter.Text());
+    Rebuild();
+  };
+  LoadTimer.onTimer = [this] { ReadSlice(); };
+  UpdateTotal();
+}
+
+std::filesystem::path HitsWindow::LogFile() const { return logPath.empty() ? DefaultHitLogPath() : logPath; }
+
+DateTime HitsWindow::Oldest() const { return app_.host.Now() - std::chrono::days{std::max(days, 1)}; }
+
+void HitsWindow::Open() {
+  window.Show();
+  ShowLiveChanges();
+  if (!reader_) {
+    reader_.emplace(LogFile());
+    loading_ = true;
+    UpdateTotal();
+  }
+  // Quick slices while the log loads, a slow look for new lines once it has.
+  LoadTimer.SetInterval(milliseconds{loading_ ? 1 : 1000});
+  LoadTimer.Start();
+}
+
+void HitsWindow::Close() {
+  window.Hide();
+  LoadTimer.Stop();
+}
+
+void HitsWindow::ReadSlice() {
+  if (!reader_) return;
+  HitLogReader::Slice slice = reader_->Read(sliceBytes);
+  if (slice.restarted) {
+    // The log was replaced: keep only this run's hits and read the new file from its start.
+    std::erase_if(rows_, [](const HitRow& r) { return r.serial == 0; });
+    liveRows_.clear();
+    for (std::size_t i = 0; i < rows_.size(); ++i) liveRows_[rows_[i].serial] = i;
+    Rebuild();
+  }
+  const std::size_t from = rows_.size();
+  const DateTime oldest = Oldest();
+  for (LoggedHit& hit : slice.hits) {
+    if (hit.start < oldest) continue;
+    if (runKeys_.contains({StartSecond(hit.start), hit.channel, hit.freq})) continue;
+    rows_.push_back(HitRow{hit.start, hit.duration, false, hit.channel, hit.freq, hit.mode, hit.strongest,
+                           std::move(hit.service), 0});
+  }
+  if (rows_.size() != from) AddRows(from);
+  const bool wasLoading = loading_;
+  loading_ = slice.more;
+  if (wasLoading != loading_) LoadTimer.SetInterval(milliseconds{loading_ ? 1 : 1000});
+  // A held hit's duration grows with the clock.
+  const bool running = std::any_of(rows_.rbegin(), rows_.rend(), [](const HitRow& r) { return r.running; });
+  if (rows_.size() != from || wasLoading != loading_ || slice.restarted) {
+    UpdateTotal();
+    Changed();
+  } else if (running) {
+    liveDirty_ = true;
+  }
+  ShowLiveChanges();
+}
+
+void HitsWindow::LiveHitChanged(const LiveHit& hit, bool ended) {
+  const auto found = liveRows_.find(hit.serial);
+  if (found == liveRows_.end()) {
+    runKeys_.insert({StartSecond(hit.start), hit.channel, hit.freq});
+    liveRows_[hit.serial] = rows_.size();
+    rows_.push_back(HitRow{hit.start, hit.held, !ended, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service,
+                           hit.serial});
+    AddRows(rows_.size() - 1);
+  } else {
+    HitRow* it = &rows_[found->second];
+    it->duration = hit.held;
+    it->running = !ended;
+    it->strongest = hit.strongest;
+    it->service = hit.service;
+    // A hold reports at every pass of the scan; the view follows once a second, and at the end.
+    liveDirty_ = true;
+    if (ended) ShowLiveChanges();
+    return;
+  }
+  UpdateTotal();
+  Changed();
+}
+
+void HitsWindow::ShowLiveChanges() {
+  if (!liveDirty_) return;
+  liveDirty_ = false;
+  // The service may only now be known, and it is what the filter reads; a sort by any column but
+  // the start may move the row.
+  if (!filterLower_.empty() || sortColumn_ != HitColumn::Start) {
+    Rebuild();
+    return;
+  }
+  chartStale_ = true;
+  cellsChanged.Emit();
+}
+
+bool HitsWindow::Passes(const HitRow& row) const {
+  if (row.start < oldest_ && row.serial == 0) return false;
+  if (cell_ && (row.channel != cell_->channel || row.start < cell_->hour || row.start >= cell_->hour + std::chrono::hours{1}))
+    return false;
+  if (filterLower_.empty()) return true;
+  // Searched in place: a filter runs over every row of a long log at each key typed.
+  auto contains = [this](std::string_view text) {
+    return std::search(text.begin(), text.end(), filterLower_.begin(), filterLower_.end(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           }) != text.end();
+  };
+  return contains(row.service) || contains(MhzText(row.freq));
+}
+
+bool HitsWindow::Before(std::uint32_t ia, std::uint32_t ib) const {
+  const HitRow& a = rows_[ia];
+  const HitRow& b = rows_[ib];
+  auto key = [this](const HitRow& r) {
+    switch (sortColumn_) {
+      case HitColumn::Start: return std::int64_t{r.start.time_since_epoch().count()};
+      case HitColumn::Duration: return std::int64_t{r.duration.count()};
+      case HitColumn::Channel: return std::int64_t{r.channel};
+      case HitColumn::Frequency: return std::int64_t{r.freq};
+      case HitColumn::Mode: return std::int64_t{r.mode};
+      case HitColumn::Strongest: return std::int64_t{r.strongest};
+      case HitColumn::Service: return std::int64_t{0};
+    }
+    return std::int64_t{0};
+  };
+  int order = 0;
+  if (sortColumn_ == HitColumn::Service) {
+    order = a.service.compare(b.service);
+  } else {
+    const auto ka = key(a), kb = key(b);
+    order = ka < kb ? -1 : ka > kb ? 1 : 0;
+  }
+  // Equal keys keep time order, newest first, whichever way the column runs.
+  if (order == 0) {
+    if (a.start != b.start) return a.start > b.start;
+    return ia > ib;
+  }
+  return descending_ ? order > 0 : order < 0;
+}
+
+void HitsWindow::Rebuild() {
+  oldest_ = Oldest();
+  view_.clear();
+  for (std::uint32_t i = 0; i < rows_.size(); ++i)
+    if (Passes(rows_[i])) view_.push_back(i);
+  std::sort(view_.begin(), view_.end(), [this](auto a, auto b) { return Before(a, b); });
+  chartStale_ = true;
+  UpdateTotal();
+  Changed();
+}
+
+// New rows join the sorted view by a merge, so a long log loads in time that grows with its length.
+void HitsWindow::AddRows(std::size_t from) {
+  oldest_ = Oldest();
+  const auto middle = static_cast<std::ptrdiff_t>(view_.size());
+  for (std::size_t i = from; i < rows_.size(); ++i)
+    if (Passes(rows_[i])) view_.push_back(static_cast<std::uint32_t>(i));
+  auto cmp = [this](auto a, auto b) { return Before(a, b); };
+  std::sort(view_.begin() + middle, view_.end(), cmp);
+  std::inplace_merge(view_.begin(), view_.begin() + middle, view_.end(), cmp);
+  chartStale_ = true;
+}
+
+void HitsWindow::SortBy(HitColumn column, bool descending) {
+  sortColumn_ = column;
+  descending_ = descending;
+  Rebuild();
+}
+
+void HitsWindow::UpdateTotal() {
+  std::array<bool, kChannelCount> heard{};
+  int channels = 0;
+  for (std::uint32_t i : view_) {
+    auto& h = heard[static_cast<std::size_t>(std::clamp(rows_[i].channel, 0, kChannelCount - 1))];
+    if (!h) ++channels;
+    h = true;
+  }
+  std::string text = fmt::format("{} hit{} on {} channel{} in {} day{}", view_.size(), view_.size() == 1 ? "" : "s",
+                                 channels, channels == 1 ? "" : "s", days, days == 1 ? "" : "s");
+  if (cell_)
+    text += fmt::format(" (channel {} at {})", cell_->channel, FormatDateTime(cell_->hour, "hh:nn"));
+  if (loading_) text += ", reading the log...";
+  if (DamagedLines() > 0)
+    text += fmt::format("; {} damaged line{} skipped", DamagedLines(), DamagedLines() == 1 ? "" : "s");
+  Total.SetCaption(std::move(text));
+}
+
+void HitsWindow::Changed() {
+  chartStale_ = true;
+  rowsChanged.Emit();
+  chartChanged.Emit();
+}
+
+std::string HitsWindow::Cell(std::size_t viewRow, HitColumn column) const {
+  const HitRow& r = Row(viewRow);
+  switch (column) {
+    case HitColumn::Start: return FormatDateTime(r.start, "yyyy-mm-dd hh:nn:ss");
+    case HitColumn::Duration: {
+      if (!r.running) return DurationText(r.duration);
+      return DurationText(r.duration) + " (held)";
+    }
+    case HitColumn::Channel: return fmt::format("{:03d}", r.channel);
+    case HitColumn::Frequency: return MhzText(r.freq);
+    case HitColumn::Mode: return TrimmedMode(r.mode);
+    case HitColumn::Strongest: return fmt::format("S{}", r.strongest);
+    case HitColumn::Service: return r.service;
+  }
+  return {};
+}
+
+void HitsWindow::Activate(std::size_t viewRow) {
+  if (viewRow >= view_.size()) return;
+  const HitRow& r = Row(viewRow);
+  const MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(std::clamp(r.channel, 0, kChannelCount - 1))];
+  if (app_.BaseMode == RequestCode::Manual && app_.Request == RequestCode::Manual && ch.Freq == r.freq &&
+      ch.Valid != kFalse) {
+    app_.PendingChannel = static_cast<std::int16_t>(r.channel);
+    PostRequest(app_, RequestCode::RecallChannel);
+    return;
+  }
+  vfo_.PostTune(r.freq, r.mode, app_.CurAtt);
+}
+
+void HitsWindow::LockOutRow(std::size_t viewRow) {
+  if (viewRow < view_.size()) LockOutChannel(app_, Row(viewRow).channel);
+}
+
+void HitsWindow::ClearLockouts() { sv::ClearLockouts(app_); }
+
+const ActivityChart& HitsWindow::Chart() {
+  if (!chartStale_) return chart_;
+  chartStale_ = false;
+  chart_ = ActivityChart{};
+  chart_.firstHour = HourOf(app_.host.Now()) - std::chrono::hours{ActivityChart::kHours - 1};
+  const DateTime end = chart_.firstHour + std::chrono::hours{ActivityChart::kHours};
+  std::array<ActivityChart::Row, kChannelCount> all{};
+  std::array<DateTime, kChannelCount> latest{};
+  // The log is in time order, so the last day is at its end.
+  for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
+    const HitRow& r = *it;
+    if (r.start < chart_.firstHour || r.start >= end) {
+      if (r.serial == 0 && r.start < chart_.firstHour) break;
+      continue;
+    }
+    const auto c = static_cast<std::size_t>(std::clamp(r.channel, 0, kChannelCount - 1));
+    const auto hour = std::chrono::duration_cast<std::chrono::hours>(r.start - chart_.firstHour).count();
+    ++all[c].counts[static_cast<std::size_t>(hour)];
+    ++all[c].total;
+    if (r.start >= latest[c]) {
+      latest[c] = r.start;
+      all[c].freq = r.freq;
+    }
+  }
+  for (int c = 0; c < kChannelCount; ++c) {
+    auto& row = all[static_cast<std::size_t>(c)];
+    row.channel = c;
+    if (row.total > 0) chart_.rows.push_back(row);
+  }
+  std::stable_sort(chart_.rows.begin(), chart_.rows.end(), [](const auto& a, const auto& b) { return a.total > b.total; });
+  if (chart_.rows.size() > ActivityChart::kMaxRows) chart_.rows.resize(ActivityChart::kMaxRows);
+  for (const auto& row : chart_.rows) chart_.busiest = std::max(chart_.busiest, *std::max_element(row.counts.begin(), row.counts.end()));
+  return chart_;
+}
+
+void HitsWindow::ChartCellClicked(std::optional<std::size_t> row, int hour) {
+  const ActivityChart& chart = Chart();
+  std::optional<ChartCell> cell;
+  if (row && *row < chart.rows.size() && hour >= 0 && hour < ActivityChart::kHours)
+    cell = ChartCell{chart.rows[*row].channel, chart.firstHour + std::chrono::hours{hour}};
+  if (cell && cell_ && cell_->channel == cell->channel && cell_->hour == cell->hour) cell.reset();
+  cell_ = cell;
+  Rebuild();
+}
+
+}  // namespace sv

@@ -1,0 +1,160 @@
+#pragma once
+// The Hits window: every hit of this run as it happens and, when the hit log exists, the hits it
+// holds from the last days, newest first, with a text filter, a total line and an activity chart
+// (hits per channel per hour over the last 24 hours). The log is read a slice at a time between
+// yields, so the window is live while a long log loads, and then followed as lines are appended.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/app.h"
+#include "files/hit_log_reader.h"
+#include "platform/forms/forms.h"
+
+namespace sv {
+
+class VfoPanel;
+
+enum class HitColumn { Start, Duration, Channel, Frequency, Mode, Strongest, Service };
+inline constexpr std::array<const char*, 7> kHitColumnTitles = {"Start", "Duration", "Channel", "Frequency",
+                                                                "Mode",  "Strongest", "Service"};
+
+struct HitRow {
+  DateTime start;
+  std::chrono::milliseconds duration{0};
+  bool running = false;
+  int channel = 0;
+  std::int32_t freq = 0;
+  std::uint8_t mode = 0;
+  int strongest = 0;
+  std::string service;
+  std::uint64_t serial = 0;  // this run's hit number; 0 for a line of the log
+};
+
+// A hit of this run as the engine reports it: at its start, at each pass of the hold, at its end.
+struct LiveHit {
+  std::uint64_t serial = 0;
+  DateTime start;
+  std::chrono::milliseconds held{0};
+  int channel = 0;
+  std::int32_t freq = 0;
+  std::uint8_t mode = 0;
+  int strongest = 0;
+  std::string service;
+};
+
+// Hits per channel per hour: the 24 hours up to the current one, busiest channels first.
+struct ActivityChart {
+  static constexpr int kHours = 24;
+  static constexpr std::size_t kMaxRows = 12;
+  struct Row {
+    int channel = 0;
+    std::int32_t freq = 0;  // of the channel's latest hit
+    std::array<int, kHours> counts{};
+    int total = 0;
+  };
+  DateTime firstHour;  // the start of column 0
+  std::vector<Row> rows;
+  int busiest = 0;  // the largest count of a cell
+};
+
+class HitsWindow {
+ public:
+  HitsWindow(App& app, VfoPanel& vfo);
+  HitsWindow(const HitsWindow&) = delete;
+  HitsWindow& operator=(const HitsWindow&) = delete;
+
+  // The log to read; empty means the default under $XDG_STATE_HOME.
+  std::filesystem::path logPath;
+  // How far back the log is read, in days.
+  int days = 7;
+  // Bytes of the log read in one slice.
+  std::size_t sliceBytes = 1 << 20;
+
+  // View > Hits: the first opening starts reading the log.
+  void Open();
+  void Close();
+
+  void LiveHitChanged(const LiveHit& hit, bool ended);
+
+  // --- the table as the view shows it ---
+  std::size_t RowCount() const { return view_.size(); }
+  const HitRow& Row(std::size_t viewRow) const { return rows_[view_[viewRow]]; }
+  std::string Cell(std::size_t viewRow, HitColumn column) const;
+  void SortBy(HitColumn column, bool descending);
+  HitColumn SortColumn() const { return sortColumn_; }
+  bool SortDescending() const { return descending_; }
+  // Double-click: tune to the hit, or in Manual recall the channel that still holds it.
+  void Activate(std::size_t viewRow);
+  // The row menu.
+  void LockOutRow(std::size_t viewRow);
+  void ClearLockouts();
+
+  // --- the chart ---
+  const ActivityChart& Chart();
+  // A click on a cell shows only that channel's hits of that hour; the same click again, or a
+  // click outside the cells, shows them all again.
+  void ChartCellClicked(std::optional<std::size_t> row, int hour);
+  bool CellFiltered() const { return cell_.has_value(); }
+
+  bool Loading() const { return loading_; }
+  std::size_t DamagedLines() const { return reader_ ? reader_->Damaged() : 0; }
+  // One slice of the log (the timer's work); public for the benchmark and the tests.
+  void ReadSlice();
+
+  Window window{"Hits"};
+  TextBox Filter{"HitFilter"};
+  Label Total{"HitTotal"};
+  Timer LoadTimer;
+  // Tells the view that rows came, went or changed order.
+  Notifier<> rowsChanged;
+  // Tells the view that shown values changed (a held hit's duration), not which rows are shown.
+  Notifier<> cellsChanged;
+  // Tells the view the chart changed.
+  Notifier<> chartChanged;
+
+ private:
+  bool Passes(const HitRow& row) const;
+  bool Before(std::uint32_t a, std::uint32_t b) const;
+  void Rebuild();
+  void AddRows(std::size_t from);
+  void UpdateTotal();
+  void Changed();
+  void ShowLiveChanges();
+  DateTime Oldest() const;
+  std::filesystem::path LogFile() const;
+
+  App& app_;
+  VfoPanel& vfo_;
+  std::vector<HitRow> rows_;
+  std::vector<std::uint32_t> view_;
+  HitColumn sortColumn_ = HitColumn::Start;
+  bool descending_ = true;
+  std::string filterLower_;
+  struct ChartCell {
+    int channel;
+    DateTime hour;
+  };
+  std::optional<ChartCell> cell_;
+  DateTime oldest_{};
+  std::optional<HitLogReader> reader_;
+  bool loading_ = false;
+  // This run's hits by start second, channel and frequency: the same hit read back from the log
+  // is not shown twice.
+  std::set<std::tuple<std::int64_t, int, std::int32_t>> runKeys_;
+  // Where each of this run's hits is in rows_, so a hold's reports find it at once.
+  std::map<std::uint64_t, std::size_t> liveRows_;
+  ActivityChart chart_;
+  bool chartStale_ = true;
+  bool liveDirty_ = false;
+};
+
+}  // namespace sv
