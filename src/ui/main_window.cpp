@@ -18,8 +18,8 @@ MainWindow::MainWindow(App& app)
       globalParms(app),
       app_(app) {
   window.SetCaption("Sorvanta for Windows");
-  window.onClose = [this] { app_.ExitProgram(); };
-  if (MenuItem* exit = FindMenu("FileExit")) exit->onClick = [this] { app_.ExitProgram(); };
+  window.onClose = [this] { Exit(); };
+  if (MenuItem* exit = FindMenu("FileExit")) exit->onClick = [this] { Exit(); };
   if (MenuItem* messages = FindMenu("ViewMessages")) messages->onClick = [this] { ShowMessageLog(); };
   if (MenuItem* item = FindMenu("ViewSpectrum")) item->onClick = [this] { spectrum.Open(); };
   if (MenuItem* item = FindMenu("ParmsGlobal")) item->onClick = [this] { globalParms.ShowModal(); };
@@ -28,6 +28,11 @@ MainWindow::MainWindow(App& app)
   if (MenuItem* aboutItem = FindMenu("HelpAbout")) aboutItem->onClick = [this] { about.window.Show(); };
   // "Load All" and "Set All" are offered only where a bulk transfer is built.
   operations.EnableModeButtons(true);
+}
+
+void MainWindow::Exit() {
+  if (confirmExit && !confirmExit()) return;
+  app_.ExitProgram();
 }
 
 void MainWindow::EditRadioParms(int radio) {

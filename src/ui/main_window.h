@@ -3,6 +3,7 @@
 // menus and the two small windows it owns (message log and About box). It is the program's
 // Display.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -95,8 +96,11 @@ class MainWindow : public Display {
   SpectrumWindow spectrum;
   RadioParmsDialog radioParms;
   GlobalParmsDialog globalParms;
+  // Asked before File > Exit and closing the window exit; false keeps the program running.
+  std::function<bool()> confirmExit;
 
  private:
+  void Exit();
   void EditRadioParms(int radio);
   App& app_;
 };
