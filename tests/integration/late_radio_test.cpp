@@ -404,7 +404,8 @@ TEST_P(LateRadio, SetAllWritesEveryChannelOnceWhileTheUserAndAClientAreBusy) {
   std::printf("%s Set All of %d channels: %lld ms\n", GetParam().sim, kChannels,
               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
   ASSERT_TRUE(host_->LastUserInput() && *host_->LastUserInput() >= clicked) << "the user's input never reached the host";
-  EXPECT_EQ(Logged("storing all channels into the radio"), 1);
+  EXPECT_EQ(Logged("storing channels 0 to " + std::to_string(std::min<int>(app.SelectedRadio().MaxChan, kChannelCount) - 1) +
+                   " into the radio"), 1);
   const auto hasty = HastyRepeats(before);
   EXPECT_TRUE(hasty.empty()) << hasty.size() << " commands sent again too soon:\n" << ::testing::PrintToString(hasty);
   EXPECT_GT(answered_.load(), 0) << "the network client was not served during the transfer";
