@@ -17,7 +17,7 @@ MainWindow::MainWindow(App& app)
       radioParms(app),
       globalParms(app),
       app_(app) {
-  window.SetCaption("Sorvanta for Windows");
+  window.SetCaption("Sorvanta");
   window.onClose = [this] { Exit(); };
   if (MenuItem* exit = FindMenu("FileExit")) exit->onClick = [this] { Exit(); };
   if (MenuItem* messages = FindMenu("ViewMessages")) messages->onClick = [this] { ShowMessageLog(); };

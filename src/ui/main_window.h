@@ -1,5 +1,5 @@
 #pragma once
-// The main window "Sorvanta for Windows" as a presentation model: its panels, meter, operations,
+// The main window "Sorvanta" as a presentation model: its panels, meter, operations,
 // menus and the two small windows it owns (message log and About box). It is the program's
 // Display.
 
