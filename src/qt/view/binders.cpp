@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -250,6 +251,7 @@ void BindAction(MenuItem& item, QAction* action) {
     guard->setVisible(item.Visible());
     guard->setCheckable(item.Checked());
     guard->setChecked(item.Checked());
+    guard->setShortcut(QKeySequence(QString::fromStdString(item.Shortcut())));
   };
   item.Observe(sync);
   sync();
