@@ -113,6 +113,19 @@ TEST_F(ViewTest, FileMenuShortcutsRunTheirItems) {
   }
 }
 
+TEST_F(ViewTest, ArrowAndPageKeysOnTheFrequencyBoxStepTheVfo) {
+  auto* edit = Widget<QLineEdit>(w.vfo.FreqEntry);
+  ASSERT_NE(edit, nullptr);
+  app.StepValue = 2500;
+  for (const auto& [key, expected] : {std::pair{Qt::Key_Up, 14552500}, std::pair{Qt::Key_PageDown, 14525000}}) {
+    app.Request = RequestCode::Manual;
+    app.CurFreq = 14550000;
+    QTest::keyClick(edit, key);
+    EXPECT_EQ(app.Request, RequestCode::Tune);
+    EXPECT_EQ(app.PendingFreq, expected);
+  }
+}
+
 TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
   Widget<QCheckBox>(w.operations.BankChk)->click();
   EXPECT_EQ(app.BanksOn, kTrue);
