@@ -13,7 +13,10 @@ fi
 "$here/scripts/setup.sh"
 if ((sanitize)); then
   build=${1:-"$here/build-sanitize"}
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_SANITIZE=ON
+  # -O1 and no benchmarks: the sanitizers find the same faults, and the pass stays short enough
+  # for CI on two cores.
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_SANITIZE=ON -DSV_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
   # The system's D-Bus library, which Qt loads, keeps memory it never frees: the one leak named
   # in the suppression file. Every other leak, and every error of either sanitizer, fails the test.
   export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
@@ -23,7 +26,10 @@ if ((sanitize)); then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 else
   build=${1:-"$here/build"}
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_SANITIZE=OFF
+  # SV_WERROR=1 (CI): a warning fails the build.
+  werror=OFF
+  [ "${SV_WERROR:-0}" = 1 ] && werror=ON
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_SANITIZE=OFF -DSV_WERROR=$werror
 fi
 cmake --build "$build" -j2
 cd "$build"

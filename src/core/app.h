@@ -64,6 +64,9 @@ class App {
   // carried out every request up to n, or seen it replaced by a later one: RequestsDone.
   std::uint64_t RequestsPosted = 0;
   std::uint64_t RequestsDone = 0;
+  // RequestsPosted when the loop's present step began: a higher count means work is waiting.
+  std::uint64_t StepRequests = 0;
+  bool RequestWaiting() const { return RequestsPosted != StepRequests; }
   // Whether the radio answered the last request carried out (a request that needs no radio
   // counts as answered).
   bool LastRequestAnswered = true;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "core/app.h"
+#include "core/configuration.h"
 #include "platform/number_format.h"
 #include "platform/profile.h"
 
@@ -109,6 +110,11 @@ void App::ReadConfiguration() {
     r.MinChan = InRange(minChan[n], 0, 1, 0);
     r.Protocol = static_cast<Protocol>(InRange(protocol[n], 0, 6, 0));
   }
+}
+
+std::chrono::seconds ReadRigctldIdle(const std::filesystem::path& iniPath) {
+  const long long seconds = ProfileSnapshot(iniPath).GetInt(kGlobals, "RIGCTLD_IDLE", -1);
+  return seconds >= 0 && seconds <= 24 * 60 * 60 ? std::chrono::seconds(seconds) : kDefaultRigctldIdle;
 }
 
 namespace {

@@ -81,6 +81,7 @@ void App::PostRequest(RequestCode code) {
 void App::RunRequestStep() {
   const RequestCode code = Request;
   const std::uint64_t posted = RequestsPosted;
+  StepRequests = posted;
   LoopRequest = code;
   switch (code) {
     case RequestCode::Manual:

@@ -208,15 +208,19 @@ namespace {
 
 // Lines between two looks at a termination asked for by the system.
 constexpr int kLinesPerTerminationCheck = 256;
+// Faulty records named in the log for one file; a file of nothing else would push every other
+// line out of the log, so those after these are only counted.
+constexpr int kRecordErrorsNamed = 100;
 
-void ReadLines(FileContext& ctx, std::string_view text) {
+void ReadLines(FileContext& ctx, std::string_view text, const std::string& path) {
   App& app = ctx.app;
   int record = 0;
+  int errors = 0;
   for (std::string_view raw : SplitLines(text)) {
     ++record;
     if (record % kLinesPerTerminationCheck == 0) app.host.HonourTermination();
     const std::string_view line = TrimLeadingBlanks(raw);
-    if (line.empty()) return;
+    if (line.empty()) break;
     LineResult result = LineResult::Accepted;
     switch (line[0]) {
       case '*':
@@ -233,11 +237,14 @@ void ReadLines(FileContext& ctx, std::string_view text) {
         else
           result = RunFileCommand(ctx, line);
     }
+    if (result == LineResult::Accepted || ++errors > kRecordErrorsNamed) continue;
     if (result == LineResult::Error)
       app.LogMessage(fmt::format("Record {} in Error!", record));
-    else if (result == LineResult::RangeError)
+    else
       app.LogMessage(fmt::format("Record {} Range Error!", record));
   }
+  if (const int more = errors - kRecordErrorsNamed; more > 0)
+    app.LogMessage(fmt::format("... {} more error{} in {}", more, more == 1 ? "" : "s", path));
 }
 
 std::string SizeText(std::size_t bytes) {
@@ -321,7 +328,7 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
     ctx.filesBeingRead.insert(id);
     app.LogMessage("Processed Frequency File " + path);
     const std::filesystem::path outer = std::exchange(ctx.folder, ResolveFileName(path).parent_path());
-    ReadLines(ctx, text->text);
+    ReadLines(ctx, text->text, path);
     ctx.folder = outer;
     ctx.filesBeingRead.erase(id);
   }

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <iterator>
+#include <deque>
 #include <optional>
-#include <random>
+#include <unordered_map>
 #include <system_error>
 #include <vector>
 
@@ -34,55 +34,26 @@ std::string_view Trim(std::string_view text) {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(x) == LowerAscii(y);
-         });
-}
-
-struct Line {
-  std::string text;    // without its line ending
-  std::string ending;  // "\n", "\r\n", or "" for a last line without one
-};
-
-struct IniText {
-  std::string bom;  // kept as found, so that rewriting does not change the file's encoding mark
-  std::vector<Line> lines;
-
-  std::string NewLineEnding() const {
-    return lines.empty() || lines.front().ending.empty() ? "\n" : lines.front().ending;
-  }
-};
-
-IniText Parse(std::string_view content) {
-  IniText ini;
-  if (content.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-    ini.bom = kUtf8Bom;
-    content.remove_prefix(kUtf8Bom.size());
-  }
+// Calls `visit(text, ending)` for each line of `content` (a byte-order mark already taken off),
+// `text` without its line ending, `ending` "\n", "\r\n", or "" for a last line without one.
+template <typename Visit>
+void ForEachLine(std::string_view content, Visit&& visit) {
   while (!content.empty()) {
     const auto newline = content.find('\n');
     std::string_view text = content.substr(0, newline);
-    std::string ending;
+    std::string_view ending;
     if (newline == std::string_view::npos) {
       content = {};
     } else {
-      ending = "\n";
+      ending = content.substr(newline, 1);
       content.remove_prefix(newline + 1);
       if (!text.empty() && text.back() == '\r') {
         text.remove_suffix(1);
-        ending = "\r\n";
+        ending = std::string_view(text.data() + text.size(), 2);
       }
     }
-    ini.lines.push_back({std::string(text), std::move(ending)});
+    visit(text, ending);
   }
-  return ini;
-}
-
-std::string Serialize(const IniText& ini) {
-  std::string out = ini.bom;
-  for (const Line& line : ini.lines) out += line.text + line.ending;
-  return out;
 }
 
 // The name of a "[section]" header line; a header missing its ']' runs to the end of the line.
@@ -104,38 +75,6 @@ std::optional<Entry> EntryOf(std::string_view line) {
   const auto equals = text.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
   return Entry{Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
-}
-
-std::optional<std::size_t> FindSection(const IniText& ini, std::string_view section,
-                                       std::size_t from = 0) {
-  // Names are written without the blanks around them, so they are looked up the same way.
-  section = Trim(section);
-  for (std::size_t i = from; i < ini.lines.size(); ++i) {
-    const auto name = SectionName(ini.lines[i].text);
-    if (name && EqualNoCase(*name, section)) return i;
-  }
-  return std::nullopt;
-}
-
-// One past the last line of the section whose header is at index header.
-std::size_t SectionEnd(const IniText& ini, std::size_t header) {
-  std::size_t i = header + 1;
-  while (i < ini.lines.size() && !SectionName(ini.lines[i].text)) ++i;
-  return i;
-}
-
-std::optional<std::size_t> FindKey(const IniText& ini, std::string_view section,
-                                   std::string_view key) {
-  key = Trim(key);
-  for (auto header = FindSection(ini, section); header;
-       header = FindSection(ini, section, *header + 1)) {
-    const std::size_t end = SectionEnd(ini, *header);
-    for (std::size_t i = *header + 1; i < end; ++i) {
-      const auto entry = EntryOf(ini.lines[i].text);
-      if (entry && EqualNoCase(entry->key, key)) return i;
-    }
-  }
-  return std::nullopt;
 }
 
 enum class ReadStatus { Ok, Missing, Failed, TooLarge };
@@ -199,33 +138,6 @@ bool ValidNames(std::string_view section, std::string_view key, std::string_view
   return !s.empty() && !k.empty() && !HasLineBreak(section) && !HasLineBreak(key) &&
          !HasLineBreak(value) && s.find(']') == std::string_view::npos &&
          k.find('=') == std::string_view::npos && k.front() != ';' && k.front() != '[';
-}
-
-void SetValue(IniText& ini, std::string_view section, std::string_view key, std::string_view value) {
-  if (const auto index = FindKey(ini, section, key)) {
-    std::string& text = ini.lines[*index].text;
-    const auto indent = text.find_first_not_of(kBlanks);
-    const std::string_view fileKey = EntryOf(text)->key;
-    text = fmt::format("{}{}={}", text.substr(0, indent), fileKey, value);
-    return;
-  }
-  const std::string ending = ini.NewLineEnding();
-  const std::string entry = fmt::format("{}={}", Trim(key), value);
-  std::vector<Line> added;
-  std::size_t at = ini.lines.size();
-  if (const auto header = FindSection(ini, section)) {
-    at = *header + 1;
-    const std::size_t end = SectionEnd(ini, *header);
-    for (std::size_t i = *header + 1; i < end; ++i) {
-      if (!Trim(ini.lines[i].text).empty()) at = i + 1;
-    }
-  } else {
-    added.push_back({fmt::format("[{}]", Trim(section)), ending});
-  }
-  added.push_back({entry, ending});
-  // The line before the insertion may be a last line that had no ending of its own.
-  if (at > 0 && ini.lines[at - 1].ending.empty()) ini.lines[at - 1].ending = ending;
-  ini.lines.insert(ini.lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
 }
 
 class FileDescriptor {
@@ -313,14 +225,9 @@ ProfileSnapshot::ProfileSnapshot(const fs::path& file) {
   if (content.status != ReadStatus::Ok) return;
   content_ = std::move(content.text);
   std::string_view rest(content_);
-  if (rest.substr(0, kUtf8Bom.size()) == kUtf8Bom) rest.remove_prefix(kUtf8Bom.size());
-  // One pass over the lines, with the rules of Parse, SectionName and EntryOf.
+  if (rest.starts_with(kUtf8Bom)) rest.remove_prefix(kUtf8Bom.size());
   std::unordered_map<std::string, Place>* section = nullptr;
-  while (!rest.empty()) {
-    const auto newline = rest.find('\n');
-    std::string_view line = rest.substr(0, newline);
-    rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
-    if (!line.empty() && line.back() == '\r' && newline != std::string_view::npos) line.remove_suffix(1);
+  ForEachLine(rest, [&](std::string_view line, std::string_view) {
     if (const auto name = SectionName(line)) {
       section = &index_[LowerCase(*name)];
     } else if (const auto entry = EntryOf(line); entry && section) {
@@ -329,7 +236,7 @@ ProfileSnapshot::ProfileSnapshot(const fs::path& file) {
           entry->value.empty() ? 0 : static_cast<std::size_t>(entry->value.data() - content_.data());
       section->try_emplace(LowerCase(entry->key), Place{at, entry->value.size()});
     }
-  }
+  });
 }
 
 std::optional<std::string_view> ProfileSnapshot::Find(std::string_view section, std::string_view key) const {
@@ -364,12 +271,125 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
   return WritePrivateProfileStrings({{std::string(section), std::string(key), std::string(value)}}, file);
 }
 
+namespace {
+
+// A key an entry sets: where it stands, once found or added, and what its line says before the value.
+struct KeyPlace {
+  std::optional<std::size_t> line;  // the line of the file it was found on
+  std::string* added = nullptr;     // or the line added for it
+  std::string prefix;               // indent, the key as spelt there, and '='
+};
+
+// A section an entry names. New keys go after the last line that is not blank of the first
+// section of that name.
+struct SectionPlace {
+  std::optional<std::size_t> header;
+  std::size_t lastLine = 0;
+  std::optional<std::size_t> added;  // which of the sections added at the end, when none is in the file
+  std::unordered_map<std::string, KeyPlace> keys;
+};
+
+}  // namespace
+
+ProfileRewrite RewriteProfile(std::string_view content, const std::vector<ProfileEntry>& entries) {
+  ProfileRewrite result;
+  std::string_view bom;
+  if (content.starts_with(kUtf8Bom)) {
+    bom = content.substr(0, kUtf8Bom.size());
+    content.remove_prefix(kUtf8Bom.size());
+  }
+
+  // Only the sections and keys the entries name are looked for, in one pass over the file.
+  std::unordered_map<std::string, SectionPlace> sections;
+  for (const ProfileEntry& e : entries)
+    if (ValidNames(e.section, e.key, e.value)) sections[LowerCase(Trim(e.section))].keys[LowerCase(Trim(e.key))];
+  std::size_t lineCount = 0;
+  std::string_view firstEnding;
+  SectionPlace* current = nullptr;  // the section of the line, when an entry names it
+  bool firstOfItsName = false;
+  ForEachLine(content, [&](std::string_view text, std::string_view ending) {
+    ++result.linesVisited;
+    const std::size_t index = lineCount++;
+    if (index == 0) firstEnding = ending;
+    if (const auto name = SectionName(text)) {
+      const auto it = sections.find(LowerCase(*name));
+      current = it == sections.end() ? nullptr : &it->second;
+      firstOfItsName = current != nullptr && !current->header;
+      if (firstOfItsName) current->header = current->lastLine = index;
+      return;
+    }
+    if (current == nullptr) return;
+    if (firstOfItsName && !Trim(text).empty()) current->lastLine = index;
+    if (const auto entry = EntryOf(text)) {
+      // The first match counts, in whichever section of the name it stands.
+      const auto key = current->keys.find(LowerCase(entry->key));
+      if (key != current->keys.end() && !key->second.line) {
+        key->second.line = index;
+        key->second.prefix = fmt::format("{}{}=", text.substr(0, text.find_first_not_of(kBlanks)), entry->key);
+      }
+    }
+  });
+
+  // New lines take the ending of the file's first line.
+  const std::string newEnding = firstEnding.empty() ? "\n" : std::string(firstEnding);
+  std::deque<std::string> addedLines;  // stay in place while more are added
+  std::unordered_map<std::size_t, std::string> replaced;
+  std::unordered_map<std::size_t, std::vector<const std::string*>> addedAfter;
+  std::vector<std::vector<const std::string*>> addedSections;
+  for (const ProfileEntry& e : entries) {
+    if (!ValidNames(e.section, e.key, e.value)) {
+      result.allValid = false;
+      continue;
+    }
+    SectionPlace& section = sections[LowerCase(Trim(e.section))];
+    KeyPlace& key = section.keys[LowerCase(Trim(e.key))];
+    if (key.line) {
+      replaced[*key.line] = key.prefix + e.value;
+      continue;
+    }
+    if (key.added != nullptr) {  // set twice: the line added the first time is changed
+      *key.added = key.prefix + e.value;
+      continue;
+    }
+    key.prefix = fmt::format("{}=", Trim(e.key));
+    key.added = &addedLines.emplace_back(key.prefix + e.value);
+    if (section.header) {
+      addedAfter[section.lastLine].push_back(key.added);
+    } else {
+      if (!section.added) {
+        section.added = addedSections.size();
+        addedSections.push_back({&addedLines.emplace_back(fmt::format("[{}]", Trim(e.section)))});
+      }
+      addedSections[*section.added].push_back(key.added);
+    }
+  }
+
+  std::string& out = result.text;
+  out.reserve(bom.size() + content.size() + 64 * addedLines.size());
+  out += bom;
+  std::size_t index = 0;
+  ForEachLine(content, [&](std::string_view text, std::string_view ending) {
+    ++result.linesVisited;
+    const auto replacement = replaced.find(index);
+    out += replacement == replaced.end() ? text : std::string_view(replacement->second);
+    const auto added = addedAfter.find(index);
+    const bool last = ++index == lineCount;
+    // Only the last line can lack an ending; it takes one when lines come after it.
+    const bool followed = added != addedAfter.end() || (last && !addedSections.empty());
+    out += ending.empty() && followed ? std::string_view(newEnding) : ending;
+    if (added != addedAfter.end())
+      for (const std::string* line : added->second) (out += *line) += newEnding;
+  });
+  for (const auto& section : addedSections)
+    for (const std::string* line : section) (out += *line) += newEnding;
+  return result;
+}
+
 bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries, const fs::path& file) {
   const auto valid = std::count_if(entries.begin(), entries.end(), [](const ProfileEntry& e) {
     return ValidNames(e.section, e.key, e.value);
   });
   if (valid == 0) return false;
-  const bool allValid = valid == static_cast<std::ptrdiff_t>(entries.size());
   const std::optional<fs::path> resolved = FollowLinks(file);
   if (!resolved) return false;
   const fs::path& target = *resolved;
@@ -389,10 +409,8 @@ bool WritePrivateProfileStrings(const std::vector<ProfileEntry>& entries, const 
     if (ec) return false;
   }
 
-  IniText ini = Parse(content.text);
-  for (const ProfileEntry& e : entries)
-    if (ValidNames(e.section, e.key, e.value)) SetValue(ini, e.section, e.key, e.value);
-  return ReplaceFile(target, Serialize(ini), perms ? &*perms : nullptr) && allValid;
+  const ProfileRewrite rewrite = RewriteProfile(content.text, entries);
+  return ReplaceFile(target, rewrite.text, perms ? &*perms : nullptr) && rewrite.allValid;
 }
 
 }  // namespace sv

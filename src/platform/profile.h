@@ -86,6 +86,18 @@ struct ProfileEntry {
   std::string value;
 };
 
+// The bytes of a profile (`content`, empty for a missing file) after setting the entries in the
+// given order, each as WritePrivateProfileString would. An entry that would break the layout is
+// left out. This is the whole of a write but for the file itself.
+struct ProfileRewrite {
+  std::string text;
+  bool allValid = true;  // no entry was left out
+  // Lines of the file looked at: a fixed number of passes over it, however many entries are set
+  // and however many sections, repeated headers or keys the file holds.
+  std::size_t linesVisited = 0;
+};
+ProfileRewrite RewriteProfile(std::string_view content, const std::vector<ProfileEntry>& entries);
+
 // Sets many keys in one replacement of the file, in the given order, each as
 // WritePrivateProfileString would. An entry that would break the layout is left out and makes the
 // result false; the others are still written.

@@ -12,26 +12,46 @@ RegularFile::~RegularFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-FileReadStatus RegularFile::Open(const std::filesystem::path& path) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  // O_NONBLOCK: a FIFO without a writer would otherwise hold the open until one comes.
-  // O_NOCTTY: a terminal named here must not become the program's controlling terminal.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing : FileReadStatus::Failed;
+int OpenRegularFile(const std::filesystem::path& path, int flags, FileReadStatus& status, struct stat* info,
+                    unsigned mode) {
+  // O_NONBLOCK: a FIFO without a writer (or, opened for writing, without a reader) would otherwise
+  // hold the open until one comes. O_NOCTTY: a terminal named here must not become the program's
+  // controlling terminal.
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) {
+    // ENXIO: a FIFO that nobody reads, or a device that is not there.
+    status = errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing
+             : errno == ENXIO                    ? FileReadStatus::NotRegular
+                                                 : FileReadStatus::Failed;
+    return -1;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
+    const int error = errno;
     ::close(fd);
-    return FileReadStatus::Failed;
+    errno = error;
+    status = FileReadStatus::Failed;
+    return -1;
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return FileReadStatus::NotRegular;
+    status = FileReadStatus::NotRegular;
+    return -1;
   }
-  // Regular files never block; plain blocking reads keep the loops below simple.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  fd_ = fd;
+  // Regular files never block; plain blocking calls keep the callers' loops simple.
+  const int fileFlags = ::fcntl(fd, F_GETFL);
+  if (fileFlags >= 0) ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
+  if (info != nullptr) *info = st;
+  status = FileReadStatus::Ok;
+  return fd;
+}
+
+FileReadStatus RegularFile::Open(const std::filesystem::path& path) {
+  if (fd_ >= 0) ::close(fd_);
+  FileReadStatus status = FileReadStatus::Failed;
+  struct stat st {};
+  fd_ = OpenRegularFile(path, O_RDONLY, status, &st);
+  if (fd_ < 0) return status;
   device_ = static_cast<std::uint64_t>(st.st_dev);
   inode_ = static_cast<std::uint64_t>(st.st_ino);
   return FileReadStatus::Ok;

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+struct stat;
+
 namespace sv {
 
 enum class FileReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
@@ -20,6 +22,13 @@ struct FileText {
   // Device and inode of the file read: the same file under two names is still the same file.
   std::uint64_t device = 0, inode = 0;
 };
+
+// Opens `path` with the open(2) `flags` given (O_RDONLY, or O_WRONLY | O_APPEND | O_CREAT, with
+// `mode` for a file it creates) without ever blocking, and keeps the descriptor only when it is a
+// regular file, put back into blocking mode. Returns the descriptor, or -1 with the status (and
+// errno for Failed); `info` receives the file's status.
+int OpenRegularFile(const std::filesystem::path& path, int flags, FileReadStatus& status, struct stat* info = nullptr,
+                    unsigned mode = 0644);
 
 // The whole of a regular file of at most maxBytes bytes. `pause`, when given, runs between
 // the blocks of a long read (a file on a slow disk), so that the caller can end the run.

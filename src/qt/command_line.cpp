@@ -8,20 +8,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&](std::optional<std::filesystem::path>& into) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        line.error = arg + " needs a file name";
-        return;
+    // "--save FILE" or "--save=FILE". An empty name is refused here: it would only fail at exit
+    // (--save), or quietly stand for the default file (--config).
+    auto value = [&](const std::string& option, std::optional<std::filesystem::path>& into) {
+      std::string name;
+      if (arg == option) {
+        if (i + 1 < args.size()) name = args[++i];
+      } else {
+        name = arg.substr(option.size() + 1);
       }
-      into = args[++i];
-    };
-    // The "--option=FILE" spelling of an option that takes a file.
-    auto joined = [&](std::string_view option, std::optional<std::filesystem::path>& into) {
-      const std::string file = arg.substr(option.size() + 1);
-      if (file.empty())
-        line.error = std::string(option) + " needs a file name";
+      if (name.empty())
+        line.error = option + " needs a file name";
       else
-        into = file;
+        into = name;
     };
     if (arg == "--headless")
       line.headless = true;
@@ -29,20 +28,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.help = true;
     else if (arg == "--version")
       line.version = true;
-    else if (arg == "--config")
-      value(line.config);
-    else if (arg == "--save")
-      value(line.save);
-    else if (arg == "--export-csv")
-      value(line.exportCsv);
-    else if (arg.starts_with("--export-csv="))
-      joined("--export-csv", line.exportCsv);
+    else if (arg == "--config" || arg.starts_with("--config="))
+      value("--config", line.config);
+    else if (arg == "--save" || arg.starts_with("--save="))
+      value("--save", line.save);
+    else if (arg == "--export-csv" || arg.starts_with("--export-csv="))
+      value("--export-csv", line.exportCsv);
     else if (arg == "--import-csv" || arg.starts_with("--import-csv=")) {
       std::optional<std::filesystem::path> file;
-      if (arg == "--import-csv")
-        value(file);
-      else
-        joined("--import-csv", file);
+      value("--import-csv", file);
       if (file) line.importCsv.push_back(*file);
     }
     else if (arg == "--rigctld" || arg.starts_with("--rigctld=")) {
@@ -61,11 +55,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.rigctld = where;
       else
         line.error = "--rigctld " + where + ": " + why;
-    } else if (arg.starts_with("--config="))
-      line.config = arg.substr(9);
-    else if (arg.starts_with("--save="))
-      line.save = arg.substr(7);
-    else if (arg.starts_with("-") && arg != "-")
+    } else if (arg.starts_with("-") && arg != "-")
       line.error = "unknown option " + arg;
     else
       line.files.emplace_back(arg);

@@ -1,10 +1,15 @@
 #include "qt/rigctl_server.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QHostAddress>
 #include <QTimer>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace sv {
 
@@ -14,135 +19,217 @@ namespace {
 // floods commands cannot hold the window, nor stretch the request loop's waits, which count turns
 // of the event loop: the pause keeps most turns free of network work. One command at a time, as
 // clients send them, is answered the moment it arrives.
-constexpr qint64 kReadChunk = 4 * 1024;
+constexpr std::size_t kReadChunk = 4 * 1024;
 constexpr int kBacklogPauseMs = 5;
-// What Qt reads ahead from the system for one client; beyond it, TCP holds the sender back.
-constexpr qint64 kReadAhead = 64 * 1024;
-// Answers a client has not read yet: beyond this, its commands wait until it catches up.
-constexpr qint64 kMaxUnsent = 256 * 1024;
+// Answers a client has not read yet: beyond this, its commands wait until it catches up, and
+// TCP holds the sender back.
+constexpr std::size_t kMaxUnsent = 256 * 1024;
 // How often a set waiting for the request loop is looked at: a small part of a radio exchange.
 constexpr int kHeldPollMs = 2;
 
 }  // namespace
 
-RigctlServer::RigctlServer(App& app, FrontPanel& panel) : app_(app), panel_(panel) {
-  connect(&server_, &QTcpServer::newConnection, this, &RigctlServer::Accept);
+RigctlServer::RigctlServer(App& app, FrontPanel& panel, std::chrono::seconds idleLimit)
+    : app_(app), panel_(panel), idleLimit_(idleLimit), idleTimer_(app.host, "rigctld idle") {
+  listener_.onConnection = [this](int fd) { Accept(fd); };
+  idleTimer_.onTimer = [this] { CloseIdle(); };
   heldTimer_.setInterval(kHeldPollMs);
   connect(&heldTimer_, &QTimer::timeout, this, &RigctlServer::ResumeHeld);
 }
 
 RigctlServer::~RigctlServer() {
-  for (auto& c : clients_)
-    if (c->socket) c->socket->abort();
-}
-
-std::string RigctlServer::Listen(const ListenAddress& where) {
-  if (!server_.listen(QHostAddress(QString::fromStdString(where.host)), static_cast<quint16>(where.port)))
-    return server_.errorString().toStdString();
-  return {};
-}
-
-void RigctlServer::Accept() {
-  while (QTcpSocket* socket = server_.nextPendingConnection()) {
-    if (clients_.size() >= kMaxClients) {
-      // Full: the newcomer is closed at once rather than left waiting without an answer.
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    socket->setParent(this);
-    auto client = std::make_unique<Client>(Client{socket, RigctlSession(app_, panel_)});
-    Client* raw = client.get();
-    clients_.push_back(std::move(client));
-    socket->setReadBufferSize(kReadAhead);
-    connect(socket, &QTcpSocket::readyRead, this, [this, raw] {
-      if (!raw->scheduled) Serve(raw);  // a backlog is served when its pause is over
-    });
-    // Once a client has read its backlog of answers, its waiting commands are served again.
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, raw] {
-      if (raw->stalled && raw->socket && raw->socket->bytesToWrite() <= kMaxUnsent) {
-        raw->stalled = false;
-        Serve(raw);
-      }
-    });
-    connect(socket, &QTcpSocket::disconnected, this, [this, raw] { Drop(raw); });
+  for (auto& c : clients_) {
+    c->readable.reset();
+    c->writable.reset();
+    ::close(c->fd);
   }
 }
 
-void RigctlServer::Serve(Client* client) {
-  client->scheduled = false;
-  QTcpSocket* socket = client->socket;
-  if (socket == nullptr || socket->state() != QAbstractSocket::ConnectedState) return;
+std::string RigctlServer::Listen(const ListenAddress& where) {
+  if (!listener_.listen(QHostAddress(QString::fromStdString(where.host)), static_cast<quint16>(where.port)))
+    return listener_.errorString().toStdString();
+  return {};
+}
+
+void RigctlServer::Accept(int fd) {
+  if (clients_.size() >= kMaxClients) {
+    // Full: the client silent for longest makes way, so that idle connections can never keep
+    // everyone else out.
+    const auto quietest = std::min_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
+      return a->lastHeard < b->lastHeard;
+    });
+    Close(**quietest);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  auto client = std::make_unique<Client>(nextId_++, fd, RigctlSession(app_, panel_));
+  client->lastHeard = app_.host.Elapsed();
+  const std::uint64_t id = client->id;
+  client->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+  client->writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
+  client->writable->setEnabled(false);
+  connect(client->readable.get(), &QSocketNotifier::activated, this, [this, id] {
+    if (Client* c = Find(id)) Serve(*c);
+  });
+  connect(client->writable.get(), &QSocketNotifier::activated, this, [this, id] {
+    Client* c = Find(id);
+    if (c == nullptr || !Flush(*c)) return;
+    // Once a client has read its backlog of answers, its waiting commands are served again.
+    if (c->stalled && c->unsent.size() <= kMaxUnsent) {
+      c->stalled = false;
+      Serve(*c);
+    }
+  });
+  clients_.push_back(std::move(client));
+  if (!idleTimer_.Running()) ArmIdleTimer();
+}
+
+RigctlServer::Client* RigctlServer::Find(std::uint64_t id) {
+  const auto it = std::find_if(clients_.begin(), clients_.end(), [id](const auto& c) { return c->id == id; });
+  return it == clients_.end() ? nullptr : it->get();
+}
+
+void RigctlServer::Serve(Client& client) {
+  client.scheduled = false;
+  client.readable->setEnabled(false);
+  if (client.ending) return;
   // A set waiting for the loop holds the client's later lines; they stay with the system
   // meanwhile, and ResumeHeld comes back for them.
-  if (client->session.Holding()) return;
-  if (socket->bytesToWrite() > kMaxUnsent) {
-    client->stalled = true;  // bytesWritten brings us back
+  if (client.session.Holding()) return;
+  if (client.unsent.size() > kMaxUnsent) {
+    client.stalled = true;  // the client's reading of its answers brings us back
     return;
   }
 
   std::array<char, kReadChunk> buffer;
-  const qint64 got = socket->read(buffer.data(), static_cast<qint64>(buffer.size()));
-  if (got <= 0) return;
+  const ssize_t got = ::recv(client.fd, buffer.data(), buffer.size(), 0);
+  if (got < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+      client.readable->setEnabled(true);
+      return;
+    }
+    Close(client);  // reset by the client
+    return;
+  }
   std::string answers;
-  const bool keep = client->session.Receive(std::string_view(buffer.data(), static_cast<std::size_t>(got)), answers);
+  bool keep = true;
+  if (got == 0) {
+    // The client has shut down its side: what it sent before is answered (a last line without
+    // its line end too), then the connection is closed.
+    keep = client.session.Receive("\n", answers);
+    client.ending = true;
+  } else {
+    client.lastHeard = app_.host.Elapsed();
+    keep = client.session.Receive(std::string_view(buffer.data(), static_cast<std::size_t>(got)), answers);
+  }
   if (!Deliver(client, answers, keep)) return;
-  if (client->session.Holding()) {
+  if (client.session.Holding()) {
     if (!heldTimer_.isActive()) heldTimer_.start();
     return;
   }
-  if (socket->bytesAvailable() > 0 && !client->scheduled) {
-    client->scheduled = true;
-    QTimer::singleShot(kBacklogPauseMs, this, [this, client] {
-      // The client may have gone in the meantime.
-      if (std::any_of(clients_.begin(), clients_.end(), [client](const auto& c) { return c.get() == client; }))
-        Serve(client);
+  if (client.ending) return;
+  if (client.unsent.size() > kMaxUnsent) {
+    client.stalled = true;
+  } else if (static_cast<std::size_t>(got) < buffer.size()) {
+    client.readable->setEnabled(true);  // all read: the next command is answered as it comes
+  } else if (!client.scheduled) {
+    // There may be more: a backlog is served after a pause.
+    client.scheduled = true;
+    QTimer::singleShot(kBacklogPauseMs, this, [this, id = client.id] {
+      if (Client* c = Find(id)) Serve(*c);
     });
   }
 }
 
-bool RigctlServer::Deliver(Client* client, const std::string& answers, bool keep) {
-  QTcpSocket* socket = client->socket;
-  if (socket == nullptr) return false;
-  if (!answers.empty()) socket->write(answers.data(), static_cast<qint64>(answers.size()));
-  if (keep) return true;
-  if (client->session.QuitRequested()) {
-    socket->disconnectFromHost();  // after the last answer has gone out
-  } else {
-    socket->abort();  // an overlong line: nothing more for this client
-    Drop(client);
+bool RigctlServer::Deliver(Client& client, const std::string& answers, bool keep) {
+  client.unsent += answers;
+  if (!keep) {
+    if (!client.session.QuitRequested()) {
+      Close(client);  // an overlong line: nothing more for this client
+      return false;
+    }
+    client.ending = true;  // "q": closed after the last answer has gone out
   }
-  return false;
+  return Flush(client);
+}
+
+bool RigctlServer::Flush(Client& client) {
+  std::size_t sent = 0;
+  while (sent < client.unsent.size()) {
+    const ssize_t n = ::send(client.fd, client.unsent.data() + sent, client.unsent.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    Close(client);  // the client is gone
+    return false;
+  }
+  if (sent > 0) {
+    client.unsent.erase(0, sent);
+    client.lastHeard = app_.host.Elapsed();
+  }
+  if (client.unsent.empty() && client.ending && !client.session.Holding()) {
+    Close(client);
+    return false;
+  }
+  client.writable->setEnabled(!client.unsent.empty());
+  return true;
 }
 
 void RigctlServer::ResumeHeld() {
   bool holding = false;
-  // Deliver may drop a client: walk a copy of the list.
-  std::vector<Client*> clients;
-  for (const auto& c : clients_) clients.push_back(c.get());
-  for (Client* client : clients) {
-    if (!client->session.Holding()) continue;
+  // Deliver and Serve may close a client: walk the ids of the clients as they are now.
+  std::vector<std::uint64_t> ids;
+  for (const auto& c : clients_) ids.push_back(c->id);
+  for (const std::uint64_t id : ids) {
+    Client* client = Find(id);
+    if (client == nullptr || !client->session.Holding()) continue;
     std::string answers;
     const bool keep = client->session.Resume(answers);
-    if (!Deliver(client, answers, keep)) continue;
-    if (client->session.Holding()) {
-      holding = true;
-    } else if (client->socket && client->socket->bytesAvailable() > 0 && !client->scheduled) {
-      Serve(client);
-      holding = holding || client->session.Holding();
-    }
+    if (!Deliver(*client, answers, keep)) continue;
+    if (!client->session.Holding() && !client->ending && !client->scheduled) Serve(*client);
+    client = Find(id);
+    holding = holding || (client != nullptr && client->session.Holding());
   }
   if (!holding) heldTimer_.stop();
 }
 
-void RigctlServer::Drop(Client* client) {
-  const auto it = std::find_if(clients_.begin(), clients_.end(), [client](const auto& c) { return c.get() == client; });
+void RigctlServer::Close(Client& client) {
+  const auto it = std::find_if(clients_.begin(), clients_.end(), [&client](const auto& c) { return c.get() == &client; });
   if (it == clients_.end()) return;
-  if (QTcpSocket* socket = (*it)->socket) {
-    socket->disconnect(this);
-    socket->deleteLater();
+  // The notifiers may be the ones whose signal is being handled: they go once it is over.
+  for (auto* notifier : {client.readable.release(), client.writable.release()}) {
+    notifier->setEnabled(false);
+    notifier->disconnect(this);
+    notifier->deleteLater();
   }
+  ::close(client.fd);
   clients_.erase(it);
+}
+
+void RigctlServer::CloseIdle() {
+  const auto now = app_.host.Elapsed();
+  std::vector<Client*> idle;
+  for (const auto& c : clients_)
+    if (now - c->lastHeard >= idleLimit_) idle.push_back(c.get());
+  for (Client* c : idle) Close(*c);
+  ArmIdleTimer();
+}
+
+void RigctlServer::ArmIdleTimer() {
+  if (idleLimit_.count() <= 0 || clients_.empty()) {
+    idleTimer_.Stop();
+    return;
+  }
+  // Set for the first client that could run out of time; one heard from since is looked at again
+  // then.
+  const auto quietest = std::min_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
+    return a->lastHeard < b->lastHeard;
+  });
+  const auto wait = (*quietest)->lastHeard + idleLimit_ - app_.host.Elapsed();
+  idleTimer_.SetInterval(std::max(wait, std::chrono::milliseconds{1}));
+  idleTimer_.Start();
 }
 
 }  // namespace sv

@@ -1,5 +1,6 @@
 #include "qt/rigctld_port.h"
 
+#include "core/configuration.h"
 #include "remote/listen_address.h"
 
 namespace sv {
@@ -9,7 +10,7 @@ std::unique_ptr<RigctldPort> OpenRigctldPort(Program& program, const std::option
   if (where.empty()) return nullptr;
   std::string why;
   const std::optional<ListenAddress> address = ParseListenAddress(where, why);
-  auto port = std::make_unique<RigctldPort>(program);
+  auto port = std::make_unique<RigctldPort>(program, ReadRigctldIdle(program.app.IniPath));
   if (address) why = port->server.Listen(*address);
   if (!why.empty()) {
     program.app.LogMessage("rigctld port " + where + " not opened: " + why);

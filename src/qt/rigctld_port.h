@@ -1,8 +1,9 @@
 #pragma once
 // The network port as the program runs it: at the address the command line gives for this run,
-// else the configuration's, driving the program's own VFO panel. Whether it opened goes to the
-// message log.
+// else the configuration's, driving the program's own VFO panel, with the configuration's idle
+// limit for clients. Whether it opened goes to the message log.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,8 @@
 namespace sv {
 
 struct RigctldPort {
-  explicit RigctldPort(Program& program) : panel(program.app, program.window.vfo), server(program.app, panel) {}
+  explicit RigctldPort(Program& program, std::chrono::seconds idleLimit = RigctlServer::kDefaultIdleLimit)
+      : panel(program.app, program.window.vfo), server(program.app, panel, idleLimit) {}
 
   VfoFrontPanel panel;
   RigctlServer server;

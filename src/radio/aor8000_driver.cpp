@@ -190,7 +190,9 @@ bool Aor8000Driver::DecodeField(Op op, std::string_view field) {
     const int low = field.size() > 3 ? HexDigit(field[3]) : -1;
     int v = 0;
     if (high >= 0) v = low >= 0 ? high * 16 + low : high;
-    app.SignalLevel = static_cast<std::uint8_t>(v < 128 ? std::min(v / 3 + 1, 13) : 0);
+    // The meter's seven bits reach S9 at 7F, 12.75 a 6 dB S unit; the top bit is the squelch,
+    // closed. An open squelch reads at least S1.
+    app.SignalLevel = static_cast<std::uint8_t>(v < 128 ? std::max(1, (v * 4 + 25) / 51 - 1) : 0);
     return true;
   }
   return name == "TM";

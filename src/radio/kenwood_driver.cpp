@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/number_format.h"
+#include "radio/reply_collector.h"
 #include "radio/text_transaction.h"
 #include "radio/text_fields.h"
 
@@ -27,12 +28,32 @@ std::string KenwoodDriver::ChannelDigits() const {
   return fmt::format("{:03d}", std::clamp<int>(link_.app.CurChannel, 0, kChannelCount - 1));
 }
 
-void KenwoodDriver::SendAndDrop(const std::string& text) {
+KenwoodDriver::SetResult KenwoodDriver::Verified(const std::string& text) {
   link_.Flush();
-  if (!link_.port.Output(text)) return;
-  link_.ReceiveWait();
-  link_.DropWaiting();
+  if (!link_.port.Output(text) || !link_.port.Output(kKenwoodVerify)) return SetResult::PortFailed;
+  ReplyCollector collector(link_.state.RxBuffer, ';');
+  SetResult heard = SetResult::Accepted;  // what came in front of the verifying answer
+  std::size_t taken = 0;
+  for (;;) {
+    while (const auto part = collector.Next()) {
+      if (part->starts_with("ID")) return heard;
+      if (part->find('?') != std::string::npos)
+        heard = SetResult::Rejected;
+      else if (part->find_first_of("EO") != std::string::npos && heard != SetResult::Rejected)
+        heard = SetResult::Overrun;
+      else if (heard == SetResult::Accepted)
+        heard = SetResult::Unexpected;
+    }
+    if (taken > kCommandByteBudget) return heard;
+    const WaitEnd end = link_.ReceiveWait();
+    if (end == WaitEnd::Interrupted) return SetResult::Interrupted;
+    // A radio that does not know the verifying query: silence after a setting is acceptance.
+    if (end == WaitEnd::TimedOut) return heard;
+    taken += link_.CollectWaiting(collector);
+  }
 }
+
+void KenwoodDriver::SendAndDrop(const std::string& text) { Verified(text); }
 
 void KenwoodDriver::KenwoodSetAttenuator() { SendAndDrop(link_.app.CurAtt != kFalse ? "RA1;" : "RA0;"); }
 
@@ -67,20 +88,18 @@ bool KenwoodDriver::KenwoodRecallChannel() {
 
 bool KenwoodDriver::KenwoodSend(const std::string& text) {
   for (int tries = 0; tries < kKenwoodTries; ++tries) {
-    link_.Flush();
-    if (!link_.port.Output(text)) return false;
-    if (link_.ReceiveWait() != WaitEnd::Data) return true;  // silence is acceptance
-    const std::string answer = link_.port.Input();
-    if (answer.find_first_of("EO") != std::string::npos) {
-      link_.app.LogMessage("Kenwood data Overrun...");
-      // The radio lost part of the command: what it still says about it is let pass before
-      // the command goes out again.
-      if (link_.ReceiveWait() == WaitEnd::Interrupted) return true;
-      continue;
-    }
-    if (answer.find('?') != std::string::npos) {
-      link_.app.LogMessage("Kenwood rejected cmd:" + text);
-      return true;
+    switch (Verified(text)) {
+      case SetResult::PortFailed: return false;
+      case SetResult::Accepted:
+      case SetResult::Interrupted: return true;
+      case SetResult::Rejected:
+        link_.app.LogMessage("Kenwood rejected cmd:" + text);
+        return true;
+      case SetResult::Overrun:
+        // The radio lost part of the command: it goes out again.
+        link_.app.LogMessage("Kenwood data Overrun...");
+        break;
+      case SetResult::Unexpected: break;  // an answer a setting does not draw: sent again
     }
   }
   return true;
@@ -124,7 +143,12 @@ bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
     return true;
   }
   if (query == Query::Signal && text.starts_with("SM")) {
-    const std::int64_t level = std::llabs(LeadingDigits(Chars(text, 3, 5)));
+    // The reading is four digits, 0000..0030 with S9 at 0015; a radio that names its receiver puts
+    // one more digit in front of them.
+    std::string_view digits = text.substr(2);
+    digits = digits.substr(0, std::min(digits.find_first_not_of("0123456789"), digits.size()));
+    if (digits.size() == 5) digits.remove_prefix(1);
+    const std::int64_t level = LeadingDigits(digits);
     std::int64_t half = level / 2;
     if (level % 2 != 0 && half % 2 != 0) ++half;  // one half goes to the even neighbour
     app.SignalLevel = static_cast<std::uint8_t>(std::min<std::int64_t>(half, 11));

@@ -1,7 +1,7 @@
 #pragma once
 // Radios of the KENWOOD protocol: plain ASCII commands ended by a semicolon, answers in the same
-// form. Setting commands count as accepted when the radio stays silent; queries are decoded from
-// the answers the reply collector cuts at each ";".
+// form. Setting commands are confirmed by the answer to a query sent behind them; queries are
+// decoded from the answers the reply collector cuts at each ";".
 
 #include <array>
 #include <string>
@@ -17,6 +17,11 @@ inline constexpr std::array<const char*, 10> KenwoodModeCodes = {"", "4", "4", "
 inline constexpr std::array<std::uint8_t, 10> KenwoodModeFromCode = {0, 5, 6, 8, 1, 4, 9, 8, 0, 9};
 
 inline constexpr int kKenwoodTries = 3;
+// A setting draws no answer unless the radio refuses it. This query, sent right behind it, draws
+// one the radio always gives, in order: the setting is done once it comes back, and a refusal
+// ("?;") comes in front of it, so a setting costs its bytes instead of a time-out of silence. A
+// radio that does not answer it costs the time-out, as a setting alone did.
+inline constexpr const char* kKenwoodVerify = "ID;";
 
 class KenwoodDriver : public RadioDriver {
  public:
@@ -44,7 +49,11 @@ class KenwoodDriver : public RadioDriver {
   bool KenwoodQuery(Query query);
 
  private:
-  // Sends a command that needs no check, waits once and drops the answer.
+  enum class SetResult { Accepted, Rejected, Overrun, Unexpected, Interrupted, PortFailed };
+  // Sends a setting with the verifying query behind it and reads what the radio says up to the
+  // verifying answer (or a time-out of silence).
+  SetResult Verified(const std::string& text);
+  // A setting whose refusal is of no interest.
   void SendAndDrop(const std::string& text);
   // True when the answer was decoded.
   bool DecodeAnswer(Query query, const std::string& part);

@@ -69,6 +69,9 @@ WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what) {
     host.YieldUntil(deadline);
   }
   app.Radio_Timer.Stop();
+  // The user or a client is waiting for a request: the command on the wire has had its time,
+  // and is not sent again before the request is carried out.
+  if (end == WaitEnd::TimedOut && what == WaitFor::Reply && app.RequestWaiting()) end = WaitEnd::Interrupted;
   return end;
 }
 

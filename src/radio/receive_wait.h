@@ -19,7 +19,9 @@ enum class WaitFor { Reply, Nothing };
 enum class WaitEnd {
   Data,         // a byte is waiting at the port
   TimedOut,     // the time-out passed in silence
-  Interrupted,  // a mode button or the user cut it short: the exchange gives up without a word
+  // A mode button or the user cut it short, or the time-out passed while a request waits: the
+  // exchange gives up without a word.
+  Interrupted,
 };
 
 // A profile without a time-out still waits for each answer, long enough for a slow radio to start

@@ -104,7 +104,9 @@ TEST_F(ProgramTest, RequestPostedWhileARequestTalksToTheRadioIsCarriedOutNext) {
     app.RunRequestStep();
     EXPECT_EQ(app.Request, RequestCode::Manual) << c.name;
     EXPECT_EQ(app.RequestsDone, app.RequestsPosted) << c.name;
-    if (c.second == RequestCode::Tune) EXPECT_EQ(radio.tuned, (std::vector<std::int32_t>{14610000, 14620000}));
+    if (c.second == RequestCode::Tune) {
+      EXPECT_EQ(radio.tuned, (std::vector<std::int32_t>{14610000, 14620000}));
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/app.h"
+#include "core/configuration.h"
 #include "platform/test_host.h"
 
 namespace sv {
@@ -147,6 +148,33 @@ TEST_F(ConfigurationTest, NetworkPortSettingIsKeptAndAbsentInOldFiles) {
   app.RigctldListen.clear();
   app.ReadConfiguration();
   EXPECT_EQ(app.RigctldListen, "0.0.0.0:4532");
+}
+
+TEST_F(ConfigurationTest, NetworkPortIdleLimitIsReadAndLeftAsWritten) {
+  struct Case {
+    const char* file;
+    long long seconds;
+  };
+  const Case cases[] = {
+      {"[GLOBALS]\nRSMTIME=5\n", 60},  // older files: the default
+      {"[GLOBALS]\nRIGCTLD_IDLE=300\n", 300},
+      {"[GLOBALS]\nrigctld_idle = 0\n", 0},
+      {"[GLOBALS]\nRIGCTLD_IDLE=86400\n", 86400},
+      {"[GLOBALS]\nRIGCTLD_IDLE=86401\n", 60},
+      {"[GLOBALS]\nRIGCTLD_IDLE=-1\n", 60},
+      {"[GLOBALS]\nRIGCTLD_IDLE=x\n", 0},  // no number reads as 0, as for every key
+      {"[Radio0]\nRIGCTLD_IDLE=5\n", 60},
+  };
+  for (const Case& c : cases) {
+    WriteIni(c.file);
+    EXPECT_EQ(ReadRigctldIdle(app.IniPath).count(), c.seconds) << c.file;
+  }
+  // Set by hand only: the exit's write keeps the line as it stands.
+  WriteIni("[GLOBALS]\nRIGCTLD_IDLE=300\n");
+  app.ReadConfiguration();
+  app.WriteConfiguration();
+  EXPECT_NE(ReadIni().find("[GLOBALS]\nRIGCTLD_IDLE=300\nUSESTD="), std::string::npos) << ReadIni();
+  EXPECT_EQ(ReadRigctldIdle(app.IniPath).count(), 300);
 }
 
 TEST_F(ConfigurationTest, CorrectionsAndNumbersAsText) {

@@ -1,15 +1,21 @@
 // The persistent hit log: one CSV line per hit when its signal is let go or at exit, a header on a
-// new file, nothing while "Logging" is off, and a log that cannot be written reported once.
+// new file, nothing while "Logging" is off, and a log that cannot be written (or is no regular
+// file) reported once.
 
 #include "engine/hit_log.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -136,6 +142,36 @@ TEST_F(HitLogTest, UnwritableLogIsReportedOnceAndListeningGoesOn) {
   radio.signal = OneShot(5);
   engine.HandleSignal();
   EXPECT_EQ(LoggedLinesContaining("Hit log not written"), 2);
+}
+
+TEST_F(HitLogTest, LogThatIsNoRegularFileIsReportedOnceAndListeningGoesOn) {
+  // A FIFO with a reader takes every line down the pipe; one without a reader would hold the
+  // first hit in open() for ever. Neither is a log.
+  const fs::path fifo = root_ / "hits.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::vector<fs::path> files = {fifo};
+  if (fs::exists("/dev/null")) files.emplace_back("/dev/null");
+  const fs::path regular = engine.hitLog.path;
+  for (const fs::path& file : files) {
+    engine.hitLog.path = file;
+    for (int hit = 0; hit < 3; ++hit) {
+      radio.signal = OneShot(5);
+      engine.HandleSignal();
+    }
+    EXPECT_EQ(LoggedLinesContaining("Hit log not written: " + file.string() + " (not a regular file)"), 1) << file;
+    // A line written to a regular file ends the outage before the next case.
+    engine.hitLog.path = regular;
+    radio.signal = OneShot(5);
+    engine.HandleSignal();
+  }
+  EXPECT_EQ(app.Channels[0].Count, 4 * static_cast<int>(files.size()));
+  const std::string text = LogText();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + static_cast<int>(files.size())) << text;
+  char buf[16];
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 0) << "nothing went down the pipe";
+  ::close(reader);
 }
 
 TEST_F(HitLogTest, PriorityHitInsideAHoldIsWrittenFirst) {

@@ -58,7 +58,9 @@ TEST_F(ExampleFilesTest, ReadCleanlyAndTheirChannelsAreNamed) {
     FillServices(ctx);
     EXPECT_EQ(Ch(1).Service, c.firstService);
     for (const MemoryChannel& ch : app.Channels) {
-      if (ch.Valid == kTrue) EXPECT_FALSE(ch.Service.empty()) << ch.Freq << " has no name in the database";
+      if (ch.Valid == kTrue) {
+        EXPECT_FALSE(ch.Service.empty()) << ch.Freq << " has no name in the database";
+      }
     }
   }
 }

@@ -1,5 +1,9 @@
 // Whole files: record numbers and messages, the end of a file, CHAIN and the request at the end.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "dbf_writer.h"
 #include "files/frequency_files.h"
 #include "files/frequency_reader.h"
@@ -31,6 +35,67 @@ TEST_F(FilesTest, RecordMessagesCountEveryLineAndStopAtABlankLine) {
   EXPECT_EQ(app.FileDepth, 0);
   EXPECT_TRUE(host.Boxes().empty());
   EXPECT_FALSE(host.WaitCursor());
+}
+
+// A file of faulty lines would push everything else out of the message log: each file says
+// which records are faulty up to the hundredth, then how many more there were.
+TEST_F(FilesTest, RecordMessagesStopAtAHundredAFileAndTheRestAreCounted) {
+  const std::string faulty = "5 146.52 FM 0 0\r\n";        // in error
+  const std::string outOfRange = "@ 100 1 2 SCAN x\r\n";   // range error
+  auto lines = [](const std::string& line, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += line;
+    return text;
+  };
+  std::vector<std::string> logged;
+  RunProbe probe(app);
+  probe.onLogLine = [&logged](const std::string& line) { logged.push_back(line.substr(line.find(" :") + 2)); };
+  auto count = [&logged](const std::string& start) {
+    return std::count_if(logged.begin(), logged.end(), [&start](const std::string& l) { return l.starts_with(start); });
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    int recordLines;      // "Record N ..." lines logged
+    const char* summary;  // the line after them, nullptr for none
+  };
+  const Case cases[] = {
+      {"a hundred", lines(faulty, 100), 100, nullptr},
+      {"one more", lines(faulty, 101), 100, "... 1 more error in "},
+      {"both kinds", lines(faulty, 60) + lines(outOfRange, 60) + "* note\r\n" + lines(faulty, 30), 100,
+       "... 50 more errors in "},
+      {"ended by a blank line", lines(outOfRange, 103) + "\r\n" + lines(faulty, 10), 100, "... 3 more errors in "},
+  };
+  for (const Case& c : cases) {
+    logged.clear();
+    const std::string path = Write("a.frq", c.text).string();
+    ReadFrequencyFile(ctx, path);
+    EXPECT_EQ(count("Record "), c.recordLines) << c.name;
+    EXPECT_EQ(count("... "), c.summary ? 1 : 0) << c.name;
+    if (c.summary) {
+      EXPECT_EQ(logged.back(), c.summary + path) << c.name;
+      EXPECT_TRUE(logged[logged.size() - 2].starts_with("Record 100 ")) << c.name;
+    }
+  }
+  // The records are counted in each file, a chained one too, and the summary of a file comes at
+  // its end.
+  logged.clear();
+  const std::string other = Write("other.frq", lines(faulty, 120)).string();
+  const std::string main = Write("main.frq", lines(faulty, 60) + "CHAIN " + other + "\r\n" + lines(faulty, 60)).string();
+  ReadFrequencyFile(ctx, main);
+  // Each file is named as its "Processed" line names it: the chained one as CHAIN gave it.
+  std::vector<std::string> named;
+  for (const std::string& line : logged)
+    if (line.starts_with("Processed Frequency File ")) named.push_back(line.substr(25));
+  ASSERT_EQ(named.size(), 2u);
+  EXPECT_EQ(named[0], main);
+  EXPECT_EQ(count("Record "), 200);
+  EXPECT_EQ(count("... 20 more errors in " + named[1]), 1);
+  EXPECT_EQ(logged.back(), "... 20 more errors in " + main);
+  const auto chainedSummary = std::find(logged.begin(), logged.end(), "... 20 more errors in " + named[1]);
+  ASSERT_NE(chainedSummary, logged.end());
+  ASSERT_NE(chainedSummary + 1, logged.end());
+  EXPECT_EQ(chainedSummary[1], "Record 62 in Error!") << "the outer file's records go on after the chained file's";
 }
 
 TEST_F(FilesTest, MissingFileShowsOpenErrorAndSwitchesNothing) {

@@ -1,6 +1,6 @@
 // The headless program's rigctld port, with Hamlib's own rigctl as the client, tuning the radio
 // simulator; and the port's rules against raw clients (refusals, overlong lines, the client
-// limit, a flood).
+// limit, a flood, a client that half-closes, the idle limit of the configuration).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -44,6 +44,8 @@ class Client {
   }
   ~Client() { ::close(fd_); }
   void Shutdown() { ::shutdown(fd_, SHUT_RDWR); }
+  // Done sending, still reading: what `printf ... | nc -N` does.
+  void ShutdownWrite() { ::shutdown(fd_, SHUT_WR); }
   bool Connected() const { return connected_; }
   bool Send(const std::string& text) {
     std::size_t at = 0;
@@ -95,7 +97,8 @@ class RigctldPort : public ::testing::Test {
     fs::create_symlink(sim_->Link(), dir_ / "com1");
     std::ofstream(dir_ / "SORVANTA.INI") << "[Radio0]\nNAME=Simulator\nBAUD=4\nBITS=8\nSTOP=1\nPORT=1\nFLOW=0\n"
                                             "PROTOCOL=1\nADDR=8\nDETECT=0\nMAXCHAN=99\nMINCHAN=0\nTIMEOUT=100\n"
-                                            "MAXFREQ=99900000\nMINFREQ=50000\n[GLOBALS]\nRADIOSEL=0\n";
+                                            "MAXFREQ=99900000\nMINFREQ=50000\n[GLOBALS]\nRADIOSEL=0\n"
+                                         << globals_;
     port_ = FreePort();
     program_ = std::make_unique<ChildProcess>(
         SV_SORVANTA_BIN,
@@ -155,6 +158,7 @@ class RigctldPort : public ::testing::Test {
     return n;
   }
 
+  std::string globals_;  // more lines of [GLOBALS]
   fs::path dir_ = fs::temp_directory_path() / ("sv_rigctld_" + std::to_string(::getpid()));
   std::unique_ptr<RadioSim> sim_;
   std::unique_ptr<ChildProcess> program_;
@@ -192,7 +196,8 @@ TEST_F(RigctldPort, RawClientsMeetTheRules) {
   a.Send("\\get_dcd\n");
   EXPECT_EQ(a.ReadLines(1), "0\n");
 
-  // Eight clients at most: a ninth is closed at once; idle ones stay served.
+  // Eight clients at most: a ninth takes the place of the one silent for longest, here `a`;
+  // the others stay served.
   std::vector<std::unique_ptr<Client>> more;
   for (int n = 0; n < 7; ++n) more.push_back(std::make_unique<Client>(port_));
   for (auto& c : more) {
@@ -200,10 +205,29 @@ TEST_F(RigctldPort, RawClientsMeetTheRules) {
     EXPECT_EQ(c->ReadLines(1), "VFOA\n");
   }
   Client ninth(port_);
-  EXPECT_TRUE(ninth.ClosedByPeer());
+  ninth.Send("v\n");
+  EXPECT_EQ(ninth.ReadLines(1), "VFOA\n") << "the newcomer is served";
+  EXPECT_TRUE(a.ClosedByPeer()) << "in place of the client silent for longest";
+  for (auto& c : more) {
+    c->Send("v\n");
+    EXPECT_EQ(c->ReadLines(1), "VFOA\n");
+  }
   more.pop_back();
-  // Once the server has noticed the one that left, a newcomer is served again.
   EXPECT_TRUE(ServedWithin(20s)) << "a freed place is given to the next client";
+}
+
+TEST_F(RigctldPort, HalfClosedClientGetsEveryAnswer) {
+  ASSERT_TRUE(RigctlAnswers("f", "145000000\n")) << "the first poll of the radio";
+  // Far more than the port reads at a time, then the end of the client's input.
+  Client c(port_);
+  std::string reads;
+  for (int n = 0; n < 20000; ++n) reads += "f\n";
+  ASSERT_TRUE(c.Send(reads));
+  c.ShutdownWrite();
+  const std::string answers = c.ReadLines(20000, 30s);
+  EXPECT_EQ(std::count(answers.begin(), answers.end(), '\n'), 20000);
+  EXPECT_EQ(answers.find_first_not_of("145000000\n"), std::string::npos);
+  EXPECT_TRUE(c.ClosedByPeer()) << "closed once everything is answered";
 }
 
 TEST_F(RigctldPort, AFloodingClientLeavesOthersServed) {
@@ -228,6 +252,24 @@ TEST_F(RigctldPort, AFloodingClientLeavesOthersServed) {
   EXPECT_TRUE(sent) << answered << " bytes of answers";
   flood.Shutdown();
   sender.join();
+}
+
+// A port whose configuration closes clients silent for a second.
+class RigctldIdlePort : public RigctldPort {
+ protected:
+  RigctldIdlePort() { globals_ = "RIGCTLD_IDLE=1\n"; }
+};
+
+TEST_F(RigctldIdlePort, SilentClientIsClosedAfterTheConfiguredTime) {
+  Client silent(port_);
+  silent.Send("v\n");
+  EXPECT_EQ(silent.ReadLines(1), "VFOA\n");
+  const auto heard = std::chrono::steady_clock::now();
+  EXPECT_TRUE(silent.ClosedByPeer(10s));
+  EXPECT_GE(std::chrono::steady_clock::now() - heard, 900ms) << "not before its second is up";
+  Client next(port_);
+  next.Send("v\n");
+  EXPECT_EQ(next.ReadLines(1), "VFOA\n");
 }
 
 TEST(RigctldOption, APortInUseIsReportedAndTheProgramRunsOn) {

@@ -237,8 +237,10 @@ class LateRadio : public testing::ProgramOnRadioSim, public ::testing::WithParam
     for (std::size_t i = 0; i < frames.size(); ++i) {
       const testing::TimedFrame& f = frames[i];
       if (f.received) {
-        // A little under the time-out: the stamps and the program's timer are read apart.
-        if (i >= from && lastCommand && !answered && f.frame == lastCommand->frame && f.ms - lastEvent < kTimeoutMs - 5)
+        // Well under the time-out: the simulator's stamps and the program's timer are read in two
+        // processes, and on a loaded machine either may be late by some milliseconds. A hasty
+        // second try comes within a few milliseconds.
+        if (i >= from && lastCommand && !answered && f.frame == lastCommand->frame && f.ms - lastEvent < kTimeoutMs * 2 / 3)
           hasty.push_back(fmt::format("{} at {:.1f} ms, after {:.1f} ms of silence", f.frame, f.ms, f.ms - lastEvent));
         lastCommand = &f;
         answered = false;

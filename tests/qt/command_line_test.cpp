@@ -98,5 +98,40 @@ TEST(ParseCommandLine, CsvImportsInOrderAndOneExport) {
   EXPECT_NE(UsageText().find("--export-csv FILE.csv"), std::string::npos);
 }
 
+// An empty file name, in either spelling of the option, is refused before anything runs: an
+// empty --save would fail only at exit, and an empty --config would quietly mean the default.
+TEST(ParseCommandLine, FileOptionsNeedAName) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* config;  // nullptr: not set
+    const char* save;
+    const char* error;  // the refusal, nullptr when accepted
+  };
+  const Case cases[] = {
+      {{"--config", "a.ini", "--save", "b.frq"}, "a.ini", "b.frq", nullptr},
+      {{"--config=a.ini", "--save=b.frq"}, "a.ini", "b.frq", nullptr},
+      {{"--config"}, nullptr, nullptr, "--config needs a file name"},
+      {{"--config", ""}, nullptr, nullptr, "--config needs a file name"},
+      {{"--config="}, nullptr, nullptr, "--config needs a file name"},
+      {{"--save"}, nullptr, nullptr, "--save needs a file name"},
+      {{"--save", ""}, nullptr, nullptr, "--save needs a file name"},
+      {{"--save="}, nullptr, nullptr, "--save needs a file name"},
+      {{"--headless", "--save=", "a.frq"}, nullptr, nullptr, "--save needs a file name"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.config.has_value(), c.config != nullptr) << shown;
+    if (c.config != nullptr && line.config) {
+      EXPECT_EQ(*line.config, c.config) << shown;
+    }
+    EXPECT_EQ(line.save.has_value(), c.save != nullptr) << shown;
+    if (c.save != nullptr && line.save) {
+      EXPECT_EQ(*line.save, c.save) << shown;
+    }
+    EXPECT_EQ(line.error, c.error != nullptr ? c.error : "") << shown;
+  }
+}
+
 }  // namespace
 }  // namespace sv

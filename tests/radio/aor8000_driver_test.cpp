@@ -125,9 +125,11 @@ TEST_F(Aor8000DriverTest, ChannelReads) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(Aor8000DriverTest, LevelIsAThirdOfTheHexValue) {
-  const std::pair<const char*, int> cases[] = {{"LM00 \r\n", 1}, {"LM1E \r\n", 11}, {"LM7F \r\n", 13},
-                                               {"LM80 \r\n", 0}, {"LMFF \r\n", 0}};
+// 12.75 a 6 dB S unit, S1 at 1A and S9 at 7F; the top bit is the closed squelch.
+TEST_F(Aor8000DriverTest, LevelFollowsTheMetersScale) {
+  const std::pair<const char*, int> cases[] = {{"LM00 \r\n", 1}, {"LM1A \r\n", 1}, {"LM26 \r\n", 2},
+                                               {"LM33 \r\n", 3}, {"LM4D \r\n", 5}, {"LM66 \r\n", 7},
+                                               {"LM7F \r\n", 9}, {"LM80 \r\n", 0}, {"LMFF \r\n", 0}};
   for (const auto& [answer, level] : cases) {
     port.When("LM \r\n", answer, milliseconds{2}, 1);
     app.SignalLevel = 5;

@@ -62,7 +62,9 @@ TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
     const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(n)];
     EXPECT_EQ(ch.Freq, Filled(n) ? FreqOf(n) : 0) << n;
     EXPECT_EQ(ch.Valid, ToFlag(Filled(n))) << n;
-    if (Filled(n)) EXPECT_EQ(ch.Mode, ModeOf(n)) << n;
+    if (Filled(n)) {
+      EXPECT_EQ(ch.Mode, ModeOf(n)) << n;
+    }
   }
   EXPECT_TRUE(app.Channels[97].Service.empty());
   EXPECT_EQ(app.Channels[105].Freq, 12345) << "MaxChan itself is not transferred";
@@ -144,7 +146,9 @@ TEST_P(BulkTest, SetAllWritesEachChannelIntoItsOwnPlace) {
   for (int n = 95; n < 105; ++n) {
     const SimChannel& m = sim->memory[static_cast<std::size_t>(n)];
     EXPECT_EQ(m.hertz, Filled(n) ? FreqOf(n) * 10LL : 0) << n;
-    if (Filled(n)) EXPECT_EQ(m.modeCode, CodeOf(n)) << n;
+    if (Filled(n)) {
+      EXPECT_EQ(m.modeCode, CodeOf(n)) << n;
+    }
   }
   EXPECT_EQ(sim->memory[105].hertz, 0);
   EXPECT_EQ(app.CurChannel, 105);

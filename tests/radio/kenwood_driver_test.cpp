@@ -31,16 +31,16 @@ struct KenwoodCase {
 
 TEST_F(KenwoodDriverTest, OperationsSendTheirTexts) {
   const std::pair<KenwoodCase, std::function<void(RadioDispatch&)>> cases[] = {
-      {{"tune A", 14567890, 1, kFalse, kFalse, 0, {"FN0;FR0;", "RA0;", "FA00145678900;MD4;"}},
+      {{"tune A", 14567890, 1, kFalse, kFalse, 0, {"FN0;FR0;", "ID;", "RA0;", "ID;", "FA00145678900;MD4;", "ID;"}},
        [](RadioDispatch& r) { r.TuneRadio(); }},
-      {{"tune B with attenuator", 14567890, 6, kTrue, kTrue, 0, {"FN1;FR1;", "RA1;", "FB00145678900;MD2;"}},
+      {{"tune B with attenuator", 14567890, 6, kTrue, kTrue, 0, {"FN1;FR1;", "ID;", "RA1;", "ID;", "FB00145678900;MD2;", "ID;"}},
        [](RadioDispatch& r) { r.TuneRadio(); }},
-      {{"select B", 0, 0, kFalse, kTrue, 0, {"FN1;FR1;"}}, [](RadioDispatch& r) { r.SelectRadioVfo(); }},
-      {{"store", 14567890, 1, kFalse, kFalse, 12, {"MW001200145678900400010;"}},
+      {{"select B", 0, 0, kFalse, kTrue, 0, {"FN1;FR1;", "ID;"}}, [](RadioDispatch& r) { r.SelectRadioVfo(); }},
+      {{"store", 14567890, 1, kFalse, kFalse, 12, {"MW001200145678900400010;", "ID;"}},
        [](RadioDispatch& r) { r.StoreRadioChannel(); }},
-      {{"store without mode", 14567890, 0, kFalse, kFalse, 12, {"MW00120014567890000010;"}},
+      {{"store without mode", 14567890, 0, kFalse, kFalse, 12, {"MW00120014567890000010;", "ID;"}},
        [](RadioDispatch& r) { r.StoreRadioChannel(); }},
-      {{"recall", 0, 0, kFalse, kFalse, 7, {"FN2;;FR2;", "MC007;"}}, [](RadioDispatch& r) { r.RecallRadioChannel(); }},
+      {{"recall", 0, 0, kFalse, kFalse, 7, {"FN2;;FR2;", "ID;", "MC007;", "ID;"}}, [](RadioDispatch& r) { r.RecallRadioChannel(); }},
       {{"state", 0, 0, kFalse, kFalse, 0, {"IF;", "IF;", "IF;"}}, [](RadioDispatch& r) { r.ReadRadioState(); }},
       {{"channel", 0, 0, kFalse, kFalse, 999, {"MR0999;", "MR0999;", "MR0999;"}},
        [](RadioDispatch& r) { r.ReadRadioChannel(); }},
@@ -73,10 +73,13 @@ TEST_F(KenwoodDriverTest, QueriesDecodeTheirAnswers) {
   EXPECT_TRUE(log.empty());
 }
 
+// The four-digit reading (S9 = 0015 on the TS-2000) halved, an exact half to the even neighbour; a
+// fifth digit in front names the receiver.
 TEST_F(KenwoodDriverTest, SignalMeterIsHalvedToTheEvenNeighbour) {
   app.Radios[0].SignalDetect = SignalDetection::Software;
-  const std::pair<const char*, int> cases[] = {{"SM0015;", 0}, {"SM0030;", 2}, {"SM0050;", 2}, {"SM0070;", 4},
-                                               {"SM0300;", 11}, {"SMxyz;", 0}};
+  const std::pair<const char*, int> cases[] = {{"SM0015;", 8},  {"SM0003;", 2},  {"SM0005;", 2}, {"SM0007;", 4},
+                                               {"SM0012;", 6},  {"SM0020;", 10}, {"SM0030;", 11}, {"SM00015;", 8},
+                                               {"SM10009;", 4}, {"SM0000;", 0},  {"SMxyz;", 0}};
   for (const auto& [answer, level] : cases) {
     port.When("SM;", answer, milliseconds{2}, 1);
     app.SignalLevel = 7;
@@ -115,13 +118,14 @@ TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
   // Any answer without "?" sends the command again, three times in all.
   port.When("MW000300146520000400010;", "MW;", milliseconds{2});
   radio.StoreRadioChannel();
-  EXPECT_EQ(port.Writes().size(), 3u);
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"MW000300146520000400010;", "ID;", "MW000300146520000400010;",
+                                                     "ID;", "MW000300146520000400010;", "ID;"}));
   EXPECT_TRUE(log.empty());
 
   port.ClearWrites();
   port.When("MC003;", "?;", milliseconds{2});
   radio.RecallRadioChannel();
-  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"FN2;;FR2;", "MC003;"}));
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"FN2;;FR2;", "ID;", "MC003;", "ID;"}));
   EXPECT_EQ(log, std::vector<std::string>{"Kenwood rejected cmd:MC003;"});
 
   log.clear();
@@ -129,9 +133,31 @@ TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
   app.CurChannel = 4;
   port.When("MC004;", "E;", milliseconds{2}, 1);
   radio.RecallRadioChannel();
-  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"FN2;;FR2;", "MC004;", "MC004;"}));
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"FN2;;FR2;", "ID;", "MC004;", "ID;", "MC004;", "ID;"}));
   EXPECT_EQ(log, std::vector<std::string>{"Kenwood data Overrun..."});
   EXPECT_EQ(radio.Link().RadioSilent, kFalse);  // settings leave the outage flag alone
+}
+
+TEST_F(KenwoodDriverTest, SettingIsDoneWhenTheVerifyingAnswerComesBack) {
+  // The radio answers the query behind a setting at once: the setting costs its bytes, not a
+  // time-out of silence; a refusal comes in front of that answer.
+  KenwoodRadio r(port);
+  app.CurFreq = 14652000;
+  app.CurMode = 1;
+  const milliseconds t0 = host.Elapsed();
+  radio.TuneRadio();
+  EXPECT_LT(host.Elapsed() - t0, milliseconds{3 * 50}) << "three settings, no time-out";
+  EXPECT_EQ(r.vfoHertz, 146520000);
+  EXPECT_TRUE(log.empty());
+  port.ClearWrites();
+  r.silent = true;
+  port.When("MC009;", "?;ID019;", milliseconds{2});
+  port.When("FN2;;FR2;", "ID019;", milliseconds{2});
+  app.CurChannel = 9;
+  const milliseconds t1 = host.Elapsed();
+  radio.RecallRadioChannel();
+  EXPECT_LT(host.Elapsed() - t1, milliseconds{50});
+  EXPECT_EQ(log, std::vector<std::string>{"Kenwood rejected cmd:MC009;"});
 }
 
 TEST_F(KenwoodDriverTest, OverrunAnswerIsLoggedAndTheQueryGoesOn) {

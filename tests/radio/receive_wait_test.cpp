@@ -65,14 +65,23 @@ TEST_F(ReceiveWaitTest, UntimedReplyWaitIsLongEnoughForTheLineSpeed) {
   EXPECT_EQ(host.Elapsed() - t0, milliseconds{30});
 }
 
-TEST_F(ReceiveWaitTest, ReplyWaitIsNotCutShortByUserInputOrRequests) {
-  // A click, a key or a posted tune leaves the command on the wire its whole time-out: only a
-  // mode change ends the exchange.
+TEST_F(ReceiveWaitTest, PostedRequestLetsTheCommandOnTheWireHaveItsTimeButNoSecondTry) {
+  // A posted tune leaves the command on the wire its whole time-out; then the exchange gives up
+  // quietly, so the tune is carried out after one time-out rather than after every retry.
   app.Radios[0].Timeout = 80;
   host.After(milliseconds{10}, [this] { app.PostRequest(RequestCode::Tune); });
-  const milliseconds t0 = host.Elapsed();
-  EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::TimedOut);
+  milliseconds t0 = host.Elapsed();
+  EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::Interrupted);
   EXPECT_EQ(host.Elapsed() - t0, milliseconds{80});
+  // Its answer, when it comes in time, is still taken.
+  port.Deliver(Bytes("FE"), milliseconds{30});
+  t0 = host.Elapsed();
+  EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::Data);
+  EXPECT_EQ(host.Elapsed() - t0, milliseconds{30});
+  // With nothing waiting, a silent radio is a time-out.
+  port.Input();
+  app.StepRequests = app.RequestsPosted;
+  EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::TimedOut);
 }
 
 TEST_F(ReceiveWaitTest, ModeChangeInterruptsAReplyWait) {

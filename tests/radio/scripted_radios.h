@@ -73,6 +73,8 @@ class KenwoodRadio : public TextRadio {
         Answer(fmt::format("MR0{}{:011d}{}0000;", c.substr(3), m.hertz, m.modeCode));
       } else if (c == "SM") {
         Answer(fmt::format("SM{:04d};", level));
+      } else if (c == "ID") {
+        Answer("ID019;");
       } else if (c.starts_with("MW0") && c.size() >= 18) {
         SimChannel& m = memory[std::stoul(c.substr(3, 3))];
         m.hertz = std::stoll(c.substr(6, 11));

@@ -89,7 +89,7 @@ TEST(RadiosimAor8000, RecallShowsTheChannel) {
   radio.state.MemoryAt(150) = Memory{16'255'000, Mode{2, 0}};
   radio.band.Add(Signal{16'255'000, 4, std::nullopt});
   EXPECT_EQ(radio.Send("MRb00\r\n"), "MXb00 MP0 RF0162550000 ST012500 AU0 MD2 AT0 TM \r\n");
-  EXPECT_EQ(radio.Send("LM\r\n"), "LM28 \r\n");  // the channel on show carries the signal
+  EXPECT_EQ(radio.Send("LM\r\n"), "LM40 \r\n");  // the channel on show carries the signal
   EXPECT_EQ(radio.Send("VA\r\n"), "VA0145000000 ST012500 AU0 MD1 AT0 \r\n");
   EXPECT_EQ(radio.Send("LM\r\n"), "LM80 \r\n");
 }
@@ -97,10 +97,34 @@ TEST(RadiosimAor8000, RecallShowsTheChannel) {
 TEST(RadiosimAor8000, LevelMeterFollowsTheBandPlan) {
   Radio radio;
   radio.band.Add(Signal{14'500'000, 9, Signal::Cycle{std::chrono::milliseconds(100), std::chrono::milliseconds(100)}});
-  EXPECT_EQ(radio.Send("LM \r\n", Ms(10)), "LM5A \r\n");
+  EXPECT_EQ(radio.Send("LM \r\n", Ms(10)), "LM7F \r\n");
   EXPECT_EQ(radio.Send("LM \r\n", Ms(110)), "LM80 \r\n");
-  const std::pair<std::optional<int>, int> table[] = {{std::nullopt, 0x80}, {0, 0}, {1, 10}, {12, 120}};
-  for (const auto& [level, reading] : table) EXPECT_EQ(Aor8000MeterReading(level), reading);
+}
+
+// Hamlib's AR8000 calibration: -60 dB at 00 to +60 dB at FF, so 12.75 a 6 dB S unit and S9 at the
+// top of the seven bits beside the squelch bit; stronger signals read S9 too.
+TEST(RadiosimAor8000, MeterScaleEndsAtS9) {
+  const std::pair<std::optional<int>, int> table[] = {
+      {std::nullopt, 0x80}, {0, 13},  {1, 26},  {2, 38},  {3, 51},   {4, 64},   {5, 77},
+      {6, 89},              {7, 102}, {8, 115}, {9, 127}, {10, 127}, {12, 127},
+  };
+  for (const auto& [level, reading] : table) EXPECT_EQ(Aor8000MeterReading(level), reading) << level.value_or(-1);
+}
+
+// RX starts with the command that puts the radio in the mode it is in, as Hamlib's AR8000 backend
+// reads the frequency and the VFO from it.
+TEST(RadiosimAor8000, ReceiveReportNamesWhatIsInUse) {
+  Radio radio;
+  radio.state.MemoryAt(5) = Memory{16'255'000, Mode{2, 0}};
+  RunTextSteps(radio, {
+                          {"RX\r", "VF VA0145000000 ST012500 AU0 MD1 AT0 \r\n"},
+                          {"VB0433125000\r", "\r\n"},
+                          {"RX\r", "VF VB0433125000 ST012500 AU0 MD2 AT0 \r\n"},
+                          {"MRA05\r", "MXA05 MP0 RF0162550000 ST012500 AU0 MD2 AT0 TM \r\n"},
+                          {"RX\r", "MR MXA05 MP0 RF0162550000 ST012500 AU0 MD2 AT0 TM \r\n"},
+                          {"RX1\r", "?\r\n"},
+                          {"EX\r", "\r\n"},  // the end of remote control
+                      });
 }
 
 TEST(RadiosimAor8000, LinesInPiecesAndOverlongRubbish) {

@@ -182,6 +182,34 @@ TEST(RadiosimCivProtocol, MemoryWriteRecallAndClear) {
   EXPECT_FALSE(radio.state.memories[99].has_value());
 }
 
+// 1A 00: the contents of a channel named by two BCD bytes, read and written whole, as the IC-R75
+// lays them out: select flag, frequency, mode, filter, attenuator (00 / 20), preamp, antenna and an
+// eight-character name; FF alone for an empty channel.
+TEST(RadiosimCivProtocol, MemoryContentsReadAndWrittenWhole) {
+  CivRadio radio(CivVariant::Icom, false);
+  radio.state.MemoryAt(1) = Memory{14'652'000, Mode{0x05, 0x01}, true};
+  const char* const name = "20 20 20 20 20 20 20 20";
+  RunSteps(radio, {
+                      {"FE FE 08 00 1A 00 00 01 FD",
+                       (std::string("FE FE 00 08 1A 00 00 01 00 00 00 52 46 01 05 01 20 00 00 ") + name + " FD").c_str()},
+                      {"FE FE 08 00 1A 00 00 02 FD", "FE FE 00 08 1A 00 00 02 FF FD"},
+                      {(std::string("FE FE 08 00 1A 00 01 23 00 00 50 12 33 04 02 01 00 00 00 ") + name + " FD").c_str(),
+                       "FE FE 00 08 FB FD"},
+                      {"FE FE 08 00 1A 00 00 01 FF FD", "FE FE 00 08 FB FD"},  // emptied
+                      {"FE FE 08 00 1A 00 00 01 FD", "FE FE 00 08 1A 00 00 01 FF FD"},
+                      {"FE FE 08 00 1A 00 10 00 FD", "FE FE 00 08 FA FD"},  // no channel 1000
+                      {"FE FE 08 00 1A 00 00 0A FD", "FE FE 00 08 FA FD"},  // not BCD
+                      {"FE FE 08 00 1A 00 00 03 00 FD", "FE FE 00 08 FA FD"},  // contents cut short
+                      {"FE FE 08 00 1A 01 FD", "FE FE 00 08 FA FD"},
+                  });
+  ASSERT_TRUE(radio.state.MemoryAt(123));
+  EXPECT_EQ(*radio.state.MemoryAt(123), (Memory{43'312'500, Mode{0x02, 0x01}, false}));
+  EXPECT_FALSE(radio.state.MemoryAt(1));
+
+  CivRadio opto(CivVariant::Opto, false);
+  EXPECT_EQ(opto.Send("FE FE 08 00 1A 00 00 01 FD"), "FE FE 00 08 FA FD");
+}
+
 TEST(RadiosimCivProtocol, ChannelNinetyNineIsOneByteAndHundredTwo) {
   CivRadio radio(CivVariant::Icom);
   radio.Send("FE FE 08 00 08 99 FD");

@@ -103,19 +103,52 @@ TEST(RadiosimKenwood, ChannelsMapOneToOne) {
 TEST(RadiosimKenwood, SignalMeterFollowsTheBandPlan) {
   Radio radio;
   radio.band.Add(Signal{14'500'000, 9, Signal::Cycle{std::chrono::milliseconds(100), std::chrono::milliseconds(100)}});
-  EXPECT_EQ(radio.Send("SM;", Ms(50)), "SM0023;");
-  EXPECT_EQ(radio.Send("SM0;", Ms(50)), "SM00023;");
+  EXPECT_EQ(radio.Send("SM;", Ms(50)), "SM0015;");
+  EXPECT_EQ(radio.Send("SM0;", Ms(50)), "SM00015;");
   EXPECT_EQ(radio.Send("SM;", Ms(150)), "SM0000;");  // off: squelch closed
   EXPECT_EQ(radio.Send("SM2;"), "?;");
   radio.Send("FA00146000000;");
   EXPECT_EQ(radio.Send("SM;", Ms(50)), "SM0000;");
 }
 
-TEST(RadiosimKenwood, MeterScale) {
+// The TS-2000's scale as Hamlib calibrates it: S1 3, S3 6, S5 9, S7 12, S9 15, S9+20 20, +40 25,
+// +60 30; the S units between fall half-way, rounded up.
+TEST(RadiosimKenwood, MeterScaleIsTheTs2000s) {
   const std::pair<std::optional<int>, int> table[] = {
-      {std::nullopt, 0}, {0, 0}, {1, 3}, {8, 20}, {9, 23}, {12, 30},
+      {std::nullopt, 0}, {0, 0}, {1, 3}, {2, 5},   {3, 6},   {4, 8},   {5, 9},
+      {6, 11},           {7, 12}, {8, 14}, {9, 15}, {10, 20}, {11, 25}, {12, 30},
   };
   for (const auto& [level, reading] : table) EXPECT_EQ(KenwoodMeterReading(level), reading) << level.value_or(-1);
+}
+
+// What Hamlib's TS-2000 backend asks before switching VFO or reading the squelch, and the TS-590S
+// and TS-870S backends before reading the mode.
+TEST(RadiosimKenwood, StatusQueriesOfClientsAtConnect) {
+  Radio radio;
+  radio.band.Add(Signal{14'652'000, 5, std::nullopt});
+  RunTextSteps(radio, {
+                          {"SA;", "SA0000000        ;"},  // satellite mode off, no memory name
+                          {"SA0000000;", ""},
+                          {"SA1000000;", "?;"},  // no satellite mode here
+                          {"BY;", "BY00;"},      // main receiver's squelch closed, no sub receiver
+                          {"FA00146520000;", ""},
+                          {"BY;", "BY10;"},
+                          {"BY0;", "?;"},
+                          {"PS;", "PS1;"},
+                          {"PS1;", ""},
+                          {"PS0;", "?;"},  // it stays on
+                          {"AI;", "AI0;"},
+                          {"AI0;", ""},
+                          {"AI2;", "?;"},  // no auto-information
+                          {"FW;", "FW0000;"},
+                          {"FW0500;", ""},
+                          {"FW;", "FW0500;"},
+                          {"FW50;", "?;"},
+                          {"DA;", "DA0;"},
+                          {"DA1;", ""},
+                          {"DA;", "DA1;"},
+                          {"DA2;", "?;"},
+                      });
 }
 
 TEST(RadiosimKenwood, UnknownAndMalformedCommandsGetAQuestionMark) {

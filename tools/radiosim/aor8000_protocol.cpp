@@ -91,7 +91,10 @@ std::optional<int> Aor8000ChannelNamed(std::string_view name) {
 
 int Aor8000MeterReading(std::optional<int> level) {
   if (!level) return kSquelchClosed;
-  return std::min(kLargestReading, *level * 10);
+  // The meter spans -60 to +60 dB over the byte's 256 steps, S9 (0 dB) at its middle, so the seven
+  // bits left beside the squelch bit end at S9: 12.75 steps an S unit (6 dB), halves rounded up.
+  const int units = std::clamp(*level, 0, 9) + 1;
+  return std::min(kLargestReading, (units * 51 + 2) / 4);
 }
 
 Aor8000Protocol::Aor8000Protocol(RadioState& state, const BandPlan& band)
@@ -122,6 +125,13 @@ std::string Aor8000Protocol::MemoryFields(int channel) const {
   const auto& memory = state_.MemoryAt(channel);
   if (!memory) return "---";
   return fmt::format("MX{} MP0 RF{} TM", *Aor8000ChannelName(channel), Fields(*memory));
+}
+
+std::string Aor8000Protocol::ReceiveReport() const {
+  // It starts with the command that puts the radio in the mode it is in: VF for the two VFOs (the
+  // one in use named by its field), MR for a memory channel on show.
+  if (state_.memoryMode) return "MR " + MemoryFields(state_.selectedChannel);
+  return "VF " + VfoFields(state_.selectedVfo);
 }
 
 Bytes Aor8000Protocol::Answer(const Bytes& frame, Elapsed now) {
@@ -177,6 +187,11 @@ Bytes Aor8000Protocol::Answer(const Bytes& frame, Elapsed now) {
     } else if (name == "MQ" && value.empty()) {
       state_.ClearMemory();
       writing.reset();
+    } else if (name == "EX" && value.empty()) {
+      // The end of remote control: the front panel takes over; the line stays open here.
+      writing.reset();
+    } else if (name == "RX" && value.empty()) {
+      reports.push_back(ReceiveReport());
     } else if (name == "LM" && value.empty()) {
       reports.push_back(fmt::format("LM{:02X}", Aor8000MeterReading(band_.LevelAt(state_.Tuned().freq, now))));
     } else if (value.empty() && (name == "RF" || name == "MD" || name == "AT" || name == "ST" || name == "AU")) {

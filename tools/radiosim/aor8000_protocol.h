@@ -26,12 +26,14 @@ class Aor8000Protocol final : public TextProtocol {
  private:
   std::string VfoFields(int vfo) const;
   std::string MemoryFields(int channel) const;
+  std::string ReceiveReport() const;
 };
 
 // "A05" for channel 5, "a00" for 50, "j49" for 999; nothing outside 0..999.
 std::optional<std::string> Aor8000ChannelName(int channel);
 std::optional<int> Aor8000ChannelNamed(std::string_view name);
-// The LM reading: the level (0..0x7F) with the top bit set while the squelch is closed.
+// The LM reading: the level (0..0x7F, S1 = 0x1A, S9 = 0x7F, nothing above) with the top bit set while
+// the squelch is closed.
 int Aor8000MeterReading(std::optional<int> level);
 
 }  // namespace sv::radiosim

@@ -258,6 +258,8 @@ Bytes CivProtocol::Carry(const Command& command, Elapsed now) {
       return Ok(command);
     case 0x15:
       return ReadSignal(command, now);
+    case 0x1A:
+      return MemoryContents(command);
     case 0x7F:  // start command of the OPTO protocol
       if (variant_ != CivVariant::Opto) return Ng(command);
       return Ok(command);
@@ -314,6 +316,59 @@ Bytes CivProtocol::SelectChannel(const Command& command) {
   } else {
     state_.selectedChannel = *channel;
   }
+  return Ok(command);
+}
+
+namespace {
+
+// 1A 00 <channel, two BCD bytes> and after it the contents: a select flag, the frequency (5 bytes),
+// mode and filter, attenuator (00 / 20 dB), preamp, antenna, an eight-character name; FF alone for an
+// empty channel.
+constexpr std::uint8_t kMemoryContents = 0x00;
+constexpr std::uint8_t kEmptyContents = 0xFF;
+constexpr std::uint8_t kAttenuatorDb = 0x20;
+constexpr std::size_t kChannelBytes = 2;
+constexpr std::size_t kContentsBytes = 1 + 5 + 2 + 3 + 8;
+
+}  // namespace
+
+Bytes CivProtocol::MemoryContents(const Command& command) {
+  const auto& data = command.data;
+  if (variant_ != CivVariant::Icom || data.size() < 1 + kChannelBytes || data[0] != kMemoryContents) {
+    return Ng(command);
+  }
+  const auto channel = civ::DecodeChannel(std::span(data).subspan(1, kChannelBytes));
+  if (!channel || !RadioState::ValidChannel(*channel)) return Ng(command);
+  const std::span<const std::uint8_t> contents = std::span(data).subspan(1 + kChannelBytes);
+  auto& memory = state_.MemoryAt(*channel);
+  if (contents.empty()) {  // a read
+    Bytes body{kMemoryContents, civ::ToBcd(*channel / 100), civ::ToBcd(*channel % 100)};
+    if (!memory) {
+      body.push_back(kEmptyContents);
+    } else {
+      body.push_back(0x00);
+      const Bytes freq = civ::EncodeFreq(memory->freq);
+      body.insert(body.end(), freq.begin(), freq.end());
+      body.insert(body.end(), {memory->mode.code, memory->mode.filter, memory->att ? kAttenuatorDb : std::uint8_t{0},
+                               0x00, 0x00});
+      body.insert(body.end(), 8, ' ');
+    }
+    return Reply(command, 0x1A, body);
+  }
+  if (contents.size() == 1 && contents[0] == kEmptyContents) {
+    memory.reset();
+    return Ok(command);
+  }
+  if (contents.size() != kContentsBytes) return Ng(command);
+  const auto freq = civ::DecodeFreq(contents.subspan(1, 5));
+  const std::uint8_t code = contents[6];
+  const std::uint8_t filter = contents[7];
+  if (!freq || !state_.InRange(*freq) || code > kLastModeCode || filter > kLastFilter) return Ng(command);
+  Memory written;
+  written.freq = *freq;
+  written.mode = Mode{code, filter};
+  written.att = contents[8] != 0;
+  memory = written;
   return Ok(command);
 }
 

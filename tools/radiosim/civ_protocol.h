@@ -87,6 +87,7 @@ class CivProtocol final : public Protocol {
   Bytes SelectChannel(const Command& command);
   Bytes Carry(const Command& command, Elapsed now);
   Bytes ReadSignal(const Command& command, Elapsed now) const;
+  Bytes MemoryContents(const Command& command);
 
   CivVariant variant_;
   std::uint8_t address_;

@@ -13,7 +13,14 @@ namespace {
 
 constexpr std::size_t kLongestCommand = 64;
 constexpr std::string_view kRejected = "?;";
+// The TS-2000's main-receiver meter: 0000..0030, S1 at 3 and S9 at 15 (a step and a half an S unit),
+// then 20, 25 and 30 for S9+20, +40 and +60 dB.
+constexpr int kMeterS1 = 3;
+constexpr int kMeterS9 = 15;
+constexpr int kMeterPerTwentyDb = 5;
 constexpr int kMeterTop = 30;
+// The name field of the SA answer: eight characters, blank when the radio has none.
+constexpr std::string_view kNoSatelliteName = "        ";
 
 // The MD codes: 1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK, 7 CW reverse, 9 FSK reverse.
 constexpr std::array<ModeName, 10> kModes{{
@@ -46,8 +53,11 @@ std::optional<int> ChannelField(std::string_view text) {
 }  // namespace
 
 int KenwoodMeterReading(std::optional<int> level) {
-  if (!level) return 0;
-  return std::min(kMeterTop, (*level * 5 + 1) / 2);
+  if (!level || *level <= 0) return 0;
+  // Band-plan levels above 9 are 20 dB steps over S9, as on the CI-V meter.
+  if (*level > 9) return std::min(kMeterTop, kMeterS9 + (*level - 9) * kMeterPerTwentyDb);
+  // Halves round up: S2 reads 5, S4 8.
+  return kMeterS1 + (3 * (*level - 1) + 1) / 2;
 }
 
 KenwoodProtocol::KenwoodProtocol(RadioState& state, const BandPlan& band)
@@ -137,6 +147,43 @@ std::string KenwoodProtocol::Carry(std::string_view command, Elapsed now) {
   }
   if (name == "MW") return WriteMemory(arg);
   if (name == "ID" && arg.empty()) return "ID019;";
+  return CarryStatus(name, arg, now);
+}
+
+std::string KenwoodProtocol::CarryStatus(std::string_view name, std::string_view arg, Elapsed now) {
+  // What clients ask at connect and before switching VFO or reading the mode. This radio has no
+  // satellite mode, never turns itself off and sends no auto-information, so the settings that
+  // would turn those on are refused.
+  if (name == "SA") {
+    if (arg.empty()) return fmt::format("SA0000000{};", kNoSatelliteName);
+    return arg.size() >= 7 && arg[0] == '0' && ParseDigits(arg.substr(0, 7)) ? "" : std::string(kRejected);
+  }
+  if (name == "BY") {
+    // Main receiver busy (squelch open), sub receiver: this radio has none.
+    if (!arg.empty()) return std::string(kRejected);
+    return fmt::format("BY{}0;", band_.LevelAt(state_.Tuned().freq, now) ? 1 : 0);
+  }
+  if (name == "PS") {
+    if (arg.empty()) return "PS1;";
+    return arg == "1" ? "" : std::string(kRejected);
+  }
+  if (name == "AI") {
+    if (arg.empty()) return "AI0;";
+    return arg == "0" ? "" : std::string(kRejected);
+  }
+  if (name == "FW") {
+    if (arg.empty()) return fmt::format("FW{:04};", filterWidth_);
+    const auto width = arg.size() == 4 ? ParseDigits(arg) : std::nullopt;
+    if (!width) return std::string(kRejected);
+    filterWidth_ = static_cast<int>(*width);
+    return {};
+  }
+  if (name == "DA") {
+    if (arg.empty()) return fmt::format("DA{};", dataMode_ ? 1 : 0);
+    if (arg != "0" && arg != "1") return std::string(kRejected);
+    dataMode_ = arg == "1";
+    return {};
+  }
   return std::string(kRejected);
 }
 

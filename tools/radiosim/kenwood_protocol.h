@@ -23,13 +23,18 @@ class KenwoodProtocol final : public TextProtocol {
 
  private:
   std::string Carry(std::string_view command, Elapsed now);
+  std::string CarryStatus(std::string_view name, std::string_view arg, Elapsed now);
   std::string SetVfoFreq(int vfo, std::string_view digits);
   std::string InfoAnswer() const;
   std::string MemoryAnswer(char split, int channel) const;
   std::string WriteMemory(std::string_view parameters);
+
+  int filterWidth_ = 0;  // FW, as last set; the TS-2000 reads 0000 for FM's narrow filter
+  bool dataMode_ = false;
 };
 
-// The SM answer's reading (0000..0030) for a band-plan level 0..12; 0 while the squelch is closed.
+// The SM answer's reading on the TS-2000's scale (0000..0030, S9 = 0015) for a band-plan level 0..12;
+// 0 while the squelch is closed.
 int KenwoodMeterReading(std::optional<int> level);
 
 }  // namespace sv::radiosim

@@ -1,0 +1,273 @@
+// The network port's server with raw clients on the loopback address: a client that shuts down
+// its side of the connection is answered everything it sent before the connection is closed; a
+// client silent for the idle limit is closed; and when every place is taken, a newcomer takes
+// the place of the client silent for longest. Idle time is the test host's virtual clock; the
+// sockets are served by Qt's event loop, pumped here until what is waited for has happened.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "loopback.h"
+#include "platform/test_host.h"
+#include "qt/rigctl_server.h"
+
+namespace sv::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Notes the tunes; with `post` set, posts each for the request loop as the VFO panel does, and
+// the set's answer then waits for the loop.
+class NoPanel : public FrontPanel {
+ public:
+  explicit NoPanel(App& app) : app_(app) {}
+  void PostTune(std::int32_t freq, int, Flag) override {
+    tunes.push_back(freq);
+    if (post) app_.PostRequest(RequestCode::Tune);
+  }
+  void SelectVfo(bool) override {}
+  std::vector<std::int32_t> tunes;
+  bool post = false;
+
+ private:
+  App& app_;
+};
+
+// A client on a non-blocking socket, so that the test's one thread can serve the port between
+// its own sends and reads.
+class RawClient {
+ public:
+  explicit RawClient(int port) : fd_(ConnectLoopback(port)) {
+    if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  }
+  ~RawClient() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Connected() const { return fd_ >= 0; }
+  // Sends what the system takes now; the rest goes out with Pump.
+  void Send(const std::string& text) {
+    pending_ += text;
+    Pump();
+  }
+  // Shuts down the sending side once everything is sent, as `nc -N` does at the end of its input.
+  void ShutdownWrite() {
+    shutdownWrite_ = true;
+    Pump();
+  }
+  // Moves bytes both ways without waiting.
+  void Pump() {
+    while (!pending_.empty()) {
+      const ssize_t n = ::send(fd_, pending_.data(), pending_.size(), MSG_NOSIGNAL);
+      if (n <= 0) break;
+      pending_.erase(0, static_cast<std::size_t>(n));
+    }
+    if (pending_.empty() && shutdownWrite_ && !shutDown_) shutDown_ = ::shutdown(fd_, SHUT_WR) == 0;
+    char buf[65536];
+    while (!closed_) {
+      const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n > 0)
+        received_.append(buf, static_cast<std::size_t>(n));
+      else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+        closed_ = true;
+      else
+        break;
+    }
+  }
+  const std::string& Received() const { return received_; }
+  bool Closed() const { return closed_; }
+
+ private:
+  int fd_;
+  std::string pending_, received_;
+  bool shutdownWrite_ = false, shutDown_ = false, closed_ = false;
+};
+
+class RigctlServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    app.CurFreq = 14652000;
+  }
+  void Open(std::unique_ptr<RigctlServer> made) {
+    server = std::move(made);
+    ASSERT_EQ(server->Listen(ListenAddress{"127.0.0.1", 0}), "");
+  }
+
+  // Serves the port (and moves the clients' bytes) until `done` holds; the deadline, in real
+  // time, only ends a test that would otherwise wait for ever.
+  bool Until(const std::function<bool()>& done, std::chrono::milliseconds deadline = 10s) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      for (RawClient* c : clients) c->Pump();
+    }
+    return true;
+  }
+  // Serves the port for a moment of real time: enough for anything already sent to be handled.
+  void Settle() {
+    Until([] { return false; }, 100ms);
+  }
+  RawClient& Connect() {
+    owned.push_back(std::make_unique<RawClient>(static_cast<int>(server->Port())));
+    clients.push_back(owned.back().get());
+    return *owned.back();
+  }
+  // Asks `client` for the VFO and waits for the answer: the client has just been heard from.
+  bool Heard(RawClient& client) {
+    const std::size_t before = client.Received().size();
+    client.Send("v\n");
+    return Until([&] { return client.Received().size() >= before + 5 || client.Closed(); }) &&
+           client.Received().substr(before) == "VFOA\n";
+  }
+  // Moves the virtual clock to `at` and lets the host's timers fire there.
+  void At(std::chrono::milliseconds at) {
+    host.Advance(at - host.Elapsed());
+    host.Yield();
+    Settle();
+  }
+
+  TestHost host;
+  App app{host};
+  NoPanel panel{app};
+  std::unique_ptr<RigctlServer> server;
+  std::vector<std::unique_ptr<RawClient>> owned;
+  std::vector<RawClient*> clients;
+};
+
+std::string Times(const std::string& text, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += text;
+  return out;
+}
+
+TEST_F(RigctlServerTest, HalfClosedClientIsAnsweredEverythingThenClosed) {
+  Open(std::make_unique<RigctlServer>(app, panel));
+  struct Case {
+    const char* name;
+    std::string sent;
+    std::string answers;
+    int connections;  // one after the other
+  };
+  const Case cases[] = {
+      {"a set, as printf ... | nc -N sends it", "F 146520000\n", "RPRT 0\n", 40},
+      {"20000 reads, past the first chunk", Times("f\n", 20000), Times("146520000\n", 20000), 1},
+      {"a last line without its line end", "f\nf", Times("146520000\n", 2), 5},
+  };
+  for (const Case& c : cases) {
+    for (int n = 0; n < c.connections; ++n) {
+      RawClient& client = Connect();
+      ASSERT_TRUE(client.Connected());
+      client.Send(c.sent);
+      client.ShutdownWrite();
+      EXPECT_TRUE(Until([&] { return client.Closed(); })) << c.name << ": the connection is closed at the end";
+      EXPECT_TRUE(client.Received() == c.answers)
+          << c.name << " #" << n << ": " << client.Received().size() << " bytes of answers, not " << c.answers.size();
+    }
+    EXPECT_TRUE(Until([&] { return server->Clients() == 0; })) << c.name;
+  }
+  EXPECT_EQ(panel.tunes.size(), 40u);
+}
+
+TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
+  Open(std::make_unique<RigctlServer>(app, panel));
+  panel.post = true;
+  struct Case {
+    const char* sent;
+    const char* answers;
+  };
+  const Case cases[] = {
+      {"F 145000000\nf\n", "RPRT 0\n145000000\n"},  // the read waits behind the set
+      {"f\nF 145000000", "146520000\nRPRT 0\n"},     // the set is the last line, without its end
+  };
+  for (const Case& c : cases) {
+    app.CurFreq = 14652000;
+    RawClient& client = Connect();
+    client.Send(c.sent);
+    client.ShutdownWrite();
+    Settle();
+    EXPECT_EQ(client.Received().find("RPRT"), std::string::npos) << c.sent << ": answered once carried out";
+    EXPECT_FALSE(client.Closed()) << c.sent << ": the connection stays open for it";
+    // The request loop tunes.
+    app.CurFreq = 14500000;
+    app.RequestsDone = app.RequestsPosted;
+    EXPECT_TRUE(Until([&] { return client.Closed(); })) << c.sent;
+    EXPECT_EQ(client.Received(), c.answers);
+  }
+}
+
+TEST_F(RigctlServerTest, ClientSilentForAMinuteIsClosed) {
+  Open(std::make_unique<RigctlServer>(app, panel));
+  RawClient& a = Connect();
+  RawClient& b = Connect();
+  ASSERT_TRUE(Heard(a));
+  ASSERT_TRUE(Heard(b));
+  At(30s);
+  ASSERT_TRUE(Heard(b));
+  At(59s);
+  EXPECT_FALSE(a.Closed()) << "silent for less than a minute";
+  At(60s);
+  EXPECT_TRUE(Until([&] { return a.Closed(); }, 2s)) << "silent for a minute";
+  EXPECT_FALSE(b.Closed());
+  ASSERT_TRUE(Heard(b)) << "the other client is still served";
+  At(119s);
+  EXPECT_FALSE(b.Closed());
+  At(120s);
+  EXPECT_TRUE(Until([&] { return b.Closed(); }, 2s));
+  EXPECT_EQ(server->Clients(), 0u);
+}
+
+TEST_F(RigctlServerTest, NewcomerTakesThePlaceOfTheClientSilentForLongest) {
+  Open(std::make_unique<RigctlServer>(app, panel));
+  std::vector<RawClient*> first;
+  for (std::size_t n = 0; n < RigctlServer::kMaxClients; ++n) first.push_back(&Connect());
+  ASSERT_TRUE(Until([&] { return server->Clients() == RigctlServer::kMaxClients; }));
+  // Each is heard from at a time of its own; client 5 longest ago, then client 2.
+  const int order[] = {5, 2, 7, 0, 3, 6, 1, 4};
+  for (int i = 0; i < 8; ++i) {
+    At(std::chrono::seconds(i + 1));
+    ASSERT_TRUE(Heard(*first[static_cast<std::size_t>(order[i])])) << order[i];
+  }
+  for (int expectedOut : {5, 2}) {
+    RawClient& newcomer = Connect();
+    EXPECT_TRUE(Heard(newcomer)) << "the newcomer is served";
+    for (std::size_t n = 0; n < first.size(); ++n)
+      EXPECT_EQ(first[n]->Closed(), static_cast<int>(n) == expectedOut || (expectedOut == 2 && n == 5)) << n;
+    EXPECT_EQ(server->Clients(), RigctlServer::kMaxClients);
+  }
+}
+
+TEST_F(RigctlServerTest, IdleLimitAsConfigured) {
+  struct Case {
+    std::chrono::seconds limit;
+    std::chrono::seconds silent;
+    bool closed;
+  };
+  const Case cases[] = {{5s, 4s, false}, {5s, 5s, true},          {3600s, 3599s, false},
+                        {3600s, 3600s, true}, {0s, 86400s, false}};  // 0: never for silence alone
+  for (const Case& c : cases) {
+    Open(std::make_unique<RigctlServer>(app, panel, c.limit));
+    RawClient& client = Connect();
+    ASSERT_TRUE(Heard(client));
+    const auto heard = host.Elapsed();
+    At(heard + c.silent);
+    if (c.closed) Until([&] { return client.Closed(); }, 2s);
+    EXPECT_EQ(client.Closed(), c.closed) << c.limit.count() << " s limit, " << c.silent.count() << " s silent";
+    EXPECT_EQ(server->Clients(), c.closed ? 0u : 1u);
+  }
+}
+
+}  // namespace
+}  // namespace sv::testing
