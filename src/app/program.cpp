@@ -24,6 +24,7 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
   app.SetEngine(engine);
   app.SetDatabase(database);
   fileCommands.Attach(window);
+  window.confirmExit = [this] { return fileCommands.ConfirmExit(); };
   clearCommands.Attach(window);
   engine.hitLog.onHit = [this](const HitRecord& hit, std::chrono::milliseconds held, bool ended) {
     window.hits.LiveHitChanged(

@@ -42,17 +42,19 @@ void CopyPass(App& app, std::string_view oldText, std::string& out) {
   }
 }
 
-void FinalPass(App& app, std::string& out) {
-  for (int i = 1; i < kChannelCount; ++i) {
+// An update leaves entry 0 out unless the old file names it; a new file has it when it holds
+// something, as the scan panel edits bank 0 from the start and example files use it.
+void FinalPass(App& app, std::string& out, int first) {
+  for (int i = first; i < kChannelCount; ++i) {
     const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(i)];
     if (ch.Freq > 0 && ch.Written == kFalse) out.append(WriteChannelLine(app, i)).append(kLineEnd);
   }
-  for (int i = 1; i < kBankCount; ++i) {
+  for (int i = first; i < kBankCount; ++i) {
     const ScanBank& b = app.ScanBanks[static_cast<std::size_t>(i)];
     if (b.Written == kFalse && (b.Start > 0 || b.Stop > 0 || b.Valid != 0))
       out.append(WriteScanBankLine(app, i)).append(kLineEnd);
   }
-  for (int i = 1; i < kBankCount; ++i) {
+  for (int i = first; i < kBankCount; ++i) {
     const SearchBank& b = app.SearchBanks[static_cast<std::size_t>(i)];
     if (b.Written == kFalse && b.Step > 0) out.append(WriteSearchBankLine(app, i)).append(kLineEnd);
   }
@@ -100,7 +102,7 @@ std::string BuildFrequencyText(App& app, const std::optional<std::string>& oldTe
   std::string out = "*** updated on " + FormatDateTime(app.host.Now(), "m/d/yy h:mm:ssa/p ");
   out += kLineEnd;
   if (oldText) CopyPass(app, *oldText, out);
-  FinalPass(app, out);
+  FinalPass(app, out, oldText ? 1 : 0);
   return out;
 }
 

@@ -15,9 +15,9 @@ namespace sv {
 
 class Timer;
 
-enum class MsgButtons { Ok, YesNo };
+enum class MsgButtons { Ok, YesNo, YesNoCancel };
 enum class MsgIcon { None, Exclamation, Question, Information };
-enum class MsgResult { Ok, Yes, No };
+enum class MsgResult { Ok, Yes, No, Cancel };
 
 struct MessageBoxRequest {
   std::string text;

@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
   host.SetTerminationCheck([&terminationWatch] { terminationWatch.DeliverPending(); });
 
   program.app.StartUp();
+  // A missing SORVANTA.INI selects LOCAL, which scans on without a word: say so where no window shows it.
+  if (line.headless && program.app.SelectedProtocol() == Protocol::Local)
+    program.app.LogMessage("no radio selected: scanning the test radio");
   const auto rigctld = OpenRigctldPort(program, line.rigctld);
   for (const auto& file : line.files) {
     host.HonourTermination();

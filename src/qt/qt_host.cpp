@@ -125,6 +125,11 @@ MsgResult QtHost::MessageBox(const MessageBoxRequest& request) {
   if (request.buttons == MsgButtons::YesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(request.defaultButton == MsgResult::No ? QMessageBox::No : QMessageBox::Yes);
+  } else if (request.buttons == MsgButtons::YesNoCancel) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(request.defaultButton == MsgResult::No       ? QMessageBox::No
+                         : request.defaultButton == MsgResult::Cancel ? QMessageBox::Cancel
+                                                                      : QMessageBox::Yes);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
   }
@@ -132,6 +137,8 @@ MsgResult QtHost::MessageBox(const MessageBoxRequest& request) {
   if (request.buttons == MsgButtons::Ok) return MsgResult::Ok;
   if (pressed == QMessageBox::Yes) return MsgResult::Yes;
   if (pressed == QMessageBox::No) return MsgResult::No;
+  // Escape and the title bar are Cancel where the box offers one.
+  if (request.buttons == MsgButtons::YesNoCancel) return MsgResult::Cancel;
   return request.defaultButton;  // closed by the title bar
 }
 

@@ -1,8 +1,26 @@
 #include "radio/bulk_memory.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 namespace sv {
+namespace {
+
+// Up to this many silent channels are named in the closing line; more would only be noise.
+constexpr std::size_t kSilentNamed = 10;
+
+// The closing line of a transfer: how far it got and which channels the radio did not answer for.
+std::string Outcome(const char* what, bool stopped, int done, const char* verb, const std::vector<int>& silent) {
+  std::string line = fmt::format("{} {}: {} channel{} {}, {} did not answer", what, stopped ? "stopped" : "done", done,
+                                 done == 1 ? "" : "s", verb, silent.size());
+  if (!silent.empty() && silent.size() <= kSilentNamed) line += fmt::format(" ({})", fmt::join(silent, ", "));
+  return line;
+}
+
+}  // namespace
 
 bool BulkMemory::GoOn(RequestCode request) const {
   // MaxChan comes from the configuration file: the store's end bounds the walk whatever it says.
@@ -16,9 +34,13 @@ void BulkMemory::LoadAllMemories() {
   app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.SelectedRadio().MinChan, 0, kChannelCount - 1));
   if (app_.SignalLevel != 0) app_.SignalOff();
   radio_.Link().Aor3000Bank = -1;
+  int done = 0;
+  std::vector<int> silent;
   do {
     app_.display().ShowChannelDigits();
     const bool answered = radio_.ReadChannel();
+    ++done;
+    if (!answered) silent.push_back(app_.CurChannel);
     app_.display().RefreshVfo();
     app_.MemPanelChannel = app_.CurChannel;
     // A channel the radio did not answer for keeps what it held: there is no reading to put
@@ -35,15 +57,21 @@ void BulkMemory::LoadAllMemories() {
     ++app_.CurChannel;
     app_.host.Yield();
   } while (GoOn(RequestCode::LoadAll));
+  app_.LogMessage(Outcome("Load All", app_.Request != RequestCode::LoadAll, done - static_cast<int>(silent.size()),
+                          "read", silent));
   app_.display().SetMemScroll(shown);
   app_.host.Yield();
 }
 
 void BulkMemory::SetAllMemories() {
-  app_.LogMessage("storing all channels into the radio");
   const int shown = app_.MemPanelChannel;
   if (app_.SignalLevel != 0) app_.SignalOff();
   app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1));
+  // Set All starts at the present channel, not at MinChan; the line says which channels it covers.
+  const int last = std::max<int>(app_.CurChannel, std::min<int>(app_.SelectedRadio().MaxChan, kChannelCount) - 1);
+  app_.LogMessage(fmt::format("storing channels {} to {} into the radio", app_.CurChannel, last));
+  int done = 0;
+  std::vector<int> silent;
   do {
     const MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(app_.CurChannel)];
     app_.CurFreq = ch.Freq;
@@ -51,12 +79,15 @@ void BulkMemory::SetAllMemories() {
     app_.CurAtt = ch.Att;
     app_.display().ShowChannelDigits();
     app_.display().RefreshVfo();
-    radio_.Store();
+    ++done;
+    if (!radio_.Store()) silent.push_back(app_.CurChannel);
     // The memory panel follows the channel under way, as it does during Load All.
     app_.display().SetMemScroll(app_.CurChannel);
     ++app_.CurChannel;
     app_.host.Yield();
   } while (GoOn(RequestCode::SetAll));
+  app_.LogMessage(Outcome("Set All", app_.Request != RequestCode::SetAll, done - static_cast<int>(silent.size()),
+                          "written", silent));
   app_.display().SetMemScroll(shown);
 }
 

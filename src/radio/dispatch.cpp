@@ -89,8 +89,18 @@ bool RadioDispatch::ReadChannel() {
 
 bool RadioDispatch::CheckRange() {
   const RadioProfile& radio = app_.SelectedRadio();
-  if (app_.CurFreq == 0 || (app_.CurFreq <= radio.MaxFreq && app_.CurFreq >= radio.MinFreq)) return true;
-  app_.LogMessage(fmt::format("Rcvd Frequency out of Radio Range ({})", app_.CurFreq));
+  // A limit of 0 is one the profile leaves out: no limit on that side, or a profile without
+  // MAXFREQ would refuse every reading.
+  const bool belowMax = radio.MaxFreq == 0 || app_.CurFreq <= radio.MaxFreq;
+  const bool aboveMin = radio.MinFreq == 0 || app_.CurFreq >= radio.MinFreq;
+  if (app_.CurFreq == 0) return true;
+  if (belowMax && aboveMin) {
+    outOfRangeLogged_ = false;
+    return true;
+  }
+  // A radio parked outside the range is read several times a second: one line says it.
+  if (!outOfRangeLogged_) app_.LogMessage(fmt::format("Rcvd Frequency out of Radio Range ({})", app_.CurFreq));
+  outOfRangeLogged_ = true;
   return false;
 }
 

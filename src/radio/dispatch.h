@@ -93,6 +93,8 @@ class RadioDispatch : public RadioLink {
   // operation, as an exchange must not run inside the yield that reopened the port.
   bool startPending_ = false;
   bool lastAnswered_ = true;
+  // The last reading was out of range and said so; cleared by a reading in range.
+  bool outOfRangeLogged_ = false;
 };
 
 }  // namespace sv

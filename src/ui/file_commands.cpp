@@ -63,11 +63,35 @@ void FileCommands::ExportCsvCommand() {
   if (dialog_.ShowSave()) ExportCsv(dialog_.FileName);
 }
 
-void FileCommands::Open(const std::filesystem::path& path) { ReadFrequencyFile(ctx_, path.string()); }
+void FileCommands::Open(const std::filesystem::path& path) {
+  ReadFrequencyFile(ctx_, path.string());
+  baseline_.Take(ctx_.app);
+  currentFile_ = path;
+}
 
 bool FileCommands::Save(const std::filesystem::path& path) {
   SaveSteps steps;
-  return SaveFrequencyFile(ctx_.app, path, steps);
+  if (!SaveFrequencyFile(ctx_.app, path, steps)) return false;
+  baseline_.Take(ctx_.app);
+  currentFile_ = path;
+  return true;
+}
+
+bool FileCommands::ConfirmExit() {
+  if (!baseline_.Changed(ctx_.app)) return true;
+  const std::string name = currentFile_.empty() ? std::string("a frequency file") : currentFile_.string();
+  switch (ctx_.app.host.MessageBox({"Save changes to " + name + "?", "Sorvanta", MsgButtons::YesNoCancel,
+                                    MsgIcon::Question, MsgResult::Yes})) {
+    case MsgResult::No:
+      return true;
+    case MsgResult::Yes:
+      if (!currentFile_.empty()) return Save(currentFile_);
+      dialog_.Filter = kFrequencyFilter;
+      dialog_.FilterIndex = 2;
+      return dialog_.ShowSave() && Save(dialog_.FileName);
+    default:
+      return false;
+  }
 }
 
 bool FileCommands::ImportCsv(const std::filesystem::path& path, CsvPlacement placement) {

@@ -9,6 +9,7 @@
 #include "files/file_context.h"
 #include "platform/file_dialog.h"
 #include "platform/forms/menu_item.h"
+#include "ui/store_baseline.h"
 
 namespace sv {
 
@@ -16,7 +17,7 @@ using MenuFinder = std::function<MenuItem*(std::string_view name)>;
 
 class FileCommands {
  public:
-  FileCommands(FileContext& ctx, FileDialog& dialog) : ctx_(ctx), dialog_(dialog) {}
+  FileCommands(FileContext& ctx, FileDialog& dialog) : ctx_(ctx), dialog_(dialog) { baseline_.Take(ctx.app); }
 
   // Binds and enables "FileOpen", "FileSave", "FileNewDb", "FileImportCsv", "FileImportCsvFree"
   // and "FileExportCsv" of any window with FindMenu.
@@ -38,9 +39,17 @@ class FileCommands {
   bool ImportCsv(const std::filesystem::path& path, CsvPlacement placement);
   bool ExportCsv(const std::filesystem::path& path);
 
+  // Before the desktop exits: when channels or banks changed since the last open or save, asks
+  // whether to save them first. False when the user cancels or the save did not happen.
+  bool ConfirmExit();
+  // The file last opened or saved; empty before either.
+  const std::filesystem::path& CurrentFile() const { return currentFile_; }
+
  private:
   FileContext& ctx_;
   FileDialog& dialog_;
+  StoreBaseline baseline_;
+  std::filesystem::path currentFile_;
 };
 
 }  // namespace sv

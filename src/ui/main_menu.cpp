@@ -12,8 +12,12 @@ void Pending(MenuItem& item) { item.SetEnabled(false); }
 
 MainMenu::MainMenu() {
   MenuItem& file = root.Add("File", "&File");
-  Pending(file.Add("FileOpen", "&Open Frequency file"));
-  Pending(file.Add("FileSave", "&Save Frequency File"));
+  MenuItem& open = file.Add("FileOpen", "&Open Frequency file");
+  open.SetShortcut("Ctrl+O");
+  Pending(open);
+  MenuItem& save = file.Add("FileSave", "&Save Frequency File");
+  save.SetShortcut("Ctrl+S");
+  Pending(save);
   Pending(file.Add("FileNewDb", "&New Frequency Database file"));
   Pending(file.Add("FileNewStd", "New S&tandard Frequency File"));
   file.Add("FileCsvSeparator", "-");

@@ -18,9 +18,9 @@ MainWindow::MainWindow(App& app)
       globalParms(app),
       hits(app, vfo),
       app_(app) {
-  window.SetCaption("Sorvanta for Windows");
-  window.onClose = [this] { app_.ExitProgram(); };
-  if (MenuItem* exit = FindMenu("FileExit")) exit->onClick = [this] { app_.ExitProgram(); };
+  window.SetCaption("Sorvanta");
+  window.onClose = [this] { Exit(); };
+  if (MenuItem* exit = FindMenu("FileExit")) exit->onClick = [this] { Exit(); };
   if (MenuItem* messages = FindMenu("ViewMessages")) messages->onClick = [this] { ShowMessageLog(); };
   if (MenuItem* item = FindMenu("ViewSpectrum")) item->onClick = [this] { spectrum.Open(); };
   if (MenuItem* item = FindMenu("ViewHits")) item->onClick = [this] { hits.Open(); };
@@ -30,6 +30,11 @@ MainWindow::MainWindow(App& app)
   if (MenuItem* aboutItem = FindMenu("HelpAbout")) aboutItem->onClick = [this] { about.window.Show(); };
   // "Load All" and "Set All" are offered only where a bulk transfer is built.
   operations.EnableModeButtons(true);
+}
+
+void MainWindow::Exit() {
+  if (confirmExit && !confirmExit()) return;
+  app_.ExitProgram();
 }
 
 void MainWindow::EditRadioParms(int radio) {

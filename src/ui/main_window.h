@@ -1,8 +1,9 @@
 #pragma once
-// The main window "Sorvanta for Windows" as a presentation model: its panels, meter, operations,
+// The main window "Sorvanta" as a presentation model: its panels, meter, operations,
 // menus and the two small windows it owns (message log and About box). It is the program's
 // Display.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -97,8 +98,11 @@ class MainWindow : public Display {
   RadioParmsDialog radioParms;
   GlobalParmsDialog globalParms;
   HitsWindow hits;
+  // Asked before File > Exit and closing the window exit; false keeps the program running.
+  std::function<bool()> confirmExit;
 
  private:
+  void Exit();
   void EditRadioParms(int radio);
   App& app_;
 };

@@ -57,6 +57,15 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
 
   const std::array<const char*, 4> scrollCaptions = {"Up", "Dn", "Up", "Dn"};
   for (std::size_t i = 0; i < VFOScrlBut.size(); ++i) VFOScrlBut[i].SetCaption(scrollCaptions[i]);
+  // The keys of a focused frequency box: Up/Down a step as the buttons, the page keys ten.
+  FreqEntry.onNavKey = [this](TextBox::NavKey key) {
+    switch (key) {
+      case TextBox::NavKey::Up: StepFrequency(+1); break;
+      case TextBox::NavKey::Down: StepFrequency(-1); break;
+      case TextBox::NavKey::PageUp: StepFrequency(+1, 10); break;
+      case TextBox::NavKey::PageDown: StepFrequency(-1, 10); break;
+    }
+  };
   VFOScrlBut[0].onClick = [this] { StepFrequency(+1); };
   VFOScrlBut[1].onClick = [this] { StepFrequency(-1); };
   VFOScrlBut[2].onClick = [this] {
@@ -111,10 +120,10 @@ void VfoPanel::PostTune(std::int32_t freq, int mode, Flag att) {
   PostRequest(app_, RequestCode::Tune);
 }
 
-void VfoPanel::StepFrequency(int direction) {
+void VfoPanel::StepFrequency(int direction, int steps) {
   app_.SearchDirection = static_cast<std::int16_t>(direction);
   // A jump to the other end, not a modulo.
-  std::int64_t freq = std::int64_t{app_.CurFreq} + std::int64_t{direction} * app_.StepValue;
+  std::int64_t freq = std::int64_t{app_.CurFreq} + std::int64_t{direction} * steps * app_.StepValue;
   if (freq < 0) freq = kFreqMax;
   if (freq > kFreqMax) freq = 0;
   PostTune(static_cast<std::int32_t>(freq), app_.CurMode, app_.CurAtt);

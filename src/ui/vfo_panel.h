@@ -53,7 +53,7 @@ class VfoPanel {
   void PostTune(std::int32_t freq, int mode, Flag att);
 
  private:
-  void StepFrequency(int direction);
+  void StepFrequency(int direction, int steps = 1);
   void StepEntryKey(char& key);
   void FreqEntryKey(char& key);
   void CheckEntryRange(const TextBox& box);

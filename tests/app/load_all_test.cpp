@@ -40,6 +40,7 @@ TEST_F(LoadAllTest, ButtonLoadsAndPutsBackTheTuningState) {
   EXPECT_EQ(app.Channels[20].Mode, 1);
   EXPECT_EQ(app.Channels[20].Freq, 0);
   EXPECT_TRUE(Logged("Loading all memorys from radio")) << ::testing::PrintToString(app.MessageLines);
+  EXPECT_TRUE(Logged("Load All done: 20 channels read, 0 did not answer")) << ::testing::PrintToString(app.MessageLines);
   EXPECT_EQ(app.CurFreq, 14652000);
   EXPECT_EQ(app.CurMode, 4);
   EXPECT_EQ(app.CurChannel, 7);
@@ -66,7 +67,9 @@ TEST_F(LoadAllTest, SetAllOnTheTestRadioOnlyWalksTheChannels) {
   app.Channels[3].Freq = 14000000;
   ModeButton(4).Click();
   app.RunRequestStep();
-  EXPECT_TRUE(Logged("storing all channels into the radio"));
+  // From the present channel to MAXCHAN-1.
+  EXPECT_TRUE(Logged("storing channels 7 to 19 into the radio")) << ::testing::PrintToString(app.MessageLines);
+  EXPECT_TRUE(Logged("Set All done: 13 channels written, 0 did not answer"));
   EXPECT_EQ(app.Channels[3].Freq, 14000000);
   EXPECT_EQ(app.CurChannel, 7);
   EXPECT_EQ(app.CurFreq, 14652000);

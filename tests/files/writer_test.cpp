@@ -27,6 +27,8 @@ class WriterTest : public FilesTest {
     app.SearchBanks[4] = Search(kTrue, 1, 2, 0, 1, "");  // no step: not written
   }
   static constexpr const char* kHeader = "*** updated on 3/14/98 9:05:03a \r\n";
+  static constexpr const char* kCh0 =
+      "000 0000.00005 FM  00000 00000 S00 TSTAMP 00000000 PL    0.0  0.0  0.0  NORESUME  NOTVALID  NOANTEN  NODELAY zero";
   static constexpr const char* kCh3 =
       "003 1000.00000 AM  01696 123456 S00 TSTAMP 00000000 PL    0.0  0.0  0.0  NORESUME  NOTVALID  NOANTEN  NODELAY ";
   static constexpr const char* kCh12 =
@@ -36,7 +38,7 @@ class WriterTest : public FilesTest {
 TEST_F(WriterTest, NewFileHoldsHeaderAndEveryEntryWithContentInNumberOrder) {
   const auto path = dir / "new.frq";
   ASSERT_TRUE(SaveFrequencyFile(app, path));
-  EXPECT_EQ(Read(path), std::string(kHeader) + kCh3 + "\r\n" + kCh12 + "\r\n" +
+  EXPECT_EQ(Read(path), std::string(kHeader) + kCh0 + "\r\n" + kCh3 + "\r\n" + kCh12 + "\r\n" +
                             "@   002 000 004 NOSCAN \r\n"
                             "@   007 010 025 SCAN Fire\r\n"
                             "#   003  0144.00000  0148.00000  0000.01250 FM   SEARCH 2 m band\r\n");
@@ -69,6 +71,50 @@ TEST_F(WriterTest, UpdateKeepsCommentsAndOrderDropsCommandsAndAppends) {
                             "000 0000.00005 FM  00000 00000 S00 TSTAMP 00000000 PL    0.0  0.0  0.0  NORESUME  NOTVALID  NOANTEN  NODELAY zero\r\n"
                             "#   003  0144.00000  0148.00000  0000.01250 FM   SEARCH 2 m band\r\n" +
                             kCh12 + "\r\n" + kCh3 + "\r\n" + "@   002 000 004 NOSCAN \r\n");
+}
+
+// Entry 0 of each kind goes into a new file when it holds something; an update that does not
+// name it leaves it out, as before.
+TEST_F(WriterTest, EntryZeroIsInANewFileWhenItHoldsSomething) {
+  struct Case {
+    const char* name;
+    bool newFile;
+    bool filled;
+    bool written;  // entry 0 of each kind has its line
+  };
+  const std::string bank0 = "@   000 001 002 SCAN Air";
+  const std::string search0 = "#   000  0118.00000  0137.00000  0000.02500 AM   SEARCH Airband";
+  const Case cases[] = {
+      {"new file, filled", true, true, true},
+      {"new file, empty", true, false, false},
+      {"update, filled", false, true, false},
+      {"update, empty", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ch(0) = c.filled ? Chan(5, 1, 0, 0, 0, "", "zero") : MemoryChannel{};
+    app.ScanBanks[0] = c.filled ? Scan(kTrue, 1, 2, "Air") : ScanBank{};
+    app.SearchBanks[0] = c.filled ? Search(kTrue, 11800000, 13700000, 2500, 4, "Airband") : SearchBank{};
+    const auto path = dir / (std::string(c.newFile ? "new" : "old") + (c.filled ? "1" : "0") + ".frq");
+    if (!c.newFile) Write(path.filename().string(), "* mine\r\n12 1 FM 0 0 \r\n");
+    ASSERT_TRUE(SaveFrequencyFile(app, path));
+    const std::string text = Read(path);
+    const bool want = c.written;
+    EXPECT_EQ(text.find(std::string(kCh0) + "\r\n") != std::string::npos, want) << text;
+    EXPECT_EQ(text.find(bank0 + "\r\n") != std::string::npos, want) << text;
+    EXPECT_EQ(text.find(search0 + "\r\n") != std::string::npos, want) << text;
+    EXPECT_EQ(text.find("\n000 ") != std::string::npos, want) << text;
+    // What a new file holds comes back when it is read.
+    if (want) {
+      Ch(0) = MemoryChannel{};
+      app.ScanBanks[0] = ScanBank{};
+      app.SearchBanks[0] = SearchBank{};
+      OpenFrequencyFile(app, path);
+      EXPECT_EQ(Ch(0).Freq, 5);
+      EXPECT_EQ(app.ScanBanks[0].Stop, 2);
+      EXPECT_EQ(app.SearchBanks[0].Step, 2500);
+    }
+  }
 }
 
 TEST_F(WriterTest, BlankLineInTheOldFileEndsTheCopyPass) {

@@ -106,6 +106,20 @@ TEST_F(HeadlessRun, OutOfRangeValuesAreWrittenBackCorrected) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
+// Only LOCAL, the radio a missing configuration selects, is announced.
+TEST_F(HeadlessRun, SaysWhenNoRadioIsSelected) {
+  const std::pair<const char*, bool> cases[] = {{"", true}, {"[Radio0]\nPROTOCOL=2\nPORT=9\n", false}};
+  for (const auto& [config, said] : cases) {
+    SCOPED_TRACE(config);
+    fs::remove_all(ini.parent_path());
+    fs::create_directories(ini.parent_path());
+    if (*config) std::ofstream(ini) << config;
+    ASSERT_EQ(RunAndTerminate(), 0) << ReadFile(dir / "stderr.txt");
+    const std::string out = ReadFile(dir / "stdout.txt");
+    EXPECT_EQ(out.find(" :no radio selected: scanning the test radio\n") != std::string::npos, said) << out;
+  }
+}
+
 TEST_F(HeadlessRun, UnwritableConfigurationIsReportedAndTheExitCompletes) {
   fs::create_directories(ini);  // a folder stands where the file should be written
   ASSERT_EQ(RunAndTerminate(), 0);

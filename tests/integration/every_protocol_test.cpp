@@ -112,7 +112,8 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
   app.CurChannel = app.SavedChannel = 0;
   ModeButton(4).Click();
   ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 90s));
-  EXPECT_EQ(Logged("storing all channels into the radio"), 1);
+  EXPECT_EQ(Logged("storing channels 0 to " + std::to_string(std::min<int>(app.SelectedRadio().MaxChan, kChannelCount) - 1) +
+                   " into the radio"), 1);
   probe_.reset();  // it unhooks itself from the program, so it goes first
   program_.reset();
   sim_->Stop();

@@ -398,7 +398,8 @@ TEST_P(LateRadio, SetAllWritesEveryChannelOnceWhileTheUserAndAClientAreBusy) {
 
   std::size_t before = 0;
   ASSERT_NO_FATAL_FAILURE(RunTransfer(port, 4, "Set All", before));
-  EXPECT_EQ(Logged("storing all channels into the radio"), 1);
+  EXPECT_EQ(Logged("storing channels 0 to " + std::to_string(std::min<int>(app.SelectedRadio().MaxChan, kChannelCount) - 1) +
+                   " into the radio"), 1);
   const auto hasty = HastyRepeats(before);
   EXPECT_TRUE(hasty.empty()) << hasty.size() << " commands sent again too soon:\n" << ::testing::PrintToString(hasty);
   EXPECT_GT(answered_.load(), 0) << "the network client was not served during the transfer";

@@ -1,5 +1,7 @@
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -93,6 +95,39 @@ TEST_F(ViewTest, MessageLogOpensClearOfTheMainWindow) {
       << view->frameGeometry().height();
   w.messageLog.window.Hide();
   view->hide();
+}
+
+// Ctrl+O and Ctrl+S reach File > Open and File > Save through the menu's own actions.
+TEST_F(ViewTest, FileMenuShortcutsRunTheirItems) {
+  const std::pair<const char*, const char*> cases[] = {{"FileOpen", "Ctrl+O"}, {"FileSave", "Ctrl+S"}};
+  for (const auto& [name, keys] : cases) {
+    SCOPED_TRACE(name);
+    MenuItem* item = w.FindMenu(name);
+    ASSERT_NE(item, nullptr);
+    int clicks = 0;
+    item->onClick = [&] { ++clicks; };
+    item->SetEnabled(true);
+    QAction* bound = nullptr;
+    for (QAction* action : view->findChildren<QAction*>())
+      if (action->shortcut() == QKeySequence(QString::fromLatin1(keys))) bound = action;
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(bound->text().toStdString(), item->Caption());
+    bound->trigger();
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
+TEST_F(ViewTest, ArrowAndPageKeysOnTheFrequencyBoxStepTheVfo) {
+  auto* edit = Widget<QLineEdit>(w.vfo.FreqEntry);
+  ASSERT_NE(edit, nullptr);
+  app.StepValue = 2500;
+  for (const auto& [key, expected] : {std::pair{Qt::Key_Up, 14552500}, std::pair{Qt::Key_PageDown, 14525000}}) {
+    app.Request = RequestCode::Manual;
+    app.CurFreq = 14550000;
+    QTest::keyClick(edit, key);
+    EXPECT_EQ(app.Request, RequestCode::Tune);
+    EXPECT_EQ(app.PendingFreq, expected);
+  }
 }
 
 TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "radio/bulk_memory.h"
 #include "radio_fixture.h"
 #include "scripted_radios.h"
@@ -66,7 +68,8 @@ TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
   }
   EXPECT_TRUE(app.Channels[97].Service.empty());
   EXPECT_EQ(app.Channels[105].Freq, 12345) << "MaxChan itself is not transferred";
-  EXPECT_EQ(log, std::vector<std::string>{"Loading all memorys from radio"});
+  EXPECT_EQ(log, (std::vector<std::string>{"Loading all memorys from radio",
+                                           "Load All done: 10 channels read, 0 did not answer"}));
   ASSERT_FALSE(display.memScrolls.empty());
   EXPECT_EQ(display.memScrolls.back(), 7) << "the memory panel goes back to the channel it showed";
   EXPECT_EQ(display.Count("RefreshVfo"), 10);
@@ -84,8 +87,33 @@ TEST_P(BulkTest, ChannelTheRadioDoesNotAnswerForKeepsWhatItHeld) {
     EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Freq, 10000000 + n) << n;
     EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Service, "kept") << n;
   }
-  if (GetParam().notResponding) {
-    EXPECT_EQ(LogCount(GetParam().notResponding), 1);
+  if (GetParam().notResponding) EXPECT_EQ(LogCount(GetParam().notResponding), 1);
+  EXPECT_EQ(LogCount("Load All done: 0 channels read, 10 did not answer (95, 96, 97, 98, 99, 100, 101, 102, 103, 104)"), 1);
+}
+
+// The closing line names the silent channels only while they are few; Set All starts at the
+// present channel and its first line says which channels it covers.
+TEST_P(BulkTest, ClosingLineNamesFewSilentChannels) {
+  sim->silent = true;
+  const std::pair<int, const char*> cases[] = {
+      {105, "Load All done: 0 channels read, 10 did not answer (95, 96, 97, 98, 99, 100, 101, 102, 103, 104)"},
+      {106, "Load All done: 0 channels read, 11 did not answer"},
+  };
+  for (const auto& [maxChan, line] : cases) {
+    log.clear();
+    app.Radios[0].MaxChan = static_cast<std::int16_t>(maxChan);
+    app.Request = RequestCode::LoadAll;
+    bulk.LoadAllMemories();
+    EXPECT_EQ(LogCount(line), 1) << ::testing::PrintToString(log);
+  }
+  sim->silent = false;
+  for (const auto& [present, first] : {std::pair{98, "storing channels 98 to 105 into the radio"},
+                                       std::pair{200, "storing channels 200 to 200 into the radio"}}) {
+    log.clear();
+    app.CurChannel = static_cast<std::int16_t>(present);
+    app.Request = RequestCode::SetAll;
+    bulk.SetAllMemories();
+    EXPECT_EQ(log.front(), first);
   }
 }
 
@@ -100,6 +128,9 @@ TEST_P(BulkTest, AnotherModeButtonStopsTheTransfer) {
   EXPECT_EQ(app.Channels[95].Freq, FreqOf(95));
   EXPECT_EQ(app.Channels[104].Freq, 0) << "stopped after the channel under way";
   EXPECT_LT(app.CurChannel, 104);
+  // The channel under way when the button was clicked may count as read or as unanswered.
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(log.back().starts_with("Load All stopped: ")) << log.back();
 }
 
 TEST_P(BulkTest, SetAllWritesEachChannelIntoItsOwnPlace) {
@@ -121,7 +152,8 @@ TEST_P(BulkTest, SetAllWritesEachChannelIntoItsOwnPlace) {
   }
   EXPECT_EQ(sim->memory[105].hertz, 0);
   EXPECT_EQ(app.CurChannel, 105);
-  EXPECT_EQ(log, std::vector<std::string>{"storing all channels into the radio"});
+  EXPECT_EQ(log, (std::vector<std::string>{"storing channels 95 to 104 into the radio",
+                                           "Set All done: 10 channels written, 0 did not answer"}));
 }
 
 const BulkCase kBulkCases[] = {

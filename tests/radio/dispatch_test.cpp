@@ -132,39 +132,57 @@ TEST_F(DispatchTest, LocalStateIsTheCurrentChannel) {
 }
 
 struct RangeCase {
+  std::int32_t minFreq;
+  std::int32_t maxFreq;
   std::int32_t freq;
-  const char* message;  // nullptr: in range
+  const char* message;  // nullptr: in range, or out of range and already said
+  bool kept;            // the reading stands
 };
 
+// The cases run in order on one dispatch: a reading that stays out of range is said once, and
+// a reading in range lets the next one out of range be said again. A limit of 0 is no limit.
 TEST_F(DispatchTest, ReadStateDiscardsAFrequencyOutsideTheRadiosRange) {
   Use(Protocol::Local);
-  app.Radios[0].MinFreq = 50000;
-  app.Radios[0].MaxFreq = 99900000;
   const RangeCase cases[] = {
-      {49999, "Rcvd Frequency out of Radio Range (49999)"},
-      {50000, nullptr},
-      {99900000, nullptr},
-      {99900001, "Rcvd Frequency out of Radio Range (99900001)"},
-      {130000000, "Rcvd Frequency out of Radio Range (130000000)"},
-      {0, nullptr},
+      {50000, 99900000, 49999, "Rcvd Frequency out of Radio Range (49999)", false},
+      {50000, 99900000, 50000, nullptr, true},
+      {50000, 99900000, 99900000, nullptr, true},
+      {50000, 99900000, 99900001, "Rcvd Frequency out of Radio Range (99900001)", false},
+      {50000, 99900000, 130000000, nullptr, false},
+      {50000, 99900000, 99900001, nullptr, false},
+      {50000, 99900000, 0, nullptr, true},
+      {50000, 99900000, 130000000, nullptr, false},
+      {50000, 99900000, 14652000, nullptr, true},
+      {50000, 99900000, 130000000, "Rcvd Frequency out of Radio Range (130000000)", false},
+      {0, 0, 14652000, nullptr, true},
+      {0, 0, 999999999, nullptr, true},
+      {0, 0, 1, nullptr, true},
+      {0, 99900000, 1, nullptr, true},
+      {0, 99900000, 99900001, "Rcvd Frequency out of Radio Range (99900001)", false},
+      {50000, 0, 999999999, nullptr, true},
+      {50000, 0, 49999, "Rcvd Frequency out of Radio Range (49999)", false},
   };
   for (const auto& c : cases) {
     log.clear();
+    app.Radios[0].MinFreq = c.minFreq;
+    app.Radios[0].MaxFreq = c.maxFreq;
     app.Channels[1] = MemoryChannel{};
     app.Channels[1].Freq = c.freq;
     app.Channels[1].Mode = 4;
     app.Channels[1].Att = kTrue;
     app.CurChannel = 1;
     radio.ReadRadioState();
-    if (c.message) {
-      EXPECT_EQ(log, std::vector<std::string>{c.message});
-      EXPECT_EQ(app.CurFreq, 0);
-      EXPECT_EQ(app.CurMode, 0);
-      EXPECT_EQ(app.CurAtt, kFalse);
-    } else {
+    if (c.message)
+      EXPECT_EQ(log, std::vector<std::string>{c.message}) << c.freq;
+    else
       EXPECT_TRUE(log.empty()) << c.freq;
+    if (c.kept) {
       EXPECT_EQ(app.CurFreq, c.freq);
       EXPECT_EQ(app.CurMode, 4);
+    } else {
+      EXPECT_EQ(app.CurFreq, 0) << c.freq;
+      EXPECT_EQ(app.CurMode, 0);
+      EXPECT_EQ(app.CurAtt, kFalse);
     }
   }
 }

@@ -65,6 +65,31 @@ TEST_F(UiTest, FrequencyUpDownJumpToTheOtherEnd) {
   }
 }
 
+// Keys on the focused frequency box post the same request as the buttons; page keys go ten steps.
+TEST_F(UiTest, FrequencyKeysStepLikeTheButtons) {
+  using Key = TextBox::NavKey;
+  struct Case {
+    Key key;
+    std::int32_t freq;
+    std::int32_t expected;
+    int direction;
+  };
+  for (const Case& c : std::vector<Case>{{Key::Up, 14550000, 14552500, 1},
+                                         {Key::Down, 14550000, 14547500, -1},
+                                         {Key::PageUp, 14550000, 14575000, 1},
+                                         {Key::PageDown, 14550000, 14525000, -1},
+                                         {Key::PageUp, 999990000, 0, 1},
+                                         {Key::PageDown, 20000, 999999999, -1}}) {
+    app.Request = RequestCode::Manual;
+    app.CurFreq = c.freq;
+    app.StepValue = 2500;
+    w.vfo.FreqEntry.PressNavKey(c.key);
+    EXPECT_EQ(app.Request, RequestCode::Tune);
+    EXPECT_EQ(app.PendingFreq, c.expected) << c.freq;
+    EXPECT_EQ(app.SearchDirection, c.direction);
+  }
+}
+
 TEST_F(UiTest, ChannelUpDownWrap) {
   struct Case {
     std::int16_t channel;

@@ -57,8 +57,11 @@ TEST_F(UiTest, ReopeningTheMessageLogShowsLinesLoggedWhileClosed) {
 }
 
 TEST_F(UiTest, AboutBoxAndSplash) {
-  EXPECT_EQ(w.about.Title.Caption(), "Sorvanta for Windows");
-  EXPECT_EQ(w.about.Version.Caption(), "Ver 0.4b");
+  EXPECT_EQ(w.window.Caption(), "Sorvanta");
+  EXPECT_EQ(w.about.Title.Caption(), "Sorvanta");
+  // The version the build gives the program (--version prints it too).
+  EXPECT_EQ(w.about.Version.Caption(), std::string("Version ") + SV_VERSION);
+  EXPECT_FALSE(std::string(SV_VERSION).empty());
   w.ShowSplash(true);
   EXPECT_TRUE(w.about.window.Visible());
   w.ShowSplash(false);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
@@ -79,6 +81,13 @@ bool MakeLink(const std::string& target, const std::string& link, std::string& e
   struct stat st {};
   if (::lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
     error = fmt::format("{} exists and is not a symbolic link", link);
+    return false;
+  }
+  // The usual place, beside the program's configuration, exists only after its first exit.
+  const std::filesystem::path folder = std::filesystem::path(link).parent_path();
+  std::error_code madeError;
+  if (!folder.empty() && !std::filesystem::create_directories(folder, madeError) && madeError) {
+    error = fmt::format("cannot create the folder {}: {}", folder.string(), madeError.message());
     return false;
   }
   const std::string temporary = fmt::format("{}.radiosim-{}", link, ::getpid());

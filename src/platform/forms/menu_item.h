@@ -17,6 +17,9 @@ class MenuItem : public Control {
   bool Checked() const { return checked_; }
   void SetChecked(bool checked) { Assign(checked_, checked); }
   bool IsSeparator() const { return caption_ == "-"; }
+  // The key that runs the item from anywhere in its window, as Qt writes it ("Ctrl+O"); empty: none.
+  const std::string& Shortcut() const { return shortcut_; }
+  void SetShortcut(std::string keys) { Assign(shortcut_, keys); }
 
   MenuItem& Add(std::string name, std::string caption) {
     items_.push_back(std::make_unique<MenuItem>(std::move(name), std::move(caption)));
@@ -38,6 +41,7 @@ class MenuItem : public Control {
 
  private:
   std::string caption_;
+  std::string shortcut_;
   bool checked_ = false;
   std::vector<std::unique_ptr<MenuItem>> items_;
 };

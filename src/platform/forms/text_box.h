@@ -26,6 +26,12 @@ class TextBox : public Control {
 
   std::function<void()> onChange;
   std::function<void(char& key)> onKeyPress;  // set key to 0 to discard it
+  // The arrow and page keys, which type nothing; the view passes them on only when this is set.
+  enum class NavKey { Up, Down, PageUp, PageDown };
+  std::function<void(NavKey key)> onNavKey;
+  void PressNavKey(NavKey key) {
+    if (onNavKey) onNavKey(key);
+  }
   std::function<void()> onDblClick;
   std::function<void()> onGotFocus;
   std::function<void()> onLostFocus;

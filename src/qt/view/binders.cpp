@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -200,6 +201,15 @@ void BindTextBox(TextBox& model, QLineEdit* edit) {
     // the model's key path works on single Windows-1252 bytes.
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter && IsUtf8Beyond7Bit(model.Text())) return false;
+    if (model.onNavKey) {
+      switch (key->key()) {
+        case Qt::Key_Up: model.PressNavKey(TextBox::NavKey::Up); return true;
+        case Qt::Key_Down: model.PressNavKey(TextBox::NavKey::Down); return true;
+        case Qt::Key_PageUp: model.PressNavKey(TextBox::NavKey::PageUp); return true;
+        case Qt::Key_PageDown: model.PressNavKey(TextBox::NavKey::PageDown); return true;
+        default: break;
+      }
+    }
     switch (key->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
@@ -250,6 +260,7 @@ void BindAction(MenuItem& item, QAction* action) {
     guard->setVisible(item.Visible());
     guard->setCheckable(item.Checked());
     guard->setChecked(item.Checked());
+    guard->setShortcut(QKeySequence(QString::fromStdString(item.Shortcut())));
   };
   item.Observe(sync);
   sync();
