@@ -95,7 +95,9 @@ TEST_F(ExitQuestionTest, AChangeAsksAndTheAnswerDecides) {
     EXPECT_EQ(Boxes()[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_TRUE(dialog->Shows().empty());  // the file last opened is the one saved
     EXPECT_EQ(ReadText(file) != before, c.saved);
-    if (c.saved) EXPECT_NE(ReadText(file).find("* kept\r\n"), std::string::npos);
+    if (c.saved) {
+      EXPECT_NE(ReadText(file).find("* kept\r\n"), std::string::npos);
+    }
   }
 }
 

@@ -87,7 +87,9 @@ TEST_P(BulkTest, ChannelTheRadioDoesNotAnswerForKeepsWhatItHeld) {
     EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Freq, 10000000 + n) << n;
     EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Service, "kept") << n;
   }
-  if (GetParam().notResponding) EXPECT_EQ(LogCount(GetParam().notResponding), 1);
+  if (GetParam().notResponding) {
+    EXPECT_EQ(LogCount(GetParam().notResponding), 1);
+  }
   EXPECT_EQ(LogCount("Load All done: 0 channels read, 10 did not answer (95, 96, 97, 98, 99, 100, 101, 102, 103, 104)"), 1);
 }
 
