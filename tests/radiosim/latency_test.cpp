@@ -53,9 +53,9 @@ TEST(RadiosimLatency, OnlyTheRadiosAnswerIsHeldBackNotTheEcho) {
 
   // Without --latency nothing is held back.
   LateIcom prompt({});
-  const auto exchanges = prompt.simulator.Receive(Hex("FE FE 08 00 03 FD"), Ms(5));
-  ASSERT_FALSE(exchanges.empty());
-  for (const auto& t : exchanges[0].sent) EXPECT_EQ(t.holdBack, Elapsed{0});
+  const auto unheld = prompt.simulator.Receive(Hex("FE FE 08 00 03 FD"), Ms(5));
+  ASSERT_FALSE(unheld.empty());
+  for (const auto& t : unheld[0].sent) EXPECT_EQ(t.holdBack, Elapsed{0});
 }
 
 // Everything the radio sends for one command follows its first transmission: only that one carries
