@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/forms/timer.h"
 
 namespace sv {
@@ -15,6 +17,9 @@ TestHost::TestHost() {
 }
 
 void TestHost::Yield() {
+  if (now_ > bound_)
+    throw VirtualTimeExceeded(fmt::format("the loop ran past the test's bound of {} s of virtual time",
+                                          std::chrono::duration_cast<std::chrono::seconds>(bound_).count()));
   ++yields_;
   bool delivered = false;
 

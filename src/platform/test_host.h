@@ -2,6 +2,7 @@
 // The deterministic host: a virtual clock that moves only when a yield finds nothing to deliver,
 // scripted user actions at given times, and scripted answers to message boxes.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,6 +18,17 @@ namespace sv {
 struct ProgramEnded {
   int status = 0;
 };
+
+// Thrown by a yield once the virtual clock has passed the host's time bound: a loop that should
+// have ended fails its test instead of running on (and growing) for ever. Not a ProgramEnded, so
+// a test that waits for the exit sequence does not take it for one.
+struct VirtualTimeExceeded : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Longer than any test runs the loop for, and longer than the engine tests' own one-hour cut-off,
+// which ends a mode with a message of its own.
+inline constexpr std::chrono::milliseconds kDefaultTimeBound = std::chrono::hours{2};
 
 class TestHost : public EventHost {
  public:
@@ -52,6 +64,9 @@ class TestHost : public EventHost {
     termination_ = std::move(action);
   }
   int TerminationChecks() const { return terminationChecks_; }
+  // The virtual time after which every yield throws VirtualTimeExceeded.
+  void SetTimeBound(std::chrono::milliseconds bound) { bound_ = bound; }
+  std::chrono::milliseconds TimeBound() const { return bound_; }
   // Moves the clock without yielding.
   void Advance(std::chrono::milliseconds by) { now_ += by; }
   // Yields until `done` holds or `limit` of virtual time has passed; true when `done` held.
@@ -67,6 +82,7 @@ class TestHost : public EventHost {
  private:
   std::chrono::milliseconds now_{0};
   std::chrono::milliseconds idleStep_{1};
+  std::chrono::milliseconds bound_ = kDefaultTimeBound;
   DateTime start_;
   std::multimap<std::chrono::milliseconds, std::function<void()>> actions_;
   std::map<Timer*, std::chrono::milliseconds> timers_;  // next time each running timer fires

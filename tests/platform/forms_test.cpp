@@ -226,5 +226,17 @@ TEST(TestHostScript, IdleYieldsMoveTheClockButNeverPastTheNextEvent) {
   EXPECT_EQ(host.Elapsed(), milliseconds{15});  // a yield that delivered does not move the clock
 }
 
+// A nested loop that never ends, as a hold whose signal is never dropped would be: it stops with
+// an error as soon as the clock passes the bound, and so does every later yield.
+TEST(TestHostScript, LoopPastTheTimeBoundThrowsInsteadOfRunningOn) {
+  TestHost host;
+  EXPECT_EQ(host.TimeBound(), kDefaultTimeBound);
+  host.SetTimeBound(std::chrono::seconds{30});
+  EXPECT_THROW(host.RunModal([] { return false; }), VirtualTimeExceeded);
+  EXPECT_GT(host.Elapsed(), std::chrono::seconds{30});
+  EXPECT_LE(host.Elapsed(), std::chrono::seconds{30} + milliseconds{1});
+  EXPECT_THROW(host.Yield(), VirtualTimeExceeded);
+}
+
 }  // namespace
 }  // namespace sv
