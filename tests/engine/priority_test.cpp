@@ -96,6 +96,27 @@ TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
   EXPECT_EQ(Logged(1), "CH 003 0146.00300mhz FM  S09");
 }
 
+// Whatever the priority channel's own hit does to the countdowns, the visit puts back those of
+// the channel it interrupted.
+TEST_F(Priority, VisitPutsBackTheInterruptedChannelsCountdowns) {
+  UseProtocol(Protocol::Icom);
+  app.Request = RequestCode::Scan;
+  app.SignalResume = 1;
+  app.ResumeTime = 20;
+  app.DelayCountdown = 2;
+  app.ChannelTime = 40;
+  app.ResumeCountdown = 7;
+  radio.signal = [this](const App& a) { return a.CurChannel == 50 && host.Elapsed() < 3s ? 6 : 0; };
+  engine.PriorityVisit();
+  ASSERT_EQ(app.Channels[50].Count, 1) << "the visit found a hit";
+  EXPECT_GE(host.Elapsed(), 3s);
+  EXPECT_EQ(app.CurChannel, 3);
+  EXPECT_EQ(app.ResumeCountdown, 7);
+  EXPECT_EQ(app.DelayCountdown, 2);
+  EXPECT_EQ(app.ChannelTime, 40);
+  EXPECT_EQ(app.PriorityActive, kFalse);
+}
+
 INSTANTIATE_TEST_SUITE_P(Protocols, PriorityDuringHold,
                          ::testing::Values(HoldCase{"RealRadio", Protocol::Icom, 1}, HoldCase{"Local", Protocol::Local, 2}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -228,5 +228,22 @@ TEST_F(Search, StartDropsAHeldSignal) {
   EXPECT_EQ(app.SkipSignal, kFalse) << "cleared by the first listening";
 }
 
+// The signal held when Search starts is turned off, so the radio still hearing it where Search
+// starts is no hit: that frequency is left after its one (skipped) read.
+TEST_F(Search, StartDoesNotStopOnTheSignalItWasHolding) {
+  UseProtocol(Protocol::Icom);
+  app.SavedFreq = 14600000;
+  app.StepValue = 2500;
+  app.SignalLevel = 4;
+  radio.signal = [this](const App& a) { return a.CurFreq == 14600000 && host.Elapsed() < 2s ? 4 : 0; };
+  RunMode(RequestCode::Search, 2);
+  EXPECT_EQ(radio.tunedFreqs, (Freqs{14600000, 14602500}));
+  int readsAtStart = 0;
+  for (const auto& r : radio.reads) readsAtStart += r.freq == 14600000;
+  EXPECT_EQ(readsAtStart, 1);
+  EXPECT_EQ(Logged(0), "Starting Search Mode") << "no hit logged";
+  EXPECT_EQ(app.Channels[1].Count, 0);
+}
+
 }  // namespace
 }  // namespace sv::testing

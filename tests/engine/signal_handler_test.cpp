@@ -307,6 +307,19 @@ TEST_F(EngineTest, OffDuringAHoldOnARealRadioLeavesAtOnce) {
   EXPECT_EQ(app.Channels[12].Count, 1);
 }
 
+// The off on a Delay channel leaves no delay counting either, for the next pass to find.
+TEST_F(EngineTest, OffDuringAHoldOnADelayChannelLeavesNoDelayCounting) {
+  UseProtocol(Protocol::Icom);
+  app.Request = RequestCode::Scan;
+  app.CurChannel = 12;
+  app.DelayTime = 5;
+  Channel(12, k14652).Delay = kTrue;
+  radio.signal = [](const App&) { return 9; };
+  host.At(3s, [this] { app.SignalOff(); });
+  engine.HandleSignal();
+  EXPECT_EQ(app.DelayCountdown, 0);
+}
+
 // ---------------------------------------------------------------- delay
 
 struct DelayCase {
