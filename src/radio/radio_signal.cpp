@@ -1,3 +1,4 @@
+#include "core/heard_signal.h"
 #include "radio/dispatch.h"
 
 namespace sv {
@@ -28,9 +29,7 @@ void RadioDispatch::ReadRadioSignal() {
       break;
     default: ReceiveWait(); break;  // "(none)"
   }
-  if (app_.SkipSignal != kFalse) app_.SignalLevel = 0;
-  if (app_.SignalThreshold >= app_.SignalLevel) app_.SignalLevel = 0;
-  if (app_.SignalLevel > 11) app_.SignalLevel = 11;
+  app_.SignalLevel = HeardSignal(app_.SignalLevel, app_.SkipSignal != kFalse, app_.SignalThreshold);
 }
 
 }  // namespace sv

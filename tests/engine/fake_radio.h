@@ -1,7 +1,7 @@
 #pragma once
 // A radio link for engine tests: records every operation and answers signal reads from a script
-// that looks at what the radio is tuned to and at the virtual clock. Reads are filtered exactly as
-// the real dispatch filters them (skip, threshold, limit 11), and the receive wait yields as the
+// that looks at what the radio is tuned to and at the virtual clock. Reads go through the real
+// dispatch's filter (skip, threshold, limit 11), and the receive wait yields as the
 // real one does, so virtual time passes while the engine listens.
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/heard_signal.h"
 #include "core/services.h"
 #include "platform/test_host.h"
 
@@ -69,11 +70,8 @@ class FakeRadio : public RadioLink {
   void ReadRadioSignal() override {
     calls.push_back("Read");
     host_.Advance(readCost);
-    int level = signal ? signal(app_) : app_.SignalLevel;
-    if (app_.SkipSignal != kFalse) level = 0;
-    if (app_.SignalThreshold >= level) level = 0;
-    if (level > 11) level = 11;
-    app_.SignalLevel = static_cast<std::uint8_t>(level);
+    const int level = signal ? signal(app_) : app_.SignalLevel;
+    app_.SignalLevel = HeardSignal(level, app_.SkipSignal != kFalse, app_.SignalThreshold);
     reads.push_back({app_.CurChannel, app_.CurFreq, app_.SignalLevel});
   }
 
