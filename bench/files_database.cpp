@@ -12,7 +12,7 @@
 #include "files/file_context.h"
 #include "files/service_database.h"
 #include "files/sorting.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 int main() {
   using Clock = std::chrono::steady_clock;

@@ -7,7 +7,7 @@
 
 #include "core/app.h"
 #include "files/frequency_files.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 int main() {
   using Clock = std::chrono::steady_clock;

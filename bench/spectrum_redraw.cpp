@@ -18,7 +18,7 @@
 #include <fmt/format.h>
 
 #include "core/app.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "qt/view/spectrum_view.h"
 #include "ui/main_window.h"
 

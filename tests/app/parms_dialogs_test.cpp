@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "app/program.h"
 #include "program_fixture.h"
 #include "run_probe.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/program.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv::testing {
 

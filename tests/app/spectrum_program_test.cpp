@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "files/frequency_reader.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "app/program.h"
 
 namespace sv {

@@ -9,7 +9,7 @@
 
 #include "core/app.h"
 #include "platform/profile.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/app.h"
 #include "core/configuration.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv {
 namespace {

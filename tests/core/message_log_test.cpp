@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "core/app.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "run_probe.h"
 
 namespace sv {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/engine.h"
 #include "fake_display.h"
 #include "fake_radio.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv::testing {
 

@@ -12,7 +12,7 @@
 #include "core/app.h"
 #include "core/heard_signal.h"
 #include "core/services.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv::testing {
 

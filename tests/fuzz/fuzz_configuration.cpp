@@ -7,7 +7,7 @@
 
 #include "core/app.h"
 #include "fuzz_support.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/app.h"
 #include "files/service_database.h"
 #include "fuzz_support.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sv;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/app.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "radio/dispatch.h"
 #include "scripted_port.h"
 

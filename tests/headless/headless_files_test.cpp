@@ -8,7 +8,7 @@
 
 #include "child_process.h"
 #include "files/chirp_csv.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "app/program.h"
 
 namespace sv::testing {

@@ -21,7 +21,7 @@
 #include "child_process.h"
 #include "core/app.h"
 #include "files/frequency_files.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv::testing {
 namespace {

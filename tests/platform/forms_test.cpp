@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms/forms.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/posix_serial_port.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv {
 namespace {

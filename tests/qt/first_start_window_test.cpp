@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/paths.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "qt/desktop.h"
 #include "qt/view/main_window_view.h"
 #include "qt_fixture.h"

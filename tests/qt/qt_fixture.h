@@ -6,7 +6,7 @@
 #include <QApplication>
 
 #include "core/app.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "qt/view/about_view.h"
 #include "qt/view/global_parms_view.h"
 #include "qt/view/main_window_view.h"

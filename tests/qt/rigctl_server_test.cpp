@@ -20,7 +20,7 @@
 
 #include "core/app.h"
 #include "loopback.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "qt/rigctl_server.h"
 
 namespace sv::testing {

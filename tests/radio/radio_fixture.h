@@ -9,7 +9,7 @@
 
 #include "core/app.h"
 #include "fake_display.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "radio/dispatch.h"
 #include "scripted_port.h"
 #include "run_probe.h"

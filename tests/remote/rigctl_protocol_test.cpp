@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "remote/listen_address.h"
 #include "remote/vfo_front_panel.h"
 #include "ui/panel_flags.h"

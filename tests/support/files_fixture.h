@@ -13,7 +13,7 @@
 #include "core/app.h"
 #include "fake_display.h"
 #include "files/file_context.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv::testing {
 

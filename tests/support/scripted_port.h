@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/serial_port.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 
 namespace sv::testing {
 

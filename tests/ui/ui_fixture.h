@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/app.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "ui/main_window.h"
 
 namespace sv::testing {

@@ -1,4 +1,4 @@
-#include "platform/test_host.h"
+#include "test_host.h"
 
 #include <algorithm>
 
