@@ -64,7 +64,7 @@ void HitLog::Hold() {
   if (open_.empty()) return;
   HitRecord& hit = open_.back();
   hit.strongest = std::max(hit.strongest, app_.SignalLevel);
-  // The service is named by the database after the hit line; take it as the channel has it now.
+  // Begin took the service the channel had at the hit; a name given while the hit is held counts.
   const int channel = std::clamp<int>(hit.channel, 0, kChannelCount - 1);
   hit.service = app_.Channels[static_cast<std::size_t>(channel)].Service;
   Tell(hit, false);

@@ -1,7 +1,7 @@
 #pragma once
-// What every driver works with: the tuning state it turns into bytes and back, the port, the
-// link's own state and the receive wait; and the rule that logs one "not responding" and one
-// "responding again" per outage, in each protocol's own words.
+// What every driver works with: the whole App (drivers should touch only its tuning state, but
+// nothing enforces that), the port, the link's own state and the receive wait; and the rule that
+// logs one "not responding" and one "responding again" per outage, in each protocol's own words.
 
 #include <string>
 #include <string_view>

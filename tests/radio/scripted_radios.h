@@ -1,7 +1,7 @@
 #pragma once
-// Small radios of the text protocols behind a scripted port, enough to answer what the drivers
-// ask: each keeps a VFO, a memory of 1000 channels in the program's numbering and a signal
-// level, and answers in its protocol's format after `delay`. A radio can be silenced.
+// Small radios behind a scripted port, enough to answer what the drivers ask: each keeps a VFO,
+// a memory of 1000 channels in the program's numbering and a signal level, and answers in its
+// protocol's format after `delay`. A radio can be silenced.
 
 #include <array>
 #include <chrono>
@@ -21,6 +21,8 @@ struct SimChannel {
   bool att = false;
 };
 
+// The base of every scripted radio, CI-V's binary frames included: commands are cut where a
+// terminator ends them (";", "\r" or CI-V's FD byte), answers are delivered after `delay`.
 class TextRadio {
  public:
   explicit TextRadio(ScriptedPort& port) : port_(port) {

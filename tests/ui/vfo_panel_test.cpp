@@ -260,7 +260,7 @@ TEST_F(UiTest, RefreshVfoRewritesOnlyChangedDigits) {
 }
 
 TEST_F(UiTest, ForcedFullRewriteRepaintsDigitsShownTextDisagreesWith) {
-  // Start-up stores CurFreq + 1 in ShownFreqText so every digit is written.
+  // Only digits that differ from ShownFreqText are written; a shorter text writes the rest too.
   for (Label& l : w.vfo.VFOFrq) l.SetCaption("8");
   app.CurFreq = 0;
   w.vfo.ShownFreqText = "1";
