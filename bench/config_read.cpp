@@ -17,6 +17,7 @@
 #include "core/app.h"
 #include "platform/profile.h"
 #include "test_host.h"
+#include "bench_help.h"
 
 namespace {
 
@@ -29,7 +30,12 @@ std::string Filled(std::size_t size, const std::function<std::string(int)>& line
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (sv::bench::AnswerHelp(argc, argv,
+                            "Usage: bench_config_read\n"
+                            "Reads and writes damaged configurations of growing size, as a start and an exit do, and prints\n"
+                            "the time of each. No options.\n"))
+    return 0;
   using Clock = std::chrono::steady_clock;
   const auto path = std::filesystem::temp_directory_path() / "sv_bench_config_read.ini";
   const std::size_t bound = sv::kMaxProfileBytes - 4096;

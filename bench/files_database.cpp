@@ -13,8 +13,13 @@
 #include "files/service_database.h"
 #include "files/sorting.h"
 #include "test_host.h"
+#include "bench_help.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (sv::bench::AnswerHelp(argc, argv,
+                            "Usage: bench_files_database\n"
+                            "Loads a 100 000-record service database and runs a Service Lookup over 1000 channels. No options.\n"))
+    return 0;
   using Clock = std::chrono::steady_clock;
   sv::testing::DbfFile file;
   file.fields = {{"FREQUENCY", 'C', 12}, {"DESCRIPTIO", 'C', 40}};

@@ -8,8 +8,13 @@
 #include "core/app.h"
 #include "files/frequency_files.h"
 #include "test_host.h"
+#include "bench_help.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (sv::bench::AnswerHelp(argc, argv,
+                            "Usage: bench_files_frequency\n"
+                            "Reads and saves a frequency file of 1000 channels and 200 banks. No options.\n"))
+    return 0;
   using Clock = std::chrono::steady_clock;
   sv::TestHost host;
   sv::App app(host);

@@ -18,8 +18,14 @@
 #include "qt/qt_host.h"
 #include "qt/view/hits_view.h"
 #include "ui/main_window.h"
+#include "bench_help.h"
 
 int main(int argc, char** argv) {
+  if (sv::bench::AnswerHelp(argc, argv,
+                            "Usage: bench_hits_open\n"
+                            "Opens the Hits window on a hit log of 1 000 000 lines (offscreen) and prints the time to the\n"
+                            "first rows, the longest stall and the time to the whole log. No options.\n"))
+    return 0;
   using namespace sv;
   using Clock = std::chrono::steady_clock;
   using std::chrono::duration;

@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "child_process.h"
+#include "bench_help.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ double ProcessCpuSeconds(pid_t pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (sv::bench::AnswerHelp(argc, argv,
+                            "Usage: bench_idle_cpu [SECONDS]\n"
+                            "CPU share of the headless program idling in Manual mode with the LOCAL radio.\n"
+                            "  SECONDS  how long to measure (default 10)\n"))
+    return 0;
   namespace fs = std::filesystem;
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
   const fs::path dir = fs::temp_directory_path() / fmt::format("sv_bench_idle_{}", getpid());

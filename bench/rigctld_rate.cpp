@@ -24,6 +24,7 @@
 
 #include "child_process.h"
 #include "loopback.h"
+#include "bench_help.h"
 
 namespace {
 
@@ -82,6 +83,11 @@ struct Server {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (sv::bench::AnswerHelp(argc, argv,
+                            "Usage: bench_rigctld_rate [ROUND_TRIPS]\n"
+                            "Round trips per second on the program's rigctld port and on Hamlib's rigctld (dummy radio).\n"
+                            "  ROUND_TRIPS  round trips per command (default 20000, at most 3 s each)\n"))
+    return 0;
   namespace fs = std::filesystem;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;

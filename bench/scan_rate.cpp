@@ -28,6 +28,7 @@
 #include "radio/dispatch.h"
 #include "radiosim_run.h"
 #include "timed_scan.h"
+#include "bench_help.h"
 
 namespace {
 
@@ -149,6 +150,12 @@ bool OptoRun(sv::QtHost& host, const fs::path& radiosim, milliseconds length) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (sv::bench::AnswerHelp(argc, argv,
+                            "Usage: bench_scan_rate [RADIOSIM] [SECONDS]\n"
+                            "Scan speed against radiosim as an OPTO radio at 9600 baud, and with the LOCAL test radio.\n"
+                            "  RADIOSIM  the simulator to run (default: ../tools/radiosim/radiosim beside this program)\n"
+                            "  SECONDS   how long each scan runs (default 10)\n"))
+    return 0;
   QCoreApplication qt(argc, argv);
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);

@@ -21,6 +21,7 @@
 #include "test_host.h"
 #include "qt/view/spectrum_view.h"
 #include "ui/main_window.h"
+#include "bench_help.h"
 
 namespace {
 
@@ -65,6 +66,12 @@ void Report(const char* what, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (sv::bench::AnswerHelp(argc, argv,
+                            "Usage: bench_spectrum_redraw [ROUNDS]\n"
+                            "Opens the Spectrum window with 1000 logged channels and times its redraws (offscreen unless\n"
+                            "QT_QPA_PLATFORM is set).\n"
+                            "  ROUNDS  redraws to time (default 50)\n"))
+    return 0;
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication qapp(argc, argv);
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;

@@ -1,10 +1,13 @@
 // Load All of 100 channels and the Scan rate with "Software" detection, for every protocol,
-// against radiosim on a 9600 baud line; each as a share of what the line allows for the bytes
-// the exchange needs.
+// against radiosim on a 9600 and a 19200 baud line; each as a share of what the line allows for
+// the bytes the exchange needs. Beside each scan, Hamlib's rigctl with the backend of a real
+// radio of the protocol steps through the same channels on the same simulator (tune, mode,
+// signal read a channel), for comparison.
 //
 // Usage: bench_transfer_rate [RADIOSIM] [SCAN_SECONDS] [PROTOCOL]
 // RADIOSIM defaults to the radiosim this program was built with.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -25,8 +28,10 @@
 #include "qt/qt_host.h"
 #include "radio/bulk_memory.h"
 #include "radio/dispatch.h"
+#include "child_process.h"
 #include "radiosim_run.h"
 #include "timed_scan.h"
+#include "bench_help.h"
 
 namespace {
 
@@ -37,14 +42,24 @@ using sv::bench::CountingRadio;
 using sv::bench::FillQuietChannels;
 using sv::bench::ScanTimers;
 
-constexpr double kLineBytesPerSecond = 9600.0 / 10.0;
 constexpr int kLoadChannels = 100;
 constexpr int kScanChannels = 20;
+// Hamlib's rigctl steps through the scan's channels this many times.
+constexpr int kPeerPasses = 3;
 
 struct Run {
   const char* sim;
   sv::Protocol protocol;
+  int address;          // the CI-V address of the Hamlib backend's radio, or -1
+  int hamlibModel;      // rigctl's -m
+  const char* backend;  // its name, for the figures
+  const char* level;    // the backend's signal read
 };
+
+// Characters a second: ten bits each (start, eight data bits, stop).
+double LineBytesPerSecond(int baud) { return baud / 10.0; }
+
+int BaudIndex(int baud) { return baud == 19200 ? 5 : 4; }
 
 // Bytes on the line from the simulator's frame log: "> " lines the program sent, "< " lines the
 // radio sent. CI-V lines are hex bytes; text lines show CR and LF as \r and \n. On a CI-V bus
@@ -83,29 +98,62 @@ LineBytes operator-(const LineBytes& a, const LineBytes& b) { return {a.program 
 // The share of the line's capacity used: the radio's direction, which the simulator paces as a
 // real line would, and both directions together (a pseudo-terminal does not pace the program's
 // own writes, so that figure can pass 1).
-std::string Fractions(const LineBytes& bytes, double seconds) {
-  return fmt::format("radio {:.2f}, both {:.2f}", static_cast<double>(bytes.radio) / kLineBytesPerSecond / seconds,
-                     static_cast<double>(bytes.radio + bytes.program) / kLineBytesPerSecond / seconds);
+std::string Fractions(const LineBytes& bytes, double seconds, int baud) {
+  const double line = LineBytesPerSecond(baud);
+  return fmt::format("radio {:.2f}, both {:.2f}", static_cast<double>(bytes.radio) / line / seconds,
+                     static_cast<double>(bytes.radio + bytes.program) / line / seconds);
 }
 
 // The simulator with every other channel of its memory filled, for Load All to read.
-sv::testing::RadioSim StartSimulator(const fs::path& radiosim, const Run& run, const fs::path& dir) {
+sv::testing::RadioSim StartSimulator(const fs::path& radiosim, const Run& run, const fs::path& dir, int baud) {
   std::ofstream memory(dir / "memory.txt");
   for (int c = 0; c < kLoadChannels; c += 2) memory << fmt::format("{},{:.5f},AM,0\n", c, 140.0 + c * 0.025);
   memory.close();
-  return sv::testing::RadioSim(radiosim, dir, run.sim, {"--baud", "9600", "--memory", (dir / "memory.txt").string()});
+  std::vector<std::string> args = {"--baud", std::to_string(baud), "--memory", (dir / "memory.txt").string()};
+  if (run.address >= 0) args.insert(args.end(), {"--address", std::to_string(run.address)});
+  return sv::testing::RadioSim(radiosim, dir, run.sim, args);
 }
 
 double Seconds(milliseconds d) { return static_cast<double>(d.count()) / 1000.0; }
 
-void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, milliseconds scanLength) {
+// rigctl with the run's backend on the simulator's terminal, stepping `kPeerPasses` times through
+// the channels FillQuietChannels fills (AM, no signal there): frequency, mode and a signal read a
+// channel, as the program's scan does.
+std::string MeasurePeer(const Run& run, const sv::testing::RadioSim& sim, const fs::path& dir, bool civ, int baud) {
+  {
+    std::ofstream commands(dir / "peer.txt");
+    for (int pass = 0; pass < kPeerPasses; ++pass)
+      for (int c = 0; c < kScanChannels; ++c)
+        commands << fmt::format("F {}\nM AM 0\n{}\n", (14000000 + c * 2500) * 10, run.level);
+  }
+  const std::string shell = fmt::format("exec rigctl -m {} -r '{}' -s {} < '{}'", run.hamlibModel, sim.Link().string(),
+                                        baud, (dir / "peer.txt").string());
+  const LineBytes before = LoggedBytes(sim.Log(), civ);
+  const auto start = std::chrono::steady_clock::now();
+  sv::testing::ChildProcess rigctl({"/bin/sh", "-c", shell}, {dir / "peer.out", dir / "peer.err"});
+  const int status = rigctl.Started() ? rigctl.Stop(0, 120s) : -1;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (status != 0) return fmt::format("Hamlib {}: rigctl ended with {}", run.backend, status);
+  // rigctl reports a command that failed or timed out with a line holding "error".
+  const std::string said = sv::testing::ReadFile(dir / "peer.out") + sv::testing::ReadFile(dir / "peer.err");
+  long errors = 0;
+  for (std::size_t at = said.find("error"); at != std::string::npos; at = said.find("error", at + 1)) ++errors;
+  const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
+  const double channels = kPeerPasses * kScanChannels;
+  return fmt::format("Hamlib {} {:5.1f} ch/s, {}{}", run.backend, channels / seconds, Fractions(bytes, seconds, baud),
+                     errors > 0 ? fmt::format(" ({} errors)", errors) : std::string());
+}
+
+void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, milliseconds scanLength, int baud) {
   char pattern[] = "/tmp/sv-transfer-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return;
   const fs::path dir = pattern;
   const bool civ = run.protocol == sv::Protocol::Icom || run.protocol == sv::Protocol::Opto;
   {
-    sv::testing::RadioSim sim = StartSimulator(radiosim, run, dir);
+    sv::testing::RadioSim sim = StartSimulator(radiosim, run, dir, baud);
     const bool started = sim.Ready(5000ms);
+    std::string program;
+    {
     sv::App app(host);
     sv::PosixCommPort port(host, [link = sim.Link()](int) { return link; });
     sv::RadioDispatch radio(app, port);
@@ -117,7 +165,8 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     sv::RadioProfile& profile = app.SelectedRadio();
     profile.Protocol = run.protocol;
     profile.ComPort = 1;
-    profile.BaudIndex = 4;
+    profile.BaudIndex = BaudIndex(baud);
+    if (run.address >= 0) profile.Address = static_cast<std::int16_t>(run.address);
     profile.SignalDetect = sv::SignalDetection::Software;
     profile.Timeout = 100;
     profile.MinChan = 0;
@@ -127,7 +176,7 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     app.StepValue = 500;
     radio.OpenRadioPort();
     if (!started || !port.PortOpen()) {
-      fmt::print("{:8}: the simulator's port did not open\n", run.sim);
+      fmt::print("{:8} {:5}: the simulator's port did not open\n", run.sim, baud);
       return;
     }
 
@@ -141,7 +190,7 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
       const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
       load = fmt::format("{:5.1f} s, {:3.0f}+{:3.0f} B/ch, {}", seconds,
                          static_cast<double>(bytes.program) / kLoadChannels,
-                         static_cast<double>(bytes.radio) / kLoadChannels, Fractions(bytes, seconds));
+                         static_cast<double>(bytes.radio) / kLoadChannels, Fractions(bytes, seconds, baud));
     }
 
     FillQuietChannels(app, kScanChannels, 4);
@@ -154,8 +203,11 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     const double seconds = Seconds(host.Elapsed() - start);
     const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
     const double channels = static_cast<double>(counting.tunes - tunesBefore);
-    fmt::print("{:8}: Load All {} | Scan {:5.1f} ch/s, {}\n", run.sim, load, channels / seconds,
-               Fractions(bytes, seconds));
+    program = fmt::format("{:8} {:5}: Load All {} | Scan {:5.1f} ch/s, {}", run.sim, baud, load, channels / seconds,
+                          Fractions(bytes, seconds, baud));
+    }
+    // The program's port is closed: the peer has the simulator to itself.
+    fmt::print("{} | {}\n", program, MeasurePeer(run, sim, dir, civ, baud));
   }
   std::error_code ec;
   fs::remove_all(dir, ec);
@@ -164,19 +216,28 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (sv::bench::AnswerHelp(argc, argv,
+                            "Usage: bench_transfer_rate [RADIOSIM] [SCAN_SECONDS] [PROTOCOL]\n"
+                            "Load All and Scan against radiosim at 9600 and 19200 baud, beside Hamlib's rigctl stepping\n"
+                            "through the same channels on the same simulator.\n"
+                            "  RADIOSIM      the simulator to run (default: the one built with this program)\n"
+                            "  SCAN_SECONDS  how long each scan runs (default 5)\n"
+                            "  PROTOCOL      icom, opto, kenwood, aor3000 or aor8000 alone (default: all)\n"))
+    return 0;
   QCoreApplication qt(argc, argv);
   const fs::path radiosim = argc > 1 ? fs::path(argv[1]) : fs::path(SV_RADIOSIM_BIN);
   const milliseconds scanLength{argc > 2 ? std::stoi(argv[2]) * 1000 : 5000};
   sv::QtHost host(sv::QtHost::Mode::Headless);
-  const Run runs[] = {{"icom", sv::Protocol::Icom},
-                      {"opto", sv::Protocol::Opto},
-                      {"kenwood", sv::Protocol::Kenwood},
-                      {"aor3000", sv::Protocol::Aor3000},
-                      {"aor8000", sv::Protocol::Aor8000}};
-  fmt::print("9600 baud, {} channels loaded; B/ch: program + radio bytes a channel; fractions: time the line needs "
+  const Run runs[] = {{"icom", sv::Protocol::Icom, 52, 3041, "IC-R7100", "l RAWSTR"},
+                      {"opto", sv::Protocol::Opto, 128, 3052, "OptoScan535", "l RAWSTR"},
+                      {"kenwood", sv::Protocol::Kenwood, -1, 2014, "TS-2000", "l STRENGTH"},
+                      {"aor3000", sv::Protocol::Aor3000, -1, 5006, "AR3000A", "l RAWSTR"},
+                      {"aor8000", sv::Protocol::Aor8000, -1, 5002, "AR8000", "l STRENGTH"}};
+  fmt::print("{} channels loaded; B/ch: program + radio bytes a channel; fractions: time the line needs "
              "for the bytes / time taken\n",
              kLoadChannels);
-  for (const Run& run : runs)
-    if (argc <= 3 || std::string(argv[3]) == run.sim) Measure(host, radiosim, run, scanLength);
+  for (const int baud : {9600, 19200})
+    for (const Run& run : runs)
+      if (argc <= 3 || std::string(argv[3]) == run.sim) Measure(host, radiosim, run, scanLength, baud);
   return 0;
 }

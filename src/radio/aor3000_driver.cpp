@@ -136,11 +136,13 @@ bool Aor3000Driver::Store() {
     const bool recalled = Aor3000Command(Op::RecallChannel);
     return Aor3000Command(Op::ClearChannel) && recalled;
   }
-  // The store keeps what the radio is tuned to: tune it to this channel's values first, or a
-  // run of stores (Set All) would give every channel one frequency.
-  bool tuned = true;
-  if (app.CurMode != 0) tuned = Aor3000Command(Op::Tune);
-  return Aor3000Command(Op::StoreChannel) && tuned;
+  // The store keeps what the radio shows: tune it to this channel's values first, or a run of
+  // stores (Set All) would give every channel one frequency. Without a mode the frequency alone
+  // is tuned. A tune the radio did not confirm leaves on show whatever was there before (after
+  // a read, the channel read): storing that would overwrite this channel with another's, so
+  // nothing is stored.
+  if (!Aor3000Command(Op::Tune)) return false;
+  return Aor3000Command(Op::StoreChannel);
 }
 
 }  // namespace sv

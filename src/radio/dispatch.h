@@ -74,6 +74,7 @@ class RadioDispatch : public RadioLink {
   void StopReopening();
   bool CheckRange();
   void ReadSignalByQuery(bool afterCarrier);
+  void ListenWithoutQuery();
   bool ConfigureAndOpen();
   void OpenHamlib();
   DriverLink MakeLink() { return DriverLink(app_, port_, link_); }

@@ -5,15 +5,23 @@ namespace sv {
 
 bool RadioDriver::CarrierDetect(CommPort& port) { return port.CDHolding(); }
 
+// A signal read that asks the radio nothing has nothing to wait for: on a real radio's line it
+// takes no time, so a scan without a signal report (or without detection) steps at the speed of
+// its tuning exchanges instead of a time-out a channel. The test radio has no line; its plain
+// pause is what paces a scan there.
+void RadioDispatch::ListenWithoutQuery() {
+  if (app_.SelectedRadio().Protocol == Protocol::Local) ReceiveWait();
+}
+
 // "Software" detection asks the radio; a radio without a report of its own keeps the level it
-// had (for LOCAL, the one the user clicked on the meter), after a plain wait unless the carrier
-// line already answered for it.
+// had (for LOCAL, the one the user clicked on the meter), after the pause above unless the
+// carrier line already answered for it.
 void RadioDispatch::ReadSignalByQuery(bool afterCarrier) {
   RadioDriver& driver = Driver();
   if (driver.HasSignalReport()) {
     Run(&RadioDriver::ReadSignal);
   } else if (!afterCarrier) {
-    ReceiveWait();
+    ListenWithoutQuery();
   }
 }
 
@@ -27,7 +35,7 @@ void RadioDispatch::ReadRadioSignal() {
       else
         app_.SignalLevel = 0;
       break;
-    default: ReceiveWait(); break;  // "(none)"
+    default: ListenWithoutQuery(); break;  // "(none)"
   }
   app_.SignalLevel = HeardSignal(app_.SignalLevel, app_.SkipSignal != kFalse, app_.SignalThreshold);
 }

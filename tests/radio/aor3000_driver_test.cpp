@@ -48,6 +48,8 @@ TEST_F(Aor3000DriverTest, OperationsSendTheirTexts) {
       {"channel 99 is bank 1, 99", 0, 0, kFalse, 99, [](RadioDispatch& r) { r.RecallRadioChannel(); }, {"1X\r", "99Z\r"}},
       {"store tunes first", 14652000, 6, kFalse, 12, [](RadioDispatch& r) { r.StoreRadioChannel(); },
        {"T  146.52 U\r", "12M\r"}},
+      {"store with no mode tunes the frequency first", 14652000, 0, kFalse, 14,
+       [](RadioDispatch& r) { r.StoreRadioChannel(); }, {"T  146.52 \r", "14M\r"}},
       {"store of an empty channel clears it", 5, 1, kFalse, 13, [](RadioDispatch& r) { r.StoreRadioChannel(); },
        {"13Z\r", "13E\r"}},
       {"select VFO sends nothing", 0, 0, kFalse, 13, [](RadioDispatch& r) { r.SelectRadioVfo(); }, {}},
@@ -143,6 +145,19 @@ TEST_F(Aor3000DriverTest, AnswerSplitOverReadsIsCollectedAndTheRestKept) {
   EXPECT_EQ(app.CurFreq, 14652000);
   EXPECT_EQ(radio.Link().RxBuffer, "tail");
   EXPECT_EQ(port.Writes().size(), 1u);
+}
+
+// The radio stores what it shows. When the tune before a store goes unanswered, it may still
+// show the channel read last (Load All leaves it on show): that is never written over another.
+TEST_F(Aor3000DriverTest, StoreWritesNothingWhenItsTuneWentUnanswered) {
+  port.OnWrite([this](const std::string& text) {
+    if (!text.starts_with("T ") && !text.starts_with("R ")) port.Deliver(">", milliseconds{2});
+  });
+  app.CurFreq = 14652000;
+  app.CurMode = 1;
+  app.CurChannel = 12;
+  EXPECT_FALSE(radio.Driver().Store());
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"1X\r", "T  146.52 N\r", "T  146.52 N\r", "T  146.52 N\r"}));
 }
 
 TEST_F(Aor3000DriverTest, BankIsSelectedAgainWhenItsSelectionWentUnanswered) {

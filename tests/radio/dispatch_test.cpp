@@ -262,7 +262,29 @@ TEST_P(SignalTest, LevelFollowsTheDetectionMethod) {
   }
 }
 
+// A read that sends no query waits for nothing on a radio's line: a scan with no signal report
+// (ICOM with "Software") or no detection steps at its tuning's speed, not a time-out a channel.
+// The test radio has no line and keeps its pause.
+TEST_P(SignalTest, WaitsOnlyForAnAnswerItAskedFor) {
+  const SignalCase& c = GetParam();
+  Use(c.protocol, c.protocol == Protocol::Opto ? 0xAD : 8);
+  radio.OpenRadioPort();
+  app.Radios[0].SignalDetect = static_cast<SignalDetection>(c.detect);
+  port.SetCarrier(c.carrier);
+  if (c.report)
+    port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes(std::string("FE FE 00 AD 15 01 ") + c.report + " FD"),
+              milliseconds{5});
+  app.SkipSignal = ToFlag(c.skip);
+  const auto start = host.Elapsed();
+  radio.ReadRadioSignal();
+  const bool paces = c.protocol == Protocol::Local && c.detect != 1 && c.detect != 3;
+  EXPECT_EQ(host.Elapsed() > start, c.queried || paces) << (host.Elapsed() - start).count() << " ms";
+}
+
 const SignalCase kSignalCases[] = {
+    {"NoneKenwood", Protocol::Kenwood, 0, false, 0, nullptr, 0, false, 0, false},
+    {"NoneAor3000", Protocol::Aor3000, 0, false, 0, nullptr, 0, false, 0, false},
+    {"SoftwareIcomSilentLine", Protocol::Icom, 2, false, 0, nullptr, 0, false, 0, false},
     {"NoneKeepsLevel", Protocol::Icom, 0, true, 5, nullptr, 0, false, 5, false},
     {"NoneCapsAtEleven", Protocol::Local, 0, false, 12, nullptr, 0, false, 11, false},
     {"NoneThreshold", Protocol::Local, 0, false, 5, nullptr, 5, false, 0, false},

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 // The columns, in the order of the table below.
-enum Column { kSetFreq, kGetFreq, kSetMode, kGetMode, kSetVfo, kLevel, kDcd, kColumns };
+enum Column { kSetFreq, kGetFreq, kSetMode, kGetMode, kSetVfo, kLevel, kDcd, kSetMem, kGetMem, kColumns };
 
 struct Cell {
   // What rigctl prints for the command: a text its answer holds, or "" for a setting carried out
@@ -41,43 +41,61 @@ struct Backend {
   std::vector<std::string> simArgs;  // the radio's own CI-V address where it has one
   const char* setVfo;                 // a VFO the backend knows
   const char* level;                  // STRENGTH where Hamlib calibrates the backend's meter to S9 = 0 dB
+  const char* setMem;                 // the backend's memory selection, channel 12
   std::array<Cell, kColumns> cells;
 };
 
 constexpr const char* kNoDcdLine = "Hamlib reads the carrier-detect line, which a pseudo-terminal lacks";
 
-// The signal is S9 on 146.52 MHz, the frequency set first.
+constexpr const char* kNoMemoryQuery = "the backend has no memory query";
+constexpr const char* kNoMemories = "the backend has no memory commands";
+
+// The signal is S9 on 146.52 MHz, the frequency set first. Channel 12 holds 162.55 MHz AM, and
+// no cell may change it.
 const Backend kBackends[] = {
-    {"IC-R7100", 3041, "icom", {"--address", "52"}, "V VFOA", "l RAWSTR",
-     {{{""}, {"Frequency: 146520000"}, {""}, {"Mode: FM"}, {""}, {"Level Value: 120"}, {"DCD: 1"}}}},
-    {"IC-R75", 3039, "icom", {"--address", "90"}, "V VFO", "l RAWSTR",
-     {{{""}, {"Frequency: 146520000"}, {""}, {"Mode: FM"}, {""}, {"Level Value: 120"}, {"DCD: 1"}}}},
-    {"OptoScan535", 3052, "opto", {"--address", "128"}, "V VFOA", "l RAWSTR",
-     {{{""}, {"Frequency: 146520000"}, {""}, {"Mode: FM"}, {""}, {"Level Value: 120"}, {"", kNoDcdLine}}}},
-    {"TS-2000", 2014, "kenwood", {}, "V VFOB", "l STRENGTH",
-     {{{""}, {"Frequency: 146520000"}, {""}, {"Mode: FM"}, {""}, {"Level Value: 0"}, {"DCD: 1"}}}},
+    {"IC-R7100", 3041, "icom", {"--address", "52"}, "V VFOA", "l RAWSTR", "E 12",
+     {{{""}, {"Frequency: 146520000"}, {""}, {"Mode: FM"}, {""}, {"Level Value: 120"}, {"DCD: 1"}, {""},
+       {"Feature not available", kNoMemoryQuery}}}},
+    {"IC-R75", 3039, "icom", {"--address", "90"}, "V VFO", "l RAWSTR", "E 12",
+     {{{""}, {"Frequency: 146520000"}, {""}, {"Mode: FM"}, {""}, {"Level Value: 120"}, {"DCD: 1"}, {""},
+       {"Feature not available", kNoMemoryQuery}}}},
+    {"OptoScan535", 3052, "opto", {"--address", "128"}, "V VFOA", "l RAWSTR", "E 12",
+     {{{""}, {"Frequency: 146520000"}, {""}, {"Mode: FM"}, {""}, {"Level Value: 120"}, {"", kNoDcdLine},
+       {"Feature not available", kNoMemories}, {"Feature not available", kNoMemories}}}},
+    {"TS-2000", 2014, "kenwood", {}, "V VFOB", "l STRENGTH", "E 12",
+     {{{""}, {"Frequency: 146520000"}, {""}, {"Mode: FM"}, {""}, {"Level Value: 0"}, {"DCD: 1"}, {""},
+       {"Memory#: 12"}}}},
     // The raw letter: 'I' (73) for S9. Hamlib's AR3000A table spreads 'A'..'P' evenly over
-    // -54..+20 dB, which is no S-meter scale, so its STRENGTH is not compared.
-    {"AR3000A", 5006, "aor3000", {}, "V VFOA", "l RAWSTR",
+    // -54..+20 dB, which is no S-meter scale, so its STRENGTH is not compared. The backend's
+    // memory selection (E) sends "12M", which this radio takes as the store of what it shows
+    // into channel 12 (see radiosim's README): the row selects the bank instead, the backend's
+    // other memory command.
+    {"AR3000A", 5006, "aor3000", {}, "V VFOA", "l RAWSTR", "B 1",
      {{{""},
        {"Frequency: 146520000"},
        {""},
        {"Mode: FM"},
        {"Feature not available", "the backend has no VFO command: the radio has one VFO"},
        {"Level Value: 73"},
-       {"Feature not available", "the backend has no squelch query"}}}},
-    {"AR8000", 5002, "aor8000", {}, "V VFOB", "l STRENGTH",
-     {{{""}, {"Frequency: 146520000"}, {""}, {"Mode: FM"}, {""}, {"Level Value: 0"}, {"DCD: 1"}}}},
+       {"Feature not available", "the backend has no squelch query"},
+       {""},
+       {"Feature not available", kNoMemoryQuery}}}},
+    {"AR8000", 5002, "aor8000", {}, "V VFOB", "l STRENGTH", "E 12",
+     {{{""}, {"Frequency: 146520000"}, {""}, {"Mode: FM"}, {""}, {"Level Value: 0"}, {"DCD: 1"},
+       {"Feature not available", kNoMemories}, {"Feature not available", kNoMemories}}}},
 };
 
 void PrintTo(const Backend& b, std::ostream* os) { *os << b.name; }
 
-// The commands as rigctl reads them, in the order they are sent: the VFO switch last, since it
-// leaves the signal's VFO.
+// The commands as rigctl reads them, in the order they are sent: the memory commands after the
+// signal's, and the VFO switch last, since each leaves the signal's VFO.
 std::vector<std::pair<Column, std::string>> Commands(const Backend& b) {
-  return {{kSetFreq, "F 146520000"}, {kGetFreq, "f"}, {kSetMode, "M FM 0"},  {kGetMode, "m"},
-          {kLevel, b.level},         {kDcd, "\\get_dcd"}, {kSetVfo, b.setVfo}};
+  return {{kSetFreq, "F 146520000"}, {kGetFreq, "f"},      {kSetMode, "M FM 0"}, {kGetMode, "m"},
+          {kLevel, b.level},         {kDcd, "\\get_dcd"}, {kSetMem, b.setMem},  {kGetMem, "e"},
+          {kSetVfo, b.setVfo}};
 }
+
+constexpr const char* kChannel12 = "12,162.55000,AM,0";
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \r\n");
@@ -123,8 +141,12 @@ class PeerRun {
       ADD_FAILURE() << "no scratch folder";
       return {};
     }
+    {
+      std::ofstream memory(Path("memory.txt"));
+      memory << kChannel12 << '\n';
+    }
     simArgs.insert(simArgs.begin(), {RADIOSIM_BINARY, "--protocol", protocol, "--link", Path("radio").string(), "--log",
-                                     Path("frames.log").string()});
+                                     Path("frames.log").string(), "--memory", Path("memory.txt").string()});
     testing::ChildProcess sim(simArgs);
     if (!sim.Started() || !sim.WaitForText("radiosim ready", 10s)) {
       ADD_FAILURE() << "radiosim did not come up: " << sim.StartError() << sim.Output();
@@ -191,6 +213,10 @@ TEST_P(HamlibPeer, EveryCellAsTheRealRadioMakesIt) {
   }
   // Every answer comes at once: the backends wait for none of their time-outs.
   EXPECT_LT(run.Took(), 5s) << testing::ReadFile(run.Path("frames.log"));
+  // No command wrote a memory: channel 12 is as it was when the simulator wrote it back.
+  EXPECT_EQ(run.SimStatus(), 0);
+  EXPECT_EQ(testing::ReadFile(run.Path("memory.txt")), std::string(kChannel12) + "\n")
+      << testing::ReadFile(run.Path("frames.log"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HamlibPeer, ::testing::ValuesIn(kBackends), [](const auto& info) {
