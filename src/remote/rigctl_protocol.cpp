@@ -1,5 +1,8 @@
 #include "remote/rigctl_protocol.h"
 
+#include "remote/hamlib_modes.h"
+#include "remote/rigctl_dumps.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -13,8 +16,9 @@ namespace sv {
 
 namespace {
 
-enum class Command { GetFreq, SetFreq, GetMode, SetMode, GetVfo, SetVfo, GetLevel, GetDcd, DumpState, ChkVfo,
-                     GetSplitVfo, GetPowerstat, GetLockMode, Quit };
+enum class Command { GetFreq, SetFreq, GetMode, SetMode, GetVfo, SetVfo, GetLevel, GetDcd, DumpState, DumpCaps,
+                     ChkVfo, GetSplitVfo, SetSplitVfo, GetPtt, SetPtt, GetVfoInfo, GetRigInfo, GetInfo, GetPowerstat,
+                     GetLockMode, Quit };
 
 struct CommandName {
   char shortName;  // 0: long form only
@@ -22,7 +26,7 @@ struct CommandName {
   Command command;
 };
 
-constexpr std::array<CommandName, 15> kCommands = {{
+constexpr std::array<CommandName, 22> kCommands = {{
     {'f', "get_freq", Command::GetFreq},
     {'F', "set_freq", Command::SetFreq},
     {'m', "get_mode", Command::GetMode},
@@ -31,6 +35,13 @@ constexpr std::array<CommandName, 15> kCommands = {{
     {'V', "set_vfo", Command::SetVfo},
     {'l', "get_level", Command::GetLevel},
     {'s', "get_split_vfo", Command::GetSplitVfo},
+    {'S', "set_split_vfo", Command::SetSplitVfo},
+    {'t', "get_ptt", Command::GetPtt},
+    {'T', "set_ptt", Command::SetPtt},
+    {0, "get_vfo_info", Command::GetVfoInfo},
+    {0, "get_rig_info", Command::GetRigInfo},
+    {'_', "get_info", Command::GetInfo},
+    {0, "dump_caps", Command::DumpCaps},
     {0, "get_dcd", Command::GetDcd},
     {0, "dump_state", Command::DumpState},
     {0, "chk_vfo", Command::ChkVfo},
@@ -40,17 +51,16 @@ constexpr std::array<CommandName, 15> kCommands = {{
     {'Q', "quit", Command::Quit},
 }};
 
-// Hamlib's mode bits for the modes this program has.
-constexpr std::uint64_t kModeAm = 1u << 0, kModeCw = 1u << 1, kModeUsb = 1u << 2, kModeLsb = 1u << 3,
-                        kModeRtty = 1u << 4, kModeFm = 1u << 5, kModeWfm = 1u << 6, kModeFmn = 1u << 21;
-constexpr std::uint64_t kAllModes = kModeAm | kModeCw | kModeUsb | kModeLsb | kModeRtty | kModeFm | kModeWfm | kModeFmn;
-constexpr std::uint64_t kLevelStrength = std::uint64_t{1} << 30;
+// The VFO a command names.
+enum class VfoName { A, B, Current };
 
-// Indexed by ModeNames: "n/a", "FM ", "FMn", "FMw", "AM ", "LSB", "USB", "SSB", "CW ", "FSK". A
-// receiver's plain SSB is reported as upper sideband, the one Hamlib clients expect by default.
-constexpr std::array<std::string_view, 10> kHamlibModes = {"", "FM", "FMN", "WFM", "AM", "LSB", "USB", "USB", "CW", "RTTY"};
-// The usual width of each mode's filter, in Hz, for clients that ask for the passband.
-constexpr std::array<int, 10> kPassbands = {0, 15000, 12500, 230000, 6000, 2400, 2400, 2400, 500, 2400};
+std::optional<VfoName> ParseVfo(std::string_view word) {
+  if (word == "VFOA" || word == "Main") return VfoName::A;
+  if (word == "VFOB" || word == "Sub") return VfoName::B;
+  if (word == "currVFO" || word == "VFO" || word == "RX") return VfoName::Current;
+  return std::nullopt;
+}
+
 
 std::vector<std::string_view> Words(std::string_view line) {
   std::vector<std::string_view> words;
@@ -76,12 +86,6 @@ const CommandName* FindCommand(std::string_view word) {
   for (const CommandName& c : kCommands)
     if (c.shortName != 0 && c.shortName == word[0]) return &c;
   return nullptr;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
 }
 
 // A frequency in Hz as the protocol writes it ("146520000", "146520000.000000", "1.4652e8"), in
@@ -134,24 +138,6 @@ class Reply {
 
 }  // namespace
 
-std::string_view HamlibModeName(int mode) {
-  return mode >= 0 && mode < static_cast<int>(kHamlibModes.size()) ? kHamlibModes[static_cast<std::size_t>(mode)] : "";
-}
-
-std::optional<int> ModeFromHamlib(std::string_view name) {
-  struct Alias {
-    std::string_view name;
-    int mode;
-  };
-  // Hamlib's names first; the reverse and data variants of a mode are tuned as the plain mode.
-  static constexpr std::array<Alias, 12> kAliases = {{{"FM", 1}, {"FMN", 2}, {"WFM", 3}, {"AM", 4}, {"LSB", 5},
-                                                     {"USB", 6}, {"CW", 8}, {"RTTY", 9}, {"CWR", 8},
-                                                     {"RTTYR", 9}, {"PKTLSB", 5}, {"PKTUSB", 6}}};
-  for (const Alias& a : kAliases)
-    if (EqualNoCase(a.name, name)) return a.mode;
-  return std::nullopt;
-}
-
 int StrengthFromLevel(int level) {
   // S-units are 6 dB apart below S9; the two steps above it read as S9+10 and S9+20.
   level = std::clamp(level, 0, 11);
@@ -180,6 +166,7 @@ std::string RigctlSession::Answer(std::string_view line) {
     args += words[n];
   }
   const std::string_view name = found->longName;
+  const Protocol protocol = app_.SelectedRadio().Protocol;
 
   // A tune already posted but not yet carried out is the base of the next one, so "F" then "M"
   // in quick succession set both.
@@ -201,14 +188,16 @@ std::string RigctlSession::Answer(std::string_view line) {
       panel_.PostTune(*freq, baseMode, baseAtt);
       return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
     }
-    case Command::GetMode:
+    case Command::GetMode: {
       reply.Header(name);
-      reply.Value("Mode", HamlibModeName(app_.CurMode));
-      reply.Value("Passband", fmt::format("{}", app_.CurMode < kPassbands.size() ? kPassbands[app_.CurMode] : 0));
+      const std::string_view mode = HamlibModeName(protocol, app_.CurMode);
+      reply.Value("Mode", mode);
+      reply.Value("Passband", fmt::format("{}", HamlibPassband(mode)));
       return reply.Finish(RigError::Ok, false);
+    }
     case Command::SetMode: {
       reply.Header(name, args);
-      const std::optional<int> mode = ModeFromHamlib(arg(1));
+      const std::optional<int> mode = ModeFromHamlib(protocol, arg(1));
       if (!mode) return reply.Finish(RigError::Invalid, true);
       // The receivers take a mode and choose their own filter, so the passband is not used.
       const std::uint64_t before = app_.RequestsPosted;
@@ -221,14 +210,10 @@ std::string RigctlSession::Answer(std::string_view line) {
       return reply.Finish(RigError::Ok, false);
     case Command::SetVfo: {
       reply.Header(name, args);
-      const std::string_view vfo = arg(1);
+      const std::optional<VfoName> vfo = ParseVfo(arg(1));
+      if (!vfo) return reply.Finish(RigError::Invalid, true);
       const std::uint64_t before = app_.RequestsPosted;
-      if (vfo == "VFOA" || vfo == "Main")
-        panel_.SelectVfo(false);
-      else if (vfo == "VFOB" || vfo == "Sub")
-        panel_.SelectVfo(true);
-      else if (vfo != "currVFO" && vfo != "VFO")
-        return reply.Finish(RigError::Invalid, true);
+      if (*vfo != VfoName::Current) panel_.SelectVfo(*vfo == VfoName::B);
       return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
     }
     case Command::GetLevel: {
@@ -249,6 +234,50 @@ std::string RigctlSession::Answer(std::string_view line) {
     case Command::ChkVfo:
       // This server never takes a VFO before each command's arguments.
       return extended ? std::string("ChkVFO: 0\n") : std::string("0\n");
+    case Command::SetSplitVfo: {
+      // A receiver never transmits elsewhere: split off is what it already does.
+      reply.Header(name, args);
+      if ((arg(1) != "0" && arg(1) != "1") || !ParseVfo(arg(2))) return reply.Finish(RigError::Invalid, true);
+      return reply.Finish(arg(1) == "0" ? RigError::Ok : RigError::NotAvailable, true);
+    }
+    case Command::GetPtt:
+      reply.Header(name);
+      reply.Value("PTT", "0");
+      return reply.Finish(RigError::Ok, false);
+    case Command::SetPtt: {
+      // Receive is the only state a receiver has; asking for it is answered, transmitting is not.
+      reply.Header(name, args);
+      const std::string_view ptt = arg(1);
+      if (ptt.size() != 1 || ptt[0] < '0' || ptt[0] > '3') return reply.Finish(RigError::Invalid, true);
+      return reply.Finish(ptt == "0" ? RigError::Ok : RigError::NotAvailable, true);
+    }
+    case Command::GetVfoInfo: {
+      reply.Header(name, args);
+      const std::optional<VfoName> vfo = ParseVfo(arg(1));
+      if (!vfo) return reply.Finish(RigError::Invalid, true);
+      // Only the VFO the radio listens on is read; the other one's setting is not known here.
+      if (*vfo != VfoName::Current && (*vfo == VfoName::B) != (app_.VfoSelect != kFalse))
+        return reply.Finish(RigError::NotAvailable, true);
+      const std::string_view mode = HamlibModeName(protocol, app_.CurMode);
+      reply.Value("Freq", fmt::format("{}", std::int64_t{app_.CurFreq} * 10));
+      reply.Value("Mode", mode);
+      reply.Value("Width", fmt::format("{}", HamlibPassband(mode)));
+      reply.Value("Split", "0");
+      reply.Value("SatMode", "0");
+      return reply.Finish(RigError::Ok, false);
+    }
+    case Command::GetRigInfo:
+      reply.Header(name);
+      reply.Value("", RigInfo(app_));
+      return reply.Finish(RigError::Ok, false);
+    case Command::GetInfo:
+      reply.Header(name);
+      reply.Value("Info", RadioDescription(app_));
+      return reply.Finish(RigError::Ok, false);
+    case Command::DumpCaps:
+      reply.Header(name);
+      for (const std::string& l : CapsLines(app_)) reply.Value("", l);
+      return reply.Finish(RigError::Ok, false);
     case Command::GetSplitVfo:
       reply.Header(name);
       reply.Value("Split", "0");
@@ -259,38 +288,14 @@ std::string RigctlSession::Answer(std::string_view line) {
       reply.Value("Power Status", "1");
       return reply.Finish(RigError::Ok, false);
     case Command::GetLockMode:
-      // Hamlib's client asks before it sets a mode, and gives up on a refusal.
+      // Hamlib's client asks before it sets a mode, and gives up on a refusal. rigctld ends this
+      // read with its return code in the normal form too.
       reply.Header(name);
       reply.Value("Locked", "0");
-      return reply.Finish(RigError::Ok, false);
+      return reply.Finish(RigError::Ok, true);
     case Command::DumpState: {
       reply.Header(name);
-      const RadioProfile& radio = app_.SelectedRadio();
-      double low = 10.0 * std::max(radio.MinFreq, 1);
-      double high = 10.0 * radio.MaxFreq;
-      if (high <= low) {
-        low = 10.0;
-        high = 10.0 * kFreqMax;
-      }
-      // Protocol version 1; model 2 (a network radio); ITU region 0; one receive range and no
-      // transmit range; 10 Hz tuning; a filter per mode; no RIT, XIT, IF shift, announcements,
-      // preamplifiers or attenuator steps; the STRENGTH level only. No set_vfo for Hamlib's own
-      // client: with it, every rigctl start flips the radio to VFO B and back to read both, and
-      // those two switches would push out a tune another client has just posted.
-      const std::vector<std::string> lines = {
-          "1", "2", "0",
-          fmt::format("{:.6f} {:.6f} {:#x} -1 -1 0x3 0x0", low, high, kAllModes), "0 0 0 0 0 0 0",
-          "0 0 0 0 0 0 0",
-          fmt::format("{:#x} 10", kAllModes), "0 0",
-          fmt::format("{:#x} 15000", kModeFm), fmt::format("{:#x} 12500", kModeFmn),
-          fmt::format("{:#x} 230000", kModeWfm), fmt::format("{:#x} 6000", kModeAm),
-          fmt::format("{:#x} 2400", kModeUsb | kModeLsb | kModeRtty), fmt::format("{:#x} 500", kModeCw), "0 0",
-          "0", "0", "0", "0", "", "",
-          "0x0", "0x0", fmt::format("{:#x}", kLevelStrength), "0x0", "0x0", "0x0",
-          "vfo_ops=0x0", "ptt_type=0x0", "has_set_vfo=0", "has_get_vfo=1", "has_set_freq=1", "has_get_freq=1",
-          "has_set_conf=0", "has_get_conf=0", "has_power2mW=0", "has_mW2power=0",
-          fmt::format("timeout={}", std::max(radio.Timeout, 0)), "rig_model=2", "done"};
-      for (const std::string& l : lines) reply.Value("", l);
+      for (const std::string& l : StateLines(app_)) reply.Value("", l);
       return reply.Finish(RigError::Ok, false);
     }
     case Command::Quit:

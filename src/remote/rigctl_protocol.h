@@ -34,10 +34,6 @@ enum class RigError : int { Ok = 0, Invalid = -1, Timeout = -5, NotAvailable = -
 // this (the loop busy with a long transfer) is answered as timed out.
 inline constexpr std::chrono::milliseconds kRigctlSetWait{5000};
 
-// The mode names of the protocol for each ModeNames index.
-std::string_view HamlibModeName(int mode);
-// The ModeNames index of a protocol mode name, if this program has that mode.
-std::optional<int> ModeFromHamlib(std::string_view name);
 // The signal meter's level (0..11) as Hamlib's STRENGTH, dB relative to S9.
 int StrengthFromLevel(int level);
 

@@ -4,14 +4,20 @@
 #include "remote/rigctl_protocol.h"
 
 #include <gtest/gtest.h>
+#include <fmt/format.h>
+
+#include <array>
+#include <utility>
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "remote/hamlib_modes.h"
 #include "test_host.h"
 #include "remote/listen_address.h"
+#include "remote/rigctl_dumps.h"
 #include "remote/vfo_front_panel.h"
 #include "ui/panel_flags.h"
 #include "ui/vfo_panel.h"
@@ -64,6 +70,12 @@ class RigctlTest : public ::testing::Test {
   RigctlSession session{app, panel};
 };
 
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
 struct AnswerCase {
   const char* line;
   const char* answer;
@@ -85,7 +97,7 @@ TEST_F(RigctlTest, ReadsAnswerFromTheTuningState) {
       {"\\chk_vfo", "0\n"},
       {"s", "0\nVFOA\n"},
       {"\\get_powerstat", "1\n"},
-      {"\\get_lock_mode", "0\n"},
+      {"\\get_lock_mode", "0\nRPRT 0\n"},
       {"+f", "get_freq:\nFrequency: 146520000\nRPRT 0\n"},
       {"+\\get_mode", "get_mode:\nMode: FM\nPassband: 15000\nRPRT 0\n"},
       {"+v", "get_vfo:\nVFO: VFOB\nRPRT 0\n"},
@@ -106,7 +118,18 @@ TEST_F(RigctlTest, ReadsAnswerFromTheTuningState) {
 TEST_F(RigctlTest, RefusalsCarryHamlibsCodes) {
   const AnswerCase cases[] = {
       {"k", "RPRT -11\n"},          // a command this port does not offer
-      {"\\set_ptt 1", "RPRT -11\n"},
+      {"\\set_ptt 1", "RPRT -11\n"},  // a receiver does not transmit
+      {"T 2", "RPRT -11\n"},
+      {"S 1 VFOB", "RPRT -11\n"},
+      {"+T 1", "set_ptt: 1\nRPRT -11\n"},
+      {"T", "RPRT -1\n"},
+      {"T on", "RPRT -1\n"},
+      {"S 0", "RPRT -1\n"},
+      {"S 2 VFOA", "RPRT -1\n"},
+      {"\\get_vfo_info", "RPRT -1\n"},
+      {"\\get_vfo_info VFOC", "RPRT -1\n"},
+      {"\\get_vfo_info VFOB", "RPRT -11\n"},  // the VFO the radio does not listen on
+      {"M WFM 0", "RPRT -1\n"},     // the test radio's FMw is FM's wide filter, not wide FM
       {"\\nonsense", "RPRT -11\n"},
       {"ff", "RPRT -11\n"},
       {"+\\nonsense", "RPRT -11\n"},
@@ -146,7 +169,6 @@ TEST_F(RigctlTest, SetsPostTheFrontPanelsTune) {
       {"+F 145000000", "set_freq: 145000000\nRPRT 0\n", {14500000, 1, kTrue}},
       {"M AM 0", "RPRT 0\n", {14652000, 4, kTrue}},
       {"M USB 2400", "RPRT 0\n", {14652000, 6, kTrue}},
-      {"\\set_mode WFM 0", "RPRT 0\n", {14652000, 3, kTrue}},
       {"M FMN 0", "RPRT 0\n", {14652000, 2, kTrue}},
       {"M CW 500", "RPRT 0\n", {14652000, 8, kTrue}},
       {"M RTTY 0", "RPRT 0\n", {14652000, 9, kTrue}},
@@ -257,28 +279,155 @@ TEST_F(RigctlTest, StrengthFollowsTheMeter) {
   }
 }
 
-TEST_F(RigctlTest, ModeNamesBothWays) {
-  const char* names[] = {"", "FM", "FMN", "WFM", "AM", "LSB", "USB", "USB", "CW", "RTTY"};
-  for (int mode = 0; mode < 10; ++mode) {
-    EXPECT_EQ(HamlibModeName(mode), names[mode]);
-    if (mode != 0 && mode != 7) {
-      EXPECT_EQ(ModeFromHamlib(names[mode]), mode);
+// Each protocol's radio under Hamlib's names for what it really does: the name a modulation reads
+// as, and the modulation a name tunes (0: the radio, as the program drives it, has no such mode).
+TEST(HamlibModes, NamesBothWaysByProtocol) {
+  using P = Protocol;
+  struct Case {
+    P protocol;
+    std::array<const char*, 10> names;  // by ModeNames index
+    std::array<std::pair<const char*, int>, 8> sets;
+  } cases[] = {
+      {P::Icom,
+       {"", "FM", "FMN", "FM", "AM", "LSB", "USB", "FM", "CW", "RTTY"},
+       {{{"FM", 1}, {"FMN", 2}, {"WFM", 0}, {"AM", 4}, {"USB", 6}, {"CW", 8}, {"RTTY", 9}, {"PKTLSB", 5}}}},
+      {P::Opto,
+       {"", "FM", "FMN", "FM", "AM", "LSB", "USB", "FM", "CW", "RTTY"},
+       {{{"FM", 1}, {"FMN", 2}, {"WFM", 0}, {"AM", 4}, {"USB", 6}, {"CW", 8}, {"RTTY", 9}, {"LSB", 5}}}},
+      {P::Local,
+       {"", "FM", "FMN", "FM", "AM", "LSB", "USB", "FM", "CW", "RTTY"},
+       {{{"fm", 1}, {"FMN", 2}, {"WFM", 0}, {"AM", 4}, {"USB", 6}, {"CWR", 8}, {"RTTYR", 9}, {"SAM", 0}}}},
+      {P::Kenwood,
+       {"", "FM", "FM", "FM", "AM", "LSB", "USB", "RTTY", "CW", "RTTY"},
+       {{{"FM", 1}, {"FMN", 1}, {"WFM", 0}, {"AM", 4}, {"USB", 6}, {"CW", 8}, {"RTTY", 9}, {"PKTUSB", 6}}}},
+      {P::Aor3000,
+       {"", "FM", "FM", "WFM", "AM", "LSB", "USB", "USB", "CW", "CW"},
+       {{{"FM", 1}, {"FMN", 1}, {"WFM", 3}, {"AM", 4}, {"USB", 6}, {"CW", 8}, {"RTTY", 0}, {"LSB", 5}}}},
+      {P::Aor8000,
+       {"", "WFM", "FM", "WFM", "AM", "LSB", "USB", "WFM", "CW", "WFM"},
+       {{{"FM", 2}, {"FMN", 2}, {"WFM", 1}, {"AM", 4}, {"USB", 6}, {"CW", 8}, {"RTTY", 0}, {"LSB", 5}}}},
+      {P::Hamlib,
+       {"", "FM", "FMN", "WFM", "AM", "LSB", "USB", "USB", "CW", "RTTY"},
+       {{{"FM", 1}, {"FMN", 2}, {"WFM", 3}, {"AM", 4}, {"USB", 6}, {"CW", 8}, {"RTTY", 9}, {"", 0}}}},
+  };
+  for (const Case& c : cases) {
+    const std::string protocol = ProtocolNames[static_cast<std::size_t>(c.protocol)];
+    for (int mode = 0; mode < 10; ++mode) {
+      EXPECT_EQ(HamlibModeName(c.protocol, mode), c.names[static_cast<std::size_t>(mode)]) << protocol << " " << mode;
+    }
+    EXPECT_EQ(HamlibModeName(c.protocol, 10), "") << protocol;
+    for (const auto& [name, mode] : c.sets) {
+      const std::optional<int> want = mode == 0 ? std::nullopt : std::optional<int>(mode);
+      EXPECT_EQ(ModeFromHamlib(c.protocol, name), want) << protocol << " " << name;
+      // What is tuned reads back under the name that was asked for (a variant as its plain mode).
+      if (want && std::string_view(name) != "FMN" && !std::string_view(name).starts_with("PKT") &&
+          !std::string_view(name).ends_with("R")) {
+        EXPECT_TRUE(EqualsNoCase(HamlibModeName(c.protocol, *want), name)) << protocol << " " << name;
+      }
     }
   }
-  EXPECT_EQ(ModeFromHamlib(""), std::nullopt);
-  EXPECT_EQ(ModeFromHamlib("SAM"), std::nullopt);
+}
+
+// The modes a client may set are those the state dump lists, and only those.
+TEST(HamlibModes, StateDumpListsTheRadiosModes) {
+  EXPECT_EQ(HamlibModeBits(Protocol::Icom), 0x20003fu) << "no wide FM";
+  EXPECT_EQ(HamlibModeBits(Protocol::Aor3000), 0x6fu) << "no RTTY, no narrow FM of its own";
+  EXPECT_EQ(HamlibModeBits(Protocol::Hamlib), 0x20007fu);
+}
+
+// A client's mode set on the radio in use, and how the mode then reads.
+TEST_F(RigctlTest, ModeSetAndReadOnEachProtocol) {
+  struct Case {
+    Protocol protocol;
+    const char* line;
+    const char* answer;
+    int posted;  // 0: nothing
+    int readBack;  // the modulation the radio then reports
+    const char* read;
+  } cases[] = {
+      {Protocol::Icom, "M FM 0", "RPRT 0\n", 1, 3, "FM\n15000\n"},  // 05 01: FM, wide filter
+      {Protocol::Icom, "M WFM 0", "RPRT -1\n", 0, 3, "FM\n15000\n"},
+      {Protocol::Icom, "M FMN 0", "RPRT 0\n", 2, 2, "FMN\n12500\n"},
+      {Protocol::Aor3000, "M WFM 0", "RPRT 0\n", 3, 3, "WFM\n230000\n"},
+      {Protocol::Aor8000, "M WFM 0", "RPRT 0\n", 1, 1, "WFM\n230000\n"},
+      {Protocol::Aor8000, "M FM 0", "RPRT 0\n", 2, 2, "FM\n15000\n"},
+      {Protocol::Hamlib, "\\set_mode WFM 0", "RPRT 0\n", 3, 3, "WFM\n230000\n"},
+      {Protocol::Kenwood, "M RTTY 0", "RPRT 0\n", 9, 9, "RTTY\n2400\n"},
+  };
+  for (const Case& c : cases) {
+    app.SelectedRadio().Protocol = c.protocol;
+    app.Request = RequestCode::Manual;
+    EXPECT_EQ(SetAnswer(c.line), c.answer) << c.line;
+    if (c.posted == 0) {
+      EXPECT_EQ(app.Request, RequestCode::Manual) << c.line;
+    } else {
+      ASSERT_TRUE(PostedTune()) << c.line;
+      EXPECT_EQ(PostedTune()->mode, c.posted) << c.line;
+    }
+    app.CurMode = static_cast<std::uint8_t>(c.readBack);
+    EXPECT_EQ(session.Answer("m"), c.read) << c.line;
+  }
+}
+
+// The commands clients send at connect and in use that read the radio's description, its VFOs
+// and its transmitter, in the normal and the extended forms.
+TEST_F(RigctlTest, DescriptionsSplitAndPtt) {
+  app.SelectedRadio().Protocol = Protocol::Icom;
+  app.SelectedRadio().Name = RadioProfile::PadName("IC-R7100");
+  const AnswerCase cases[] = {
+      {"S 0 VFOA", "RPRT 0\n"},
+      {"+S 0 VFOA", "set_split_vfo: 0 VFOA\nRPRT 0\n"},
+      {"\\set_split_vfo 0 VFOB", "RPRT 0\n"},
+      {"T 0", "RPRT 0\n"},
+      {"+T 0", "set_ptt: 0\nRPRT 0\n"},
+      {"t", "0\n"},
+      {"+t", "get_ptt:\nPTT: 0\nRPRT 0\n"},
+      {"\\get_vfo_info VFOA", "146520000\nFM\n15000\n0\n0\n"},
+      {"\\get_vfo_info currVFO", "146520000\nFM\n15000\n0\n0\n"},
+      {"+\\get_vfo_info VFOA",
+       "get_vfo_info: VFOA\nFreq: 146520000\nMode: FM\nWidth: 15000\nSplit: 0\nSatMode: 0\nRPRT 0\n"},
+      {"\\get_info", "Sorvanta " SV_VERSION ": IC-R7100 (ICOM)\n"},
+      {"_", "Sorvanta " SV_VERSION ": IC-R7100 (ICOM)\n"},
+      {"+\\get_info", "get_info:\nInfo: Sorvanta " SV_VERSION ": IC-R7100 (ICOM)\nRPRT 0\n"},
+  };
+  for (const AnswerCase& c : cases) EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
+  EXPECT_EQ(app.Request, RequestCode::Manual) << "none of them reaches the radio";
+
+  const std::string info = session.Answer("+\\get_rig_info");
+  const std::string body = "VFO=VFOA Freq=146520000 Mode=FM Width=15000 RX=1 TX=0\n"
+                           "VFO=VFOB Freq=0 Mode=None Width=0 RX=0 TX=0\nSplit=0 SatMode=0\nRig=IC-R7100\n"
+                           "App=Sorvanta\nVersion=" SV_VERSION "\n";
+  EXPECT_EQ(info, "get_rig_info:\n" + body + fmt::format("CRC={:#010x}\n", Crc32(body)) + "\nRPRT 0\n");
+  EXPECT_EQ(session.Answer("\\get_rig_info"), info.substr(14, info.size() - 14 - 7)) << "the same text, alone";
+
+  const std::string caps = session.Answer("+\\dump_caps");
+  EXPECT_TRUE(caps.starts_with("dump_caps:\nCaps dump for model: 2\nModel name:\tIC-R7100\n")) << caps;
+  EXPECT_NE(caps.find("\nMode list: AM CW USB LSB RTTY FM FMN \n"), std::string::npos) << caps;
+  EXPECT_NE(caps.find("\nCan set VFO:\tY\n"), std::string::npos);
+  EXPECT_TRUE(caps.ends_with("\nOverall backend warnings: 0\nRPRT 0\n"));
+  EXPECT_EQ(session.Answer("\\dump_caps"), caps.substr(11, caps.size() - 11 - 7));
+}
+
+TEST(RigInfo, ChecksumIsCrc32) {
+  EXPECT_EQ(Crc32(""), 0u);
+  EXPECT_EQ(Crc32("123456789"), 0xCBF43926u);  // the check value of CRC-32/ISO-HDLC
 }
 
 TEST_F(RigctlTest, DumpStateDescribesTheSelectedRadio) {
   app.SelectedRadio().MinFreq = 50000;
   app.SelectedRadio().MaxFreq = 99900000;
+  app.SelectedRadio().Timeout = 150;
   const std::string state = session.Answer("\\dump_state");
-  EXPECT_EQ(state.rfind("1\n2\n0\n500000.000000 999000000.000000 0x20007f -1 -1 0x3 0x0\n0 0 0 0 0 0 0\n", 0), 0u) << state;
+  // Hamlib's client waits this long for any answer: a set's answer may take the server's wait
+  // for the request loop and one radio exchange.
+  EXPECT_NE(state.find(fmt::format("\ntimeout={}\n", kRigctlSetWait.count() + 150)), std::string::npos) << state;
+  EXPECT_EQ(state.rfind("1\n2\n0\n500000.000000 999000000.000000 0x20003f -1 -1 0x3 0x0\n0 0 0 0 0 0 0\n", 0), 0u) << state;
   EXPECT_NE(state.find("\n0x40000000\n"), std::string::npos) << "the STRENGTH level";
   EXPECT_TRUE(state.ends_with("\ndone\n")) << "a read's values alone";
-  // Hamlib's client must not switch VFOs on its own at every start (it would push out a tune
-  // another client has posted); V is still served to clients that send it.
-  EXPECT_NE(state.find("\nhas_set_vfo=0\n"), std::string::npos);
+  // Hamlib's client may switch VFOs, but is told that both are read without switching, so it
+  // never flips the radio on its own at its start (which would push out another client's tune).
+  EXPECT_NE(state.find("\nhas_set_vfo=1\n"), std::string::npos);
+  EXPECT_NE(state.find("\ntargetable_vfo=0x3\n"), std::string::npos);
   const std::string extended = session.Answer("+\\dump_state");
   EXPECT_EQ(extended.rfind("dump_state:\n1\n", 0), 0u);
   EXPECT_TRUE(extended.ends_with("\ndone\nRPRT 0\n"));
