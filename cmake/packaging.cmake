@@ -23,6 +23,23 @@ add_custom_command(
 add_custom_target(service_database ALL DEPENDS ${SV_BUILD_DATA_DIR}/Sorvanta.dbf)
 add_dependencies(sorvanta service_database)
 
+# The user guide (Help > General Help) beside the database: in the build tree, where the program
+# finds it when run from there, and in the installed data folder.
+file(GLOB SV_GUIDE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/guide/*)
+set(sv_guide_outputs)
+foreach(source ${SV_GUIDE_SOURCES})
+  get_filename_component(name ${source} NAME)
+  add_custom_command(
+    OUTPUT ${SV_BUILD_DATA_DIR}/guide/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${SV_BUILD_DATA_DIR}/guide
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${SV_BUILD_DATA_DIR}/guide/${name}
+    DEPENDS ${source}
+    VERBATIM)
+  list(APPEND sv_guide_outputs ${SV_BUILD_DATA_DIR}/guide/${name})
+endforeach()
+add_custom_target(user_guide ALL DEPENDS ${sv_guide_outputs})
+add_dependencies(sorvanta user_guide)
+
 # The program looks for the starter database relative to its own folder: first where an install
 # puts it, then where the build tree keeps it.
 file(RELATIVE_PATH sv_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR} ${SV_FULL_DATA_DIR})
@@ -68,6 +85,7 @@ install(FILES ${SV_PACKAGING_DIR}/sorvanta-frq.xml DESTINATION ${CMAKE_INSTALL_D
         RENAME sorvanta.xml)
 install(FILES ${SV_PACKAGING_OUT}/io.github.sorvanta.Sorvanta.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${SV_PACKAGING_OUT}/sorvanta.1.gz ${SV_PACKAGING_OUT}/radiosim.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${SV_GUIDE_SOURCES} DESTINATION ${SV_DATA_DIR}/guide)
 install(FILES ${SV_BUILD_DATA_DIR}/Sorvanta.dbf ${PROJECT_SOURCE_DIR}/data/services.csv DESTINATION ${SV_DATA_DIR})
 install(FILES ${SV_PACKAGING_DIR}/examples/marine-vhf.frq ${SV_PACKAGING_DIR}/examples/airband.frq
               ${SV_PACKAGING_DIR}/examples/handhelds.frq ${SV_PACKAGING_DIR}/examples/start-scan.frq
@@ -89,7 +107,8 @@ port: an on-screen front panel, 1000 memory channels with 100 scan banks and
 counted, time-stamped and logged. It reads and writes plain-text frequency
 files, names services from a dBase service database (a starter database of
 public allocations is included) and runs headless on servers. The radiosim
-tool simulates a CI-V receiver on a pseudo-terminal.")
+tool simulates a receiver on a pseudo-terminal in each of five protocols:
+Icom CI-V, Optoelectronics CI-V, Kenwood, AOR AR3000A and AOR AR8000.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)

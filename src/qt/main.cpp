@@ -13,6 +13,7 @@
 #include "platform/date_time.h"
 #include "platform/paths.h"
 #include "qt/command_line.h"
+#include "qt/browser_guide_viewer.h"
 #include "qt/command_line_run.h"
 #include "qt/desktop.h"
 #include "qt/qt_file_dialog.h"
@@ -62,10 +63,15 @@ int main(int argc, char** argv) {
   QtHost host(line.headless ? QtHost::Mode::Headless : QtHost::Mode::Desktop);
   std::unique_ptr<FileDialog> dialog;
   if (!line.headless) dialog = std::make_unique<QtFileDialog>();
+  BrowserGuideViewer guideViewer;
   Program program(host, line.config, std::move(dialog));
   // The starter database: installed beside the program, or in the build tree when run from there.
   program.database.shippedDatabase =
       FindBesideProgram(kDefaultDbFileName, {SV_DATA_DIR_FROM_BIN, SV_BUILD_DATA_DIR_FROM_BIN}, ProgramDir());
+  // The user guide, found the same way; the desktop shows it in the web browser.
+  program.window.guide.file =
+      FindBesideProgram(kGuideFileName, {SV_DATA_DIR_FROM_BIN, SV_BUILD_DATA_DIR_FROM_BIN}, ProgramDir());
+  if (!line.headless) program.window.guide.viewer = &guideViewer;
   CommandLineRun run(program, line.headless, line.save, line.exportCsv);
   program.app.SetObserver(run);
 

@@ -27,7 +27,6 @@ GlobalParmsDialog::GlobalParmsDialog(App& app) : app_(app) {
   CanCmd.SetCaption("Cancel");
   UndoCmd.SetCaption("Undo");
   HelpCmd.SetCaption("Help");
-  HelpCmd.SetEnabled(false);
 
   OKCmd.onClick = [this] { Ok(); };
   CanCmd.onClick = [this] { window.Hide(); };

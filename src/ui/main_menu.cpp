@@ -43,7 +43,7 @@ MainMenu::MainMenu() {
     parms.Add(fmt::format("ParmsRadio{}", n), fmt::format("Radio&{} {}", n, n == 5 ? "parms" : "Parms"));
 
   MenuItem& help = root.Add("Help", "&Help");
-  Pending(help.Add("HelpGeneral", "&General Help"));
+  help.Add("HelpGeneral", "&General Help");
   help.Add("HelpAbout", "&About");
 }
 

@@ -17,6 +17,7 @@ MainWindow::MainWindow(App& app)
       radioParms(app),
       globalParms(app),
       hits(app, vfo),
+      guide(app),
       app_(app) {
   window.SetCaption("Sorvanta");
   window.onClose = [this] { Exit(); };
@@ -27,6 +28,9 @@ MainWindow::MainWindow(App& app)
   if (MenuItem* item = FindMenu("ParmsGlobal")) item->onClick = [this] { globalParms.ShowModal(); };
   for (int n = 1; n <= kRadioCount; ++n)
     if (MenuItem* item = FindMenu("ParmsRadio" + std::to_string(n))) item->onClick = [this, n] { EditRadioParms(n - 1); };
+  if (MenuItem* item = FindMenu("HelpGeneral")) item->onClick = [this] { guide.Open(); };
+  radioParms.HelpCmd.onClick = [this] { guide.Open(guide_sections::RadioParms); };
+  globalParms.HelpCmd.onClick = [this] { guide.Open(guide_sections::GlobalParms); };
   if (MenuItem* aboutItem = FindMenu("HelpAbout")) aboutItem->onClick = [this] { about.window.Show(); };
   // "Load All" and "Set All" are offered only where a bulk transfer is built.
   operations.EnableModeButtons(true);

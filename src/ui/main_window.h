@@ -24,6 +24,7 @@
 #include "ui/search_panel.h"
 #include "ui/signal_meter.h"
 #include "ui/spectrum_window.h"
+#include "ui/user_guide.h"
 #include "ui/vfo_panel.h"
 
 namespace sv {
@@ -98,6 +99,7 @@ class MainWindow : public Display {
   RadioParmsDialog radioParms;
   GlobalParmsDialog globalParms;
   HitsWindow hits;
+  UserGuide guide;
   // Asked before File > Exit and closing the window exit; false keeps the program running.
   std::function<bool()> confirmExit;
 

@@ -69,7 +69,6 @@ RadioParmsDialog::RadioParmsDialog(App& app) : app_(app) {
   CanCmd.SetCaption("Cancel");
   UndoCmd.SetCaption("Undo");
   HelpCmd.SetCaption("Help");
-  HelpCmd.SetEnabled(false);
 
   RadSelCmb.onClick = [this] { LoadRadioIntoDialog(); };
   for (ComboBox* list : {&PortCmb, &BaudCmb, &BitsCmb, &StopCmb, &DetCmb, &TimeoutCmb})

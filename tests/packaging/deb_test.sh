@@ -26,6 +26,11 @@ done
 grep -qE '(^|, )qt6-qpa-plugins($|,)' <<<"$depends" || fail "Depends lacks qt6-qpa-plugins"
 [ "$(dpkg-deb -f "$deb" Section)" = hamradio ] || fail "section"
 [ "$(dpkg-deb -f "$deb" Package)" = sorvanta ] || fail "package name"
+# The description names every protocol the simulator speaks.
+description=$(dpkg-deb -f "$deb" Description)
+for protocol in 'Icom CI-V' 'Optoelectronics' Kenwood AR3000A AR8000; do
+  grep -q "$protocol" <<<"$description" || fail "the description does not name $protocol"
+done
 
 # Contents: every file in its place under /usr, executables stripped, nothing else.
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|' | grep -v '/$' | LC_ALL=C sort >"$tmp/files"
@@ -46,6 +51,7 @@ LC_ALL=C sort >"$tmp/expected" <<'LIST'
 /usr/share/sorvanta/examples/marine-vhf.frq
 /usr/share/sorvanta/examples/sorvanta-scan.service
 /usr/share/sorvanta/examples/start-scan.frq
+/usr/share/sorvanta/guide/index.html
 /usr/share/sorvanta/services.csv
 LIST
 diff -u "$tmp/expected" "$tmp/files" || fail "package contents differ"

@@ -19,11 +19,15 @@ for f in bin/sorvanta bin/radiosim share/applications/sorvanta.desktop \
   share/man/man1/sorvanta.1.gz share/man/man1/radiosim.1.gz share/sorvanta/Sorvanta.dbf \
   share/sorvanta/services.csv share/sorvanta/examples/marine-vhf.frq share/sorvanta/examples/airband.frq \
   share/sorvanta/examples/handhelds.frq share/sorvanta/examples/start-scan.frq \
-  share/sorvanta/examples/sorvanta-scan.service \
+  share/sorvanta/examples/sorvanta-scan.service share/sorvanta/guide/index.html \
   share/doc/sorvanta/copyright share/doc/sorvanta/changelog.gz; do
   [ -f "$p/$f" ] || fail "$f is not installed"
 done
 [ -x "$p/bin/sorvanta" ] && [ -x "$p/bin/radiosim" ] || fail "programs are not executable"
+# The user guide that Help opens: the one in the sources, in the data folder beside the database
+# (where the installed program looks for both).
+cmp -s "$src/doc/guide/index.html" "$p/share/sorvanta/guide/index.html" || fail "installed guide differs from doc/guide"
+xmllint --html --noout "$p/share/sorvanta/guide/index.html" || fail "the guide is not well-formed HTML"
 
 # Desktop entry, AppStream metadata (with the desktop entry and icon it names).
 desktop-file-validate "$p/share/applications/sorvanta.desktop" || fail "desktop entry refused"

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QTextBrowser>
 
 #include <cstdlib>
 
@@ -200,6 +201,19 @@ TEST_F(ViewTest, HitsWindowWithADayOfHitsAndItsChart) {
   hits.resize(900, 700);
   Save(&hits, QStringLiteral("hits_window.png"));
   std::filesystem::remove(log);
+}
+
+// The guide's first page as a browser window of 900x700 shows it.
+TEST(GuideScreenshot, FirstPageOfTheUserGuide) {
+  TestApplication();
+  const std::filesystem::path guide = std::filesystem::path(SV_BINARY_DIR) / "share/sorvanta/guide/index.html";
+  ASSERT_TRUE(std::filesystem::is_regular_file(guide)) << guide;
+  QTextBrowser browser;
+  browser.setSource(QUrl::fromLocalFile(QString::fromStdString(guide.string())));
+  EXPECT_EQ(browser.documentTitle(), QStringLiteral("Sorvanta user guide"));
+  EXPECT_TRUE(browser.toPlainText().contains(QStringLiteral("First steps")));
+  browser.resize(900, 700);
+  Save(&browser, QStringLiteral("user_guide.png"));
 }
 
 }  // namespace

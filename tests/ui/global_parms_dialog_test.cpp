@@ -30,7 +30,7 @@ TEST_F(GlobalParmsTest, ShowsTheThreeTimes) {
   EXPECT_EQ(d.RsmTxt.Text(), "10");
   EXPECT_EQ(d.DelayTxt.Text(), "2");
   EXPECT_EQ(d.PriorTxt.Text(), "30");
-  EXPECT_FALSE(d.HelpCmd.Enabled());
+  EXPECT_TRUE(d.HelpCmd.Enabled());
   EXPECT_TRUE(d.UndoCmd.Enabled());
 }
 

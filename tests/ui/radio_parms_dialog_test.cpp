@@ -59,7 +59,7 @@ TEST_F(RadioParmsTest, OpensOnTheRadioOfTheMenuEntryWithEveryListFilled) {
   EXPECT_EQ(d.window.Caption(), "Radio Parms");
   EXPECT_FALSE(host.WaitCursor());
   EXPECT_FALSE(d.ParmsChanged());
-  EXPECT_FALSE(d.HelpCmd.Enabled());
+  EXPECT_TRUE(d.HelpCmd.Enabled());
   EXPECT_EQ(Texts(d.RadSelCmb), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
   EXPECT_EQ(Texts(d.PortCmb), (std::vector<std::string>{"1", "2", "3", "4"}));
   EXPECT_EQ(Texts(d.BaudCmb), (std::vector<std::string>{" 300", " 1200", " 2400", " 4800", " 9600", "19200"}));

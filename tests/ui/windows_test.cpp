@@ -101,7 +101,7 @@ TEST_F(UiTest, MenusCarryTheirCaptionsAndOnlyBuiltEntriesAreOffered) {
                                            {"ParmsRadio5", "Radio&5 parms", true},
                                            {"ParmsRadio8", "Radio&8 Parms", true},
                                            {"Help", "&Help", true},
-                                           {"HelpGeneral", "&General Help", false},
+                                           {"HelpGeneral", "&General Help", true},
                                            {"HelpAbout", "&About", true}}) {
     MenuItem* item = w.FindMenu(e.name);
     ASSERT_NE(item, nullptr) << e.name;
