@@ -17,6 +17,7 @@ MainWindow::MainWindow(App& app)
       radioParms(app),
       globalParms(app),
       hits(app, vfo),
+      transfer(app),
       app_(app) {
   window.SetCaption("Sorvanta");
   window.onClose = [this] { Exit(); };
@@ -28,6 +29,8 @@ MainWindow::MainWindow(App& app)
   for (int n = 1; n <= kRadioCount; ++n)
     if (MenuItem* item = FindMenu("ParmsRadio" + std::to_string(n))) item->onClick = [this, n] { EditRadioParms(n - 1); };
   if (MenuItem* aboutItem = FindMenu("HelpAbout")) aboutItem->onClick = [this] { about.window.Show(); };
+  // Stop ends a transfer as the Manual button does.
+  transfer.onStop = [this] { operations.ScanModeButton[0].Click(); };
   // "Load All" and "Set All" are offered only where a bulk transfer is built.
   operations.EnableModeButtons(true);
 }
