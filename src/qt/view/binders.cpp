@@ -312,4 +312,28 @@ void BindWindow(Window& model, QWidget* widget) {
   });
 }
 
+void BindDialogKeys(QWidget* dialog, Button& ok, Button& cancel) {
+  // The fields let these keys through to the dialog: only a dropped-down list keeps them, as
+  // its popup is a window of its own.
+  new EventHook(dialog, [dialog, &ok, &cancel](QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(dialog->focusWidget()); button && dialog->isAncestorOf(button))
+          button->click();
+        else
+          ok.Click();
+        return true;
+      case Qt::Key_Escape:
+        cancel.Click();
+        return true;
+      default:
+        return false;
+    }
+  });
+}
+
 }  // namespace sv::view
