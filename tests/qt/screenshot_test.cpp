@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QProgressBar>
 
 #include <cstdlib>
 

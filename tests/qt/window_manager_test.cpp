@@ -121,7 +121,7 @@ struct WindowManagerTest : ::testing::Test {
     w.ShowMessageLog();
     ASSERT_TRUE(QTest::qWaitFor([this] { return Framed(*view) && Framed(*log); }, 10000));
     // The log follows the main window to the place the window manager gives it.
-    QTest::qWaitFor([this] { return !log->frameGeometry().intersects(view->frameGeometry()); }, 3000);
+    (void)QTest::qWaitFor([this] { return !log->frameGeometry().intersects(view->frameGeometry()); }, 3000);
   }
 
   fs::path dir = fs::temp_directory_path() / ("sv_wm_" + std::to_string(::getpid()));
@@ -169,7 +169,7 @@ TEST_F(WindowManagerTest, ThePlaceTheUserGivesTheLogIsKeptForTheNextRun) {
   log->KeepClearOf(view.get(), [this] { return dir / "message_log.geometry"; });
   w.ShowMessageLog();
   ASSERT_TRUE(QTest::qWaitFor([this] { return Framed(*log); }, 10000));
-  QTest::qWaitFor([this, chosen] { return (log->pos() - chosen).manhattanLength() < 8; }, 3000);
+  (void)QTest::qWaitFor([this, chosen] { return (log->pos() - chosen).manhattanLength() < 8; }, 3000);
   EXPECT_LT((log->pos() - chosen).manhattanLength(), 8) << log->pos().x() << "," << log->pos().y();
   EXPECT_TRUE(log->UserPlaced());
 }

@@ -48,13 +48,13 @@ QString MessageLogView::WidestLine() {
   return QStringLiteral("12/31/26 12:59:59P :Load All done: 997 channels read, 3 did not answer (17, 402, 998)");
 }
 
-void MessageLogView::KeepClearOf(const QWidget* other, std::function<std::filesystem::path()> geometryFile) {
+void MessageLogView::KeepClearOf(QWidget* other, std::function<std::filesystem::path()> geometryFile) {
   if (clearOf_) clearOf_->removeEventFilter(this);
   clearOf_ = other;
   geometryFile_ = std::move(geometryFile);
   // The main window is placed by the window manager after it is shown: the log follows it until
   // the user puts the log somewhere of their own.
-  if (clearOf_) const_cast<QWidget*>(clearOf_)->installEventFilter(this);
+  if (clearOf_) clearOf_->installEventFilter(this);
 }
 
 bool MessageLogView::eventFilter(QObject* watched, QEvent* event) {
@@ -80,14 +80,18 @@ void MessageLogView::hideEvent(QHideEvent* event) {
 
 void MessageLogView::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  if (!placing_ && !userPlaced_ && placed_.isValid() && isVisible() && !Near(frameGeometry(), placed_))
-    userPlaced_ = true;
+  NoteUserPlace();
 }
 
 void MessageLogView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (!placing_ && !userPlaced_ && placed_.isValid() && isVisible() && !Near(frameGeometry(), placed_))
-    userPlaced_ = true;
+  NoteUserPlace();
+}
+
+void MessageLogView::NoteUserPlace() {
+  if (placing_ || userPlaced_ || placements_.empty() || !isVisible()) return;
+  const QRect now = frameGeometry();
+  userPlaced_ = std::none_of(placements_.begin(), placements_.end(), [&now](const QRect& p) { return Near(now, p); });
 }
 
 void MessageLogView::Place() {
@@ -116,7 +120,8 @@ void MessageLogView::Place() {
   placing_ = true;
   move(at);
   placing_ = false;
-  placed_ = QRect(at, size);
+  placements_.push_back(QRect(at, size));
+  if (placements_.size() > 8) placements_.erase(placements_.begin());
 }
 
 bool MessageLogView::Restore() {

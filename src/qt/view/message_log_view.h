@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "ui/message_log_window.h"
 
@@ -20,7 +21,7 @@ class MessageLogView : public QWidget {
   // The window the log must not cover (the main window), and the file that keeps the place the
   // user gave the log (none, or an empty path: the place is not kept). The file is asked for when
   // it is read or written: the configuration folder is known only once the program has started.
-  void KeepClearOf(const QWidget* other, std::function<std::filesystem::path()> geometryFile = {});
+  void KeepClearOf(QWidget* other, std::function<std::filesystem::path()> geometryFile = {});
 
   // A log line of the width the window is made for: a long closing line of a transfer.
   static QString WidestLine();
@@ -37,14 +38,18 @@ class MessageLogView : public QWidget {
   // Beside or below the main window, wherever the screen has room.
   void Place();
   bool Restore();
+  // A move or resize the log did not make itself is the user's: from then on it stays put.
+  void NoteUserPlace();
   void Save() const;
 
-  const QWidget* clearOf_ = nullptr;
+  QWidget* clearOf_ = nullptr;
   std::function<std::filesystem::path()> geometryFile_;
   bool restoreTried_ = false;
   bool userPlaced_ = false;
   bool placing_ = false;
-  QRect placed_;  // the geometry Place() gave, to tell the user's moves from the window manager's
+  // The geometries Place() gave, newest last: a move to one of them is the window manager
+  // catching up, a move elsewhere is the user's.
+  std::vector<QRect> placements_;
 };
 
 }  // namespace sv::view
