@@ -263,6 +263,7 @@ TEST_F(ViewTest, ReturnIsOkAndEscapeIsCancelInTheSettingsDialogs) {
   struct Case {
     const char* what;
     QWidget* dialog;
+    Window& model;
     std::function<void()> open;
     QString shown;      // the field's text when the dialog opens
     const char* typed;  // typed over it
@@ -272,17 +273,17 @@ TEST_F(ViewTest, ReturnIsOkAndEscapeIsCancelInTheSettingsDialogs) {
     int expected;
   };
   const Case cases[] = {
-      {"radio, Return in a field", &radio, [this] { w.radioParms.Open(); }, "99", "15", Qt::Key_Return, nullptr,
+      {"radio, Return in a field", &radio, w.radioParms.window, [this] { w.radioParms.Open(); }, "99", "15", Qt::Key_Return, nullptr,
        [this] { return int{app.Radios[0].MaxChan}; }, 15},
-      {"radio, Enter in a field", &radio, [this] { w.radioParms.Open(); }, "15", "16", Qt::Key_Enter, nullptr,
+      {"radio, Enter in a field", &radio, w.radioParms.window, [this] { w.radioParms.Open(); }, "15", "16", Qt::Key_Enter, nullptr,
        [this] { return int{app.Radios[0].MaxChan}; }, 16},
-      {"radio, Escape", &radio, [this] { w.radioParms.Open(); }, "16", "20", Qt::Key_Escape, nullptr,
+      {"radio, Escape", &radio, w.radioParms.window, [this] { w.radioParms.Open(); }, "16", "20", Qt::Key_Escape, nullptr,
        [this] { return int{app.Radios[0].MaxChan}; }, 16},
-      {"radio, Return on Cancel", &radio, [this] { w.radioParms.Open(); }, "16", "30", Qt::Key_Return, "Cancel",
+      {"radio, Return on Cancel", &radio, w.radioParms.window, [this] { w.radioParms.Open(); }, "16", "30", Qt::Key_Return, "Cancel",
        [this] { return int{app.Radios[0].MaxChan}; }, 16},
-      {"global, Return in a field", &global, [this] { w.globalParms.Open(); }, "10", "25", Qt::Key_Return, nullptr,
+      {"global, Return in a field", &global, w.globalParms.window, [this] { w.globalParms.Open(); }, "10", "25", Qt::Key_Return, nullptr,
        [this] { return app.ResumeTime; }, 25},
-      {"global, Escape", &global, [this] { w.globalParms.Open(); }, "25", "40", Qt::Key_Escape, nullptr,
+      {"global, Escape", &global, w.globalParms.window, [this] { w.globalParms.Open(); }, "25", "40", Qt::Key_Escape, nullptr,
        [this] { return app.ResumeTime; }, 25},
   };
   for (const Case& c : cases) {
@@ -304,7 +305,7 @@ TEST_F(ViewTest, ReturnIsOkAndEscapeIsCancelInTheSettingsDialogs) {
     QTest::keyClick(target, c.key);
     EXPECT_FALSE(c.dialog->isVisible());
     EXPECT_EQ(c.stored(), c.expected);
-    c.dialog->hide();
+    c.model.Hide();
   }
 }
 

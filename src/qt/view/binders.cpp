@@ -215,6 +215,9 @@ void BindTextBox(TextBox& model, QLineEdit* edit) {
       case Qt::Key_Enter:
         syncSelection();
         model.TypeKey(TextBox::kEnter);
+        // The box edits nothing on Enter: the key goes on to the window, where a dialog takes it
+        // for OK.
+        e->ignore();
         return true;
       case Qt::Key_Backspace:
         syncSelection();

@@ -12,6 +12,9 @@ namespace sv::view {
 
 TransferProgressView::TransferProgressView(TransferProgressWindow& model, QWidget* parent)
     : QWidget(parent, Qt::Tool), bar_(new QProgressBar(this)) {
+  // A window of its own on the desktop's light background: the main window's panel colours,
+  // light text for a dark panel, would leave its lines faint here.
+  setStyleSheet(QStringLiteral("QLabel { color: palette(window-text); }"));
   auto* column = new QVBoxLayout(this);
   auto* channel = new QLabel(this);
   BindLabel(model.ChannelLbl, channel, false);
