@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libfmt-dev libgtest-dev googletest
   fonts-dseg fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth openbox
   python3 python3-dbf
   qt6-svg-dev
   libhamlib-dev libhamlib-utils

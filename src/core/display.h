@@ -74,6 +74,12 @@ class Display {
   virtual void MessageLogChanged() = 0;
   virtual void CloseSecondaryWindows() = 0;
 
+  // Load All and Set All: a transfer of `total` channels begins, has done `done` of them (the
+  // last one `channel`), and ends, done or stopped.
+  virtual void BeginTransfer(const std::string& what, int total) = 0;
+  virtual void ShowTransferStep(int done, int channel) = 0;
+  virtual void EndTransfer() = 0;
+
   // Spectrum display
   virtual void RedrawSpectrum() = 0;
   virtual void DrawSpectrumReading() = 0;

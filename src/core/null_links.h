@@ -53,6 +53,9 @@ class NoDisplay : public Display {
   void ShowMessageLog() override {}
   void MessageLogChanged() override {}
   void CloseSecondaryWindows() override {}
+  void BeginTransfer(const std::string&, int) override {}
+  void ShowTransferStep(int, int) override {}
+  void EndTransfer() override {}
   void RedrawSpectrum() override {}
   void DrawSpectrumReading() override {}
 
@@ -101,6 +104,7 @@ class NoRunObserver : public RunObserver {
  public:
   void LogLineAdded(const std::string&) override {}
   void ConfigurationWritten() override {}
+  void TransferProgressed(const std::string&) override {}
 };
 
 }  // namespace sv

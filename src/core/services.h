@@ -69,6 +69,9 @@ class RunObserver {
   virtual void LogLineAdded(const std::string& line) = 0;
   // At exit, right after the configuration has been written.
   virtual void ConfigurationWritten() = 0;
+  // Load All or Set All has passed another tenth of its channels: where no window shows the
+  // progress bar, the run logs this line.
+  virtual void TransferProgressed(const std::string& line) = 0;
 };
 
 }  // namespace sv

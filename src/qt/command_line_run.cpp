@@ -13,6 +13,11 @@ void CommandLineRun::LogLineAdded(const std::string& line) {
   std::fflush(stdout);
 }
 
+// Without windows there is no bar to watch: each tenth of a transfer is a line of the log.
+void CommandLineRun::TransferProgressed(const std::string& line) {
+  if (echoLog_) program_.app.LogMessage(line);
+}
+
 void CommandLineRun::ConfigurationWritten() {
   if (save_) program_.fileCommands.Save(*save_);
   if (exportCsv_) program_.fileCommands.ExportCsv(*exportCsv_);

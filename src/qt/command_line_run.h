@@ -21,6 +21,7 @@ class CommandLineRun : public RunObserver {
 
   void LogLineAdded(const std::string& line) override;
   void ConfigurationWritten() override;
+  void TransferProgressed(const std::string& line) override;
 
  private:
   Program& program_;

@@ -8,6 +8,7 @@
 #include "qt/view/radio_parms_view.h"
 #include "qt/view/spectrum_view.h"
 #include "qt/view/status_view.h"
+#include "qt/view/transfer_progress_view.h"
 
 namespace sv {
 
@@ -19,8 +20,12 @@ Desktop::Desktop(Program& program)
       spectrum_(std::make_unique<view::SpectrumView>(program.window.spectrum)),
       radioParms_(std::make_unique<view::RadioParmsView>(program.window.radioParms)),
       globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)),
-      hits_(std::make_unique<view::HitsView>(program.window.hits)) {
-  log_->KeepClearOf(main_.get());
+      hits_(std::make_unique<view::HitsView>(program.window.hits)),
+      transfer_(std::make_unique<view::TransferProgressView>(program.window.transfer, main_.get())) {
+  const App& app = program.app;
+  log_->KeepClearOf(main_.get(), [&app] {
+    return app.IniPath.empty() ? std::filesystem::path() : app.IniPath.parent_path() / "message_log.geometry";
+  });
 }
 
 Desktop::~Desktop() = default;

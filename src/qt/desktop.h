@@ -17,6 +17,7 @@ class SpectrumView;
 class RadioParmsView;
 class GlobalParmsView;
 class HitsView;
+class TransferProgressView;
 }  // namespace view
 
 class Desktop {
@@ -33,6 +34,7 @@ class Desktop {
   std::unique_ptr<view::RadioParmsView> radioParms_;
   std::unique_ptr<view::GlobalParmsView> globalParms_;
   std::unique_ptr<view::HitsView> hits_;
+  std::unique_ptr<view::TransferProgressView> transfer_;
 };
 
 }  // namespace sv

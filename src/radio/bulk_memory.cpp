@@ -22,11 +22,12 @@ std::string Outcome(const char* what, bool stopped, int done, const char* verb, 
 
 }  // namespace
 
-bool BulkMemory::GoOn(RequestCode request) const {
+int BulkMemory::End() const {
   // MaxChan comes from the configuration file: the store's end bounds the walk whatever it says.
-  const int end = std::min<int>(app_.SelectedRadio().MaxChan, kChannelCount);
-  return app_.Request == request && app_.CurChannel < end;
+  return std::min<int>(app_.SelectedRadio().MaxChan, kChannelCount);
 }
+
+bool BulkMemory::GoOn(RequestCode request) const { return app_.Request == request && app_.CurChannel < End(); }
 
 void BulkMemory::LoadAllMemories() {
   app_.LogMessage("Loading all memorys from radio");
@@ -34,12 +35,14 @@ void BulkMemory::LoadAllMemories() {
   app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.SelectedRadio().MinChan, 0, kChannelCount - 1));
   if (app_.SignalLevel != 0) app_.SignalOff();
   radio_.Link().Aor3000Bank = -1;
+  app_.display().BeginTransfer("Load All", End() - app_.CurChannel);
   int done = 0;
   std::vector<int> silent;
   do {
     app_.display().ShowChannelDigits();
     const bool answered = radio_.ReadChannel();
     ++done;
+    app_.display().ShowTransferStep(done, app_.CurChannel);
     if (!answered) silent.push_back(app_.CurChannel);
     app_.display().RefreshVfo();
     app_.MemPanelChannel = app_.CurChannel;
@@ -57,6 +60,7 @@ void BulkMemory::LoadAllMemories() {
     ++app_.CurChannel;
     app_.host.Yield();
   } while (GoOn(RequestCode::LoadAll));
+  app_.display().EndTransfer();
   app_.LogMessage(Outcome("Load All", app_.Request != RequestCode::LoadAll, done - static_cast<int>(silent.size()),
                           "read", silent));
   app_.display().SetMemScroll(shown);
@@ -68,8 +72,9 @@ void BulkMemory::SetAllMemories() {
   if (app_.SignalLevel != 0) app_.SignalOff();
   app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1));
   // Set All starts at the present channel, not at MinChan; the line says which channels it covers.
-  const int last = std::max<int>(app_.CurChannel, std::min<int>(app_.SelectedRadio().MaxChan, kChannelCount) - 1);
+  const int last = std::max<int>(app_.CurChannel, End() - 1);
   app_.LogMessage(fmt::format("storing channels {} to {} into the radio", app_.CurChannel, last));
+  app_.display().BeginTransfer("Set All", last - app_.CurChannel + 1);
   int done = 0;
   std::vector<int> silent;
   do {
@@ -81,11 +86,13 @@ void BulkMemory::SetAllMemories() {
     app_.display().RefreshVfo();
     ++done;
     if (!radio_.Store()) silent.push_back(app_.CurChannel);
+    app_.display().ShowTransferStep(done, app_.CurChannel);
     // The memory panel follows the channel under way, as it does during Load All.
     app_.display().SetMemScroll(app_.CurChannel);
     ++app_.CurChannel;
     app_.host.Yield();
   } while (GoOn(RequestCode::SetAll));
+  app_.display().EndTransfer();
   app_.LogMessage(Outcome("Set All", app_.Request != RequestCode::SetAll, done - static_cast<int>(silent.size()),
                           "written", silent));
   app_.display().SetMemScroll(shown);

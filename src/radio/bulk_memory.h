@@ -16,6 +16,8 @@ class BulkMemory : public BulkTransfer {
   void SetAllMemories() override;
 
  private:
+  // One past the last channel either transfer walks to.
+  int End() const;
   // Whether the transfer goes on after the channel just done.
   bool GoOn(RequestCode request) const;
 

@@ -18,6 +18,7 @@ MainWindow::MainWindow(App& app)
       globalParms(app),
       hits(app, vfo),
       guide(app),
+      transfer(app),
       app_(app) {
   window.SetCaption("Sorvanta");
   window.onClose = [this] { Exit(); };
@@ -32,6 +33,8 @@ MainWindow::MainWindow(App& app)
   radioParms.HelpCmd.onClick = [this] { guide.Open(guide_sections::RadioParms); };
   globalParms.HelpCmd.onClick = [this] { guide.Open(guide_sections::GlobalParms); };
   if (MenuItem* aboutItem = FindMenu("HelpAbout")) aboutItem->onClick = [this] { about.window.Show(); };
+  // Stop ends a transfer as the Manual button does.
+  transfer.onStop = [this] { operations.ScanModeButton[0].Click(); };
   // "Load All" and "Set All" are offered only where a bulk transfer is built.
   operations.EnableModeButtons(true);
 }

@@ -25,6 +25,7 @@
 #include "ui/signal_meter.h"
 #include "ui/spectrum_window.h"
 #include "ui/user_guide.h"
+#include "ui/transfer_progress_window.h"
 #include "ui/vfo_panel.h"
 
 namespace sv {
@@ -79,6 +80,9 @@ class MainWindow : public Display {
   void ShowMessageLog() override;
   void MessageLogChanged() override { messageLog.Draw(app_.MessageLines); }
   void CloseSecondaryWindows() override;
+  void BeginTransfer(const std::string& what, int total) override { transfer.Begin(what, total); }
+  void ShowTransferStep(int done, int channel) override { transfer.Step(done, channel); }
+  void EndTransfer() override { transfer.End(); }
   void RedrawSpectrum() override { spectrum.RedrawSpectrum(); }
   // The meter's reading: red while a signal is present, else the level just ended as a green trace.
   void DrawSpectrumReading() override;
@@ -100,6 +104,7 @@ class MainWindow : public Display {
   GlobalParmsDialog globalParms;
   HitsWindow hits;
   UserGuide guide;
+  TransferProgressWindow transfer;
   // Asked before File > Exit and closing the window exit; false keeps the program running.
   std::function<bool()> confirmExit;
 

@@ -71,8 +71,12 @@ RadioParmsDialog::RadioParmsDialog(App& app) : app_(app) {
   HelpCmd.SetCaption("Help");
 
   RadSelCmb.onClick = [this] { LoadRadioIntoDialog(); };
-  for (ComboBox* list : {&PortCmb, &BaudCmb, &BitsCmb, &StopCmb, &DetCmb, &TimeoutCmb})
+  for (ComboBox* list : {&PortCmb, &BaudCmb, &BitsCmb, &StopCmb, &DetCmb})
     list->onClick = [this] { Changed(); };
+  TimeoutCmb.onClick = [this] {
+    Changed();
+    ShowTimeoutNote();
+  };
   ProtoCmb.onClick = [this] {
     Changed();
     UpdateProtocolFields();
@@ -162,10 +166,22 @@ void RadioParmsDialog::LoadRadioIntoDialog() {
   ShowStoredText(RigModelTxt, std::to_string(r.RigModel), kRigModelDigits);
   // 30 shows position 0 and 240 position 7; an unset 0 shows "60".
   TimeoutCmb.SetListIndex(std::abs(r.Timeout / 30 - 1));
+  ShowTimeoutNote();
   FlowChk.SetValue(r.FlowControl != kFalse ? 1 : 0);
   loading_ = false;
   UpdateProtocolFields();
   parmsChanged_ = false;
+}
+
+void RadioParmsDialog::ShowTimeoutNote() {
+  const std::int32_t stored = Edited().Timeout;
+  const std::int32_t onOk = TimeoutCmb.ListIndex() >= 0 ? ShownNumber(TimeoutCmb) : stored;
+  if (onOk == stored)
+    TimeoutNote.SetCaption({});
+  else if (stored == 0)
+    TimeoutNote.SetCaption(fmt::format("not set: OK stores {}", onOk));
+  else
+    TimeoutNote.SetCaption(fmt::format("set to {}: OK stores {}", stored, onOk));
 }
 
 void RadioParmsDialog::UpdateProtocolFields() {

@@ -59,6 +59,9 @@ class RadioParmsDialog {
   TextBox AddrTxt{"AddrTxt"};
   Label TimeoutCaption{"TimeoutCaption"};
   ComboBox TimeoutCmb{"TimeoutCmb"};
+  // Says what OK will store when the list shows another time-out than the profile holds (an
+  // unset one, or one between the list's steps); empty otherwise.
+  Label TimeoutNote{"TimeoutNote"};
   Label RigModelCaption{"RigModelCaption"};
   TextBox RigModelTxt{"RigModelTxt"};
 
@@ -73,6 +76,7 @@ class RadioParmsDialog {
   void FilterFreqLimitKey(int i, char& key);
   void CheckChanLimit();
   void CheckFreqLimit(int i);
+  void ShowTimeoutNote();
   void Ok();
   void Cancel();
   RadioProfile& Edited();

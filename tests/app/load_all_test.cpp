@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 #include "files/frequency_reader.h"
 #include "program_fixture.h"
@@ -73,6 +76,50 @@ TEST_F(LoadAllTest, SetAllOnTheTestRadioOnlyWalksTheChannels) {
   EXPECT_EQ(app.Channels[3].Freq, 14000000);
   EXPECT_EQ(app.CurChannel, 7);
   EXPECT_EQ(app.CurFreq, 14652000);
+}
+
+TEST_F(LoadAllTest, ProgressWindowFollowsLoadAllToItsEndAndCloses) {
+  App& app = Start(40);
+  TransferProgressWindow& progress = program->window.transfer;
+  std::vector<int> shown;  // the bar's values while the window is up
+  progress.Bar.Observe([&] {
+    if (progress.window.Visible()) shown.push_back(progress.Bar.Value());
+  });
+  ModeButton(3).Click();
+  app.RunRequestStep();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(progress.Bar.Maximum(), 40);
+  EXPECT_EQ(shown.back(), 40) << "the bar reaches 100 %";
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_EQ(progress.ChannelLbl.Caption(), "channel 39 (40 of 40)");
+  EXPECT_FALSE(progress.window.Visible()) << "closed when the transfer is done";
+}
+
+TEST_F(LoadAllTest, StoppingSetAllMidWayClosesTheProgressWindow) {
+  struct Case {
+    const char* how;
+    std::function<void(LoadAllTest&)> stop;
+  };
+  for (const Case& c : {Case{"Stop button", [](LoadAllTest& t) { t.program->window.transfer.StopCmd.Click(); }},
+                        Case{"title bar", [](LoadAllTest& t) { t.program->window.transfer.window.UserClose(); }},
+                        Case{"Manual button", [](LoadAllTest& t) { t.ModeButton(0).Click(); }}}) {
+    SCOPED_TRACE(c.how);
+    App& app = Start(999);
+    TransferProgressWindow& progress = program->window.transfer;
+    bool upWhenStopped = false;
+    host.After(milliseconds{30}, [&, this] {
+      upWhenStopped = progress.window.Visible();
+      c.stop(*this);
+    });
+    ModeButton(4).Click();
+    app.RunRequestStep();
+    EXPECT_TRUE(upWhenStopped);
+    EXPECT_FALSE(progress.window.Visible());
+    EXPECT_LT(progress.Bar.Value(), progress.Bar.Maximum()) << "stopped before the end";
+    EXPECT_TRUE(Logged("Entering Manual Mode"));
+    EXPECT_EQ(app.Request, RequestCode::Manual);
+    program.reset();
+  }
 }
 
 TEST_F(LoadAllTest, LoadCommandInAFrequencyFileStartsLoadAll) {

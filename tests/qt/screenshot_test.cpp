@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QTextBrowser>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <fmt/format.h>
 
 #include "qt/view/hits_view.h"
+#include "qt/view/transfer_progress_view.h"
 #include "qt_fixture.h"
 
 namespace sv::testing {
@@ -91,6 +93,16 @@ TEST_F(ViewTest, MessageLog) {
   app.LogMessage(" ICOM radio not responding");
   w.ShowMessageLog();
   Save(&log, QStringLiteral("message_log.png"));
+}
+
+TEST_F(ViewTest, LoadAllProgressHalfWay) {
+  view::TransferProgressView progress(w.transfer, view.get());
+  w.BeginTransfer("Load All", 999);
+  host.Advance(std::chrono::seconds{30});
+  w.ShowTransferStep(500, 499);
+  ASSERT_EQ(progress.Bar()->value(), 500);
+  Save(&progress, QStringLiteral("load_all_progress.png"));
+  w.EndTransfer();
 }
 
 TEST_F(ViewTest, AboutBox) {

@@ -3,15 +3,19 @@
 #include <QLabel>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <functional>
 
 #include <QHeaderView>
 #include <QTableView>
 
 #include "qt/view/binders.h"
 #include "qt/view/hits_view.h"
+#include "qt/view/transfer_progress_view.h"
 #include "qt_fixture.h"
 
 namespace sv::testing {
@@ -205,6 +209,104 @@ TEST_F(ViewTest, RadioParmsKeysAndOkGoThroughTheModel) {
     if (button->text() == "OK") QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(app.Radios[0].MaxChan, 15);
+}
+
+// The progress window shows the model's bar with Qt's own, goes when the transfer ends, and its
+// Stop goes to the model.
+TEST_F(ViewTest, TransferProgressFollowsTheModelAndClosesAtTheEnd) {
+  view::TransferProgressView progress(w.transfer, view.get());
+  EXPECT_FALSE(progress.isVisible());
+  w.BeginTransfer("Set All", 40);
+  EXPECT_TRUE(progress.isVisible());
+  EXPECT_EQ(progress.windowTitle(), "Set All");
+  EXPECT_EQ(progress.Bar()->maximum(), 40);
+  for (int done = 1; done <= 40; ++done) {
+    host.Advance(std::chrono::milliseconds{60});
+    w.ShowTransferStep(done, 4 + done);
+    EXPECT_EQ(progress.Bar()->value(), done);
+  }
+  bool channelShown = false;
+  for (QLabel* label : progress.findChildren<QLabel*>()) channelShown |= label->text() == "channel 44 (40 of 40)";
+  EXPECT_TRUE(channelShown);
+  w.EndTransfer();
+  EXPECT_FALSE(progress.isVisible());
+
+  w.operations.ScanModeButton[3].Select();  // Load All under way
+  ASSERT_FALSE(w.operations.ScanModeButton[0].Value());
+  w.BeginTransfer("Load All", 100);
+  w.ShowTransferStep(50, 49);
+  for (QPushButton* button : progress.findChildren<QPushButton*>())
+    if (button->text() == "Stop") QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(w.operations.ScanModeButton[0].Value()) << "Stop selects Manual";
+  w.EndTransfer();
+  EXPECT_FALSE(progress.isVisible());
+}
+
+// Return in a field is OK and Escape is Cancel in both settings dialogs; Return on a focused
+// button presses that button.
+TEST_F(ViewTest, ReturnIsOkAndEscapeIsCancelInTheSettingsDialogs) {
+  view::RadioParmsView radio(w.radioParms);
+  view::GlobalParmsView global(w.globalParms);
+  app.Radios[0].Protocol = Protocol::Icom;
+  app.Radios[0].MaxChan = 99;
+  app.ResumeTime = 10;
+  auto field = [](QWidget& dialog, const QString& text) -> QLineEdit* {
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+      if (edit->text() == text) return edit;
+    return nullptr;
+  };
+  auto button = [](QWidget& dialog, const QString& text) -> QPushButton* {
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+      if (b->text() == text) return b;
+    return nullptr;
+  };
+  struct Case {
+    const char* what;
+    QWidget* dialog;
+    Window& model;
+    std::function<void()> open;
+    QString shown;      // the field's text when the dialog opens
+    const char* typed;  // typed over it
+    Qt::Key key;
+    const char* focusedButton;  // the key goes to this button instead of the field
+    std::function<int()> stored;
+    int expected;
+  };
+  const Case cases[] = {
+      {"radio, Return in a field", &radio, w.radioParms.window, [this] { w.radioParms.Open(); }, "99", "15", Qt::Key_Return, nullptr,
+       [this] { return int{app.Radios[0].MaxChan}; }, 15},
+      {"radio, Enter in a field", &radio, w.radioParms.window, [this] { w.radioParms.Open(); }, "15", "16", Qt::Key_Enter, nullptr,
+       [this] { return int{app.Radios[0].MaxChan}; }, 16},
+      {"radio, Escape", &radio, w.radioParms.window, [this] { w.radioParms.Open(); }, "16", "20", Qt::Key_Escape, nullptr,
+       [this] { return int{app.Radios[0].MaxChan}; }, 16},
+      {"radio, Return on Cancel", &radio, w.radioParms.window, [this] { w.radioParms.Open(); }, "16", "30", Qt::Key_Return, "Cancel",
+       [this] { return int{app.Radios[0].MaxChan}; }, 16},
+      {"global, Return in a field", &global, w.globalParms.window, [this] { w.globalParms.Open(); }, "10", "25", Qt::Key_Return, nullptr,
+       [this] { return app.ResumeTime; }, 25},
+      {"global, Escape", &global, w.globalParms.window, [this] { w.globalParms.Open(); }, "25", "40", Qt::Key_Escape, nullptr,
+       [this] { return app.ResumeTime; }, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    ASSERT_TRUE(c.dialog->isVisible());
+    QLineEdit* edit = field(*c.dialog, c.shown);
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, c.typed);
+    // Cancel with changes asks whether to lose them.
+    host.AnswerNextBox(MsgResult::Yes);
+    QWidget* target = edit;
+    if (c.focusedButton) {
+      target = button(*c.dialog, c.focusedButton);
+      ASSERT_NE(target, nullptr);
+      target->setFocus();
+    }
+    QTest::keyClick(target, c.key);
+    EXPECT_FALSE(c.dialog->isVisible());
+    EXPECT_EQ(c.stored(), c.expected);
+    c.model.Hide();
+  }
 }
 
 // The Hits window's widgets send what the user does to the model: a double-click on a row tunes,

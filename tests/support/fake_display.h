@@ -79,6 +79,13 @@ class FakeDisplay : public Display {
   void ShowMessageLog() override { calls.push_back("ShowMessageLog"); }
   void MessageLogChanged() override { calls.push_back("MessageLogChanged"); }
   void CloseSecondaryWindows() override { calls.push_back("CloseSecondaryWindows"); }
+  void BeginTransfer(const std::string& what, int total) override {
+    calls.push_back("BeginTransfer " + what + " " + std::to_string(total));
+  }
+  void ShowTransferStep(int done, int channel) override {
+    calls.push_back("ShowTransferStep " + std::to_string(done) + " " + std::to_string(channel));
+  }
+  void EndTransfer() override { calls.push_back("EndTransfer"); }
   void RedrawSpectrum() override { calls.push_back("RedrawSpectrum"); }
   void DrawSpectrumReading() override { calls.push_back("DrawSpectrumReading"); }
 };

@@ -19,12 +19,16 @@ class RunProbe : public RunObserver {
 
   std::function<void(const std::string&)> onLogLine;
   std::function<void()> onConfigurationWritten;
+  std::function<void(const std::string&)> onTransferProgress;
 
   void LogLineAdded(const std::string& line) override {
     if (onLogLine) onLogLine(line);
   }
   void ConfigurationWritten() override {
     if (onConfigurationWritten) onConfigurationWritten();
+  }
+  void TransferProgressed(const std::string& line) override {
+    if (onTransferProgress) onTransferProgress(line);
   }
 
  private:

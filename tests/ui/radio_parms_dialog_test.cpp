@@ -116,19 +116,34 @@ TEST_F(RadioParmsTest, TimeoutPositionsAndValuesWithoutOne) {
     std::int32_t timeout;
     int position;
     std::int32_t afterOk;
+    const char* note;  // what the dialog says OK will store, when that differs
   };
-  for (const Case& c : std::vector<Case>{{30, 0, 30},
-                                         {240, 7, 240},
-                                         {0, 1, 60},  // an unset time-out shows, and becomes, 60
-                                         {150, 4, 150},
-                                         {270, -1, 270},
-                                         {5000, -1, 5000}}) {
+  for (const Case& c : std::vector<Case>{{30, 0, 30, ""},
+                                         {240, 7, 240, ""},
+                                         {0, 1, 60, "not set: OK stores 60"},  // shows, and becomes, 60
+                                         {100, 2, 90, "set to 100: OK stores 90"},
+                                         {150, 4, 150, ""},
+                                         {270, -1, 270, ""},
+                                         {5000, -1, 5000, ""}}) {
     app.Radios[2].Timeout = c.timeout;
     OpenOn(2);
     EXPECT_EQ(d.TimeoutCmb.ListIndex(), c.position) << c.timeout;
+    EXPECT_EQ(d.TimeoutNote.Caption(), c.note) << c.timeout;
     d.OKCmd.Click();
     EXPECT_EQ(app.Radios[2].Timeout, c.afterOk) << c.timeout;
   }
+}
+
+TEST_F(RadioParmsTest, TimeoutNoteFollowsTheUsersChoice) {
+  app.Radios[2].Timeout = 0;
+  OpenOn(2);
+  EXPECT_EQ(d.TimeoutNote.Caption(), "not set: OK stores 60");
+  d.TimeoutCmb.SetListIndex(3);
+  EXPECT_EQ(d.TimeoutNote.Caption(), "not set: OK stores 120");
+  d.OKCmd.Click();
+  EXPECT_EQ(app.Radios[2].Timeout, 120);
+  OpenOn(2);
+  EXPECT_EQ(d.TimeoutNote.Caption(), "") << "a stored time-out the list shows needs no word";
 }
 
 TEST_F(RadioParmsTest, DetectionWithoutAListPositionIsKeptUntilTheUserPicksOne) {

@@ -6,6 +6,7 @@
 #include "platform/forms/label.h"
 #include "platform/forms/menu_item.h"
 #include "platform/forms/option_button.h"
+#include "platform/forms/progress_bar.h"
 #include "platform/forms/scroll_bar.h"
 #include "platform/forms/text_box.h"
 #include "platform/forms/timer.h"

@@ -215,6 +215,9 @@ void BindTextBox(TextBox& model, QLineEdit* edit) {
       case Qt::Key_Enter:
         syncSelection();
         model.TypeKey(TextBox::kEnter);
+        // The box edits nothing on Enter: the key goes on to the window, where a dialog takes it
+        // for OK.
+        e->ignore();
         return true;
       case Qt::Key_Backspace:
         syncSelection();
@@ -309,6 +312,30 @@ void BindWindow(Window& model, QWidget* widget) {
     e->ignore();
     model.UserClose();
     return true;
+  });
+}
+
+void BindDialogKeys(QWidget* dialog, Button& ok, Button& cancel) {
+  // The fields let these keys through to the dialog: only a dropped-down list keeps them, as
+  // its popup is a window of its own.
+  new EventHook(dialog, [dialog, &ok, &cancel](QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (auto* button = qobject_cast<QPushButton*>(dialog->focusWidget()); button && dialog->isAncestorOf(button))
+          button->click();
+        else
+          ok.Click();
+        return true;
+      case Qt::Key_Escape:
+        cancel.Click();
+        return true;
+      default:
+        return false;
+    }
   });
 }
 

@@ -51,5 +51,8 @@ void BindFrame(Frame& model, QGroupBox* box);
 void BindMenuBar(MenuItem& root, QMenuBar* bar);
 // A top-level window: shown and hidden with its model, closing by the title bar goes to UserClose.
 void BindWindow(Window& model, QWidget* widget);
+// A dialog's keys: Return and Enter press the focused button, or OK when the focus is elsewhere;
+// Escape is Cancel.
+void BindDialogKeys(QWidget* dialog, Button& ok, Button& cancel);
 
 }  // namespace sv::view

@@ -38,6 +38,7 @@ GlobalParmsView::GlobalParmsView(GlobalParmsDialog& m, QWidget* parent) : QWidge
     buttons->addWidget(Push(*button, this, colours));
   column->addLayout(buttons);
 
+  BindDialogKeys(this, m.OKCmd, m.CanCmd);
   Place(m.window, this);
 }
 

@@ -1,7 +1,15 @@
 #pragma once
-// "Sorvanta Messages": the message log window.
+// "Sorvanta Messages": the message log window. It opens beside or below the main window, clear of
+// its controls, wide enough for a whole log line; once the user has moved or sized it, it keeps
+// their place, in this run and the next (its geometry is kept in the configuration folder).
 
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "ui/message_log_window.h"
 
@@ -10,15 +18,38 @@ namespace sv::view {
 class MessageLogView : public QWidget {
  public:
   explicit MessageLogView(MessageLogWindow& model, QWidget* parent = nullptr);
-  // The window the log must not cover when it first opens (the main window).
-  void KeepClearOf(const QWidget* other) { clearOf_ = other; }
+  // The window the log must not cover (the main window), and the file that keeps the place the
+  // user gave the log (none, or an empty path: the place is not kept). The file is asked for when
+  // it is read or written: the configuration folder is known only once the program has started.
+  void KeepClearOf(QWidget* other, std::function<std::filesystem::path()> geometryFile = {});
+
+  // A log line of the width the window is made for: a long closing line of a transfer.
+  static QString WidestLine();
+  bool UserPlaced() const { return userPlaced_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  const QWidget* clearOf_ = nullptr;
-  bool placed_ = false;
+  // Beside or below the main window, wherever the screen has room.
+  void Place();
+  bool Restore();
+  // A move or resize the log did not make itself is the user's: from then on it stays put.
+  void NoteUserPlace();
+  void Save() const;
+
+  QWidget* clearOf_ = nullptr;
+  std::function<std::filesystem::path()> geometryFile_;
+  bool restoreTried_ = false;
+  bool userPlaced_ = false;
+  bool placing_ = false;
+  // The geometries Place() gave, newest last: a move to one of them is the window manager
+  // catching up, a move elsewhere is the user's.
+  std::vector<QRect> placements_;
 };
 
 }  // namespace sv::view

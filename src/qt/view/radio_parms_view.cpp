@@ -76,6 +76,12 @@ RadioParmsView::RadioParmsView(RadioParmsDialog& m, QWidget* parent) : QWidget(p
   Row(p, Caption(m.ProtoCaption, program), List(m.ProtoCmb, program));
   Row(p, Caption(m.AddrCaption, program), Entry(m.AddrTxt, program, 600));
   Row(p, Caption(m.TimeoutCaption, program), List(m.TimeoutCmb, program));
+  QLabel* timeoutNote = Caption(m.TimeoutNote, program);
+  QFont noteFont = timeoutNote->font();
+  noteFont.setItalic(false);
+  timeoutNote->setFont(noteFont);
+  timeoutNote->setStyleSheet(QStringLiteral("color: #b00000"));
+  p->addWidget(timeoutNote, p->rowCount(), 1);
   Row(p, Caption(m.RigModelCaption, program), Entry(m.RigModelTxt, program, 900));
   p->setRowStretch(p->rowCount(), 1);
   frames->addWidget(program);
@@ -92,6 +98,7 @@ RadioParmsView::RadioParmsView(RadioParmsDialog& m, QWidget* parent) : QWidget(p
   buttons->addStretch();
   column->addLayout(buttons);
 
+  BindDialogKeys(this, m.OKCmd, m.CanCmd);
   Place(m.window, this);
 }
 
