@@ -21,7 +21,7 @@
 
 #include "child_process.h"
 #include "core/app.h"
-#include "platform/test_host.h"
+#include "test_host.h"
 #include "qt/view/main_window_view.h"
 #include "qt/view/message_log_view.h"
 #include "ui/main_window.h"
