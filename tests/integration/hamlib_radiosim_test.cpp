@@ -84,7 +84,7 @@ TEST_F(HamlibRadiosim, ARadioThatGoesAwayIsPickedUpAgain) {
     ASSERT_TRUE(RunUntil([&] { return Logged("Com port 1 lost") == round; })) << ::testing::PrintToString(log_);
     // The radio comes back on the same link, tuned elsewhere.
     const std::string freq = round == 1 ? "146.0" : "147.0";
-    sim_ = std::make_unique<RadioSim>(SV_RADIOSIM, dir_.path(), "icom",
+    sim_ = std::make_unique<testing::RadioSim>(SV_RADIOSIM, dir_.path(), "icom",
                                       std::vector<std::string>{"--freq", freq, "--baud", "9600"});
     ASSERT_TRUE(sim_->Ready());
     const std::int32_t expected = round == 1 ? 14600000 : 14700000;
