@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "radio/hamlib_driver.h"
@@ -295,22 +296,29 @@ TEST_F(HamlibDriverTest, ASilentRadioIsOneMessagePerOutage) {
 }
 
 TEST_F(HamlibDriverTest, ARefusedOperationIsLoggedOncePerOpening) {
-  // The dummy refuses its own memory mode; a recall asks for it each time.
-  Open();
-  const auto refusals = [&] {
+  // The dummy refuses its own memory mode, and on the memory the frequency and mode as well; each
+  // recall from a VFO asks for memory mode again.
+  const auto recallAndTune = [&] {
+    for (int n = 0; n < 4; ++n) {
+      app.CurChannel = 2 + n;
+      radio.Recall();
+      TuneTo(14652000 + n * 1000, 1);
+    }
+  };
+  const auto setVfoRefusals = [&] {
     int n = 0;
     for (const auto& line : log) n += line.starts_with("Hamlib set_vfo: ");
     return n;
   };
-  for (int n = 0; n < 4; ++n) {
-    app.CurChannel = 2 + n;
-    radio.Recall();
-  }
-  EXPECT_EQ(refusals(), 1) << ::testing::PrintToString(log);
+  const auto eachLineOnce = [&] { return std::set<std::string>(log.begin(), log.end()).size() == log.size(); };
   Open();
-  radio.Recall();
-  radio.Recall();
-  EXPECT_EQ(refusals(), 1) << ::testing::PrintToString(log);  // a new opening says it again, once
+  recallAndTune();
+  EXPECT_EQ(setVfoRefusals(), 1) << ::testing::PrintToString(log);
+  EXPECT_TRUE(eachLineOnce()) << ::testing::PrintToString(log);
+  Open();  // a new opening says each again, once
+  recallAndTune();
+  EXPECT_EQ(setVfoRefusals(), 1) << ::testing::PrintToString(log);
+  EXPECT_TRUE(eachLineOnce()) << ::testing::PrintToString(log);
 }
 
 TEST_F(HamlibDriverTest, ACallToASilentRadioKeepsDeliveringEvents) {
