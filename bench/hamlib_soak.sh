@@ -78,16 +78,19 @@ while :; do
   [ -z "$rss_start" ] && rss_start=$r
   [ "$r" -gt "$rss_max" ] && rss_max=$r
   printf '%8d %10d %9d\n' $((now - start)) "$r" "$(wc -l <"$work/sorvanta.log")"
-  # A restart is picked up when the radio answers again after it.
-  if [ -n "$pending_back" ] && [ "$(count 'Hamlib responding again')" -ge "$pending_back" ]; then
+  # A restart is picked up when the port is open again after it and the radio answers.
+  if [ -n "$pending_back" ] && [ "$(count 'Com port 1 open again')" -gt "$pending_back" ] &&
+    tail -n 1 "$work/sorvanta.log" | grep -qv 'not responding\|lost'; then
     picked_up=$((picked_up + 1)); pending_back=""
   fi
   [ $((now - start)) -ge "$seconds" ] && break
   if [ "$now" -ge "$next_restart" ] && [ -z "$pending_back" ]; then
+    # The opening that picks the radio up again is counted from the kill on.
+    opens=$(count 'Com port 1 open again')
     kill "$sim_pid"; wait "$sim_pid" 2>/dev/null || true; sim_pid=""
     sleep "$outage"
     start_sim
-    restarts=$((restarts + 1)); pending_back=$restarts
+    restarts=$((restarts + 1)); pending_back=$opens
     next_restart=$(( $(date +%s) + restart_every ))
   fi
 done
@@ -96,4 +99,4 @@ echo "restarts: $restarts   picked up again: $picked_up"
 echo "memory KiB: start $rss_start   max $rss_max   end $rss_end"
 echo "log: lost $(count 'Com port 1 lost')   open again $(count 'Com port 1 open again')" \
   "  not responding $(count 'Hamlib not responding')   responding again $(count 'Hamlib responding again')" \
-  "  hits $(count 'soak ')   refusals $(count 'Hamlib .*: ')"
+  "  hit lines $(count ' :CH ')   refusal lines $(count 'Hamlib [a-z_ A-Z]*: ')"

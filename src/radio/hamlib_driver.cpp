@@ -217,10 +217,7 @@ bool HamlibDriver::Note(int result, std::string_view call) {
     link_.app.LogMessage(fmt::format("Hamlib {}: {}", call, ErrorText(result)));
   // A port whose device went away fails on I/O, or its device is no longer there at all.
   const int code = result < 0 ? -result : result;
-  if (code == RIG_EIO || code == RIG_BUSERROR)
-    ++ioFailures_;
-  else if (answered)
-    ioFailures_ = 0;
+  ioFailures_ = code == RIG_EIO || code == RIG_BUSERROR ? ioFailures_ + 1 : 0;
   if (!answered) {
     std::error_code ec;
     const bool deviceMissing = !device_.empty() && !std::filesystem::exists(device_, ec);
