@@ -1,7 +1,7 @@
 // How long the headless program's rigctld port takes to answer `f` while its HAMLIB radio is
 // silent: Hamlib waits out its time-out on every poll of the radio, and the port must go on
 // answering meanwhile. The radio is a pseudo-terminal nobody answers on, linked as com1.
-// Usage: bench_hamlib_port_answer [--seconds N] [--model M] [--timeout MS] [--help]
+// Usage: bench_hamlib_port_answer [--seconds N] [--model M] [--timeout MS] [--program PATH] [--help]
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -62,11 +62,12 @@ double AnswerTime(int fd) {
 
 void Usage() {
   std::puts(
-      "Usage: bench_hamlib_port_answer [--seconds N] [--model M] [--timeout MS]\n"
+      "Usage: bench_hamlib_port_answer [--seconds N] [--model M] [--timeout MS] [--program PATH]\n"
       "Starts sorvanta headless with a HAMLIB radio (Hamlib model M, default 3041, IC-R7100) on a\n"
       "pseudo-terminal nobody answers, with the profile's time-out MS (default 200), and asks its\n"
       "rigctld port `f` every 20 ms for N seconds (default 10) while the silent radio is polled.\n"
       "Prints the answer time's median, 90th percentile and maximum.\n"
+      "  --program PATH  the sorvanta to measure (default: the one of this build), to compare builds\n"
       "  --help  this text");
 }
 
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   int seconds = 10;
   int model = 3041;
   int timeout = 200;
+  std::string program = SV_SORVANTA_BIN;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
@@ -88,6 +90,8 @@ int main(int argc, char** argv) {
       seconds = std::max(1, std::atoi(argv[++i]));
     } else if (i + 1 < argc && arg == "--model") {
       model = std::atoi(argv[++i]);
+    } else if (i + 1 < argc && arg == "--program") {
+      program = argv[++i];
     } else if (i + 1 < argc && arg == "--timeout") {
       timeout = std::max(1, std::atoi(argv[++i]));
     } else {
@@ -122,8 +126,8 @@ int main(int argc, char** argv) {
   const int port = sv::testing::FreePort();
   int status = 0;
   {
-    sv::testing::ChildProcess program(
-        {SV_SORVANTA_BIN, "--headless", "--config", (dir / "SORVANTA.INI").string(), "--rigctld",
+    sv::testing::ChildProcess child(
+        {program, "--headless", "--config", (dir / "SORVANTA.INI").string(), "--rigctld",
          fmt::format("127.0.0.1:{}", port)},
         sv::testing::ChildOutput{dir / "sorvanta.log", {}});
     const int fd = Connect(port);

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "radio/driver_link.h"
 #include "radio/hamlib_worker.h"
@@ -28,8 +28,10 @@ namespace sv {
 // A profile time-out of 0 leaves the wait to the program's own yields; Hamlib needs a bound.
 inline constexpr int kHamlibDefaultTimeout = 200;
 
-// Hamlib's port is taken for gone after this many I/O failures in a row.
-inline constexpr int kHamlibLostAfterFailures = 3;
+// Hamlib's port is taken for gone after this many I/O failures in a row. Backends report a
+// garbled or short frame from a radio that is there as an I/O failure too, now and then on a
+// busy machine: a handful in a row is not yet a port that went away.
+inline constexpr int kHamlibLostAfterFailures = 10;
 
 // What a Hamlib call's result means to the link.
 enum class HamlibOutcome {
@@ -61,7 +63,7 @@ class HamlibDriver : public RadioDriver {
   // Lets the rig go; Hamlib closes it on the driver's thread, after any call still under way.
   void Close();
   bool IsOpen() const { return rig_ != nullptr; }
-  // Hamlib's port went away (its device is gone, or every call fails on I/O): the rig is of no
+  // Hamlib's port went away (its device is gone, or calls keep failing on I/O): the rig is of no
   // more use until opened again.
   bool PortGone() const { return portGone_; }
   const HamlibWorker& Worker() const { return worker_; }
