@@ -53,7 +53,7 @@ bool RadioDispatch::Run(bool (RadioDriver::*operation)()) {
   lastAnswered_ = false;
   if (!Reachable()) return false;
   const bool answered = (Driver().*operation)();
-  if (UsesProgramPort() && port_.DeviceLost()) PortLost();
+  if (UsesProgramPort() ? port_.DeviceLost() : hamlib_.PortGone()) PortLost();
   lastAnswered_ = answered;
   return answered;
 }

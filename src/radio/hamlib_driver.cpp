@@ -91,29 +91,50 @@ HamlibOutcome ClassifyHamlibResult(int result) {
   }
 }
 
-// Hamlib refuses to close a rig that never opened, harmlessly; the cleanup is what frees it.
+// Hamlib refuses to close a rig that never opened, harmlessly; the cleanup is what frees it. Both
+// run on the driver's thread, after whatever call on the rig is still under way there.
 void HamlibDriver::RigCloser::operator()(s_rig* rig) const {
-  rig_close(rig);
-  rig_cleanup(rig);
+  worker->Post([rig] {
+    rig_close(rig);
+    rig_cleanup(rig);
+  });
 }
 
-HamlibDriver::HamlibDriver(DriverLink link) : link_(link) {}
+HamlibDriver::HamlibDriver(DriverLink link) : link_(link), rig_(nullptr, RigCloser{&worker_}) {}
 
 HamlibDriver::~HamlibDriver() = default;
 
 void HamlibDriver::Close() {
+  ++openings_;
   rig_.reset();
+  caps_ = nullptr;
   hasStrength_ = hasSquelch_ = hasMemory_ = false;
   vfo_ = 0;
 }
 
-std::optional<std::string> HamlibDriver::Open() {
+int HamlibDriver::Call(const std::function<int(RIG*)>& call) {
+  if (!rig_) return -RIG_EIO;
+  RIG* rig = rig_.get();
+  int result = -RIG_EIO;
+  // The rig stays alive through the call even if the driver lets it go meanwhile: its closing
+  // queues behind the call.
+  worker_.Run([&] { result = call(rig); }, link_.app.host);
+  return result;
+}
+
+std::optional<std::string> HamlibDriver::Open(Opening opening) {
   Close();
-  lackLogged_.fill(false);
+  const std::uint64_t thisOpening = openings_;
+  portGone_ = false;
+  ioFailures_ = 0;
+  if (opening == Opening::Fresh) {
+    lackLogged_.fill(false);
+    refusalsLogged_.clear();
+  }
   const RadioProfile& radio = link_.Radio();
   // Hamlib's own chatter would land in the program's output between its messages.
   rig_set_debug(RIG_DEBUG_NONE);
-  std::unique_ptr<s_rig, RigCloser> rig(rig_init(radio.RigModel));
+  Rig rig(rig_init(radio.RigModel), RigCloser{&worker_});
   if (!rig) return fmt::format("Hamlib knows no radio model {}.\n(rigctl -l lists them.)", radio.RigModel);
   RIG* r = rig.get();
   const auto failed = [&](int result) {
@@ -121,15 +142,22 @@ std::optional<std::string> HamlibDriver::Open() {
                        ErrorText(result));
   };
 
+  // What one call can cost a silent radio: the time-out for each frame the backend waits for,
+  // never multiplied by retries.
   const int timeout = radio.Timeout > 0 ? radio.Timeout : kHamlibDefaultTimeout;
   SetConf(r, "timeout", std::to_string(timeout));
   // No retries: a backend already waits up to a time-out for each of a command's echo and answer,
-  // and some calls send two commands, so each retry would multiply the time the window stands
-  // still for a silent radio. The next poll asks again anyway.
+  // and some calls send two commands, so each retry would multiply the time a call takes for a
+  // silent radio. The next poll asks again anyway.
   SetConf(r, "retry", "0");
+  SetConf(r, "timeout_retry", "0");
+  std::filesystem::path device;
   if (r->caps->port_type == RIG_PORT_SERIAL) {
-    const std::filesystem::path device = ComPortDevice(radio.ComPort, link_.app.IniPath);
-    // Hamlib tries a missing device again and again for seconds, with the window frozen.
+    // A port that went away is looked for where it was: with the link gone, the COM port's
+    // number alone would name another device.
+    device = opening == Opening::Again && !device_.empty() ? device_
+                                                           : ComPortDevice(radio.ComPort, link_.app.IniPath);
+    // Hamlib tries a missing device again and again for seconds.
     std::error_code ec;
     if (!std::filesystem::exists(device, ec)) return failed(-RIG_EIO);
     SetConf(r, "rig_pathname", device.string());
@@ -142,19 +170,33 @@ std::optional<std::string> HamlibDriver::Open() {
   // Icom backends take the bus address of the radio; other backends have no such setting.
   SetConf(r, "civaddr", std::to_string(radio.Address));
 
-  const int result = rig_open(r);
+  int result = -RIG_EIO;
+  worker_.Run(
+      [&] {
+        result = rig_open(r);
+        // Manual mode follows the radio's dial: an answer from Hamlib's cache would hide a change.
+        if (result == RIG_OK) rig_set_cache_timeout_ms(r, HAMLIB_CACHE_ALL, 0);
+      },
+      link_.app.host);
+  // The radio was changed or closed while this one opened: it is let go unused.
+  if (openings_ != thisOpening) return std::string("Hamlib opening given up");
   if (result != RIG_OK) return failed(result);
-  // Manual mode follows the radio's dial: an answer from Hamlib's cache would hide a change.
-  rig_set_cache_timeout_ms(r, HAMLIB_CACHE_ALL, 0);
 
   const rig_caps& caps = *r->caps;
+  caps_ = r->caps;
+  device_ = device;
+  vfoList_ = r->state.vfo_list;
+  attenuator_ = r->state.attenuator[0];
+  setsAttenuator_ = rig_has_set_level(r, RIG_LEVEL_ATT) != 0 && attenuator_ != 0;
+  readsAttenuator_ = rig_has_get_level(r, RIG_LEVEL_ATT) != 0;
+  copiesToVfo_ = rig_has_vfo_op(r, RIG_OP_TO_VFO) != 0;
+  clearsMemory_ = caps.set_mem != nullptr && rig_has_vfo_op(r, RIG_OP_MCL) != 0;
   hasStrength_ = rig_has_get_level(r, RIG_LEVEL_STRENGTH) != 0 ||
                  (rig_has_get_level(r, RIG_LEVEL_RAWSTR) != 0 && r->state.str_cal.size > 0);
   const dcd_type_t dcd = r->state.dcdport.type.dcd;
   hasSquelch_ = dcd != RIG_DCD_NONE && (dcd != RIG_DCD_RIG || caps.get_dcd != nullptr);
-  const bool memoryVfo = caps.set_vfo != nullptr && (r->state.vfo_list & RIG_VFO_MEM) != 0;
-  const bool reads = caps.get_channel != nullptr ||
-                     (caps.set_mem != nullptr && (memoryVfo || rig_has_vfo_op(r, RIG_OP_TO_VFO) != 0));
+  const bool memoryVfo = caps.set_vfo != nullptr && (vfoList_ & RIG_VFO_MEM) != 0;
+  const bool reads = caps.get_channel != nullptr || (caps.set_mem != nullptr && (memoryVfo || copiesToVfo_));
   const bool writes = caps.set_channel != nullptr ||
                       (caps.set_mem != nullptr && (memoryVfo || rig_has_vfo_op(r, RIG_OP_FROM_VFO) != 0));
   hasMemory_ = reads && writes;
@@ -166,10 +208,21 @@ std::optional<std::string> HamlibDriver::Open() {
 }
 
 bool HamlibDriver::Note(int result, std::string_view call) {
+  // The rig was let go while the call ran: the radio was changed, its answer no longer counts.
+  if (!rig_) return false;
   const HamlibOutcome outcome = ClassifyHamlibResult(result);
   const bool answered = outcome != HamlibOutcome::Silent;
   link_.NoteAnswer(answered, "Hamlib not responding..", "Hamlib responding again..");
-  if (outcome == HamlibOutcome::Rejected) link_.app.LogMessage(fmt::format("Hamlib {}: {}", call, ErrorText(result)));
+  if (outcome == HamlibOutcome::Rejected && refusalsLogged_.emplace(call).second)
+    link_.app.LogMessage(fmt::format("Hamlib {}: {}", call, ErrorText(result)));
+  // A port whose device went away fails on I/O, or its device is no longer there at all.
+  const int code = result < 0 ? -result : result;
+  ioFailures_ = code == RIG_EIO || code == RIG_BUSERROR ? ioFailures_ + 1 : 0;
+  if (!answered) {
+    std::error_code ec;
+    const bool deviceMissing = !device_.empty() && !std::filesystem::exists(device_, ec);
+    if (deviceMissing || ioFailures_ >= kHamlibLostAfterFailures) portGone_ = true;
+  }
   return answered;
 }
 
@@ -180,13 +233,14 @@ void HamlibDriver::Lacks(HamlibFeature feature, std::string_view what) {
   link_.app.LogMessage(fmt::format("{} cannot {}", modelName_, what));
 }
 
+bool HamlibDriver::HasVfo(unsigned vfo) const { return caps_ && caps_->set_vfo != nullptr && (vfoList_ & vfo) != 0; }
+
 bool HamlibDriver::SetVfo(unsigned vfo) {
-  RIG* rig = rig_.get();
-  if (rig->caps->set_vfo == nullptr || (rig->state.vfo_list & vfo) == 0) {
+  if (!HasVfo(vfo)) {
     Lacks(HamlibFeature::Vfo, vfo == RIG_VFO_MEM ? "select memory mode" : "select VFO A/B");
     return true;
   }
-  const int result = rig_set_vfo(rig, vfo);
+  const int result = Call([vfo](RIG* rig) { return rig_set_vfo(rig, vfo); });
   if (result == RIG_OK) vfo_ = vfo;
   if (ClassifyHamlibResult(result) == HamlibOutcome::Unsupported) {
     Lacks(HamlibFeature::Vfo, "select VFO A/B");
@@ -205,22 +259,25 @@ bool HamlibDriver::SelectVfo() {
 bool HamlibDriver::Tune() {
   if (!rig_) return false;
   App& app = link_.app;
-  RIG* rig = rig_.get();
   bool answered = true;
   // After a recall the radio shows a memory: tuning is done on the VFO, as on the front panel.
   const unsigned wanted = app.VfoSelect != kFalse ? RIG_VFO_B : RIG_VFO_A;
-  if (vfo_ != wanted && rig->caps->set_vfo != nullptr && (rig->state.vfo_list & wanted) != 0)
-    answered = SetVfo(wanted);
-  answered = Note(rig_set_freq(rig, RIG_VFO_CURR, HertzFromFreq(app.CurFreq)), "set_freq") && answered;
+  if (vfo_ != wanted && HasVfo(wanted)) answered = SetVfo(wanted);
+  const freq_t hertz = HertzFromFreq(app.CurFreq);
+  answered = Note(Call([hertz](RIG* rig) { return rig_set_freq(rig, RIG_VFO_CURR, hertz); }), "set_freq") && answered;
   const HamlibMode mode = kModes[static_cast<std::size_t>(app.CurMode < kModes.size() ? app.CurMode : 0)];
   if (mode.mode != RIG_MODE_NONE) {
-    const pbwidth_t width = mode.narrow ? rig_passband_narrow(rig, mode.mode) : RIG_PASSBAND_NORMAL;
-    answered = Note(rig_set_mode(rig, RIG_VFO_CURR, mode.mode, width), "set_mode") && answered;
+    const int result = Call([mode](RIG* rig) {
+      const pbwidth_t width = mode.narrow ? rig_passband_narrow(rig, mode.mode) : RIG_PASSBAND_NORMAL;
+      return rig_set_mode(rig, RIG_VFO_CURR, mode.mode, width);
+    });
+    answered = Note(result, "set_mode") && answered;
   }
-  if (rig_has_set_level(rig, RIG_LEVEL_ATT) != 0 && rig->state.attenuator[0] != 0) {
+  if (setsAttenuator_) {
     value_t att{};
-    att.i = app.CurAtt != kFalse ? rig->state.attenuator[0] : 0;
-    answered = Note(rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, att), "set_level ATT") && answered;
+    att.i = app.CurAtt != kFalse ? attenuator_ : 0;
+    const int result = Call([att](RIG* rig) { return rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, att); });
+    answered = Note(result, "set_level ATT") && answered;
   } else if (app.CurAtt != kFalse) {
     Lacks(HamlibFeature::Attenuator, "switch an attenuator");
   }
@@ -231,22 +288,26 @@ bool HamlibDriver::Tune() {
 bool HamlibDriver::ReadState() {
   if (!rig_) return false;
   App& app = link_.app;
-  RIG* rig = rig_.get();
   freq_t hertz = 0;
-  rmode_t mode = RIG_MODE_NONE;
-  pbwidth_t width = 0;
-  const int freqResult = rig_get_freq(rig, RIG_VFO_CURR, &hertz);
+  std::uint8_t modeIndex = 0;
+  const int freqResult = Call([&](RIG* rig) { return rig_get_freq(rig, RIG_VFO_CURR, &hertz); });
   bool read = Note(freqResult, "get_freq") && freqResult == RIG_OK;
-  int modeResult = RIG_OK;
   if (read) {
-    modeResult = rig_get_mode(rig, RIG_VFO_CURR, &mode, &width);
+    const int modeResult = Call([&](RIG* rig) {
+      rmode_t mode = RIG_MODE_NONE;
+      pbwidth_t width = 0;
+      const int result = rig_get_mode(rig, RIG_VFO_CURR, &mode, &width);
+      if (result == RIG_OK) modeIndex = ModeIndex(rig, mode, width);
+      return result;
+    });
     read = Note(modeResult, "get_mode") && modeResult == RIG_OK;
   }
   if (read) {
     app.CurFreq = FreqFromHertz(hertz);
-    app.CurMode = app.CurFreq == 0 ? 0 : ModeIndex(rig, mode, width);
+    app.CurMode = app.CurFreq == 0 ? 0 : modeIndex;
     value_t att{};
-    if (rig_has_get_level(rig, RIG_LEVEL_ATT) != 0 && rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, &att) == RIG_OK)
+    if (readsAttenuator_ &&
+        Call([&](RIG* rig) { return rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, &att); }) == RIG_OK)
       app.CurAtt = ToFlag(att.i > 0);
   }
   app.host.YieldBriefly();
@@ -256,18 +317,20 @@ bool HamlibDriver::ReadState() {
 bool HamlibDriver::Recall() {
   if (!rig_) return false;
   App& app = link_.app;
-  RIG* rig = rig_.get();
-  if (rig->caps->set_mem == nullptr) {
+  if (caps_->set_mem == nullptr) {
     Lacks(HamlibFeature::Memory, "recall a memory channel");
     return true;
   }
   // The channel first, then memory mode: a radio in memory mode shows the channel it had.
-  bool answered = Note(rig_set_mem(rig, RIG_VFO_CURR, app.CurChannel), "set_mem");
-  const bool memoryVfo = rig->caps->set_vfo != nullptr && (rig->state.vfo_list & RIG_VFO_MEM) != 0;
+  const int channel = app.CurChannel;
+  bool answered = Note(Call([channel](RIG* rig) { return rig_set_mem(rig, RIG_VFO_CURR, channel); }), "set_mem");
+  const bool memoryVfo = HasVfo(RIG_VFO_MEM);
   if (memoryVfo) answered = SetVfo(RIG_VFO_MEM) && answered;
   // A radio without a memory mode of its own copies the channel into its VFO instead.
-  if (!memoryVfo && rig_has_vfo_op(rig, RIG_OP_TO_VFO) != 0)
-    answered = Note(rig_vfo_op(rig, RIG_VFO_CURR, RIG_OP_TO_VFO), "vfo_op TO_VFO") && answered;
+  if (!memoryVfo && copiesToVfo_) {
+    const int result = Call([](RIG* rig) { return rig_vfo_op(rig, RIG_VFO_CURR, RIG_OP_TO_VFO); });
+    answered = Note(result, "vfo_op TO_VFO") && answered;
+  }
   app.host.YieldBriefly();
   return answered;
 }
@@ -275,21 +338,29 @@ bool HamlibDriver::Recall() {
 bool HamlibDriver::ReadChannel() {
   if (!rig_) return false;
   App& app = link_.app;
-  // Backends walk the extra levels up to their end mark: an empty list, never none.
-  std::array<ext_list, 1> noExtras{};
-  channel_t chan{};
-  chan.channel_num = app.CurChannel;
-  chan.vfo = RIG_VFO_MEM;
-  chan.ext_levels = noExtras.data();
-  const int result = rig_get_channel(rig_.get(), RIG_VFO_MEM, &chan, 1);
+  freq_t hertz = 0;
+  std::uint8_t modeIndex = 0;
+  const int channel = app.CurChannel;
+  const int result = Call([&](RIG* rig) {
+    // Backends walk the extra levels up to their end mark: an empty list, never none.
+    std::array<ext_list, 1> noExtras{};
+    channel_t chan{};
+    chan.channel_num = channel;
+    chan.vfo = RIG_VFO_MEM;
+    chan.ext_levels = noExtras.data();
+    const int got = rig_get_channel(rig, RIG_VFO_MEM, &chan, 1);
+    hertz = chan.freq;
+    modeIndex = ModeIndex(rig, chan.mode, chan.width);
+    return got;
+  });
   app.host.YieldBriefly();
   if (ClassifyHamlibResult(result) == HamlibOutcome::Unsupported) {
     Lacks(HamlibFeature::Memory, "read a memory channel");
     return false;
   }
   if (!Note(result, "get_channel") || result != RIG_OK) return false;
-  app.CurFreq = FreqFromHertz(chan.freq);
-  app.CurMode = app.CurFreq == 0 ? 0 : ModeIndex(rig_.get(), chan.mode, chan.width);
+  app.CurFreq = FreqFromHertz(hertz);
+  app.CurMode = app.CurFreq == 0 ? 0 : modeIndex;
   app.CurAtt = kFalse;
   return true;
 }
@@ -297,26 +368,32 @@ bool HamlibDriver::ReadChannel() {
 bool HamlibDriver::Store() {
   if (!rig_) return false;
   App& app = link_.app;
-  RIG* rig = rig_.get();
   int result = RIG_OK;
   std::string_view call = "set_channel";
-  if ((app.CurFreq <= 0 || app.CurMode == 0) && rig->caps->set_mem != nullptr && rig_has_vfo_op(rig, RIG_OP_MCL) != 0) {
-    result = rig_set_mem(rig, RIG_VFO_CURR, app.CurChannel);
-    if (result == RIG_OK) result = rig_vfo_op(rig, RIG_VFO_CURR, RIG_OP_MCL);
+  const int channel = app.CurChannel;
+  if ((app.CurFreq <= 0 || app.CurMode == 0) && clearsMemory_) {
+    result = Call([channel](RIG* rig) {
+      const int set = rig_set_mem(rig, RIG_VFO_CURR, channel);
+      return set == RIG_OK ? rig_vfo_op(rig, RIG_VFO_CURR, RIG_OP_MCL) : set;
+    });
     call = "memory clear";
   } else {
-    std::array<ext_list, 1> noExtras{};
-    channel_t chan{};
-    chan.channel_num = app.CurChannel;
-    chan.vfo = RIG_VFO_MEM;
-    chan.ext_levels = noExtras.data();
-    if (app.CurFreq > 0 && app.CurMode != 0) {
-      const HamlibMode mode = kModes[static_cast<std::size_t>(app.CurMode < kModes.size() ? app.CurMode : 0)];
-      chan.freq = HertzFromFreq(app.CurFreq);
-      chan.mode = mode.mode;
-      chan.width = mode.narrow ? rig_passband_narrow(rig, mode.mode) : rig_passband_normal(rig, mode.mode);
-    }
-    result = rig_set_channel(rig, RIG_VFO_MEM, &chan);
+    const bool filled = app.CurFreq > 0 && app.CurMode != 0;
+    const HamlibMode mode = kModes[static_cast<std::size_t>(app.CurMode < kModes.size() ? app.CurMode : 0)];
+    const freq_t hertz = HertzFromFreq(app.CurFreq);
+    result = Call([&](RIG* rig) {
+      std::array<ext_list, 1> noExtras{};
+      channel_t chan{};
+      chan.channel_num = channel;
+      chan.vfo = RIG_VFO_MEM;
+      chan.ext_levels = noExtras.data();
+      if (filled) {
+        chan.freq = hertz;
+        chan.mode = mode.mode;
+        chan.width = mode.narrow ? rig_passband_narrow(rig, mode.mode) : rig_passband_normal(rig, mode.mode);
+      }
+      return rig_set_channel(rig, RIG_VFO_MEM, &chan);
+    });
   }
   // Writing may leave the radio on the memory or the VFO, depending on the backend.
   vfo_ = 0;
@@ -330,7 +407,7 @@ bool HamlibDriver::Store() {
 
 bool HamlibDriver::ReadSquelch(bool& open) {
   dcd_t dcd = RIG_DCD_OFF;
-  const int result = rig_get_dcd(rig_.get(), RIG_VFO_CURR, &dcd);
+  const int result = Call([&](RIG* rig) { return rig_get_dcd(rig, RIG_VFO_CURR, &dcd); });
   if (ClassifyHamlibResult(result) == HamlibOutcome::Unsupported) {
     Lacks(HamlibFeature::Squelch, "report its squelch");
     return false;
@@ -345,7 +422,7 @@ bool HamlibDriver::ReadSignal() {
   bool read = false;
   if (hasStrength_) {
     value_t strength{};
-    const int result = rig_get_level(rig_.get(), RIG_VFO_CURR, RIG_LEVEL_STRENGTH, &strength);
+    const int result = Call([&](RIG* rig) { return rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_STRENGTH, &strength); });
     read = Note(result, "get_level STRENGTH") && result == RIG_OK;
     if (read) app.SignalLevel = HamlibMeterLevel(strength.i);
   } else if (hasSquelch_) {

@@ -2,24 +2,36 @@
 // Radios of the HAMLIB protocol: any receiver Hamlib has a backend for, picked by the profile's
 // Hamlib model number. Hamlib opens and speaks to the port itself, so this driver never touches
 // the program's port; it turns the tuning state into Hamlib calls and their results back into
-// the tuning state. What a model cannot do is skipped, and said once per opening.
+// the tuning state. What a model cannot do is skipped, and said once per opening, as is each
+// operation the radio refuses. Hamlib's calls run on the driver's own thread (hamlib_worker.h),
+// so a silent radio never holds the window or the network port.
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "radio/driver_link.h"
+#include "radio/hamlib_worker.h"
 #include "radio/radio_driver.h"
 
 struct s_rig;  // Hamlib's RIG, kept out of every file but the driver's own
+struct rig_caps;
 
 namespace sv {
 
 // A profile time-out of 0 leaves the wait to the program's own yields; Hamlib needs a bound.
 inline constexpr int kHamlibDefaultTimeout = 200;
+
+// Hamlib's port is taken for gone after this many I/O failures in a row. Backends report a
+// garbled or short frame from a radio that is there as an I/O failure too, now and then on a
+// busy machine: a handful in a row is not yet a port that went away.
+inline constexpr int kHamlibLostAfterFailures = 10;
 
 // What a Hamlib call's result means to the link.
 enum class HamlibOutcome {
@@ -45,9 +57,16 @@ class HamlibDriver : public RadioDriver {
   HamlibDriver& operator=(const HamlibDriver&) = delete;
 
   // Opens the profile's model on its port at its speed; the text to show when it could not.
-  std::optional<std::string> Open();
+  // Opening again after a lost port keeps what was already said about the radio once.
+  enum class Opening { Fresh, Again };
+  std::optional<std::string> Open(Opening opening = Opening::Fresh);
+  // Lets the rig go; Hamlib closes it on the driver's thread, after any call still under way.
   void Close();
   bool IsOpen() const { return rig_ != nullptr; }
+  // Hamlib's port went away (its device is gone, or calls keep failing on I/O): the rig is of no
+  // more use until opened again.
+  bool PortGone() const { return portGone_; }
+  const HamlibWorker& Worker() const { return worker_; }
 
   bool SelectVfo() override;
   bool Recall() override;
@@ -64,19 +83,41 @@ class HamlibDriver : public RadioDriver {
 
  private:
   struct RigCloser {
+    HamlibWorker* worker;
     void operator()(s_rig* rig) const;
   };
+  using Rig = std::unique_ptr<s_rig, RigCloser>;
+  // Runs `call` on the open rig on the driver's thread; -RIG_EIO without a rig.
+  int Call(const std::function<int(s_rig*)>& call);
   // Keeps the outage pair up to date; true when the radio answered (even to refuse).
   bool Note(int result, std::string_view call);
   // Logs once per opening that the model cannot do `what`.
   void Lacks(HamlibFeature feature, std::string_view what);
   bool SetVfo(unsigned vfo);
+  bool HasVfo(unsigned vfo) const;
   bool ReadSquelch(bool& open);
 
   DriverLink link_;
-  std::unique_ptr<s_rig, RigCloser> rig_;
+  // Before the rig: a rig handed over for closing is closed before the thread ends.
+  HamlibWorker worker_;
+  Rig rig_;
+  // Raised by each Close, so an opening that a close overtook is dropped.
+  std::uint64_t openings_ = 0;
+  // What the open rig can do, read once at the opening: the rig itself is the worker's.
+  const rig_caps* caps_ = nullptr;
+  unsigned vfoList_ = 0;
+  int attenuator_ = 0;
+  bool setsAttenuator_ = false;
+  bool readsAttenuator_ = false;
+  bool copiesToVfo_ = false;
+  bool clearsMemory_ = false;
+  std::filesystem::path device_;  // empty for a rig on the network
+  int ioFailures_ = 0;
+  bool portGone_ = false;
   std::string modelName_;
   std::array<bool, static_cast<std::size_t>(HamlibFeature::Count)> lackLogged_{};
+  // The calls the radio refused with the text it gave, each logged once per opening.
+  std::set<std::string, std::less<>> refusalsLogged_;
   // The VFO the driver last chose (Hamlib's codes); 0 when unknown.
   unsigned vfo_ = 0;
   bool hasStrength_ = false;

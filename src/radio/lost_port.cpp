@@ -9,6 +9,13 @@ namespace sv {
 // "not responding" / "responding again" pair still frames the outage: the flag that keeps it to
 // one pair survives the reopening.
 void RadioDispatch::PortLost() {
+  if (app_.SelectedProtocol() == Protocol::Hamlib) {
+    // Hamlib keeps its own port: the rig is let go and opened afresh on the same rhythm.
+    app_.LogMessage(fmt::format("Com port {} lost", app_.SelectedRadio().ComPort));
+    hamlib_.Close();
+    reopenTimer_.Start();
+    return;
+  }
   app_.LogMessage(fmt::format("Com port {} lost", port_.GetCommPort()));
   port_.SetPortOpen(false);
   link_.RxBuffer.clear();
@@ -17,6 +24,18 @@ void RadioDispatch::PortLost() {
 }
 
 void RadioDispatch::TryReopen() {
+  if (app_.SelectedProtocol() == Protocol::Hamlib) {
+    // The opening runs on the driver's thread while events go on being delivered; the timer
+    // rests meanwhile so that it cannot start a second opening from inside the first.
+    if (hamlib_.IsOpen()) return;
+    reopenTimer_.Stop();
+    if (hamlib_.Open(HamlibDriver::Opening::Again)) {
+      reopenTimer_.Start();
+      return;
+    }
+    app_.LogMessage(fmt::format("Com port {} open again", app_.SelectedRadio().ComPort));
+    return;
+  }
   // Opening never blocks (the device is opened non-blocking); a device still missing just fails.
   if (port_.PortOpen() || !ConfigureAndOpen()) return;
   reopenTimer_.Stop();

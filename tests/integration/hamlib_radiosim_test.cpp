@@ -74,5 +74,42 @@ TEST_F(HamlibRadiosim, ARadioThatFallsSilentIsOnePairOfMessages) {
   EXPECT_TRUE(RunUntil([&] { return app.CurFreq == 14500000; }));
 }
 
+TEST_F(HamlibRadiosim, ARadioThatGoesAwayIsPickedUpAgain) {
+  Start(kIcR7100, 0, {"--freq", "145.0"});
+  App& app = program_->app;
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; }));
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    sim_->Stop();
+    ASSERT_TRUE(RunUntil([&] { return Logged("Com port 1 lost") == round; })) << ::testing::PrintToString(log_);
+    // The radio comes back on the same link, tuned elsewhere.
+    const std::string freq = round == 1 ? "146.0" : "147.0";
+    sim_ = std::make_unique<testing::RadioSim>(SV_RADIOSIM, dir_.path(), "icom",
+                                      std::vector<std::string>{"--freq", freq, "--baud", "9600"});
+    ASSERT_TRUE(sim_->Ready());
+    const std::int32_t expected = round == 1 ? 14600000 : 14700000;
+    EXPECT_TRUE(RunUntil([&] { return Logged("Hamlib responding again..") == round && app.CurFreq == expected; }))
+        << app.CurFreq << ::testing::PrintToString(log_);
+    EXPECT_EQ(Logged("Com port 1 open again"), round);
+    EXPECT_EQ(Logged("Com port 1 lost"), round);
+    EXPECT_EQ(Logged("Hamlib not responding.."), round);
+  }
+}
+
+TEST_F(HamlibRadiosim, ARefusedAttenuatorIsLoggedOnce) {
+  // The simulated radio refuses the IC-R7100 backend's attenuator command; Manual tunes again and
+  // again as the channel steps.
+  Start(kIcR7100, 0, {"--freq", "145.0"});
+  App& app = program_->app;
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; }));
+  for (const std::int32_t freq : {14510000, 14520000, 14530000}) {
+    program_->window.vfo.PostTune(freq, 1, kTrue);
+    ASSERT_TRUE(RunUntil([&] { return app.CurFreq == freq; })) << app.CurFreq;
+  }
+  int refused = 0;
+  for (const auto& line : log_) refused += line.starts_with("Hamlib set_level ATT: ");
+  EXPECT_EQ(refused, 1) << ::testing::PrintToString(log_);
+}
+
 }  // namespace
 }  // namespace sv

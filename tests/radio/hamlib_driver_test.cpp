@@ -7,7 +7,9 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "radio/hamlib_driver.h"
@@ -18,6 +20,46 @@ namespace {
 
 constexpr int kDummy = RIG_MODEL_DUMMY;
 constexpr int kDummyNoVfo = RIG_MODEL_DUMMY_NOVFO;
+
+using namespace std::chrono_literals;
+
+// A pseudo-terminal standing for a radio's serial device, linked as the configuration's com1 in a
+// folder of its own; nobody answers on it.
+class PtyRadio {
+ public:
+  PtyRadio() : dir_(std::filesystem::temp_directory_path() / ("sv-hamlib-pty-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(dir_);
+    Plug();
+  }
+  ~PtyRadio() {
+    Unplug(true);
+    std::filesystem::remove_all(dir_);
+  }
+  PtyRadio(const PtyRadio&) = delete;
+  PtyRadio& operator=(const PtyRadio&) = delete;
+
+  std::filesystem::path Ini() const { return dir_ / "SORVANTA.INI"; }
+  // A new terminal behind com1, as a radio plugged in again gets.
+  void Plug() {
+    char name[128] = {};
+    ASSERT_EQ(::openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+    std::filesystem::remove(dir_ / "com1");
+    std::filesystem::create_symlink(name, dir_ / "com1");
+  }
+  // The terminal goes; its link too when `unlink` (the device node is gone), else it stays
+  // pointing at a terminal whose other side has hung up.
+  void Unplug(bool unlink) {
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+    master_ = slave_ = -1;
+    if (unlink) std::filesystem::remove(dir_ / "com1");
+  }
+
+ private:
+  std::filesystem::path dir_;
+  int master_ = -1;
+  int slave_ = -1;
+};
 
 class HamlibDriverTest : public RadioTest {
  protected:
@@ -251,6 +293,83 @@ TEST_F(HamlibDriverTest, ASilentRadioIsOneMessagePerOutage) {
   ::close(master);
   ::close(slave);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(HamlibDriverTest, ARefusedOperationIsLoggedOncePerOpening) {
+  // The dummy refuses its own memory mode, and on the memory the frequency and mode as well; each
+  // recall from a VFO asks for memory mode again.
+  const auto recallAndTune = [&] {
+    for (int n = 0; n < 4; ++n) {
+      app.CurChannel = 2 + n;
+      radio.Recall();
+      TuneTo(14652000 + n * 1000, 1);
+    }
+  };
+  const auto setVfoRefusals = [&] {
+    int n = 0;
+    for (const auto& line : log) n += line.starts_with("Hamlib set_vfo: ");
+    return n;
+  };
+  const auto eachLineOnce = [&] { return std::set<std::string>(log.begin(), log.end()).size() == log.size(); };
+  Open();
+  recallAndTune();
+  EXPECT_EQ(setVfoRefusals(), 1) << ::testing::PrintToString(log);
+  EXPECT_TRUE(eachLineOnce()) << ::testing::PrintToString(log);
+  Open();  // a new opening says each again, once
+  recallAndTune();
+  EXPECT_EQ(setVfoRefusals(), 1) << ::testing::PrintToString(log);
+  EXPECT_TRUE(eachLineOnce()) << ::testing::PrintToString(log);
+}
+
+TEST_F(HamlibDriverTest, ACallToASilentRadioKeepsDeliveringEvents) {
+  PtyRadio pty;
+  app.IniPath = pty.Ini();
+  app.Radios[0].Timeout = 200;
+  OpenModel(RIG_MODEL_ICR7000);
+  ASSERT_TRUE(host.Boxes().empty());
+  bool delivered = false;
+  std::uint64_t slicesThen = 0;
+  host.After(1ms, [&] {
+    delivered = true;
+    slicesThen = static_cast<HamlibDriver&>(radio.Driver()).Worker().Slices();
+  });
+  const std::uint64_t before = static_cast<HamlibDriver&>(radio.Driver()).Worker().Slices();
+  EXPECT_FALSE(radio.Driver().ReadState());
+  EXPECT_TRUE(delivered);
+  // The event came while Hamlib still waited for the radio, not after the call.
+  EXPECT_GT(slicesThen, before);
+  // A 200 ms time-out is waited out with the loop served every slice.
+  EXPECT_GE(static_cast<HamlibDriver&>(radio.Driver()).Worker().Slices() - before, 5u);
+}
+
+// Hamlib keeps its own port, so a radio that goes away is noticed from Hamlib's results: its
+// device is gone, or every call fails on I/O. Either way the rig is let go once, tried again
+// every few seconds, and picked up when the device is back.
+TEST_F(HamlibDriverTest, AGonePortIsLetGoAndOpenedAgain) {
+  for (const bool unlink : {true, false}) {
+    SCOPED_TRACE(unlink ? "device removed" : "device hung up");
+    PtyRadio pty;
+    app.IniPath = pty.Ini();
+    app.Radios[0].Timeout = 30;
+    OpenModel(RIG_MODEL_ICR7000);
+    ASSERT_TRUE(host.Boxes().empty());
+    pty.Unplug(unlink);
+    for (int n = 0; n < 6; ++n) radio.ReadRadioState();
+    EXPECT_EQ(LogCount("Com port 1 lost"), 1) << ::testing::PrintToString(log);
+    EXPECT_FALSE(static_cast<HamlibDriver&>(radio.Driver()).IsOpen());
+    EXPECT_TRUE(radio.Reopen_Timer().Running());
+    // Tried on the reopening rhythm while the device stays away, quietly.
+    host.RunUntil([] { return false; }, 7s);
+    EXPECT_EQ(LogCount("Com port 1 open again"), 0);
+    pty.Plug();
+    EXPECT_TRUE(host.RunUntil([&] { return LogCount("Com port 1 open again") == 1; }, 3500ms))
+        << ::testing::PrintToString(log);
+    EXPECT_TRUE(static_cast<HamlibDriver&>(radio.Driver()).IsOpen());
+    EXPECT_FALSE(radio.Reopen_Timer().Running());
+    EXPECT_EQ(LogCount("Com port 1 lost"), 1);
+    EXPECT_EQ(LogCount("Hamlib not responding.."), 1);
+    EXPECT_TRUE(host.Boxes().empty());
+  }
 }
 
 }  // namespace
