@@ -16,6 +16,21 @@ TestHost::TestHost() {
 
 void TestHost::Yield() {
   ++yields_;
+  if (!DeliverDue()) {
+    // Nothing pending: the clock moves on, but never past the next scheduled event.
+    milliseconds next = now_ + std::max(idleStep_, milliseconds{1});
+    if (!actions_.empty()) next = std::min(next, actions_.begin()->first);
+    for (const auto& entry : timers_) next = std::min(next, entry.second);
+    now_ = std::max(next, now_ + milliseconds{0});
+  }
+}
+
+void TestHost::YieldBriefly() {
+  ++briefYields_;
+  DeliverDue();
+}
+
+bool TestHost::DeliverDue() {
   bool delivered = false;
 
   // Scripted actions first, as user input queued before the timers' messages.
@@ -37,14 +52,7 @@ void TestHost::Yield() {
     timer->Fire();
     delivered = true;
   }
-
-  if (!delivered) {
-    // Nothing pending: the clock moves on, but never past the next scheduled event.
-    milliseconds next = now_ + std::max(idleStep_, milliseconds{1});
-    if (!actions_.empty()) next = std::min(next, actions_.begin()->first);
-    for (const auto& entry : timers_) next = std::min(next, entry.second);
-    now_ = std::max(next, now_ + milliseconds{0});
-  }
+  return delivered;
 }
 
 MsgResult TestHost::MessageBox(const MessageBoxRequest& request) {
