@@ -54,7 +54,8 @@ class BulkTransfer {
 class ServiceDatabase {
  public:
   virtual ~ServiceDatabase() = default;
-  // Loads the database file; returns the name as it should be kept.
+  // Loads the database file; returns the name as it should be kept: the name given when its
+  // records were loaded, the current DbFileName when the file could not be used at all.
   virtual std::string LoadServiceDatabase(const std::string& fileName) = 0;
   // The description of the first record with exactly that frequency, or empty text.
   virtual std::string LookupService(std::int32_t freq) const = 0;

@@ -71,8 +71,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "CLEAR") {
     return Clear(app, arg);
   } else if (word == "DBNAME") {
-    app.DbFileName = PathBesideFile(ctx, arg);
-    app.DbFileName = app.database().LoadServiceDatabase(app.DbFileName);
+    app.DbFileName = app.database().LoadServiceDatabase(PathBesideFile(ctx, arg));
   } else if (word == "DELAY") {
     const std::int64_t seconds = RoundHalfEven(n);
     if (seconds < 0 || seconds > 9999) return LineResult::RangeError;

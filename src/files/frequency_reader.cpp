@@ -212,14 +212,18 @@ constexpr int kLinesPerTerminationCheck = 256;
 // line out of the log, so those after these are only counted.
 constexpr int kRecordErrorsNamed = 100;
 
-void ReadLines(FileContext& ctx, std::string_view text, const std::string& path) {
+std::string SizeText(std::size_t bytes) {
+  return bytes % (1 << 20) == 0 ? fmt::format("{} MiB", bytes >> 20) : fmt::format("{} bytes", bytes);
+}
+
+void ReadLines(FileContext& ctx, RegularFileLines& lines, const std::string& path) {
   App& app = ctx.app;
   int record = 0;
   int errors = 0;
-  for (std::string_view raw : SplitLines(text)) {
+  while (const std::optional<std::string_view> raw = lines.Next()) {
     ++record;
     if (record % kLinesPerTerminationCheck == 0) app.host.HonourTermination();
-    const std::string_view line = TrimLeadingBlanks(raw);
+    const std::string_view line = TrimLeadingBlanks(*raw);
     if (line.empty()) break;
     LineResult result = LineResult::Accepted;
     switch (line[0]) {
@@ -245,43 +249,46 @@ void ReadLines(FileContext& ctx, std::string_view text, const std::string& path)
   }
   if (const int more = errors - kRecordErrorsNamed; more > 0)
     app.LogMessage(fmt::format("... {} more error{} in {}", more, more == 1 ? "" : "s", path));
+  if (lines.Status() == FileReadStatus::TooLarge)
+    app.LogMessage(fmt::format("Frequency file {} grew larger than {} while read: the rest not read", path,
+                               SizeText(ctx.maxFileBytes)));
+  else if (lines.Status() != FileReadStatus::Ok)
+    app.LogMessage(fmt::format("Frequency file {} not read to the end: {}", path, FileStatusReason(lines.Status())));
 }
 
-std::string SizeText(std::size_t bytes) {
-  return bytes % (1 << 20) == 0 ? fmt::format("{} MiB", bytes >> 20) : fmt::format("{} bytes", bytes);
-}
-
-// The text of the file, or nullopt after logging why it is not read. Anything but a regular
-// file is refused before it can block or feed the reader without end; so is a file that is
-// already being read further up the chain, and any file beyond the bound of one read.
-std::optional<FileText> OpenForReading(FileContext& ctx, const std::string& path) {
+// Opens the file for its lines, or false after logging why it is not read. Anything but a
+// regular file is refused before it can block or feed the reader without end; so is a file that
+// is already being read further up the chain, and any file beyond the bound of one read.
+bool OpenForReading(FileContext& ctx, const std::string& path, RegularFileLines& file) {
   App& app = ctx.app;
-  if (ctx.chainDepth > ctx.maxChainDepth) return std::nullopt;
+  if (ctx.chainDepth > ctx.maxChainDepth) return false;
   if (ctx.filesOpened >= ctx.maxFilesPerRead) {
     if (!ctx.fileLimitReported)
       app.LogMessage(fmt::format("More than {} files in one read: {} and later ones not read", ctx.maxFilesPerRead, path));
     ctx.fileLimitReported = true;
-    return std::nullopt;
+    return false;
   }
   ++ctx.filesOpened;
-  FileText file = ReadRegularFile(ResolveFileName(path), ctx.maxFileBytes, [&app] { app.host.HonourTermination(); });
-  switch (file.status) {
+  const FileReadStatus status =
+      file.Open(ResolveFileName(path), ctx.maxFileBytes, [&app] { app.host.HonourTermination(); });
+  switch (status) {
     case FileReadStatus::Ok:
       break;
     case FileReadStatus::NotRegular:
       app.LogMessage(path + " is not a regular file");
-      return std::nullopt;
+      return false;
     case FileReadStatus::TooLarge:
       app.LogMessage(fmt::format("Frequency file {} is larger than {}", path, SizeText(ctx.maxFileBytes)));
-      return std::nullopt;
+      return false;
     default:
-      return std::nullopt;
+      app.LogMessage(fmt::format("Could Not Open {}: {}", path, FileStatusReason(status)));
+      return false;
   }
-  if (ctx.filesBeingRead.contains({file.device, file.inode})) {
+  if (ctx.filesBeingRead.contains({file.Device(), file.Inode()})) {
     app.LogMessage("CHAIN loop: " + path + " is already being read");
-    return std::nullopt;
+    return false;
   }
-  return file;
+  return true;
 }
 
 void ApplyAfterFileRequest(App& app) {
@@ -322,13 +329,14 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
   ++app.FileDepth;
   ++ctx.chainDepth;
   const bool limitReached = ctx.fileLimitReported;
-  const std::optional<FileText> text = OpenForReading(ctx, path);
-  if (text) {
-    const FileContext::FileId id{text->device, text->inode};
+  RegularFileLines lines;
+  const bool opened = OpenForReading(ctx, path, lines);
+  if (opened) {
+    const FileContext::FileId id{lines.Device(), lines.Inode()};
     ctx.filesBeingRead.insert(id);
     app.LogMessage("Processed Frequency File " + path);
     const std::filesystem::path outer = std::exchange(ctx.folder, ResolveFileName(path).parent_path());
-    ReadLines(ctx, text->text, path);
+    ReadLines(ctx, lines, path);
     ctx.folder = outer;
     ctx.filesBeingRead.erase(id);
   }
@@ -336,7 +344,7 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
   --app.FileDepth;
   // A file refused again in the same read (a CHAIN loop), and every file after the bound on
   // files was reached, add nothing to the first message.
-  if (!text && !limitReached && ctx.refusedPaths.insert(path).second)
+  if (!opened && !limitReached && ctx.refusedPaths.insert(path).second)
     app.host.MessageBox({"Could Not Open " + path, "Open Error", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
 
   if (app.SignalLevel != 0) app.SignalOff();

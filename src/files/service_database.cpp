@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "files/line_fields.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
@@ -15,9 +17,16 @@ namespace {
 constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kSlotSize = 32;
 constexpr int kMaxSlots = 127;
-// How many records a load reads between two yields: a yield per record would let the idle wait
-// of the event loop, not the file, set the pace.
+// How many records a load reads between two looks at pending events. The look never waits for
+// more: a load is work to do at once, and an idle wait per look would set its pace.
 constexpr std::int32_t kRecordsPerYield = 512;
+
+// The largest database read, on disk, and the most records kept: a header may announce any
+// count, and a file of one-byte records would otherwise fill memory with empty entries.
+constexpr std::int64_t kMaxDatabaseBytes = std::int64_t{256} << 20;
+constexpr std::int64_t kMaxDatabaseRecords = 2'000'000;
+// Records are read in blocks of about this many bytes.
+constexpr std::int64_t kReadBlockBytes = std::int64_t{1} << 20;
 
 const std::string kWrongFormat = "Wrong format for Database file ";
 const std::string kShortRead = "Database file Could not read all records!";
@@ -79,10 +88,6 @@ std::int64_t RecordsHeld(const Layout& layout, std::int64_t fileSize) {
   return std::min<std::int64_t>(layout.recordCount, room / layout.recordLength + 1);
 }
 
-std::string ReadField(const std::string& record, const FieldPlace& place) {
-  return record.substr(static_cast<std::size_t>(place.offset), static_cast<std::size_t>(place.length));
-}
-
 }  // namespace
 
 std::string ServiceDb::LoadServiceDatabase(const std::string& fileName) {
@@ -93,11 +98,13 @@ std::string ServiceDb::LoadServiceDatabase(const std::string& fileName) {
   const std::int16_t depth = app_.FileDepth;
   ++app_.FileDepth;
 
+  // A load that fails keeps the name of the database loaded before, so that the configuration
+  // does not carry a file that fails again at every start.
   auto fail = [&](const std::string& text) {
     app_.FileDepth = depth;
     host.SetWaitCursor(false);
     host.MessageBox({text, "DB Read", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
-    return fileName;
+    return app_.DbFileName;
   };
 
   std::filesystem::path file = ResolveFileName(path);
@@ -108,40 +115,63 @@ std::string ServiceDb::LoadServiceDatabase(const std::string& fileName) {
     file = shippedDatabase;
     shown = shippedDatabase.string();
   }
+  const std::string openFailed = "Open of Database file \n" + shown + " Failed!";
+  auto failOpen = [&](const std::string& why) {
+    app_.LogMessage(fmt::format("Open of Database file {} failed: {}", shown, why));
+    return fail(openFailed);
+  };
   // A directory, a FIFO or a device is no database: the open fails before it can block.
   RegularFile in;
-  if (in.Open(file) != FileReadStatus::Ok) return fail("Open of Database file \n" + shown + " Failed!");
+  if (const FileReadStatus status = in.Open(file); status != FileReadStatus::Ok) return failOpen(FileStatusReason(status));
+  const std::int64_t fileSize = in.Size();
+  if (fileSize > kMaxDatabaseBytes)
+    return failOpen(fmt::format("larger than {} MiB", kMaxDatabaseBytes >> 20));
   app_.LogMessage("Loading new DBF file " + shown);
 
   const std::optional<Layout> layout = ReadLayout(in);
   if (!layout) return fail(kWrongFormat);
-  const std::int64_t fileSize = in.Size();
   const std::int64_t held = RecordsHeld(*layout, fileSize);
+  if (held > kMaxDatabaseRecords) return failOpen(fmt::format("more than {} records", kMaxDatabaseRecords));
 
   DbFreqs.assign(static_cast<std::size_t>(held), 0);
   DbDescriptions.assign(static_cast<std::size_t>(held), std::string{});
   DbRecordCount = 0;
   firstRecord_.clear();
 
-  std::string record(static_cast<std::size_t>(std::max(layout->freq.offset + layout->freq.length,
-                                                         layout->desc.offset + layout->desc.length)),
-                     '\0');
+  // The bytes of a record up to the end of the later of the two fields.
+  const std::int64_t needed = std::max(layout->freq.offset + layout->freq.length, layout->desc.offset + layout->desc.length);
+  const std::int64_t perBlock = std::max<std::int64_t>(1, kReadBlockBytes / std::max<std::int64_t>(1, layout->recordLength));
+  std::string block;
   bool readAll = held == layout->recordCount;
-  for (std::int64_t i = 0; i < held; ++i) {
+  bool more = true;
+  for (std::int64_t i = 0; i < held && more;) {
+    const std::int64_t count = std::min(perBlock, held - i);
     const std::int64_t at = layout->headerLength + i * layout->recordLength;
-    if (in.ReadAt(at, record.data(), record.size()) != static_cast<std::int64_t>(record.size())) {
-      readAll = false;
-      break;
+    const std::int64_t want = (count - 1) * layout->recordLength + needed;
+    block.resize(static_cast<std::size_t>(want));
+    const std::int64_t got = in.ReadAt(at, block.data(), block.size());
+    if (got != want) readAll = more = false;
+    for (std::int64_t r = 0; r < count; ++r, ++i) {
+      const std::int64_t begin = r * layout->recordLength;
+      if (begin + needed > got) break;
+      const std::string_view record(block.data() + begin, static_cast<std::size_t>(needed));
+      const std::size_t index = static_cast<std::size_t>(i);
+      DbFreqs[index] = MhzTextToFreq(
+          record.substr(static_cast<std::size_t>(layout->freq.offset), static_cast<std::size_t>(layout->freq.length)));
+      DbDescriptions[index] = std::string(TrimBlanks(record.substr(static_cast<std::size_t>(layout->desc.offset),
+                                                                    static_cast<std::size_t>(layout->desc.length))));
+      firstRecord_.try_emplace(DbFreqs[index], static_cast<std::int32_t>(i));
+      ++DbRecordCount;
+      if (DbRecordCount % kRecordsPerYield == 0) host.YieldBriefly();
     }
-    DbFreqs[static_cast<std::size_t>(i)] = MhzTextToFreq(ReadField(record, layout->freq));
-    DbDescriptions[static_cast<std::size_t>(i)] = std::string(TrimBlanks(ReadField(record, layout->desc)));
-    firstRecord_.try_emplace(DbFreqs[static_cast<std::size_t>(i)], static_cast<std::int32_t>(i));
-    ++DbRecordCount;
-    if (DbRecordCount % kRecordsPerYield == 0) host.Yield();
   }
   DbFreqs.resize(static_cast<std::size_t>(DbRecordCount));
   DbDescriptions.resize(static_cast<std::size_t>(DbRecordCount));
-  if (!readAll) return fail(kShortRead);
+  // The records read are in use: the name stays with them.
+  if (!readAll) {
+    fail(kShortRead);
+    return fileName;
+  }
 
   app_.FileDepth = depth;
   host.SetWaitCursor(false);

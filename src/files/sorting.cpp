@@ -30,7 +30,8 @@ void SortChannelsByFrequency(FileContext& ctx) {
     for (int c = a; c < kChannelCount; ++c)
       if (channels[static_cast<std::size_t>(a)].Freq < channels[static_cast<std::size_t>(c)].Freq)
         std::swap(channels[static_cast<std::size_t>(a)], channels[static_cast<std::size_t>(c)]);
-    app.host.Yield();
+    // Work to do at once: what is pending (Cancel, the network port) is delivered, nothing waited for.
+    app.host.YieldBriefly();
   }
   EndStatus(ctx);
 }
@@ -45,7 +46,7 @@ void FillServices(FileContext& ctx) {
       ch.Service = app.database().LookupService(ch.Freq);
       if (i == app.MemPanelChannel) app.display().RefreshMemoryPanel();
     }
-    app.host.Yield();
+    app.host.YieldBriefly();
   }
   EndStatus(ctx);
 }

@@ -48,7 +48,10 @@ bool PosixCommPort::OpenPort() {
   // Non-blocking, so that neither a missing carrier nor a stalled line can hold the loop.
   fd_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) {
-    openError_ = SystemError(device_.c_str(), errno);
+    const int error = errno;
+    openError_ = error == ENOENT || error == ENOTDIR   ? fmt::format("{}: missing", device_.string())
+                 : error == EACCES || error == EPERM ? fmt::format("{}: permission denied", device_.string())
+                                                     : SystemError(device_.c_str(), error);
     return false;
   }
   if (!::isatty(fd_)) {

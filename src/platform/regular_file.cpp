@@ -4,9 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace sv {
+
+std::string FileStatusReason(FileReadStatus status) {
+  switch (status) {
+    case FileReadStatus::Ok: return "read";
+    case FileReadStatus::Missing: return "missing";
+    case FileReadStatus::NoPermission: return "permission denied";
+    case FileReadStatus::NotRegular: return "not a regular file";
+    case FileReadStatus::TooLarge: return "too large";
+    case FileReadStatus::Failed: break;
+  }
+  return "cannot be read";
+}
 
 RegularFile::~RegularFile() {
   if (fd_ >= 0) ::close(fd_);
@@ -21,6 +34,7 @@ int OpenRegularFile(const std::filesystem::path& path, int flags, FileReadStatus
   if (fd < 0) {
     // ENXIO: a FIFO that nobody reads, or a device that is not there.
     status = errno == ENOENT || errno == ENOTDIR ? FileReadStatus::Missing
+             : errno == EACCES || errno == EPERM ? FileReadStatus::NoPermission
              : errno == ENXIO                    ? FileReadStatus::NotRegular
                                                  : FileReadStatus::Failed;
     return -1;
@@ -114,6 +128,73 @@ FileText ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes
   }
   result.text = std::move(text);
   return result;
+}
+
+FileReadStatus RegularFileLines::Open(const std::filesystem::path& path, std::size_t maxBytes,
+                                      std::function<void()> pause) {
+  buffer_.clear();
+  start_ = 0;
+  offset_ = 0;
+  atEnd_ = true;
+  maxBytes_ = maxBytes;
+  pause_ = std::move(pause);
+  status_ = file_.Open(path);
+  if (status_ != FileReadStatus::Ok) return status_;
+  const std::int64_t size = file_.Size();
+  if (size < 0) return status_ = FileReadStatus::Failed;
+  if (static_cast<std::uint64_t>(size) > maxBytes) return status_ = FileReadStatus::TooLarge;
+  atEnd_ = false;
+  return status_;
+}
+
+bool RegularFileLines::Fill() {
+  if (atEnd_) return false;
+  constexpr std::size_t kBlock = 64 * 1024;
+  // What was handed out already goes; the line being read moves to the front.
+  buffer_.erase(0, start_);
+  start_ = 0;
+  const std::size_t kept = buffer_.size();
+  buffer_.resize(kept + kBlock);
+  const std::int64_t n = file_.ReadAt(offset_, buffer_.data() + kept, kBlock);
+  buffer_.resize(kept + static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+  if (n <= 0) {
+    atEnd_ = true;
+    if (n < 0) status_ = FileReadStatus::Failed;
+    return false;
+  }
+  offset_ += n;
+  // A file that grows while it is read may not grow past the bound either.
+  if (static_cast<std::uint64_t>(offset_) > maxBytes_) {
+    atEnd_ = true;
+    status_ = FileReadStatus::TooLarge;
+    buffer_.clear();
+    return false;
+  }
+  if (pause_) pause_();
+  return true;
+}
+
+std::optional<std::string_view> RegularFileLines::Next() {
+  for (;;) {
+    if (status_ != FileReadStatus::Ok) return std::nullopt;
+    const std::size_t end = buffer_.find_first_of("\r\n", start_);
+    // A CR that ends the block may be the first half of a CR LF: look at the next byte first.
+    const bool needMore = end == std::string::npos || (buffer_[end] == '\r' && end + 1 == buffer_.size());
+    if (needMore && !atEnd_) {
+      Fill();
+      continue;
+    }
+    if (end == std::string::npos) {
+      if (start_ >= buffer_.size()) return std::nullopt;
+      const std::string_view line = std::string_view(buffer_).substr(start_);
+      start_ = buffer_.size();
+      return line;
+    }
+    const std::string_view line = std::string_view(buffer_).substr(start_, end - start_);
+    start_ = end + 1;
+    if (buffer_[end] == '\r' && start_ < buffer_.size() && buffer_[start_] == '\n') ++start_;
+    return line;
+  }
 }
 
 }  // namespace sv

@@ -8,13 +8,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 struct stat;
 
 namespace sv {
 
-enum class FileReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
+enum class FileReadStatus { Ok, Missing, NoPermission, NotRegular, TooLarge, Failed };
+
+// Why a file was not read, in a few words for the log ("missing", "permission denied"...).
+std::string FileStatusReason(FileReadStatus status);
 
 struct FileText {
   FileReadStatus status = FileReadStatus::Failed;
@@ -52,6 +57,34 @@ class RegularFile {
   int fd_ = -1;
   std::uint64_t device_ = 0, inode_ = 0;
   friend FileText ReadRegularFile(const std::filesystem::path&, std::size_t, const std::function<void()>&);
+  friend class RegularFileLines;
+};
+
+// A regular file of at most maxBytes bytes read one line at a time: what it holds in memory is a
+// block and the line being read, never the whole file.
+class RegularFileLines {
+ public:
+  // `pause`, when given, runs between the blocks read (see ReadRegularFile).
+  FileReadStatus Open(const std::filesystem::path& path, std::size_t maxBytes, std::function<void()> pause = {});
+  std::uint64_t Device() const { return file_.device_; }
+  std::uint64_t Inode() const { return file_.inode_; }
+  // The next line without its end (CR, LF or CR LF), valid until the next call; nullopt at the
+  // end of the file, and once a read fails or the file has grown past the bound (Status says).
+  std::optional<std::string_view> Next();
+  FileReadStatus Status() const { return status_; }
+
+ private:
+  // Reads the next block behind what is left of the buffer; false at the end or on failure.
+  bool Fill();
+
+  RegularFile file_;
+  FileReadStatus status_ = FileReadStatus::Failed;
+  std::function<void()> pause_;
+  std::size_t maxBytes_ = 0;
+  std::string buffer_;
+  std::size_t start_ = 0;
+  std::int64_t offset_ = 0;
+  bool atEnd_ = true;
 };
 
 }  // namespace sv

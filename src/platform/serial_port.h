@@ -75,6 +75,8 @@ class CommPort {
   // The device went away while the port was open (an unplugged adapter, a hung-up terminal):
   // nothing more goes out or comes in until the port is closed and opened again.
   virtual bool DeviceLost() const { return false; }
+  // Why the last open failed, in a few words ("/dev/ttyUSB0: missing"); empty when it did not.
+  virtual std::string OpenError() const { return {}; }
 
  protected:
   virtual bool OpenPort() = 0;

@@ -54,6 +54,10 @@ void RadioDispatch::OpenRadioPort() {
   const RadioProfile& radio = app_.SelectedRadio();
   if (radio.ComPort > 0) {
     if (!ConfigureAndOpen()) {
+      const std::string why = !PortSettingsText(radio) ? "its line settings are not valid"
+                              : port_.OpenError().empty() ? "it cannot be opened"
+                                                          : port_.OpenError();
+      app_.LogMessage(fmt::format("Com port {} Open Failed: {}", radio.ComPort, why));
       app_.host.MessageBox(MessageBoxRequest{fmt::format("Com port {} Open Failed!", radio.ComPort),
                                              "Com Port Failure", MsgButtons::Ok, MsgIcon::Exclamation,
                                              MsgResult::Ok});

@@ -47,8 +47,7 @@ void FileCommands::NewDatabaseCommand() {
   dialog_.FilterIndex = 2;
   dialog_.FileName = app.DbFileName;
   if (!dialog_.ShowOpen()) return;
-  app.DbFileName = dialog_.FileName;
-  app.DbFileName = app.database().LoadServiceDatabase(app.DbFileName);
+  app.DbFileName = app.database().LoadServiceDatabase(dialog_.FileName);
 }
 
 void FileCommands::ImportCsvCommand(CsvPlacement placement) {

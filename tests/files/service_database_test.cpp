@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "dbf_writer.h"
 #include "files/file_context.h"
 #include "files/service_database.h"
@@ -55,7 +57,7 @@ TEST_F(DatabaseTest, NumericFrequencyAndLongerFieldNames) {
 }
 
 TEST_F(DatabaseTest, RefusedFilesKeepThePreviousDatabase) {
-  Load(Standard());
+  app.DbFileName = db.LoadServiceDatabase(Write("svc.dbf", Standard().Bytes()).string());
   struct Case {
     const char* what;
     DbfFile file;
@@ -77,13 +79,64 @@ TEST_F(DatabaseTest, RefusedFilesKeepThePreviousDatabase) {
   for (const Case& c : {Case{"memo", memo}, Case{"FREQ", shortName}, Case{"lower", lowerName}, Case{"zero", zeroLength},
                         Case{"count", negativeCount}, Case{"header", negativeHeader}, Case{"record", negativeRecord}}) {
     const std::size_t boxes = host.Boxes().size();
-    app.DbFileName = Write("bad.dbf", c.file.Bytes()).string();
-    app.DbFileName = db.LoadServiceDatabase(app.DbFileName);
+    app.DbFileName = db.LoadServiceDatabase(Write("bad.dbf", c.file.Bytes()).string());
     ASSERT_EQ(host.Boxes().size(), boxes + 1) << c.what;
     EXPECT_EQ(LastBox(), "DB Read: Wrong format for Database file ") << c.what;
     EXPECT_EQ(db.LookupService(14652000), "Calling channel") << c.what;
-    EXPECT_EQ(app.DbFileName, (dir / "bad.dbf").string());
+    // The configuration keeps the database that works, not one that fails at every start.
+    EXPECT_EQ(app.DbFileName, (dir / "svc.dbf").string()) << c.what;
     EXPECT_EQ(app.FileDepth, 0);
+  }
+}
+
+// A file too large to hold, or one announcing more records than are kept, is refused before a
+// record is read: the open failure, its reason in the log, the previous database and its name kept.
+TEST_F(DatabaseTest, TooLargeOrTooManyRecordsIsAnOpenFailure) {
+  app.DbFileName = db.LoadServiceDatabase(Write("svc.dbf", Standard().Bytes()).string());
+  const std::string good = app.DbFileName;
+  struct Case {
+    const char* what;
+    DbfFile file;
+    std::uintmax_t size;  // the file is cut or extended (sparse) to this size
+    std::string reason;
+  };
+  DbfFile huge = Standard();
+  DbfFile tiny = Standard();
+  // Records of one byte: every byte of the file would become a record.
+  tiny.recordLength = 1;
+  tiny.recordCount = 40'000'000;
+  tiny.endOfFile = false;
+  const Case cases[] = {
+      {"257 MiB", huge, std::uintmax_t{257} << 20, "larger than 256 MiB"},
+      {"3 million one-byte records", tiny, 3'000'000, "more than 2000000 records"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = Write("big.dbf", c.file.Bytes());
+    std::filesystem::resize_file(path, c.size);
+    const std::size_t boxes = host.Boxes().size();
+    app.DbFileName = db.LoadServiceDatabase(path.string());
+    ASSERT_EQ(host.Boxes().size(), boxes + 1);
+    EXPECT_EQ(LastBox(), "DB Read: Open of Database file \n" + path.string() + " Failed!");
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().front(), "Open of Database file " + path.string() + " failed: " + c.reason);
+    EXPECT_EQ(db.DbRecordCount, 4);
+    EXPECT_EQ(db.LookupService(14652000), "Calling channel");
+    EXPECT_EQ(app.DbFileName, good);
+    EXPECT_EQ(app.FileDepth, 0);
+  }
+  std::filesystem::remove(dir / "big.dbf");
+}
+
+TEST_F(DatabaseTest, OpenFailuresSayWhyInTheLog) {
+  std::filesystem::create_directories(dir / "folder.dbf");
+  const std::string missing = (dir / "none.dbf").string();
+  const std::string folder = (dir / "folder.dbf").string();
+  for (const auto& [path, why] : {std::pair{missing, "missing"}, std::pair{folder, "not a regular file"}}) {
+    db.LoadServiceDatabase(path);
+    EXPECT_EQ(LastBox(), "DB Read: Open of Database file \n" + path + " Failed!");
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().front(), "Open of Database file " + path + " failed: " + why);
   }
 }
 
@@ -111,7 +164,8 @@ TEST_F(DatabaseTest, ATruncatedFileKeepsTheRecordsItHolds) {
   f.endOfFile = false;
   std::string bytes = f.Bytes();
   bytes.resize(bytes.size() - 30);  // the last record loses its description
-  db.LoadServiceDatabase(Write("cut.dbf", bytes).string());
+  // The records read are in use: the name goes with them.
+  EXPECT_EQ(db.LoadServiceDatabase(Write("cut.dbf", bytes).string()), (dir / "cut.dbf").string());
   EXPECT_EQ(LastBox(), "DB Read: Database file Could not read all records!");
   EXPECT_EQ(db.DbRecordCount, 3);
   EXPECT_EQ(db.LookupService(14652000), "Calling channel");
@@ -180,6 +234,28 @@ TEST_F(DatabaseTest, CancelStopsServiceLookupBeforeTheNextChannel) {
   FillServices(ctx);
   EXPECT_EQ(Ch(4).Service, "Calling channel");
   EXPECT_EQ(Ch(5).Service, "");
+}
+
+// Loading a large database and looking services up are work done at once: the yields inside
+// deliver what is pending and go on without waiting, so the clock stands still.
+TEST_F(DatabaseTest, LongWorkYieldsWithoutWaiting) {
+  DbfFile f;
+  f.fields = {{"FREQUENCY", 'C', 10}, {"DESCRIPTIO", 'C', 12}};
+  for (int i = 0; i < 5000; ++i) f.records.push_back({fmt::format("{:.4f}", 100.0 + i * 0.0125), fmt::format("S{}", i)});
+  host.SetIdleStep(std::chrono::milliseconds{15});
+  const auto before = host.Elapsed();
+  int delivered = 0;
+  host.At(before, [&] { ++delivered; });
+  Load(f);
+  EXPECT_TRUE(host.Boxes().empty()) << LastBox();
+  EXPECT_EQ(db.DbRecordCount, 5000);
+  EXPECT_EQ(delivered, 1);
+  for (int i = 0; i < kChannelCount; ++i) Ch(i).Freq = 10000000 + i * 1250;
+  FillServices(ctx);
+  EXPECT_EQ(Ch(999).Service, "S999");
+  EXPECT_EQ(host.Elapsed(), before);
+  EXPECT_EQ(host.Yields(), 0u);
+  EXPECT_GT(host.BriefYields(), 1000u);
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ TEST_F(ShippedDatabaseTest, DefaultNameFallsBackToTheShippedOneUnlessTheUserHasO
     ServiceDb caseDb(caseApp);
     if (c.shipped) caseDb.shippedDatabase = kShipped;
     WorkingDirectory in(work);
+    // As at start-up: the configured name is the one loaded.
+    caseApp.DbFileName = c.name;
     EXPECT_EQ(caseDb.LoadServiceDatabase(c.name), c.name) << "the configuration keeps the name it was given";
     EXPECT_EQ(caseDb.LookupService(15680000), c.service);
     if (c.box.empty()) {

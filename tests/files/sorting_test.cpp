@@ -57,5 +57,21 @@ TEST_F(SortTest, CancelStopsAfterTheStepReached) {
   EXPECT_EQ(Log().front(), "Sorted the database by Frequency");
 }
 
+// The sort is work the program does at once: its yields hand out what is pending (a click on
+// Cancel, a timer, a network client) and go on, never waiting for more, so the clock stands still.
+TEST_F(SortTest, YieldsDeliverPendingEventsWithoutWaiting) {
+  for (int i = 0; i < kChannelCount; ++i) Ch(i).Freq = (i % 37 + 1) * 100000;
+  host.SetIdleStep(std::chrono::milliseconds{15});
+  const auto before = host.Elapsed();
+  int delivered = 0;
+  host.At(before, [&] { ++delivered; });
+  SortChannelsByFrequency(ctx);
+  EXPECT_EQ(host.Elapsed(), before);
+  EXPECT_EQ(delivered, 1);
+  EXPECT_EQ(host.Yields(), 0u);
+  EXPECT_GE(host.BriefYields(), 1000u);
+  EXPECT_EQ(Ch(0).Freq, 3700000);
+}
+
 }  // namespace
 }  // namespace sv::testing

@@ -225,7 +225,7 @@ TEST_F(PtyTest, DevicesThatCannotBeOpened) {
 
   PosixCommPort missing(host_, [](int) { return std::filesystem::path("/nonexistent/ttyUSB9"); });
   EXPECT_FALSE(missing.SetPortOpen(true));
-  EXPECT_NE(missing.OpenError().find("/nonexistent/ttyUSB9"), std::string::npos);
+  EXPECT_EQ(missing.OpenError(), "/nonexistent/ttyUSB9: missing");
 
   PosixCommPort notATerminal(host_, [](int) { return std::filesystem::path("/dev/null"); });
   EXPECT_FALSE(notATerminal.SetPortOpen(true));

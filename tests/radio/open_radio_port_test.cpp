@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "radio_fixture.h"
 
 namespace sv::testing {
@@ -87,6 +89,33 @@ TEST_F(OpenRadioPortTest, PortThatWillNotOpenIsReportedInABox) {
   radio.TuneRadio();
   radio.ReadRadioState();
   EXPECT_TRUE(port.Writes().empty());
+}
+
+TEST_F(OpenRadioPortTest, TheLogSaysWhyThePortDidNotOpen) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"missing", [&] { port.SetOpenFails(true, "/dev/ttyUSB1: missing"); }, "Com port 1 Open Failed: /dev/ttyUSB1: missing"},
+      {"permission", [&] { port.SetOpenFails(true, "/dev/ttyS0: permission denied"); },
+       "Com port 1 Open Failed: /dev/ttyS0: permission denied"},
+      {"speed", [&] { app.Radios[0].BaudIndex = 9; }, "Com port 1 Open Failed: its line settings are not valid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    port.SetOpenFails(false);
+    app.Radios[0].BaudIndex = 4;
+    c.arrange();
+    const std::size_t boxes = host.Boxes().size();
+    radio.OpenRadioPort();
+    EXPECT_FALSE(port.PortOpen());
+    ASSERT_EQ(host.Boxes().size(), boxes + 1);
+    EXPECT_EQ(host.Boxes().back().text, "Com port 1 Open Failed!");
+    EXPECT_EQ(log, std::vector<std::string>{c.line});
+  }
 }
 
 TEST_F(OpenRadioPortTest, SpeedOutsideTheTableIsAFailedOpen) {

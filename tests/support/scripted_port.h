@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/serial_port.h"
@@ -40,7 +41,11 @@ class ScriptedPort : public CommPort {
     echoDelay_ = delay;
   }
   void SetCarrier(bool on) { carrier_ = on; }
-  void SetOpenFails(bool fails) { openFails_ = fails; }
+  void SetOpenFails(bool fails, std::string why = "no such device") {
+    openFails_ = fails;
+    openWhy_ = std::move(why);
+  }
+  std::string OpenError() const override { return openFails_ ? openWhy_ : std::string(); }
   // Every write from now on fails, nothing more arrives and the port does not open: an
   // unplugged adapter. False plugs it back in.
   void SetDeviceLost(bool lost) { lost_ = lost; }
@@ -89,6 +94,7 @@ class ScriptedPort : public CommPort {
   Ms echoDelay_{0};
   bool carrier_ = false;
   bool openFails_ = false;
+  std::string openWhy_;
   bool lost_ = false;
   int opens_ = 0;
   int closes_ = 0;

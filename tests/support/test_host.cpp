@@ -21,6 +21,21 @@ void TestHost::Yield() {
     throw VirtualTimeExceeded(fmt::format("the loop ran past the test's bound of {} s of virtual time",
                                           std::chrono::duration_cast<std::chrono::seconds>(bound_).count()));
   ++yields_;
+  if (!DeliverDue()) {
+    // Nothing pending: the clock moves on, but never past the next scheduled event.
+    milliseconds next = now_ + std::max(idleStep_, milliseconds{1});
+    if (!actions_.empty()) next = std::min(next, actions_.begin()->first);
+    for (const auto& entry : timers_) next = std::min(next, entry.second);
+    now_ = std::max(next, now_ + milliseconds{0});
+  }
+}
+
+void TestHost::YieldBriefly() {
+  ++briefYields_;
+  DeliverDue();
+}
+
+bool TestHost::DeliverDue() {
   bool delivered = false;
 
   // Scripted actions first, as user input queued before the timers' messages.
@@ -42,14 +57,7 @@ void TestHost::Yield() {
     timer->Fire();
     delivered = true;
   }
-
-  if (!delivered) {
-    // Nothing pending: the clock moves on, but never past the next scheduled event.
-    milliseconds next = now_ + std::max(idleStep_, milliseconds{1});
-    if (!actions_.empty()) next = std::min(next, actions_.begin()->first);
-    for (const auto& entry : timers_) next = std::min(next, entry.second);
-    now_ = std::max(next, now_ + milliseconds{0});
-  }
+  return delivered;
 }
 
 MsgResult TestHost::MessageBox(const MessageBoxRequest& request) {

@@ -35,6 +35,8 @@ class TestHost : public EventHost {
   TestHost();
 
   void Yield() override;
+  // Delivers what is due and never moves the clock: work that goes on at once.
+  void YieldBriefly() override;
   MsgResult MessageBox(const MessageBoxRequest& request) override;
   void Beep() override { ++beeps_; }
   void SetWaitCursor(bool wait) override { waitCursor_ = wait; }
@@ -73,7 +75,9 @@ class TestHost : public EventHost {
   bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
   // --- observations ---
+  // Yields that could wait (the clock moves when they find nothing), and brief ones that never do.
   std::uint64_t Yields() const { return yields_; }
+  std::uint64_t BriefYields() const { return briefYields_; }
   int Beeps() const { return beeps_; }
   bool WaitCursor() const { return waitCursor_; }
   const std::vector<MessageBoxRequest>& Boxes() const { return boxes_; }
@@ -91,7 +95,11 @@ class TestHost : public EventHost {
   std::vector<double> randoms_;
   std::size_t nextRandom_ = 0;
   std::uint64_t randomState_ = 0x2545F4914F6CDD1DULL;
+  // Runs the scripted actions and timers that are due; true when any ran.
+  bool DeliverDue();
+
   std::uint64_t yields_ = 0;
+  std::uint64_t briefYields_ = 0;
   int beeps_ = 0;
   bool waitCursor_ = false;
   int watchedFd_ = -1;

@@ -165,7 +165,8 @@ TEST_F(MenuTest, FileCommandsUseTheDialogWithTheirFilters) {
   EXPECT_EQ(app.DbFileName, "FREQLIST.DBF");
   dialog.Answer((dir / "none.dbf").string());
   Click("FileNewDb");
-  EXPECT_EQ(app.DbFileName, (dir / "none.dbf").string());
+  // The file chosen cannot be opened: the database in use keeps its name.
+  EXPECT_EQ(app.DbFileName, "FREQLIST.DBF");
   EXPECT_EQ(host.Boxes().back().title, "DB Read");
 
   const auto& shows = dialog.Shows();
