@@ -257,6 +257,8 @@ TEST_F(RigctlServerTest, IdleLimitAsConfigured) {
   };
   const Case cases[] = {{5s, 4s, false}, {5s, 5s, true},          {3600s, 3599s, false},
                         {3600s, 3600s, true}, {0s, 86400s, false}};  // 0: never for silence alone
+  // The cases wait out more than a day of silence between them.
+  host.SetTimeBound(std::chrono::hours{30});
   for (const Case& c : cases) {
     Open(std::make_unique<RigctlServer>(app, panel, c.limit));
     RawClient& client = Connect();

@@ -122,6 +122,8 @@ struct WindowManagerTest : ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor([this] { return Framed(*view) && Framed(*log); }, 10000));
     // The log follows the main window to the place the window manager gives it.
     (void)QTest::qWaitFor([this] { return !log->frameGeometry().intersects(view->frameGeometry()); }, 3000);
+    // The log looks again at its place for a second and a half while the window manager maps it.
+    QTest::qWait(1700);
   }
 
   fs::path dir = fs::temp_directory_path() / ("sv_wm_" + std::to_string(::getpid()));
@@ -165,6 +167,7 @@ TEST_F(WindowManagerTest, ThePlaceTheUserGivesTheLogIsKeptForTheNextRun) {
   ASSERT_TRUE(fs::exists(dir / "message_log.geometry"));
 
   // The next run: a new log window on the same configuration folder opens where the user left it.
+  log.reset();
   log = std::make_unique<view::MessageLogView>(w.messageLog);
   log->KeepClearOf(view.get(), [this] { return dir / "message_log.geometry"; });
   w.ShowMessageLog();

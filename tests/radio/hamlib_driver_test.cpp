@@ -329,7 +329,8 @@ TEST_F(HamlibDriverTest, ACallToASilentRadioKeepsDeliveringEvents) {
   ASSERT_TRUE(host.Boxes().empty());
   bool delivered = false;
   std::uint64_t slicesThen = 0;
-  host.After(1ms, [&] {
+  // Due at once: the brief yields between slices deliver what is due without moving the clock.
+  host.After(0ms, [&] {
     delivered = true;
     slicesThen = static_cast<HamlibDriver&>(radio.Driver()).Worker().Slices();
   });

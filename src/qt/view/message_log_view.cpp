@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <system_error>
 
 #include "qt/view/binders.h"
@@ -70,7 +72,11 @@ void MessageLogView::showEvent(QShowEvent* event) {
     restoreTried_ = true;
     userPlaced_ = Restore();
   }
-  if (!userPlaced_) Place();
+  if (!userPlaced_) {
+    Place();
+    // Not every window manager moves the log when it frames it: look again while it maps.
+    for (const int ms : {250, 750, 1500}) QTimer::singleShot(ms, this, [this] { PlaceIfOver(); });
+  }
 }
 
 void MessageLogView::hideEvent(QHideEvent* event) {
@@ -81,11 +87,39 @@ void MessageLogView::hideEvent(QHideEvent* event) {
 void MessageLogView::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   NoteUserPlace();
+  PlaceAgainIfOver();
 }
 
 void MessageLogView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   NoteUserPlace();
+  PlaceAgainIfOver();
+}
+
+// The log's frame is known only once the window manager has framed it, a moment after it was
+// placed; a log that then covers the main window is placed again with the frames known.
+void MessageLogView::PlaceAgainIfOver() {
+  constexpr qint64 kMappingMs = 1500;
+  if (!placing_ && restoredAt_ && sinceRestore_.elapsed() <= kMappingMs) {
+    QTimer::singleShot(50, this, [this] {
+      if (!restoredAt_ || !isVisible() || frameGeometry().topLeft() == *restoredAt_) return;
+      if ((frameGeometry().topLeft() - *restoredAt_).manhattanLength() > kWindowManagerSlack) return;
+      const QPoint at = *restoredAt_;
+      restoredAt_.reset();
+      placing_ = true;
+      move(at);
+      placing_ = false;
+    });
+  }
+  if (placing_ || userPlaced_ || !clearOf_ || replacements_ >= 4) return;
+  QTimer::singleShot(50, this, [this] { PlaceIfOver(); });
+}
+
+void MessageLogView::PlaceIfOver() {
+  if (placing_ || userPlaced_ || !clearOf_ || !isVisible() || replacements_ >= 4) return;
+  if (!frameGeometry().intersects(clearOf_->frameGeometry())) return;
+  ++replacements_;
+  Place();
 }
 
 void MessageLogView::NoteUserPlace() {
@@ -110,17 +144,36 @@ void MessageLogView::Place() {
   const std::array<QPoint, 4> places = {QPoint(main.right() + 1, main.top()), QPoint(main.left(), main.bottom() + 1),
                                         QPoint(main.left() - size.width(), main.top()),
                                         QPoint(main.left(), main.top() - size.height())};
-  QPoint at = places[0];  // off the screen's edge rather than over the controls
+  std::optional<QPoint> at;
   for (const QPoint& p : places) {
     if (room.isNull() || room.contains(QRect(p, size))) {
       at = p;
       break;
     }
   }
+  // A main window in the middle of a small screen leaves no room for the whole log: it gets
+  // shorter below the main window (or narrower beside it) rather than covering the controls; a
+  // window manager would push a log that runs off the screen back over them.
+  QSize client = this->size();
+  if (!at && !room.isNull()) {
+    const int heightBelow = room.bottom() - main.bottom() - frame.top() - frame.bottom();
+    const int widthBeside = room.right() - main.right() - frame.left() - frame.right();
+    const QFontMetrics metrics(font());
+    if (heightBelow >= 4 * metrics.height() + 8 && main.width() <= room.width()) {
+      client.setHeight(heightBelow);
+      at = QPoint(std::max(room.left(), std::min(main.left(), room.right() - client.width() - frame.left() - frame.right())),
+                  main.bottom() + 1);
+    } else if (widthBeside >= 40 * metrics.averageCharWidth()) {
+      client.setWidth(widthBeside);
+      at = QPoint(main.right() + 1, main.top());
+    }
+  }
+  if (!at) at = places[0];  // off the screen's edge rather than over the controls
   placing_ = true;
-  move(at);
+  if (client != this->size()) resize(client);
+  move(*at);
   placing_ = false;
-  placements_.push_back(QRect(at, size));
+  placements_.push_back(QRect(*at, client.grownBy(frame)));
   if (placements_.size() > 8) placements_.erase(placements_.begin());
 }
 
@@ -132,6 +185,10 @@ bool MessageLogView::Restore() {
   placing_ = true;
   const bool restored = restoreGeometry(file.readAll());
   placing_ = false;
+  if (restored) {
+    restoredAt_ = pos();
+    sinceRestore_.start();
+  }
   return restored;
 }
 

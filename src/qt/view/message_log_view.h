@@ -3,12 +3,14 @@
 // its controls, wide enough for a whole log line; once the user has moved or sized it, it keeps
 // their place, in this run and the next (its geometry is kept in the configuration folder).
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ui/message_log_window.h"
@@ -47,6 +49,14 @@ class MessageLogView : public QWidget {
   bool restoreTried_ = false;
   bool userPlaced_ = false;
   bool placing_ = false;
+  // Places again after the window manager framed the log or pushed it onto the main window.
+  int replacements_ = 0;
+  void PlaceAgainIfOver();
+  void PlaceIfOver();
+  // Where a restored log's frame stood when it was saved: a window manager that maps it by its
+  // client area shifts it by its title bar, which is put right once while it maps.
+  std::optional<QPoint> restoredAt_;
+  QElapsedTimer sinceRestore_;
   // The geometries Place() gave, newest last: a move to one of them is the window manager
   // catching up, a move elsewhere is the user's.
   std::vector<QRect> placements_;
