@@ -72,6 +72,10 @@ void MessageLogView::showEvent(QShowEvent* event) {
     restoreTried_ = true;
     userPlaced_ = Restore();
   }
+  if (restoredAt_) {
+    // The frame's size may come without a move: look again while the log maps.
+    for (const int ms : {250, 750, 1500, 3000}) QTimer::singleShot(ms, this, [this] { KeepRestoredPlace(); });
+  }
   if (!userPlaced_) {
     Place();
     // Not every window manager moves the log when it frames it: look again while it maps.
@@ -98,19 +102,18 @@ void MessageLogView::resizeEvent(QResizeEvent* event) {
 
 // The log's frame is known only once the window manager has framed it, a moment after it was
 // placed; a log that then covers the main window is placed again with the frames known.
+void MessageLogView::KeepRestoredPlace() {
+  constexpr qint64 kMappingMs = 4000;
+  if (!restoredAt_ || !isVisible() || sinceRestore_.elapsed() > kMappingMs) return;
+  if (frameGeometry().topLeft() == *restoredAt_) return;
+  if ((frameGeometry().topLeft() - *restoredAt_).manhattanLength() > kWindowManagerSlack) return;
+  placing_ = true;
+  move(*restoredAt_);
+  placing_ = false;
+}
+
 void MessageLogView::PlaceAgainIfOver() {
-  constexpr qint64 kMappingMs = 1500;
-  if (!placing_ && restoredAt_ && sinceRestore_.elapsed() <= kMappingMs) {
-    QTimer::singleShot(50, this, [this] {
-      if (!restoredAt_ || !isVisible() || frameGeometry().topLeft() == *restoredAt_) return;
-      if ((frameGeometry().topLeft() - *restoredAt_).manhattanLength() > kWindowManagerSlack) return;
-      const QPoint at = *restoredAt_;
-      restoredAt_.reset();
-      placing_ = true;
-      move(at);
-      placing_ = false;
-    });
-  }
+  if (!placing_ && restoredAt_) QTimer::singleShot(50, this, [this] { KeepRestoredPlace(); });
   if (placing_ || userPlaced_ || !clearOf_ || replacements_ >= 4) return;
   QTimer::singleShot(50, this, [this] { PlaceIfOver(); });
 }

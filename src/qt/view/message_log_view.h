@@ -53,6 +53,7 @@ class MessageLogView : public QWidget {
   int replacements_ = 0;
   void PlaceAgainIfOver();
   void PlaceIfOver();
+  void KeepRestoredPlace();
   // Where a restored log's frame stood when it was saved: a window manager that maps it by its
   // client area shifts it by its title bar, which is put right once while it maps.
   std::optional<QPoint> restoredAt_;
