@@ -31,20 +31,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int Connect(int port) {
-  const auto end = Clock::now() + std::chrono::seconds{30};
-  while (Clock::now() < end) {
-    const int fd = sv::testing::ConnectLoopback(port);
-    if (fd >= 0) {
-      int one = 1;
-      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      return fd;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds{50});
-  }
-  return -1;
-}
-
 // One `f`, in milliseconds until its answer line; negative when the port failed.
 double AnswerTime(int fd) {
   const auto t0 = Clock::now();
@@ -130,7 +116,7 @@ int main(int argc, char** argv) {
         {program, "--headless", "--config", (dir / "SORVANTA.INI").string(), "--rigctld",
          fmt::format("127.0.0.1:{}", port)},
         sv::testing::ChildOutput{dir / "sorvanta.log", {}});
-    const int fd = Connect(port);
+    const int fd = sv::testing::ConnectLoopbackWithin(port, std::chrono::seconds{30});
     std::vector<double> times;
     if (fd >= 0) {
       const auto end = Clock::now() + std::chrono::seconds{seconds};

@@ -41,20 +41,6 @@ std::string InPath(const std::string& name) {
   return name;
 }
 
-int Connect(int port) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds{30};
-  while (std::chrono::steady_clock::now() < end) {
-    const int fd = sv::testing::ConnectLoopback(port);
-    if (fd >= 0) {
-      int one = 1;
-      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-      return fd;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds{50});
-  }
-  return -1;
-}
-
 // Sends `command` up to `count` times (or for 3 seconds, for a slow server), each after the whole
 // answer (`lines` lines) to the one before.
 double RoundTripsPerSecond(int fd, const std::string& command, int lines, int count) {
@@ -115,7 +101,7 @@ int main(int argc, char** argv) {
   std::printf("rigctld round trips per second, up to %d (or 3 s) per command, one client\n", count);
   std::printf("%-14s %16s %16s\n", "command", "sorvanta", "rigctld dummy");
   std::vector<int> fds;
-  for (const Server& s : servers) fds.push_back(Connect(s.port));
+  for (const Server& s : servers) fds.push_back(sv::testing::ConnectLoopbackWithin(s.port, std::chrono::seconds{30}));
   for (const Case& c : cases) {
     std::vector<double> rates;
     for (int fd : fds) rates.push_back(fd < 0 ? 0 : RoundTripsPerSecond(fd, c.command, c.lines, count));

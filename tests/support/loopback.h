@@ -3,10 +3,13 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace sv::testing {
 
@@ -33,6 +36,22 @@ inline int ConnectLoopback(int port) {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
   ::close(fd);
+  return -1;
+}
+
+// A connection without Nagle's delay to a server that may still be starting: tried every 50 ms
+// until `limit` has passed; -1 when nobody answered by then.
+inline int ConnectLoopbackWithin(int port, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    const int fd = ConnectLoopback(port);
+    if (fd >= 0) {
+      int one = 1;
+      ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      return fd;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds{50});
+  }
   return -1;
 }
 
