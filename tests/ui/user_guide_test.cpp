@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "scratch_dir.h"
 #include "ui_fixture.h"
 
 namespace sv::testing {
@@ -28,14 +29,11 @@ class RecordingViewer : public GuideViewer {
 class UserGuideTest : public UiTest {
  protected:
   UserGuideTest() {
-    std::filesystem::create_directories(dir);
     std::ofstream(file) << "<html><body><h1>Sorvanta</h1></body></html>\n";
     w.guide.file = file;
     w.guide.viewer = &viewer;
   }
-  ~UserGuideTest() override { std::filesystem::remove_all(dir); }
-
-  std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "sv_ui_guide";
+  ScratchDir dir{"sv-ui-guide"};
   std::filesystem::path file = dir / "index.html";
   RecordingViewer viewer;
 };

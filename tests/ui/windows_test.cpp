@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
 #include "ui_fixture.h"
 
 namespace sv::testing {
@@ -120,7 +121,8 @@ TEST_F(UiTest, MenusCarryTheirCaptionsAndOnlyBuiltEntriesAreOffered) {
 }
 
 TEST_F(UiTest, ExitAndClosingTheWindowRunTheExitSequence) {
-  app.IniPath = std::filesystem::path(::testing::TempDir()) / "sv_ui_exit.ini";
+  const ScratchDir dir{"sv-ui-exit"};
+  app.IniPath = dir / "SORVANTA.INI";
   for (const std::function<void()>& exit : std::vector<std::function<void()>>{
            [this] { w.FindMenu("FileExit")->Click(); }, [this] { w.window.UserClose(); }}) {
     std::filesystem::remove(app.IniPath);
@@ -132,13 +134,12 @@ TEST_F(UiTest, ExitAndClosingTheWindowRunTheExitSequence) {
     }
     EXPECT_TRUE(std::filesystem::exists(app.IniPath)) << "the configuration is written on the way out";
   }
-  std::filesystem::remove(app.IniPath);
 }
 
 TEST_F(UiTest, StartUpShowsTheWindowsAndForcesAFullVfoRewrite) {
   for (Label& l : w.vfo.VFOFrq) l.SetCaption("8");
-  app.IniPath = std::filesystem::path(::testing::TempDir()) / "sv_ui_startup_absent.ini";
-  std::filesystem::remove(app.IniPath);
+  const ScratchDir dir{"sv-ui-startup"};
+  app.IniPath = dir / "SORVANTA.INI";
   app.StartUp();
   EXPECT_TRUE(w.window.Visible());
   EXPECT_TRUE(w.messageLog.window.Visible());
