@@ -1,7 +1,5 @@
 #include "integration_fixture.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 
 namespace sv::testing {
@@ -14,16 +12,6 @@ QCoreApplication& QtApp() {
   static char* argv[] = {name, nullptr};
   static QCoreApplication app(argc, argv);
   return app;
-}
-
-ScratchDir::ScratchDir() {
-  std::string pattern = (fs::temp_directory_path() / "sv-integration-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  if (!path_.empty()) fs::remove_all(path_, ec);
 }
 
 fs::path WriteSimulatorConfig(const fs::path& dir, const RadioSim& sim, const std::string& radio) {

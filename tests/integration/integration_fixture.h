@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "radiosim_run.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 
 QCoreApplication& QtApp();
-
-// A scratch folder, removed with everything in it.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // A configuration whose radio 1 is on COM1, with the `com1` link beside it pointing at the
 // simulator; `radio` holds the protocol's keys. Returns the configuration's path.

@@ -50,6 +50,15 @@ class Conversation {
     while (auto line = NextLine(quiet)) lines.push_back(*line);
     return lines;
   }
+  // An answer: its first line within `first` (a busy machine may keep the server from answering for
+  // a while), then the lines that follow until none has come for `quiet`.
+  std::vector<std::string> Answer(std::chrono::milliseconds first, std::chrono::milliseconds quiet) {
+    std::vector<std::string> lines;
+    if (auto line = NextLine(first)) lines.push_back(*line);
+    else return lines;
+    for (auto more = LinesUntilQuiet(quiet); std::string& line : more) lines.push_back(std::move(line));
+    return lines;
+  }
   // `count` lines, or as many as came by the deadline; an extended answer ends at its RPRT line.
   std::vector<std::string> Lines(std::size_t count, std::chrono::milliseconds limit) {
     std::vector<std::string> lines;
@@ -202,7 +211,7 @@ TEST_F(RigctldClients, EachClientsSequenceIsAnsweredInRigctldsShape) {
       for (const Step& step : sequence.steps) {
         const std::string where = std::string(sequence.client) + ", " + step.send;
         dummy.Send(step.send);
-        const std::vector<std::string> reference = dummy.LinesUntilQuiet(300ms);
+        const std::vector<std::string> reference = dummy.Answer(5s, 300ms);
         std::vector<std::string> expected = Shape(reference, step.send);
         if (!step.ours.empty()) expected = step.ours;
         program.Send(step.send);
