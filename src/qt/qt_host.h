@@ -63,6 +63,9 @@ class QtHost : public QObject, public EventHost {
   // The serial descriptor holds bytes no one has taken yet.
   bool InputWaiting() const;
 
+  // Yields in a row after an event that deliver what is pending without sleeping.
+  static constexpr int kBusyYields = 2;
+
   Mode mode_;
   std::chrono::milliseconds idleWait_{1};
   std::chrono::milliseconds idleWaitNoRadio_{16};
