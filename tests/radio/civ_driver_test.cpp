@@ -1,44 +1,55 @@
-// The CI-V driver byte for byte against a scripted radio on the virtual clock.
+// The CI-V driver byte for byte on the virtual clock, against radiosim's ICOM and OPTO radios and, for
+// frames those radios never send (malformed, cut off, late, answering something else, or another
+// station's), against a scripted port.
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "radio_fixture.h"
+#include "sim_radio_fixture.h"
 
 namespace sv::testing {
 namespace {
 
 using std::chrono::milliseconds;
 
-class CivDriverTest : public RadioTest {
- protected:
-  CivDriverTest() { Open(); }
+// A command code with the state its frame is built from, and what the test expects of it.
+struct CodeCase {
+  int code;
+  std::int32_t freq;
+  std::uint8_t mode;
+  Flag vfo;
+  std::int16_t channel;
+  const char* expected;
+};
 
+template <class Fixture>
+class CivTestOn : public Fixture {
+ protected:
+  CivTestOn() { this->Open(); }
+
+  // Puts the case's state in place, with no writes yet.
+  void Prepare(const CodeCase& c) {
+    this->app.CurFreq = c.freq;
+    this->app.CurMode = c.mode;
+    this->app.VfoSelect = c.vfo;
+    this->app.CurChannel = c.channel;
+    this->port.ClearWrites();
+  }
+};
+
+class CivDriverTest : public CivTestOn<RadioTest> {
+ protected:
   // The radio answers every frame with the same body, 5 ms after it.
   void AnswerEverything(const std::string& body) {
     port.OnWrite([this, body](const std::string&) { port.Deliver(FromRadio(body), milliseconds{5}); });
   }
-
-  // A command code with the state its frame is built from, and what the test expects of it.
-  struct CodeCase {
-    int code;
-    std::int32_t freq;
-    std::uint8_t mode;
-    Flag vfo;
-    std::int16_t channel;
-    const char* expected;
-  };
-
-  // Puts the case's state in place, with no writes yet.
-  void Prepare(const CodeCase& c) {
-    app.CurFreq = c.freq;
-    app.CurMode = c.mode;
-    app.VfoSelect = c.vfo;
-    app.CurChannel = c.channel;
-    port.ClearWrites();
-  }
 };
 
-TEST_F(CivDriverTest, EveryCodeSendsItsFrame) {
+class CivSimTest : public CivTestOn<SimRadioTest> {};
+
+TEST_F(CivSimTest, EveryCodeSendsItsFrame) {
   // expected: the frame sent
   const CodeCase cases[] = {
       {3, 0, 0, kFalse, 0, "FE FE 08 00 03 FD"},
@@ -74,16 +85,17 @@ TEST_F(CivDriverTest, EveryCodeSendsItsFrame) {
   }
 }
 
-TEST_F(CivDriverTest, FramesCarryTheRadiosAddress) {
-  app.Radios[0].Address = 0x5C;
-  port.When(Bytes("FE FE 5C 00 03 FD"), Bytes("FE FE 00 5C 03 00 00 52 46 01 FD"), milliseconds{10});
+TEST_F(CivSimTest, FramesCarryTheRadiosAddress) {
+  Use(Protocol::Icom, 0x5C);
+  port.State().vfos[0].freq = 14652000;
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 5C 00 03 FD"});
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
-TEST_F(CivDriverTest, FrequencyReplyIsReadAfterOneSend) {
-  port.When(ToRadio("03"), FromRadio("03 00 89 67 45 01"), milliseconds{10});
+TEST_F(CivSimTest, FrequencyReplyIsReadAfterOneSend) {
+  Simulate(milliseconds{10});
+  port.State().vfos[0].freq = 14567890;
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14567890);
   EXPECT_EQ(port.Writes().size(), 1u);
@@ -105,19 +117,19 @@ TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(CivDriverTest, EchoAndReplyInOneReadDecodeTheReply) {
-  port.SetEcho(true);
-  port.When(ToRadio("03"), FromRadio("03 00 20 52 46 01"));  // arrives with the echo
+TEST_F(CivSimTest, EchoAndReplyInOneReadDecodeTheReply) {
+  Simulate(milliseconds{0});  // the answer arrives with the echo
+  port.State().vfos[0].freq = 14652200;
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652200);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(CivDriverTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
+TEST_F(CivSimTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
   app.Radios[0].Timeout = 200;
-  port.SetEcho(true);
-  port.When(ToRadio("03"), FromRadio("03 00 20 52 46 01"));  // arrives with the echo
+  Simulate(milliseconds{0});  // the answer arrives with the echo
+  port.State().vfos[0].freq = 14652200;
   const auto start = host.Elapsed();
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652200);
@@ -144,9 +156,9 @@ TEST_F(CivDriverTest, TrafficOfOtherStationsInTheSameReadIsSkipped) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(CivDriverTest, EchoFirstAndReplyLater) {
-  port.SetEcho(true);
-  port.When(ToRadio("04"), FromRadio("04 05 02"), milliseconds{20});
+TEST_F(CivSimTest, EchoFirstAndReplyLater) {
+  Simulate(milliseconds{20});
+  port.State().vfos[0].mode = port.ModeNamed("FMN");
   civ.CivCommand(CivCmd::RdMode);
   EXPECT_EQ(app.CurMode, 2);
   EXPECT_EQ(port.Writes().size(), 1u);
@@ -187,7 +199,7 @@ TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
-TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
+TEST_F(CivSimTest, RejectionIsLoggedForEachCodeWithoutRetry) {
   // expected: the line logged
   const CodeCase cases[] = {
       {5, 14567890, 1, kFalse, 0, "Radio Rejected Freq 0145.67890"},
@@ -204,7 +216,7 @@ TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
       {21, 0, 0, kFalse, 0, " Radio rejected command 21"},
       {127, 0, 0, kFalse, 0, " Radio rejected command 127"},
   };
-  AnswerEverything("FA");
+  for (const char* code : {"03", "04", "05", "06", "07", "08", "09", "15", "7F"}) port.AddFault(fmt::format("reject:{}", code));
   for (const auto& c : cases) {
     Prepare(c);
     log.clear();
@@ -278,7 +290,10 @@ TEST_F(CivDriverTest, ReplyOfTheWrongKindIsRetried) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=4"});
 }
 
-TEST_F(CivDriverTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
+TEST_F(CivSimTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
+  app.CurFreq = 14652000;
+  app.CurMode = 1;
+  port.SetSilent(true);
   const milliseconds start = host.Elapsed();
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
@@ -292,7 +307,7 @@ TEST_F(CivDriverTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
   EXPECT_EQ(port.Writes().size(), 12u);
   EXPECT_EQ(log.size(), 1u);
 
-  AnswerEverything("FB");
+  port.SetSilent(false);
   civ.CivCommand(CivCmd::SetFreq);
   EXPECT_EQ(log, (std::vector<std::string>{"ICOM not responding! Cmd=3", "ICOM responding again.."}));
   EXPECT_EQ(radio.Link().RadioSilent, kFalse);
@@ -312,8 +327,7 @@ TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
   EXPECT_EQ(radio.Link().RadioSilent, kFalse);
 }
 
-TEST_F(CivDriverTest, CommandsThatAwaitNoReplyAreSentOnce) {
-  AnswerEverything("FB");
+TEST_F(CivSimTest, CommandsThatAwaitNoReplyAreSentOnce) {
   radio.Link().RadioSilent = kTrue;
   civ.CivCommand(CivCmd::Mem2Vfo);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 0A FD"});
@@ -324,10 +338,10 @@ TEST_F(CivDriverTest, CommandsThatAwaitNoReplyAreSentOnce) {
   EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(CivDriverTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
+TEST_F(CivSimTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
   for (const milliseconds late : {milliseconds{0}, milliseconds{20}}) {
-    port.When(ToRadio("0A"), FromRadio("FB"), late, 1);
-    port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
+    Simulate(late);
+    StoreInRadio(0, 14652000, port.ModeNamed("FM"));  // the selected channel, recalled by 0A
     app.CurFreq = 777;
     port.ClearWrites();
     civ.CivCommand(CivCmd::Mem2Vfo);
@@ -445,7 +459,7 @@ TEST_F(CivDriverTest, LostDeviceEndsTheExchangeAndIsReportedOnce) {
   EXPECT_EQ(log.back(), "ICOM responding again..");
 }
 
-TEST_F(CivDriverTest, ClosedPortSendsAndLogsNothing) {
+TEST_F(CivSimTest, ClosedPortSendsAndLogsNothing) {
   port.SetPortOpen(false);
   radio.Link().RadioSilent = kTrue;
   for (int code : {3, 4, 5, 6, 7, 8, 9, 10, 11, 21, 127}) civ.CivCommand(static_cast<CivCmd>(code));
@@ -459,14 +473,21 @@ class OptoSignalTest : public CivDriverTest {
   OptoSignalTest() { Use(Protocol::Opto, 0xAD); }
 };
 
-TEST_F(OptoSignalTest, SignalQueryIsAnsweredByTheSquelchReport) {
-  const std::pair<const char*, int> cases[] = {{"15 01 01", 9}, {"15 01 00", 0}, {"15 01 01", 9}};
-  for (const auto& [body, level] : cases) {
-    port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes(std::string("FE FE 00 AD ") + body + " FD"), milliseconds{5}, 1);
+class OptoSimTest : public CivSimTest {
+ protected:
+  OptoSimTest() { Use(Protocol::Opto, 0xAD); }
+};
+
+TEST_F(OptoSimTest, SignalQueryIsAnsweredByTheSquelchReport) {
+  // A carrier on 146.52 MHz opens the squelch there and nowhere else.
+  port.Band().Add(radiosim::Signal{14652000, 5, std::nullopt});
+  const std::pair<std::int32_t, int> cases[] = {{14652000, 9}, {14500000, 0}, {14652000, 9}};
+  for (const auto& [freq, level] : cases) {
+    port.State().vfos[0].freq = freq;
     port.ClearWrites();
     civ.CivCommand(CivCmd::RdSqsm);
-    EXPECT_EQ(app.SignalLevel, level) << body;
-    EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE AD 00 15 01 FD"}) << body;
+    EXPECT_EQ(app.SignalLevel, level) << freq;
+    EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE AD 00 15 01 FD"}) << freq;
   }
   EXPECT_TRUE(log.empty());
 }
@@ -481,14 +502,15 @@ TEST_F(OptoSignalTest, LevelReportDoesNotAnswerTheSquelchQuery) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=21"});
 }
 
-TEST_F(OptoSignalTest, UnansweredQueryIsAnOutage) {
+TEST_F(OptoSimTest, UnansweredQueryIsAnOutage) {
+  port.SetSilent(true);
   app.SignalLevel = 9;
   civ.CivCommand(CivCmd::RdSqsm);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=21"});
   EXPECT_EQ(app.SignalLevel, 9);
 
-  port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes("FE FE 00 AD 15 01 00 FD"), milliseconds{5});
+  port.SetSilent(false);  // back with its squelch closed
   civ.CivCommand(CivCmd::RdSqsm);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(log.back(), "ICOM responding again..");
@@ -502,8 +524,7 @@ TEST_F(OptoSignalTest, SquelchReportDoesNotAnswerOtherCommands) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
-TEST_F(OptoSignalTest, StartCommandIsAcceptedByFb) {
-  port.When(Bytes("FE FE AD 00 7F 02 FD"), Bytes("FE FE 00 AD FB FD"), milliseconds{5});
+TEST_F(OptoSimTest, StartCommandIsAcceptedByFb) {
   civ.CivCommand(CivCmd::CtlMisc);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());

@@ -31,6 +31,8 @@ class SimulatedPort : public CommPort {
   // fails the test.
   void Simulate(const radiosim::Options& options);
   radiosim::RadioState& State() { return radio_->state; }
+  // The carriers the radio hears.
+  radiosim::BandPlan& Band() { return radio_->band; }
   // The mode the protocol's own table names so ("FM", "USB"); a name it lacks fails the test.
   radiosim::Mode ModeNamed(std::string_view name) const;
   // One more `--fault` as radiosim takes it ("reject:MC", "garbage:3").
