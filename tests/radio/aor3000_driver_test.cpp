@@ -72,6 +72,7 @@ TEST_F(Aor3000SimTest, OperationsSendTheirTexts) {
   EXPECT_EQ(log, std::vector<std::string>{}) << "the prompt completes every setting";
 }
 
+// Scripted: answers without a blank or a "Y", and one naming a channel nobody asked for.
 TEST_F(Aor3000DriverTest, StateAnswersAreDecoded) {
   struct Case {
     const char* answer;
@@ -101,6 +102,7 @@ TEST_F(Aor3000DriverTest, StateAnswersAreDecoded) {
   }
 }
 
+// Scripted: a mode letter no AR3000A reports.
 TEST_F(Aor3000DriverTest, ModeLetterOutOfRangeIsLogged) {
   port.When("D\r", "J 0 X  Z 050  Y 14567890  a>", milliseconds{2});
   radio.ReadRadioState();
@@ -118,6 +120,7 @@ TEST_F(Aor3000SimTest, ChannelIsReadFromItsBank) {
   EXPECT_EQ(app.CurMode, 2);
 }
 
+// Scripted: the radio answers for another channel than the one asked for.
 TEST_F(Aor3000DriverTest, ChannelAnswerForAnotherChannelReadsAsEmpty) {
   port.When("1X\r", ">", milliseconds{1});
   port.When("06Z\r", "#07 J 0 X  Z 050  Y 14652000  P>", milliseconds{1});
@@ -128,6 +131,7 @@ TEST_F(Aor3000DriverTest, ChannelAnswerForAnotherChannelReadsAsEmpty) {
   EXPECT_EQ(app.CurAtt, kFalse);
 }
 
+// Scripted: levels beyond the scale and an empty answer.
 TEST_F(Aor3000DriverTest, SignalAnswers) {
   const std::pair<const char*, int> cases[] = {{"%>", 0}, {"@>", 0}, {"A>", 1}, {"I>", 9}, {"L>", 12}};
   for (const auto& [answer, level] : cases) {
@@ -146,6 +150,7 @@ TEST_F(Aor3000DriverTest, SignalAnswers) {
   EXPECT_EQ(port.Writes().size(), 3u);
 }
 
+// Scripted: one answer in two reads with stray text behind its prompt.
 TEST_F(Aor3000DriverTest, AnswerSplitOverReadsIsCollectedAndTheRestKept) {
   port.OnWrite([this](const std::string&) {
     port.Deliver("J 0 X  Z 050  Y 146", milliseconds{2});
@@ -157,6 +162,7 @@ TEST_F(Aor3000DriverTest, AnswerSplitOverReadsIsCollectedAndTheRestKept) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: a radio that ignores the tune command alone.
 // The radio stores what it shows. When the tune before a store goes unanswered, it may still
 // show the channel read last (Load All leaves it on show): that is never written over another.
 TEST_F(Aor3000DriverTest, StoreWritesNothingWhenItsTuneWentUnanswered) {

@@ -91,6 +91,7 @@ TEST_F(Aor8000SimTest, ReadsAreSentAgainUntilAnswered) {
   EXPECT_EQ(log, std::vector<std::string>{"AOR8000 not responding.."});
 }
 
+// Scripted: line ends inside the answer.
 TEST_F(Aor8000DriverTest, FieldsAreDecoded) {
   struct Case {
     const char* name;
@@ -129,6 +130,7 @@ TEST_F(Aor8000SimTest, ChannelReads) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: the radio answers from another bank than the one asked for.
 TEST_F(Aor8000DriverTest, ChannelOfAnotherBankReadsAsEmpty) {
   // Bank "A" answering where "a" was asked is another channel.
   port.When("MRa03 \r\n", "MXA03 MP0 RF0146520000 ST000050 MD0 AT0 TM        \r\n", milliseconds{2});
@@ -138,6 +140,7 @@ TEST_F(Aor8000DriverTest, ChannelOfAnotherBankReadsAsEmpty) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: every reading of the meter's scale, the closed-squelch bit included.
 // 12.75 a 6 dB S unit, S1 at 1A and S9 at 7F; the top bit is the closed squelch.
 TEST_F(Aor8000DriverTest, LevelFollowsTheMetersScale) {
   const std::pair<const char*, int> cases[] = {{"LM00 \r\n", 1}, {"LM1A \r\n", 1}, {"LM26 \r\n", 2},

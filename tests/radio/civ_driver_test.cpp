@@ -103,6 +103,7 @@ TEST_F(CivSimTest, FrequencyReplyIsReadAfterOneSend) {
   EXPECT_TRUE(radio.Link().RxBuffer.empty());
 }
 
+// Scripted: mode answers without their filter byte, and a mode byte no radio sends.
 TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
   const std::pair<const char*, int> cases[] = {{"00", 5}, {"01", 6}, {"02", 4},    {"03", 8},    {"04", 9},
                                                {"05", 3}, {"05 02", 2}, {"05 00", 7}, {"05 01", 3}, {"FF", 0}};
@@ -136,6 +137,7 @@ TEST_F(CivSimTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
   EXPECT_LT(host.Elapsed() - start, milliseconds{200});
 }
 
+// Scripted: other stations' frames on the bus.
 TEST_F(CivDriverTest, TrafficOfOtherStationsInTheSameReadIsSkipped) {
   app.Radios[0].Timeout = 200;
   port.SetEcho(true);
@@ -164,6 +166,7 @@ TEST_F(CivSimTest, EchoFirstAndReplyLater) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: noise and foreign frames in front of the answer.
 TEST_F(CivDriverTest, BytesInFrontOfTheFrameAreDropped) {
   // A stray FE right before the preamble makes a run of three: still the same frame.
   const std::string noise[] = {Bytes("13 00 FE"), Bytes("FD FD"), Bytes("FE FE FE"), Bytes("FE FE 10 08 03 00 00 00 00 00 FD"),
@@ -178,6 +181,7 @@ TEST_F(CivDriverTest, BytesInFrontOfTheFrameAreDropped) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: one frame in three reads.
 TEST_F(CivDriverTest, FrameSplitAcrossReadsIsJoined) {
   port.OnWrite([this](const std::string&) {
     port.Deliver(Bytes("FE FE 00"), milliseconds{3});
@@ -189,6 +193,7 @@ TEST_F(CivDriverTest, FrameSplitAcrossReadsIsJoined) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: an answer waiting before the command went out.
 TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
   radio.Link().RxBuffer = FromRadio("03 00 00 00 50 01");
   port.Deliver(FromRadio("03 00 00 00 60 01"));
@@ -227,6 +232,7 @@ TEST_F(CivSimTest, RejectionIsLoggedForEachCodeWithoutRetry) {
   EXPECT_EQ(radio.Link().RadioSilent, kFalse);
 }
 
+// Scripted: an answer with another command's code.
 TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
   app.CurFreq = 777;
   port.When(ToRadio("03"), FromRadio("1C 00 01"), milliseconds{5});
@@ -236,6 +242,7 @@ TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: late answers to other commands in front of this one's.
 TEST_F(CivDriverTest, FramesThatAnswerAnotherCommandArePassedOver) {
   // A late acceptance, a late mode or squelch answer, or the radio announcing a change
   // (transceive) in front of the frequency: none of them is this read's answer, and none is
@@ -261,6 +268,7 @@ TEST_F(CivDriverTest, FramesThatAnswerAnotherCommandArePassedOver) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: FB where a frequency was asked for.
 TEST_F(CivDriverTest, AcceptanceNeverEndsARead) {
   app.CurFreq = 777;
   AnswerEverything("FB");
@@ -270,6 +278,7 @@ TEST_F(CivDriverTest, AcceptanceNeverEndsARead) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
+// Scripted: each command answered after its own delay.
 TEST_F(CivDriverTest, LateAnswerIsNotTakenForTheNextCommand) {
   // The acceptance of the memory-to-VFO command comes after its time-out, during the frequency
   // read that follows; the frequency read still reads the frequency.
@@ -283,6 +292,7 @@ TEST_F(CivDriverTest, LateAnswerIsNotTakenForTheNextCommand) {
   EXPECT_EQ(app.CurMode, 3);
 }
 
+// Scripted: a frequency where a mode was asked for.
 TEST_F(CivDriverTest, ReplyOfTheWrongKindIsRetried) {
   AnswerEverything("03 00 00 52 46 01");  // a frequency where a mode was asked for
   civ.CivCommand(CivCmd::RdMode);
@@ -315,6 +325,7 @@ TEST_F(CivSimTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
   EXPECT_EQ(log.size(), 2u);
 }
 
+// Scripted: a radio that misses the first three frames.
 TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
   int heard = 0;
   port.OnWrite([&](const std::string&) {
@@ -352,6 +363,7 @@ TEST_F(CivSimTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: mode data out of the table.
 TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
   port.When(ToRadio("04"), FromRadio("04 07"), milliseconds{5}, 1);
   port.When(ToRadio("04"), FromRadio("04 02"), milliseconds{5});
@@ -364,6 +376,7 @@ TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
   EXPECT_EQ(radio.Link().RadioSilent, kFalse);
 }
 
+// Scripted: mode data out of the table.
 TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
   AnswerEverything("04 17 00");
   civ.CivCommand(CivCmd::RdMode);
@@ -376,6 +389,7 @@ TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
   EXPECT_EQ(app.CurMode, 0);
 }
 
+// Scripted: a frame longer than any answer.
 TEST_F(CivDriverTest, FrameTooLongIsDroppedAndTheAnswerBehindItRead) {
   // 22 bytes: more than CivFrame holds. The real answer follows in the same read.
   const std::string overlong = FromRadio("03 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16");
@@ -387,6 +401,7 @@ TEST_F(CivDriverTest, FrameTooLongIsDroppedAndTheAnswerBehindItRead) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: frames padded to the driver's limit.
 TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
   const std::string twenty = FromRadio("03 00 00 52 46 01 00 00 00 00 00 00 00 00 00");
   ASSERT_EQ(twenty.size(), 20u);
@@ -404,6 +419,7 @@ TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
+// Scripted: a frame that never ends.
 TEST_F(CivDriverTest, FrameCutOffEndsQuietly) {
   port.OnWrite([this](const std::string&) { port.Deliver(Bytes("FE FE 00 08 03 00 89"), milliseconds{5}); });
   civ.CivCommand(CivCmd::RdFreq);
@@ -411,6 +427,7 @@ TEST_F(CivDriverTest, FrameCutOffEndsQuietly) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
+// Scripted: a frame cut off by the next preamble.
 TEST_F(CivDriverTest, FrameCutOffByTheNextOneIsDropped) {
   // In one read, and across two tries: the cut-off start must not be read with the next frame.
   port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52") + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
@@ -426,6 +443,7 @@ TEST_F(CivDriverTest, FrameCutOffByTheNextOneIsDropped) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: a stream of bytes that never stops.
 TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
   // A radio gone mad: 32 bytes every millisecond for ten seconds, with and without preambles.
   for (const std::string& chunk : {std::string(32, '\x55'), Bytes("FE FE 00 08 03 01 02 03")}) {
@@ -444,6 +462,7 @@ TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
   }
 }
 
+// Scripted: the adapter unplugged under the port.
 TEST_F(CivDriverTest, LostDeviceEndsTheExchangeAndIsReportedOnce) {
   port.SetDeviceLost(true);
   const milliseconds start = host.Elapsed();
@@ -492,6 +511,7 @@ TEST_F(OptoSimTest, SignalQueryIsAnsweredByTheSquelchReport) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: a level report where the squelch was asked for.
 TEST_F(OptoSignalTest, LevelReportDoesNotAnswerTheSquelchQuery) {
   // 15 02 is the signal level, which the squelch query did not ask for.
   app.SignalLevel = 5;
@@ -516,6 +536,7 @@ TEST_F(OptoSimTest, UnansweredQueryIsAnOutage) {
   EXPECT_EQ(log.back(), "ICOM responding again..");
 }
 
+// Scripted: a squelch report where a frequency was asked for.
 TEST_F(OptoSignalTest, SquelchReportDoesNotAnswerOtherCommands) {
   port.When(Bytes("FE FE AD 00 03 FD"), Bytes("FE FE 00 AD 15 01 01 FD"), milliseconds{5});
   civ.CivCommand(CivCmd::RdFreq);

@@ -88,6 +88,7 @@ TEST_F(KenwoodDriverTest, HalfOfTenHertzGoesToTheEvenNeighbour) {
   EXPECT_EQ(app.CurMode, 6);
 }
 
+// Scripted: every reading of the meter's scale, five-digit and malformed ones included.
 // The four-digit reading (S9 = 0015 on the TS-2000) halved, an exact half to the even neighbour; a
 // fifth digit in front names the receiver.
 TEST_F(KenwoodDriverTest, SignalMeterIsHalvedToTheEvenNeighbour) {
@@ -104,6 +105,7 @@ TEST_F(KenwoodDriverTest, SignalMeterIsHalvedToTheEvenNeighbour) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: one answer in three reads.
 TEST_F(KenwoodDriverTest, AnswerSplitOverReadsIsJoined) {
   port.OnWrite([this](const std::string&) {
     port.Deliver("IF0014652", milliseconds{2});
@@ -116,6 +118,7 @@ TEST_F(KenwoodDriverTest, AnswerSplitOverReadsIsJoined) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: a late answer to another query in front of this one's.
 TEST_F(KenwoodDriverTest, AnswerToAnotherQueryIsPassedOver) {
   // A late signal report in front of the state: only the state is this query's answer.
   port.When("IF;", "SM0040;IF00146520000                50000000;", milliseconds{2});
@@ -126,6 +129,7 @@ TEST_F(KenwoodDriverTest, AnswerToAnotherQueryIsPassedOver) {
   EXPECT_EQ(app.CurMode, 4);
 }
 
+// Scripted: answers to settings the radio never gives, and an overrun.
 TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
   app.CurFreq = 14652000;
   app.CurMode = 1;
@@ -172,6 +176,7 @@ TEST_F(KenwoodSimTest, SettingIsDoneWhenTheVerifyingAnswerComesBack) {
   EXPECT_EQ(log, std::vector<std::string>{"Kenwood rejected cmd:MC009;"});
 }
 
+// Scripted: the radio's overrun answer.
 TEST_F(KenwoodDriverTest, OverrunAnswerIsLoggedAndTheQueryGoesOn) {
   port.When("IF;", "O;", milliseconds{2}, 1);
   port.When("IF;", "IF00146520000                40000000;", milliseconds{2});
@@ -180,6 +185,7 @@ TEST_F(KenwoodDriverTest, OverrunAnswerIsLoggedAndTheQueryGoesOn) {
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
+// Scripted: the radio answers for another channel than the one asked for.
 TEST_F(KenwoodDriverTest, AnswerForAnotherChannelIsNotThisChannels) {
   app.CurChannel = 5;
   app.CurFreq = 14000000;
