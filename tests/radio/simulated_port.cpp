@@ -86,7 +86,7 @@ void SimulatedPort::ClosePort() {
   // What was still on the line is lost with the port.
   open_ = false;
   available_.clear();
-  pacer_ = radiosim::Pacer(0);
+  pacer_ = radiosim::Pacer(kUnpaced);
   handOuts_.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A serial port whose other end is radiosim's receiver, in process and on the test host's virtual
 // clock: what the driver writes goes to the simulator as it would over the line, and what the
-// simulator puts on the line becomes readable when the pacer hands it out. The writes are recorded,
-// one entry per Output, as the scripted port records them.
+// simulator puts on the line becomes readable when the pacer hands it out (each answer whole, after
+// the radio's latency and the pauses of its faults). The writes are recorded, one entry per Output,
+// as the scripted port records them.
 
 #include <chrono>
 #include <functional>
@@ -41,8 +42,6 @@ class SimulatedPort : public CommPort {
   void SetLatency(Ms latency);
   // A radio switched off hears nothing and says nothing.
   void SetSilent(bool silent) { silent_ = silent; }
-  // The line's speed for pacing the radio's bytes; 0 hands each answer out whole.
-  void SetBaud(int baud) { pacer_ = radiosim::Pacer(baud); }
 
   // --- observations ---
   const std::vector<std::string>& Writes() const { return writes_; }
@@ -63,6 +62,7 @@ class SimulatedPort : public CommPort {
   std::string Read(std::size_t most) override;
 
  private:
+  static constexpr int kUnpaced = 0;
   void Rebuild();
   // Makes sure a hand-out is due when the pacer's next byte is.
   void Schedule();
@@ -75,7 +75,7 @@ class SimulatedPort : public CommPort {
   std::optional<radiosim::Simulator> simulator_;
   bool echo_ = true;
   radiosim::Latency latency_{};
-  radiosim::Pacer pacer_{0};
+  radiosim::Pacer pacer_{kUnpaced};
   std::set<Ms> handOuts_;
   bool silent_ = false;
   bool open_ = false;
