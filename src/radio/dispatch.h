@@ -82,7 +82,7 @@ class RadioDispatch : public RadioLink {
   App& app_;
   CommPort& port_;
   LinkState link_;
-  // One a protocol row, in the table's order.
+  // One for each protocol row, in the table's order.
   std::array<std::unique_ptr<RadioDriver>, kProtocolCount> drivers_;
   Timer reopenTimer_;
   // The port opened again and its protocol's start has yet to be sent; sent by the next

@@ -24,7 +24,8 @@ class RadioDriver {
   virtual bool Store() = 0;
   virtual bool ReadState() = 0;
   virtual bool ReadChannel() = 0;
-  // The radio's own signal report, for "Software" detection; only called when HasSignalReport.
+  // The radio's own signal report, for "Software" detection; only called where the protocol
+  // offers one.
   virtual bool ReadSignal() = 0;
   virtual bool HasSignalReport() const = 0;
   // Load All, Set All and the memory and VFO buttons need memory and VFO operations. The
