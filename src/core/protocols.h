@@ -73,7 +73,6 @@ inline constexpr HamlibModeRow kAor8000 = {"", "WFM", "FM", "WFM", "AM", "LSB", 
 inline constexpr HamlibModeRow kHamlib = {"", "FM", "FMN", "WFM", "AM", "LSB", "USB", "USB", "CW", "RTTY"};
 }  // namespace protocol_modes
 
-// clang-format off
 inline constexpr std::array<ProtocolRow, 7> kProtocols = {{
     // code             name       port              memory          signal report   carrier line    addr   limits model  modes
     {Protocol::Local,   "LOCAL",   PortUse::None,    Offer::Yes,     Offer::No,      Offer::No,      false, true,  false, protocol_modes::kCiv},
@@ -84,7 +83,6 @@ inline constexpr std::array<ProtocolRow, 7> kProtocols = {{
     {Protocol::Opto,    "OPTO",    PortUse::Program, Offer::No,      Offer::Yes,     Offer::Yes,     true,  false, false, protocol_modes::kCiv},
     {Protocol::Hamlib,  "HAMLIB",  PortUse::Own,     Offer::ByModel, Offer::ByModel, Offer::ByModel, true,  true,  true,  protocol_modes::kHamlib},
 }};
-// clang-format on
 
 inline constexpr std::size_t kProtocolCount = kProtocols.size();
 
