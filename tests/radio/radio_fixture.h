@@ -12,7 +12,11 @@
 #include "core/app.h"
 #include "fake_display.h"
 #include "test_host.h"
+#include "radio/aor3000_driver.h"
+#include "radio/aor8000_driver.h"
+#include "radio/civ_driver.h"
 #include "radio/dispatch.h"
+#include "radio/kenwood_driver.h"
 #include "scripted_port.h"
 #include "run_probe.h"
 
@@ -64,7 +68,7 @@ class RadioTestOn : public ::testing::Test {
   FakeDisplay display;
   Port port{host};
   RadioDispatch radio{app, port};
-  CivDriver& civ = radio.Civ();
+  CivDriver& civ = dynamic_cast<CivDriver&>(radio.DriverOf(Protocol::Icom));
   std::vector<std::string> log;
 };
 
