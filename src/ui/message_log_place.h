@@ -40,6 +40,7 @@ struct FrameMargins {
   int top = 0;
   int right = 0;
   int bottom = 0;
+  friend bool operator==(const FrameMargins&, const FrameMargins&) = default;
 };
 
 struct LogPlace {
