@@ -190,7 +190,7 @@ TEST_F(WindowManagerTest, ThePlaceTheUserGivesTheLogIsKeptForTheNextRun) {
   (void)QTest::qWaitFor([this, left] { return log->geometry() == left; }, 3000);
   EXPECT_EQ(log->geometry(), left);
   EXPECT_TRUE(log->UserPlaced());
-  // Nothing moves it while it is seen there.
+  // Nothing moves it once it is seen there, as a correction made when the frame comes in would.
   QTest::qWait(500);
   EXPECT_EQ(log->geometry(), left);
 }
