@@ -68,9 +68,11 @@ void MessageLogView::KeepClearOf(QWidget* other, std::function<std::filesystem::
 }
 
 bool MessageLogView::eventFilter(QObject* watched, QEvent* event) {
-  // Once the log has been seen where it was put back, a move is the user's.
+  // Once the log has been seen, where it was put back or where it was placed, a move may be the
+  // user's.
   if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
     windowHandle()->removeEventFilter(this);
+    exposed_ = true;
     restoring_.reset();
   }
   if (watched == clearOf_ && isVisible() && !userPlaced_ &&
@@ -87,7 +89,7 @@ void MessageLogView::setVisible(bool visible) {
     userPlaced_ = Restore();
   }
   QWidget::setVisible(visible);
-  if (visible && restoring_ && windowHandle()) windowHandle()->installEventFilter(this);
+  if (visible && !exposed_ && windowHandle()) windowHandle()->installEventFilter(this);
 }
 
 void MessageLogView::showEvent(QShowEvent* event) {
@@ -145,7 +147,7 @@ void MessageLogView::PlaceIfOver() {
 }
 
 void MessageLogView::NoteUserPlace() {
-  if (placing_ || userPlaced_ || placements_.empty() || !isVisible()) return;
+  if (!exposed_ || placing_ || userPlaced_ || placements_.empty() || !isVisible()) return;
   const QRect now = frameGeometry();
   userPlaced_ = std::none_of(placements_.begin(), placements_.end(), [&now](const QRect& p) { return Near(now, p); });
 }

@@ -40,8 +40,10 @@ class MessageLogView : public QWidget {
   // Beside or below the main window, wherever the screen has room.
   void Place();
   bool Restore();
-  // A move or resize the log did not make itself is the user's: from then on it stays put.
+  // A move or resize the log did not make itself is the user's: from then on it stays put. Before
+  // the log is first exposed no one but the window manager can have moved it.
   void NoteUserPlace();
+  bool exposed_ = false;
   void Save() const;
 
   QWidget* clearOf_ = nullptr;
