@@ -173,8 +173,12 @@ class App {
 
   // --- requests ---
   // Posts a request for the loop, as every window and the network port do: it is carried out
-  // after the step under way, never lost to it; a later post before then replaces it.
+  // after the step under way, never lost to it; a later post before then replaces it. The values
+  // it needs are already pending; a signal being held is dropped.
   void PostRequest(RequestCode code);
+  // What typing a frequency or choosing a modulation posts, and the network port's sets: tune
+  // with these values.
+  void PostTune(std::int32_t freq, int mode, Flag att);
 
   // --- start-up, loop and exit ---
   void StartUp();  // the main window's load handler, up to the loop

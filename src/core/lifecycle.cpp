@@ -76,6 +76,14 @@ void App::RunRequestLoop() {
 void App::PostRequest(RequestCode code) {
   Request = code;
   ++RequestsPosted;
+  if (SignalLevel != 0) SignalOff();
+}
+
+void App::PostTune(std::int32_t freq, int mode, Flag att) {
+  PendingFreq = freq;
+  PendingMode = static_cast<std::int16_t>(mode);
+  PendingAtt = att;
+  PostRequest(RequestCode::Tune);
 }
 
 void App::RunRequestStep() {

@@ -185,7 +185,7 @@ std::string RigctlSession::Answer(std::string_view line) {
       const std::optional<std::int32_t> freq = ParseFreq(arg(1));
       if (!freq) return reply.Finish(RigError::Invalid, true);
       const std::uint64_t before = app_.RequestsPosted;
-      panel_.PostTune(*freq, baseMode, baseAtt);
+      app_.PostTune(*freq, baseMode, baseAtt);
       return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
     }
     case Command::GetMode: {
@@ -201,7 +201,7 @@ std::string RigctlSession::Answer(std::string_view line) {
       if (!mode) return reply.Finish(RigError::Invalid, true);
       // The receivers take a mode and choose their own filter, so the passband is not used.
       const std::uint64_t before = app_.RequestsPosted;
-      panel_.PostTune(baseFreq, *mode, baseAtt);
+      app_.PostTune(baseFreq, *mode, baseAtt);
       return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
     }
     case Command::GetVfo:

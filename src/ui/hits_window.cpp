@@ -9,7 +9,6 @@
 #include "platform/paths.h"
 #include "ui/entry_keys.h"
 #include "ui/lockout.h"
-#include "ui/vfo_panel.h"
 
 namespace sv {
 
@@ -52,7 +51,7 @@ DateTime HourOf(DateTime t) { return std::chrono::floor<std::chrono::hours>(t); 
 
 }  // namespace
 
-HitsWindow::HitsWindow(App& app, VfoPanel& vfo) : LoadTimer(app.host, "HitsLoadTimer"), app_(app), vfo_(vfo) {
+HitsWindow::HitsWindow(App& app) : LoadTimer(app.host, "HitsLoadTimer"), app_(app) {
   window.SetCaption("Hits");
   window.SetBounds({600, 600, 11400, 9600});
   window.Hide();
@@ -277,10 +276,10 @@ void HitsWindow::Activate(std::size_t viewRow) {
   if (app_.BaseMode == RequestCode::Manual && app_.Request == RequestCode::Manual && ch.Freq == r.freq &&
       ch.Valid != kFalse) {
     app_.PendingChannel = static_cast<std::int16_t>(r.channel);
-    PostRequest(app_, RequestCode::RecallChannel);
+    app_.PostRequest(RequestCode::RecallChannel);
     return;
   }
-  vfo_.PostTune(r.freq, r.mode, app_.CurAtt);
+  app_.PostTune(r.freq, r.mode, app_.CurAtt);
 }
 
 void HitsWindow::LockOutRow(std::size_t viewRow) {

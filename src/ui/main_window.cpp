@@ -16,7 +16,7 @@ MainWindow::MainWindow(App& app)
       spectrum(app),
       radioParms(app),
       globalParms(app),
-      hits(app, vfo),
+      hits(app),
       guide(app),
       transfer(app),
       app_(app) {
@@ -48,7 +48,7 @@ void MainWindow::EditRadioParms(int radio) {
   app_.EditRadio = static_cast<std::int16_t>(radio);
   radioParms.ShowModal();
   // OK or Cancel: the link reopens with the selected radio's profile as it now stands.
-  PostRequest(app_, RequestCode::ChangeRadio);
+  app_.PostRequest(RequestCode::ChangeRadio);
 }
 
 void MainWindow::DrawSpectrumReading() {

@@ -67,7 +67,7 @@ OperationsPanel::OperationsPanel(App& app, PanelFlags& flags, MemoryPanel& memor
   SelRadLab.SetCaption("1");
   RadioSelCmb.onClick = [this] {
     if (RadioSelCmb.ListIndex() == app_.CurRadio) return;
-    PostRequest(app_, RequestCode::ChangeRadio);
+    app_.PostRequest(RequestCode::ChangeRadio);
   };
 }
 
@@ -88,7 +88,7 @@ void OperationsPanel::PriorityEntryChanged() {
 
 void OperationsPanel::MemToVfo() {
   if (app_.UseRadioMemory != 0) {
-    PostRequest(app_, RequestCode::MemoryToVfo);
+    app_.PostRequest(RequestCode::MemoryToVfo);
     return;
   }
   const MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1))];
@@ -99,7 +99,7 @@ void OperationsPanel::MemToVfo() {
 
 void OperationsPanel::VfoToMem() {
   if (app_.UseRadioMemory != 0) {
-    PostRequest(app_, RequestCode::VfoToMemory);
+    app_.PostRequest(RequestCode::VfoToMemory);
     return;
   }
   const int channel = std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1);

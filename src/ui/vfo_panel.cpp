@@ -33,7 +33,7 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
     };
     Label& frq = VFOFrq[static_cast<std::size_t>(k - 1)];
     digitLook(frq);
-    frq.onClick = [this, k] { PostTune(DigitStep(app_.CurFreq, k), app_.CurMode, app_.CurAtt); };
+    frq.onClick = [this, k] { app_.PostTune(DigitStep(app_.CurFreq, k), app_.CurMode, app_.CurAtt); };
   }
   for (Label& c : Chn) {
     digitLook(c);
@@ -71,12 +71,12 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   VFOScrlBut[2].onClick = [this] {
     app_.SearchDirection = 1;
     app_.PendingChannel = static_cast<std::int16_t>(app_.CurChannel + 1 >= kChannelCount ? 0 : app_.CurChannel + 1);
-    PostRequest(app_, RequestCode::RecallChannel);
+    app_.PostRequest(RequestCode::RecallChannel);
   };
   VFOScrlBut[3].onClick = [this] {
     app_.SearchDirection = -1;
     app_.PendingChannel = static_cast<std::int16_t>(app_.CurChannel - 1 < 0 ? kChannelCount - 1 : app_.CurChannel - 1);
-    PostRequest(app_, RequestCode::RecallChannel);
+    app_.PostRequest(RequestCode::RecallChannel);
   };
 
   VSelBut.SetCaption("VFO-A ");
@@ -84,21 +84,21 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   VSelBut.onClick = [this] {
     app_.VfoSelect = ToFlag(app_.VfoSelect == kFalse);
     VSelBut.SetCaption(app_.VfoSelect != kFalse ? "VFO-B" : "VFO-A");
-    PostRequest(app_, RequestCode::SwitchVfo);
+    app_.PostRequest(RequestCode::SwitchVfo);
   };
 
   VFOAttChk.SetCaption("Attenuator");
   // The box's own state is not read: the next RefreshVfo brings it in line with CurAtt.
   VFOAttChk.onClick = [this] {
     if (VfoRefreshing != kFalse) return;
-    PostTune(app_.CurFreq, app_.CurMode, ToFlag(app_.CurAtt == kFalse));
+    app_.PostTune(app_.CurFreq, app_.CurMode, ToFlag(app_.CurAtt == kFalse));
   };
 
   ModulationCombo.onDropDown = [this] { flags_.ModeListOpen = kTrue; };
   ModulationCombo.onClick = [this] {
     flags_.ModeListOpen = kFalse;
     if (VfoRefreshing != kFalse) return;
-    PostTune(app_.CurFreq, std::max(ModulationCombo.ListIndex(), 0), app_.CurAtt);
+    app_.PostTune(app_.CurFreq, std::max(ModulationCombo.ListIndex(), 0), app_.CurAtt);
   };
 
   MemBut.SetCaption("Computer");
@@ -113,20 +113,13 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   StdChk.onClick = [this] { app_.UseStdFreqs = static_cast<std::uint8_t>(StdChk.Value()); };
 }
 
-void VfoPanel::PostTune(std::int32_t freq, int mode, Flag att) {
-  app_.PendingFreq = freq;
-  app_.PendingMode = static_cast<std::int16_t>(mode);
-  app_.PendingAtt = att;
-  PostRequest(app_, RequestCode::Tune);
-}
-
 void VfoPanel::StepFrequency(int direction, int steps) {
   app_.SearchDirection = static_cast<std::int16_t>(direction);
   // A jump to the other end, not a modulo.
   std::int64_t freq = std::int64_t{app_.CurFreq} + std::int64_t{direction} * steps * app_.StepValue;
   if (freq < 0) freq = kFreqMax;
   if (freq > kFreqMax) freq = 0;
-  PostTune(static_cast<std::int32_t>(freq), app_.CurMode, app_.CurAtt);
+  app_.PostTune(static_cast<std::int32_t>(freq), app_.CurMode, app_.CurAtt);
 }
 
 void VfoPanel::StepEntryKey(char& key) {
@@ -147,7 +140,7 @@ void VfoPanel::FreqEntryKey(char& key) {
     app_.host.Beep();
     return;
   }
-  PostTune(MhzTextToFreq(FreqEntry.Text()), app_.CurMode, app_.CurAtt);
+  app_.PostTune(MhzTextToFreq(FreqEntry.Text()), app_.CurMode, app_.CurAtt);
   FreqEntry.SetText("");
 }
 
@@ -163,7 +156,7 @@ void VfoPanel::ChannelEntryChanged() {
     return;
   }
   app_.PendingChannel = static_cast<std::int16_t>(n);
-  PostRequest(app_, RequestCode::RecallChannel);
+  app_.PostRequest(RequestCode::RecallChannel);
 }
 
 void VfoPanel::RefreshVfo() {

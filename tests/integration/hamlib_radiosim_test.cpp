@@ -103,7 +103,7 @@ TEST_F(HamlibRadiosim, ARefusedAttenuatorIsLoggedOnce) {
   App& app = program_->app;
   ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; }));
   for (const std::int32_t freq : {14510000, 14520000, 14530000}) {
-    program_->window.vfo.PostTune(freq, 1, kTrue);
+    program_->app.PostTune(freq, 1, kTrue);
     ASSERT_TRUE(RunUntil([&] { return app.CurFreq == freq; })) << app.CurFreq;
   }
   int refused = 0;

@@ -511,7 +511,7 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
     std::function<bool()> tookEffect;
   };
   const Case cases[] = {
-      {"a frequency typed", [this] { program_->window.vfo.PostTune(14620000, 1, kFalse); },
+      {"a frequency typed", [this] { program_->app.PostTune(14620000, 1, kFalse); },
        [this] {
          const auto tunes = TunesSent(GetParam().sim, TimedLog());
          return InOrder(tunes, {{std::nullopt, 146100000, ""}, {std::nullopt, 146200000, ""}}) &&
@@ -529,7 +529,7 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.BaseMode == RequestCode::Manual; }, 10s));
     // Off 146.1, so the tune to it is a change.
-    program_->window.vfo.PostTune(14500000, 1, kFalse);
+    program_->app.PostTune(14500000, 1, kFalse);
     ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; }, 10s));
     // A late acknowledgement of that tune could otherwise end the next one at once, before the
     // click below finds it under way.
@@ -551,7 +551,7 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
     });
     watch.start(2);
     PostClickEvents();
-    program_->window.vfo.PostTune(14610000, 1, kFalse);
+    program_->app.PostTune(14610000, 1, kFalse);
     RunUntil([&] { return tookEffect; }, 5s);
     watch.stop();
     EXPECT_TRUE(clicked) << "the program was never seen tuning";

@@ -28,21 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Notes the tunes; with `post` set, posts each for the request loop as the VFO panel does, and
-// the set's answer then waits for the loop.
 class NoPanel : public FrontPanel {
  public:
-  explicit NoPanel(App& app) : app_(app) {}
-  void PostTune(std::int32_t freq, int, Flag) override {
-    tunes.push_back(freq);
-    if (post) app_.PostRequest(RequestCode::Tune);
-  }
   void SelectVfo(bool) override {}
-  std::vector<std::int32_t> tunes;
-  bool post = false;
-
- private:
-  App& app_;
 };
 
 // A client on a non-blocking socket, so that the test's one thread can serve the port between
@@ -111,6 +99,7 @@ class RigctlServerTest : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
+      if (loopKeepsUp) app.RequestsDone = app.RequestsPosted;
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       for (RawClient* c : clients) c->Pump();
     }
@@ -141,7 +130,9 @@ class RigctlServerTest : public ::testing::Test {
 
   TestHost host;
   App app{host};
-  NoPanel panel{app};
+  NoPanel panel;
+  // Stands in for a request loop that carries out each set at once, so that no answer waits.
+  bool loopKeepsUp = false;
   std::unique_ptr<RigctlServer> server;
   std::vector<std::unique_ptr<RawClient>> owned;
   std::vector<RawClient*> clients;
@@ -155,6 +146,7 @@ std::string Times(const std::string& text, int n) {
 
 TEST_F(RigctlServerTest, HalfClosedClientIsAnsweredEverythingThenClosed) {
   Open(std::make_unique<RigctlServer>(app, panel));
+  loopKeepsUp = true;
   struct Case {
     const char* name;
     std::string sent;
@@ -178,12 +170,11 @@ TEST_F(RigctlServerTest, HalfClosedClientIsAnsweredEverythingThenClosed) {
     }
     EXPECT_TRUE(Until([&] { return server->Clients() == 0; })) << c.name;
   }
-  EXPECT_EQ(panel.tunes.size(), 40u);
+  EXPECT_EQ(app.RequestsPosted, 40u) << "one tune per set";
 }
 
 TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
   Open(std::make_unique<RigctlServer>(app, panel));
-  panel.post = true;
   struct Case {
     const char* sent;
     const char* answers;

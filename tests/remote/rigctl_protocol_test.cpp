@@ -18,7 +18,7 @@
 #include "test_host.h"
 #include "remote/listen_address.h"
 #include "remote/rigctl_dumps.h"
-#include "remote/vfo_front_panel.h"
+#include "app/vfo_front_panel.h"
 #include "ui/panel_flags.h"
 #include "ui/vfo_panel.h"
 
