@@ -14,6 +14,8 @@
 #include "core/null_links.h"
 #include "core/records.h"
 #include "core/services.h"
+#include "core/store.h"
+#include "core/tuning.h"
 #include "platform/event_host.h"
 #include "platform/forms/timer.h"
 
@@ -47,9 +49,10 @@ class App {
   void ClearObserver() { observer_ = &noObserver_; }
 
   // --- the channel store ---
-  std::array<MemoryChannel, kChannelCount> Channels{};
-  std::array<ScanBank, kBankCount> ScanBanks{};
-  std::array<SearchBank, kBankCount> SearchBanks{};
+  ChannelStore Store;
+  std::array<MemoryChannel, kChannelCount>& Channels = Store.Channels;
+  std::array<ScanBank, kBankCount>& ScanBanks = Store.ScanBanks;
+  std::array<SearchBank, kBankCount>& SearchBanks = Store.SearchBanks;
   std::array<RadioProfile, kRadioCount> Radios{};
 
   // --- requests and modes ---
@@ -72,24 +75,27 @@ class App {
   bool LastRequestAnswered = true;
 
   // --- tuning state ---
-  std::int32_t CurFreq = 0;
-  std::uint8_t CurMode = 0;
-  Flag CurAtt = kFalse;
-  std::int16_t CurChannel = 0;
+  Tuning Cur;
+  Tuning Saved;
+  Tuning Pending;
+  std::int32_t& CurFreq = Cur.Freq;
+  std::uint8_t& CurMode = Cur.Mode;
+  Flag& CurAtt = Cur.Att;
+  std::int16_t& CurChannel = Cur.Channel;
   std::int32_t StepValue = 1;
   Flag VfoSelect = kFalse;
   std::uint8_t SignalLevel = 0;
   std::int16_t SearchDirection = 1;
   std::int16_t CurBank = 0;
-  std::int32_t SavedFreq = 0;
-  std::int16_t SavedMode = 0;
-  Flag SavedAtt = kFalse;
-  std::int16_t SavedChannel = 0;
+  std::int32_t& SavedFreq = Saved.Freq;
+  std::uint8_t& SavedMode = Saved.Mode;
+  Flag& SavedAtt = Saved.Att;
+  std::int16_t& SavedChannel = Saved.Channel;
   std::int16_t SavedBank = 0;
-  std::int32_t PendingFreq = 0;
-  std::int16_t PendingMode = 0;
-  Flag PendingAtt = kFalse;
-  std::int16_t PendingChannel = 0;
+  std::int32_t& PendingFreq = Pending.Freq;
+  std::uint8_t& PendingMode = Pending.Mode;
+  Flag& PendingAtt = Pending.Att;
+  std::int16_t& PendingChannel = Pending.Channel;
   std::int32_t FreqWrapHigh = 999999999;
   std::int32_t FreqWrapLow = 0;
 
@@ -151,10 +157,10 @@ class App {
   Protocol SelectedProtocol() const { return SelectedRadio().Protocol; }
 
   // --- clearing ---
-  void ClearChannel(int channel);
-  void ClearScanBank(int bank);
-  void ClearSearchBank(int bank);
-  void ClearAll();
+  void ClearChannel(int channel) { Store.ClearChannel(channel); }
+  void ClearScanBank(int bank) { Store.ClearScanBank(bank); }
+  void ClearSearchBank(int bank) { Store.ClearSearchBank(bank); }
+  void ClearAll() { Store.ClearAll(); }
   void ResetTuningState();
 
   // The wrap rule of Search: above FreqWrapHigh becomes FreqWrapLow, then below FreqWrapLow

@@ -64,7 +64,7 @@ TEST_F(StoreTest, ClearedSearchBankMadeValidHasFmAndZeroRange) {
   EXPECT_EQ(s.Written, kTrue);
 }
 
-TEST_F(StoreTest, ClearAllTouchesOnlyTheStoreAndSwitchesToManual) {
+TEST_F(StoreTest, ClearAllTouchesOnlyTheStore) {
   app.Channels[999].Freq = 1;
   app.ScanBanks[99].Valid = kTrue;
   app.SearchBanks[0].Step = 5;
@@ -79,14 +79,15 @@ TEST_F(StoreTest, ClearAllTouchesOnlyTheStoreAndSwitchesToManual) {
   EXPECT_EQ(app.Channels[999].Freq, 0);
   EXPECT_EQ(app.ScanBanks[99].Valid, kFalse);
   EXPECT_EQ(app.SearchBanks[0].Step, 0);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Request, RequestCode::Search);
   EXPECT_EQ(app.Radios[2].Name, RadioProfile::PadName("Scanner"));
   EXPECT_EQ(app.ResumeTime, 33);
   EXPECT_EQ(app.PriorityOn, kTrue);
   EXPECT_EQ(app.CurFreq, 5000);
 }
 
-TEST_F(StoreTest, ResetTuningStateZeroesTheTuningAndKeepsTheStore) {
+TEST_F(StoreTest, ResetTuningStateZeroesTheTuningSwitchesToManualAndKeepsTheStore) {
+  app.Request = RequestCode::Search;
   app.BaseMode = RequestCode::Search;
   app.SavedFreq = app.PendingFreq = app.CurFreq = 123;
   app.SavedChannel = app.PendingChannel = app.CurChannel = 7;
@@ -95,6 +96,7 @@ TEST_F(StoreTest, ResetTuningStateZeroesTheTuningAndKeepsTheStore) {
   app.AfterFileRequest = RequestCode::LoadAll;
   app.Channels[1].Freq = 42;
   app.ResetTuningState();
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_EQ(app.BaseMode, RequestCode::Manual);
   EXPECT_EQ(app.SavedFreq, 0);
   EXPECT_EQ(app.PendingFreq, 0);
