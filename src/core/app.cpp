@@ -9,21 +9,21 @@ App::App(EventHost& h) : host(h), Second_Timer(h, "Second_Timer"), Radio_Timer(h
 void App::ResetTuningState() {
   Request = RequestCode::Manual;
   BaseMode = RequestCode::Manual;
-  SavedFreq = 0;
-  SavedMode = 0;
-  SavedAtt = kFalse;
-  SavedChannel = 0;
+  Saved.Freq = 0;
+  Saved.Mode = 0;
+  Saved.Att = kFalse;
+  Saved.Channel = 0;
   SavedBank = 0;
-  PendingFreq = 0;
-  PendingMode = 0;
-  PendingAtt = kFalse;
-  PendingChannel = 0;
+  Pending.Freq = 0;
+  Pending.Mode = 0;
+  Pending.Att = kFalse;
+  Pending.Channel = 0;
   AfterFileRequest = RequestCode::Manual;
-  CurFreq = 0;
-  CurMode = 0;
-  CurAtt = kFalse;
+  Cur.Freq = 0;
+  Cur.Mode = 0;
+  Cur.Att = kFalse;
   StepValue = 1;
-  CurChannel = 0;
+  Cur.Channel = 0;
 }
 
 std::int32_t App::WrapFreq(std::int64_t freq) const {

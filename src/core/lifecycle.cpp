@@ -80,9 +80,9 @@ void App::PostRequest(RequestCode code) {
 }
 
 void App::PostTune(std::int32_t freq, int mode, Flag att) {
-  PendingFreq = freq;
-  PendingMode = static_cast<std::int16_t>(mode);
-  PendingAtt = att;
+  Pending.Freq = freq;
+  Pending.Mode = static_cast<std::int16_t>(mode);
+  Pending.Att = att;
   PostRequest(RequestCode::Tune);
 }
 
@@ -98,10 +98,10 @@ void App::RunRequestStep() {
       display().ShowChannelDigits();
       engine().HandleSignal();
       BaseMode = RequestCode::Manual;
-      SavedFreq = CurFreq;
-      SavedMode = CurMode;
-      SavedAtt = CurAtt;
-      SavedChannel = CurChannel;
+      Saved.Freq = Cur.Freq;
+      Saved.Mode = Cur.Mode;
+      Saved.Att = Cur.Att;
+      Saved.Channel = Cur.Channel;
       break;
     case RequestCode::Scan:
     case RequestCode::Search:
@@ -128,10 +128,10 @@ void App::RunRequestStep() {
 
 void App::CarryOutRequest(RequestCode code) {
   auto restoreSaved = [this] {
-    CurFreq = SavedFreq;
-    CurMode = static_cast<std::uint8_t>(SavedMode);
-    CurAtt = SavedAtt;
-    CurChannel = SavedChannel;
+    Cur.Freq = Saved.Freq;
+    Cur.Mode = static_cast<std::uint8_t>(Saved.Mode);
+    Cur.Att = Saved.Att;
+    Cur.Channel = Saved.Channel;
   };
   LastRequestAnswered = true;
   const auto radioAnswered = [this] { LastRequestAnswered = radio().LastAnswered(); };
@@ -159,26 +159,26 @@ void App::CarryOutRequest(RequestCode code) {
       radioAnswered();
       break;
     case RequestCode::Tune:
-      CurFreq = PendingFreq;
-      CurMode = static_cast<std::uint8_t>(PendingMode);
-      CurAtt = PendingAtt;
-      SavedFreq = CurFreq;
-      SavedMode = CurMode;
-      SavedAtt = CurAtt;
+      Cur.Freq = Pending.Freq;
+      Cur.Mode = static_cast<std::uint8_t>(Pending.Mode);
+      Cur.Att = Pending.Att;
+      Saved.Freq = Cur.Freq;
+      Saved.Mode = Cur.Mode;
+      Saved.Att = Cur.Att;
       radio().TuneRadio();
       radioAnswered();
       break;
     case RequestCode::RecallChannel:
-      CurChannel = PendingChannel;
+      Cur.Channel = Pending.Channel;
       display().ShowChannelDigits();
       if (UseRadioMemory != 0) {
         radio().RecallRadioChannel();
         radioAnswered();
       } else {
-        const MemoryChannel& ch = Channels[static_cast<std::size_t>(CurChannel)];
-        CurFreq = ch.Freq;
-        CurMode = ch.Mode;
-        CurAtt = ch.Att;
+        const MemoryChannel& ch = Channels[static_cast<std::size_t>(Cur.Channel)];
+        Cur.Freq = ch.Freq;
+        Cur.Mode = ch.Mode;
+        Cur.Att = ch.Att;
         radio().TuneRadio();
         radioAnswered();
       }

@@ -20,14 +20,14 @@ bool InScanOrSearch(const App& app) { return app.Request == RequestCode::Scan ||
 }  // namespace
 
 MemoryChannel& Engine::CurrentChannel() {
-  // Every writer keeps CurChannel within the store; the clamp only keeps a stray value from
+  // Every writer keeps Cur.Channel within the store; the clamp only keeps a stray value from
   // reaching memory outside it.
-  const int channel = std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1);
-  return app_.Channels[static_cast<std::size_t>(channel)];
+  const int channel = std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1);
+  return app_.Store.Channels[static_cast<std::size_t>(channel)];
 }
 
 bool Engine::ChannelValid(int channel) const {
-  return channel >= 0 && channel < kChannelCount && app_.Channels[static_cast<std::size_t>(channel)].Valid != kFalse;
+  return channel >= 0 && channel < kChannelCount && app_.Store.Channels[static_cast<std::size_t>(channel)].Valid != kFalse;
 }
 
 void Engine::HandleSignal() {
@@ -61,20 +61,20 @@ void Engine::LogHitToChannel() {
   // Channel 0 is left to the user; the store fills from 1 up.
   auto holds = [this](std::int32_t freq) {
     for (int c = 1; c < kChannelCount; ++c)
-      if (app_.Channels[static_cast<std::size_t>(c)].Freq == freq) return c;
+      if (app_.Store.Channels[static_cast<std::size_t>(c)].Freq == freq) return c;
     return -1;
   };
-  if (int c = holds(app_.CurFreq); c >= 0) {
-    app_.CurChannel = static_cast<std::int16_t>(c);
+  if (int c = holds(app_.Cur.Freq); c >= 0) {
+    app_.Cur.Channel = static_cast<std::int16_t>(c);
     return;
   }
   if (int c = holds(0); c >= 0) {
-    MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(c)];
-    ch.Freq = app_.CurFreq;
-    ch.Mode = app_.CurMode;
+    MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(c)];
+    ch.Freq = app_.Cur.Freq;
+    ch.Mode = app_.Cur.Mode;
     ch.Valid = kTrue;
-    ch.Att = app_.CurAtt;
-    app_.CurChannel = static_cast<std::int16_t>(c);
+    ch.Att = app_.Cur.Att;
+    app_.Cur.Channel = static_cast<std::int16_t>(c);
     return;
   }
   app_.LogMessage("Cannot log frequency! No more channels!");
@@ -89,19 +89,19 @@ Engine::State Engine::HitPass() {
   if (ch.Count < std::numeric_limits<std::int16_t>::max()) ++ch.Count;
   ch.TimeStamp = app_.host.Now();
 
-  if (app_.MemorySync == 1 && app_.CurChannel != app_.MemPanelChannel)
-    app_.display().SetMemScroll(app_.CurChannel);
+  if (app_.MemorySync == 1 && app_.Cur.Channel != app_.MemPanelChannel)
+    app_.display().SetMemScroll(app_.Cur.Channel);
 
   if (app_.UseRadioMemory != 0) {
     app_.radio().ReadRadioState();
-    ch.Freq = app_.CurFreq;
-    ch.Mode = app_.CurMode;
-    ch.Att = app_.CurAtt;
+    ch.Freq = app_.Cur.Freq;
+    ch.Mode = app_.Cur.Mode;
+    ch.Att = app_.Cur.Att;
     app_.display().RefreshVfo();
   }
 
-  app_.LogMessage(fmt::format("CH {:03d} {}mhz {} S{:02d}", app_.CurChannel, FreqToMhzText(app_.CurFreq),
-                              ModeName(app_.CurMode), app_.SignalLevel));
+  app_.LogMessage(fmt::format("CH {:03d} {}mhz {} S{:02d}", app_.Cur.Channel, FreqToMhzText(app_.Cur.Freq),
+                              ModeName(app_.Cur.Mode), app_.SignalLevel));
 
   app_.ResumeCountdown = app_.ResumeTime;
   app_.display().ShowResumeCountdown(app_.ResumeCountdown);
@@ -118,7 +118,7 @@ Engine::State Engine::HoldPass() {
   if (InScanOrSearch(app_)) {
     ch.Signal = app_.SignalLevel;
     ch.Time = app_.ChannelTime;
-    if (app_.CurChannel == app_.MemPanelChannel) app_.display().RefreshMemoryPanel();
+    if (app_.Cur.Channel == app_.MemPanelChannel) app_.display().RefreshMemoryPanel();
 
     // A hit held on a channel that is not in use is dropped at once (a Search hit on an invalid
     // channel's frequency, say).
@@ -132,7 +132,7 @@ Engine::State Engine::HoldPass() {
 
   // Locked out while held: Scan leaves the channel at once, whatever the signal or the threshold.
   if (app_.Request == RequestCode::Scan && app_.PriorityActive == kFalse &&
-      app_.LockedOut[static_cast<std::size_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1))]) {
+      app_.LockedOut[static_cast<std::size_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1))]) {
     app_.SignalLevel = 0;
     app_.SkipSignal = kFalse;
     hitLog.End();
@@ -173,9 +173,9 @@ void Engine::TuneToCurrentChannel() {
     return;
   }
   const MemoryChannel& ch = CurrentChannel();
-  app_.CurFreq = ch.Freq;
-  app_.CurMode = ch.Mode;
-  app_.CurAtt = ch.Att;
+  app_.Cur.Freq = ch.Freq;
+  app_.Cur.Mode = ch.Mode;
+  app_.Cur.Att = ch.Att;
   app_.display().RefreshVfo();
   app_.radio().TuneRadio();
 }
@@ -183,7 +183,7 @@ void Engine::TuneToCurrentChannel() {
 void Engine::PriorityVisit() {
   app_.display().ShowPriorityVisit(true);
 
-  const std::int16_t channel = app_.CurChannel;
+  const std::int16_t channel = app_.Cur.Channel;
   const std::uint8_t level = app_.SignalLevel;
   const std::int32_t delay = app_.DelayCountdown;
   const std::int32_t channelTime = app_.ChannelTime;
@@ -192,11 +192,11 @@ void Engine::PriorityVisit() {
   app_.PriorityActive = kTrue;
   if (app_.SignalLevel != 0) app_.SignalOff();
 
-  app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.PriorityChannel, 0, kChannelCount - 1));
+  app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.PriorityChannel, 0, kChannelCount - 1));
   TuneToCurrentChannel();
   HandleSignal();
 
-  app_.CurChannel = channel;
+  app_.Cur.Channel = channel;
   app_.SignalLevel = level;
   app_.display().RefreshMeter();
   TuneToCurrentChannel();

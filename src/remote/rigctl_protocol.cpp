@@ -171,14 +171,14 @@ std::string RigctlSession::Answer(std::string_view line) {
   // A tune already posted but not yet carried out is the base of the next one, so "F" then "M"
   // in quick succession set both.
   const bool tunePending = app_.Request == RequestCode::Tune;
-  const std::int32_t baseFreq = tunePending ? app_.PendingFreq : app_.CurFreq;
-  const int baseMode = tunePending ? app_.PendingMode : app_.CurMode;
-  const Flag baseAtt = tunePending ? app_.PendingAtt : app_.CurAtt;
+  const std::int32_t baseFreq = tunePending ? app_.Pending.Freq : app_.Cur.Freq;
+  const int baseMode = tunePending ? app_.Pending.Mode : app_.Cur.Mode;
+  const Flag baseAtt = tunePending ? app_.Pending.Att : app_.Cur.Att;
 
   switch (found->command) {
     case Command::GetFreq:
       reply.Header(name);
-      reply.Value("Frequency", fmt::format("{}", std::int64_t{app_.CurFreq} * 10));
+      reply.Value("Frequency", fmt::format("{}", std::int64_t{app_.Cur.Freq} * 10));
       return reply.Finish(RigError::Ok, false);
     case Command::SetFreq: {
       reply.Header(name, args);
@@ -190,7 +190,7 @@ std::string RigctlSession::Answer(std::string_view line) {
     }
     case Command::GetMode: {
       reply.Header(name);
-      const std::string_view mode = HamlibModeName(protocol, app_.CurMode);
+      const std::string_view mode = HamlibModeName(protocol, app_.Cur.Mode);
       reply.Value("Mode", mode);
       reply.Value("Passband", fmt::format("{}", HamlibPassband(mode)));
       return reply.Finish(RigError::Ok, false);
@@ -258,8 +258,8 @@ std::string RigctlSession::Answer(std::string_view line) {
       // Only the VFO the radio listens on is read; the other one's setting is not known here.
       if (*vfo != VfoName::Current && (*vfo == VfoName::B) != (app_.VfoSelect != kFalse))
         return reply.Finish(RigError::NotAvailable, true);
-      const std::string_view mode = HamlibModeName(protocol, app_.CurMode);
-      reply.Value("Freq", fmt::format("{}", std::int64_t{app_.CurFreq} * 10));
+      const std::string_view mode = HamlibModeName(protocol, app_.Cur.Mode);
+      reply.Value("Freq", fmt::format("{}", std::int64_t{app_.Cur.Freq} * 10));
       reply.Value("Mode", mode);
       reply.Value("Width", fmt::format("{}", HamlibPassband(mode)));
       reply.Value("Split", "0");

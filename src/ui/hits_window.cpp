@@ -272,14 +272,14 @@ std::string HitsWindow::Cell(std::size_t viewRow, HitColumn column) const {
 void HitsWindow::Activate(std::size_t viewRow) {
   if (viewRow >= view_.size()) return;
   const HitRow& r = Row(viewRow);
-  const MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(std::clamp(r.channel, 0, kChannelCount - 1))];
+  const MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(std::clamp(r.channel, 0, kChannelCount - 1))];
   if (app_.BaseMode == RequestCode::Manual && app_.Request == RequestCode::Manual && ch.Freq == r.freq &&
       ch.Valid != kFalse) {
-    app_.PendingChannel = static_cast<std::int16_t>(r.channel);
+    app_.Pending.Channel = static_cast<std::int16_t>(r.channel);
     app_.PostRequest(RequestCode::RecallChannel);
     return;
   }
-  app_.PostTune(r.freq, r.mode, app_.CurAtt);
+  app_.PostTune(r.freq, r.mode, app_.Cur.Att);
 }
 
 void HitsWindow::LockOutRow(std::size_t viewRow) {

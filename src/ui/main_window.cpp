@@ -53,9 +53,9 @@ void MainWindow::EditRadioParms(int radio) {
 
 void MainWindow::DrawSpectrumReading() {
   if (app_.SignalLevel != 0)
-    spectrum.DrawSpectrumReading(app_.CurFreq, app_.SignalLevel, spectrum_colors::Live);
+    spectrum.DrawSpectrumReading(app_.Cur.Freq, app_.SignalLevel, spectrum_colors::Live);
   else
-    spectrum.DrawSpectrumReading(app_.CurFreq, meter.MeterLastLevel, spectrum_colors::Logged);
+    spectrum.DrawSpectrumReading(app_.Cur.Freq, meter.MeterLastLevel, spectrum_colors::Logged);
 }
 
 void MainWindow::SelectModeButton(RequestCode mode) {

@@ -106,8 +106,8 @@ TEST_F(ParmsProgramTest, RadioParmsCancelStillReopensTheSelectedRadio) {
 TEST_F(ParmsProgramTest, GlobalParmsResumeTimeGovernsTheNextHit) {
   App& app = Start("[GLOBALS]\nRSMTIME=10\nSIGRSM=1\n");
   ASSERT_EQ(app.ResumeTime, 10);
-  app.Channels[1].Freq = 14652000;
-  app.Channels[1].Valid = kTrue;
+  app.Store.Channels[1].Freq = 14652000;
+  app.Store.Channels[1].Valid = kTrue;
 
   GlobalParmsDialog& d = Window().globalParms;
   host.After(10ms, [&] {

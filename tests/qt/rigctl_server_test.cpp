@@ -86,7 +86,7 @@ class RigctlServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
-    app.CurFreq = 14652000;
+    app.Cur.Freq = 14652000;
   }
   void Open(std::unique_ptr<RigctlServer> made) {
     server = std::move(made);
@@ -184,7 +184,7 @@ TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
       {"f\nF 145000000", "146520000\nRPRT 0\n"},     // the set is the last line, without its end
   };
   for (const Case& c : cases) {
-    app.CurFreq = 14652000;
+    app.Cur.Freq = 14652000;
     RawClient& client = Connect();
     client.Send(c.sent);
     client.ShutdownWrite();
@@ -192,7 +192,7 @@ TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
     EXPECT_EQ(client.Received().find("RPRT"), std::string::npos) << c.sent << ": answered once carried out";
     EXPECT_FALSE(client.Closed()) << c.sent << ": the connection stays open for it";
     // The request loop tunes.
-    app.CurFreq = 14500000;
+    app.Cur.Freq = 14500000;
     app.RequestsDone = app.RequestsPosted;
     EXPECT_TRUE(Until([&] { return client.Closed(); })) << c.sent;
     EXPECT_EQ(client.Received(), c.answers);

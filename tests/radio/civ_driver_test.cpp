@@ -30,10 +30,10 @@ class CivDriverTest : public RadioTest {
 
   // Puts the case's state in place, with no writes yet.
   void Prepare(const CodeCase& c) {
-    app.CurFreq = c.freq;
-    app.CurMode = c.mode;
+    app.Cur.Freq = c.freq;
+    app.Cur.Mode = c.mode;
     app.VfoSelect = c.vfo;
-    app.CurChannel = c.channel;
+    app.Cur.Channel = c.channel;
     port.ClearWrites();
   }
 };
@@ -79,13 +79,13 @@ TEST_F(CivDriverTest, FramesCarryTheRadiosAddress) {
   port.When(Bytes("FE FE 5C 00 03 FD"), Bytes("FE FE 00 5C 03 00 00 52 46 01 FD"), milliseconds{10});
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 5C 00 03 FD"});
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 TEST_F(CivDriverTest, FrequencyReplyIsReadAfterOneSend) {
   port.When(ToRadio("03"), FromRadio("03 00 89 67 45 01"), milliseconds{10});
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14567890);
+  EXPECT_EQ(app.Cur.Freq, 14567890);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(radio.Link().RxBuffer.empty());
@@ -96,10 +96,10 @@ TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
                                                {"05", 3}, {"05 02", 2}, {"05 00", 7}, {"05 01", 3}, {"FF", 0}};
   for (const auto& [data, mode] : cases) {
     port.When(ToRadio("04"), FromRadio(std::string("04 ") + data), milliseconds{5}, 1);
-    app.CurMode = 1;
+    app.Cur.Mode = 1;
     port.ClearWrites();
     civ.CivCommand(CivCmd::RdMode);
-    EXPECT_EQ(app.CurMode, mode) << data;
+    EXPECT_EQ(app.Cur.Mode, mode) << data;
     EXPECT_EQ(port.Writes().size(), 1u) << data;
   }
   EXPECT_TRUE(log.empty());
@@ -109,7 +109,7 @@ TEST_F(CivDriverTest, EchoAndReplyInOneReadDecodeTheReply) {
   port.SetEcho(true);
   port.When(ToRadio("03"), FromRadio("03 00 20 52 46 01"));  // arrives with the echo
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652200);
+  EXPECT_EQ(app.Cur.Freq, 14652200);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
 }
@@ -120,7 +120,7 @@ TEST_F(CivDriverTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
   port.When(ToRadio("03"), FromRadio("03 00 20 52 46 01"));  // arrives with the echo
   const auto start = host.Elapsed();
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652200);
+  EXPECT_EQ(app.Cur.Freq, 14652200);
   EXPECT_LT(host.Elapsed() - start, milliseconds{200});
 }
 
@@ -131,12 +131,12 @@ TEST_F(CivDriverTest, TrafficOfOtherStationsInTheSameReadIsSkipped) {
   const std::string others[] = {Bytes("FE FE 10 E0 03 00 00 00 45 01 FD"), Bytes("FE FE E0 10 FB FD"),
                                 Bytes("FE FE 10 E0 03 00 00 00 45 01 FD FE FE E0 10 FB FD")};
   for (const auto& other : others) {
-    app.CurFreq = 0;
+    app.Cur.Freq = 0;
     port.ClearWrites();
     port.When(ToRadio("03"), other + FromRadio("03 00 20 52 46 01"), milliseconds{0}, 1);
     const auto start = host.Elapsed();
     civ.CivCommand(CivCmd::RdFreq);
-    EXPECT_EQ(app.CurFreq, 14652200) << Hex(other);
+    EXPECT_EQ(app.Cur.Freq, 14652200) << Hex(other);
     EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 03 FD"}) << Hex(other);
     EXPECT_LT(host.Elapsed() - start, milliseconds{200}) << Hex(other);
     EXPECT_TRUE(radio.Link().RxBuffer.empty()) << Hex(other);
@@ -148,7 +148,7 @@ TEST_F(CivDriverTest, EchoFirstAndReplyLater) {
   port.SetEcho(true);
   port.When(ToRadio("04"), FromRadio("04 05 02"), milliseconds{20});
   civ.CivCommand(CivCmd::RdMode);
-  EXPECT_EQ(app.CurMode, 2);
+  EXPECT_EQ(app.Cur.Mode, 2);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
@@ -157,10 +157,10 @@ TEST_F(CivDriverTest, BytesInFrontOfTheFrameAreDropped) {
   const std::string noise[] = {Bytes("13 00 FE"), Bytes("FD FD"), Bytes("FE FE FE"), Bytes("FE FE 10 08 03 00 00 00 00 00 FD"),
                                Bytes("FE FE 00 09 FB FD")};  // another station's traffic, too
   for (const auto& n : noise) {
-    app.CurFreq = 0;
+    app.Cur.Freq = 0;
     port.When(ToRadio("03"), n + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
     civ.CivCommand(CivCmd::RdFreq);
-    EXPECT_EQ(app.CurFreq, 14652000) << Hex(n);
+    EXPECT_EQ(app.Cur.Freq, 14652000) << Hex(n);
     EXPECT_TRUE(radio.Link().RxBuffer.empty()) << Hex(n);
   }
   EXPECT_TRUE(log.empty());
@@ -173,7 +173,7 @@ TEST_F(CivDriverTest, FrameSplitAcrossReadsIsJoined) {
     port.Deliver(Bytes("52 46 01 FD"), milliseconds{9});
   });
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
@@ -184,7 +184,7 @@ TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
   ASSERT_GT(port.InBufferCount(), 0);
   port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5});
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
@@ -216,11 +216,11 @@ TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
 }
 
 TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
-  app.CurFreq = 777;
+  app.Cur.Freq = 777;
   port.When(ToRadio("03"), FromRadio("1C 00 01"), milliseconds{5});
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(log, std::vector<std::string>{" Radio rejected command 3"});
-  EXPECT_EQ(app.CurFreq, 777);
+  EXPECT_EQ(app.Cur.Freq, 777);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
@@ -229,31 +229,31 @@ TEST_F(CivDriverTest, FramesThatAnswerAnotherCommandArePassedOver) {
   // (transceive) in front of the frequency: none of them is this read's answer, and none is
   // decoded.
   for (const std::string stray : {"FB", "04 05 01", "15 01 01", "00 00 89 67 45 01"}) {
-    app.CurFreq = 777;
-    app.CurMode = 3;
+    app.Cur.Freq = 777;
+    app.Cur.Mode = 3;
     app.SignalLevel = 0;
     port.ClearWrites();
     port.When(ToRadio("03"), FromRadio(stray) + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
     EXPECT_TRUE(civ.CivCommand(CivCmd::RdFreq)) << stray;
-    EXPECT_EQ(app.CurFreq, 14652000) << stray;
-    EXPECT_EQ(app.CurMode, 3) << stray;
+    EXPECT_EQ(app.Cur.Freq, 14652000) << stray;
+    EXPECT_EQ(app.Cur.Mode, 3) << stray;
     EXPECT_EQ(app.SignalLevel, 0) << stray;
     EXPECT_EQ(port.Writes().size(), 1u) << stray;
   }
   // And a late frequency in front of a setting's acceptance.
   port.ClearWrites();
   port.When(ToRadio("05 00 00 52 46 01"), FromRadio("03 00 00 00 45 01") + FromRadio("FB"), milliseconds{5}, 1);
-  app.CurFreq = 14652000;
+  app.Cur.Freq = 14652000;
   EXPECT_TRUE(civ.CivCommand(CivCmd::SetFreq));
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_TRUE(log.empty());
 }
 
 TEST_F(CivDriverTest, AcceptanceNeverEndsARead) {
-  app.CurFreq = 777;
+  app.Cur.Freq = 777;
   AnswerEverything("FB");
   EXPECT_FALSE(civ.CivCommand(CivCmd::RdFreq));
-  EXPECT_EQ(app.CurFreq, 777);
+  EXPECT_EQ(app.Cur.Freq, 777);
   EXPECT_EQ(port.Writes().size(), static_cast<std::size_t>(kCivTries));
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
@@ -261,14 +261,14 @@ TEST_F(CivDriverTest, AcceptanceNeverEndsARead) {
 TEST_F(CivDriverTest, LateAnswerIsNotTakenForTheNextCommand) {
   // The acceptance of the memory-to-VFO command comes after its time-out, during the frequency
   // read that follows; the frequency read still reads the frequency.
-  app.CurChannel = 12;
+  app.Cur.Channel = 12;
   port.When(ToRadio("08 12"), FromRadio("FB"), milliseconds{5});
   port.When(ToRadio("0A"), FromRadio("FB"), milliseconds{70});
   port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{30});
   port.When(ToRadio("04"), FromRadio("04 05 01"), milliseconds{5});
   EXPECT_TRUE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 3);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 3);
 }
 
 TEST_F(CivDriverTest, ReplyOfTheWrongKindIsRetried) {
@@ -307,7 +307,7 @@ TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
   });
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(radio.Link().RadioSilent, kFalse);
 }
@@ -328,11 +328,11 @@ TEST_F(CivDriverTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
   for (const milliseconds late : {milliseconds{0}, milliseconds{20}}) {
     port.When(ToRadio("0A"), FromRadio("FB"), late, 1);
     port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
-    app.CurFreq = 777;
+    app.Cur.Freq = 777;
     port.ClearWrites();
     civ.CivCommand(CivCmd::Mem2Vfo);
     civ.CivCommand(CivCmd::RdFreq);
-    EXPECT_EQ(app.CurFreq, 14652000) << late.count();
+    EXPECT_EQ(app.Cur.Freq, 14652000) << late.count();
     EXPECT_EQ(port.Writes().size(), 2u) << late.count();
   }
   EXPECT_TRUE(log.empty());
@@ -341,11 +341,11 @@ TEST_F(CivDriverTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
 TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
   port.When(ToRadio("04"), FromRadio("04 07"), milliseconds{5}, 1);
   port.When(ToRadio("04"), FromRadio("04 02"), milliseconds{5});
-  app.CurMode = 1;
+  app.Cur.Mode = 1;
   civ.CivCommand(CivCmd::RdMode);
   EXPECT_EQ(log, (std::vector<std::string>{"bad data from Radio => FE FE 0 8 4 7 FD",
                                            "Data error from radio. Check delay speed!"}));
-  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.Cur.Mode, 4);
   EXPECT_EQ(port.Writes().size(), 2u);
   EXPECT_EQ(radio.Link().RadioSilent, kFalse);
 }
@@ -359,7 +359,7 @@ TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
     EXPECT_EQ(log[i + 1], "Data error from radio. Check delay speed!");
   }
   EXPECT_EQ(log[8], "ICOM not responding! Cmd=4");
-  EXPECT_EQ(app.CurMode, 0);
+  EXPECT_EQ(app.Cur.Mode, 0);
 }
 
 TEST_F(CivDriverTest, FrameTooLongIsDroppedAndTheAnswerBehindItRead) {
@@ -368,7 +368,7 @@ TEST_F(CivDriverTest, FrameTooLongIsDroppedAndTheAnswerBehindItRead) {
   ASSERT_EQ(overlong.size(), 22u);
   port.When(ToRadio("03"), overlong + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
 }
@@ -380,13 +380,13 @@ TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_EQ(civ.CivFrame()[20], 0xFD);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 
   const std::string twentyOne = FromRadio("03 00 00 52 46 01 00 00 00 00 00 00 00 00 00 00");
   port.When(ToRadio("03"), twentyOne, milliseconds{5});
-  app.CurFreq = 777;
+  app.Cur.Freq = 777;
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 777);
+  EXPECT_EQ(app.Cur.Freq, 777);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
@@ -401,13 +401,13 @@ TEST_F(CivDriverTest, FrameCutOffByTheNextOneIsDropped) {
   // In one read, and across two tries: the cut-off start must not be read with the next frame.
   port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52") + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
 
   port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52 FE"), milliseconds{5}, 1);
   port.When(ToRadio("03"), FromRadio("03 00 89 67 45 01"), milliseconds{5}, 1);
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14567890);
+  EXPECT_EQ(app.Cur.Freq, 14567890);
   EXPECT_EQ(port.Writes().size(), 3u);
   EXPECT_TRUE(log.empty());
 }

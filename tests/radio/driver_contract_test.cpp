@@ -53,8 +53,8 @@ class DriverContract : public RadioTest, public ::testing::WithParamInterface<Pr
 TEST_P(DriverContract, NothingIsSentAtFrequencyZeroOrModeZero) {
   Radio(146520000);
   for (auto [freq, mode] : {std::pair{0, 1}, std::pair{14652000, 0}, std::pair{-5, 1}}) {
-    app.CurFreq = freq;
-    app.CurMode = static_cast<std::uint8_t>(mode);
+    app.Cur.Freq = freq;
+    app.Cur.Mode = static_cast<std::uint8_t>(mode);
     radio.TuneRadio();
   }
   EXPECT_TRUE(port.Writes().empty());
@@ -62,17 +62,17 @@ TEST_P(DriverContract, NothingIsSentAtFrequencyZeroOrModeZero) {
 
 TEST_P(DriverContract, ReadingOutOfRangeIsDroppedAndLogged) {
   Radio(1000000000);  // 1000 MHz, above the profile's 999 MHz
-  app.CurAtt = kTrue;
+  app.Cur.Att = kTrue;
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 0);
-  EXPECT_EQ(app.CurMode, 0);
-  EXPECT_EQ(app.CurAtt, kFalse);
+  EXPECT_EQ(app.Cur.Freq, 0);
+  EXPECT_EQ(app.Cur.Mode, 0);
+  EXPECT_EQ(app.Cur.Att, kFalse);
   EXPECT_EQ(log, std::vector<std::string>{"Rcvd Frequency out of Radio Range (100000000)"});
 
   sim->vfoHertz = 146520000;
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_NE(app.CurMode, 0);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_NE(app.Cur.Mode, 0);
   EXPECT_EQ(log.size(), 1u);
 }
 
@@ -86,15 +86,15 @@ TEST_P(DriverContract, OneOutageIsOnePairOfMessages) {
   radio.ReadRadioState();
   radio.ReadRadioState();
   EXPECT_EQ(log, (std::vector<std::string>{GetParam().notResponding, GetParam().respondingAgain}));
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 TEST_P(DriverContract, ClosedPortDoesNothing) {
   Radio(146520000);
   port.SetPortOpen(false);
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
-  app.CurChannel = 250;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  app.Cur.Channel = 250;
   app.Radios[0].SignalDetect = SignalDetection::Software;
   radio.TuneRadio();
   radio.RecallRadioChannel();
@@ -105,7 +105,7 @@ TEST_P(DriverContract, ClosedPortDoesNothing) {
   radio.ReadRadioSignal();
   EXPECT_TRUE(port.Writes().empty());
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 // An unplugged adapter: the loss is logged once, the port is let go and tried again until the
@@ -114,7 +114,7 @@ TEST_P(DriverContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
   using namespace std::chrono_literals;
   Radio(146520000);
   radio.ReadRadioState();
-  ASSERT_EQ(app.CurFreq, 14652000);
+  ASSERT_EQ(app.Cur.Freq, 14652000);
   port.SetDeviceLost(true);
   radio.ReadRadioState();
   radio.ReadRadioState();
@@ -122,7 +122,7 @@ TEST_P(DriverContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
   EXPECT_EQ(log, (std::vector<std::string>{GetParam().notResponding, "Com port 1 lost"}));
 
   port.ClearWrites();
-  app.CurMode = 1;
+  app.Cur.Mode = 1;
   for (int n = 0; n < 5; ++n) {
     radio.TuneRadio();
     radio.ReadRadioState();
@@ -138,7 +138,7 @@ TEST_P(DriverContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
   EXPECT_FALSE(radio.Reopen_Timer().Running());
   radio.ReadRadioState();
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14500000);
+  EXPECT_EQ(app.Cur.Freq, 14500000);
   EXPECT_EQ(log, (std::vector<std::string>{GetParam().notResponding, "Com port 1 lost", "Com port 1 open again",
                                            GetParam().respondingAgain}));
 }
@@ -150,7 +150,7 @@ class MisbehavingRadio : public DriverContract {
   // Runs two state reads, checks they ended in bounded time with one outage line, and that the
   // receive buffer stayed bounded.
   void ExpectOneOutage() {
-    app.CurFreq = 14652000;
+    app.Cur.Freq = 14652000;
     const auto start = host.Elapsed();
     radio.ReadRadioState();
     radio.ReadRadioState();
@@ -175,7 +175,7 @@ TEST_P(MisbehavingRadio, HalfAnswers) {
     }
   });
   ExpectOneOutage();
-  EXPECT_EQ(app.CurFreq, 14652000);  // nothing usable was read
+  EXPECT_EQ(app.Cur.Freq, 14652000);  // nothing usable was read
 }
 
 TEST_P(MisbehavingRadio, OverlongAnswerWithoutTerminator) {
@@ -194,8 +194,8 @@ TEST_P(MisbehavingRadio, RadioGone) {
   Radio(146520000);
   port.SetDeviceLost(true);
   ExpectOneOutage();
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   radio.TuneRadio();
   radio.StoreRadioChannel();
   EXPECT_FALSE(radio.ReadChannel());

@@ -46,11 +46,11 @@ TEST_F(KenwoodDriverTest, OperationsSendTheirTexts) {
        [](RadioDispatch& r) { r.ReadRadioChannel(); }},
   };
   for (const auto& [c, run] : cases) {
-    app.CurFreq = c.freq;
-    app.CurMode = c.mode;
-    app.CurAtt = c.att;
+    app.Cur.Freq = c.freq;
+    app.Cur.Mode = c.mode;
+    app.Cur.Att = c.att;
     app.VfoSelect = c.vfo;
-    app.CurChannel = c.channel;
+    app.Cur.Channel = c.channel;
     port.ClearWrites();
     run(radio);
     EXPECT_EQ(port.Writes(), c.writes) << c.name;
@@ -62,13 +62,13 @@ TEST_F(KenwoodDriverTest, QueriesDecodeTheirAnswers) {
   r.vfoHertz = 145678905;  // half of 10 Hz: to the even neighbour
   r.vfoMode = 2;
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14567890);
-  EXPECT_EQ(app.CurMode, 6);
+  EXPECT_EQ(app.Cur.Freq, 14567890);
+  EXPECT_EQ(app.Cur.Mode, 6);
   r.memory[42] = SimChannel{146520000, 5, false};
-  app.CurChannel = 42;
+  app.Cur.Channel = 42;
   radio.ReadRadioChannel();
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 4);
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"IF;", "MR0042;"}));
   EXPECT_TRUE(log.empty());
 }
@@ -96,8 +96,8 @@ TEST_F(KenwoodDriverTest, AnswerSplitOverReadsIsJoined) {
     port.Deliver("0000;", milliseconds{6});
   });
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 1);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 1);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
@@ -107,14 +107,14 @@ TEST_F(KenwoodDriverTest, AnswerToAnotherQueryIsPassedOver) {
   radio.ReadRadioState();
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(port.Writes().size(), 1u);
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 4);
 }
 
 TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
-  app.CurChannel = 3;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  app.Cur.Channel = 3;
   // Any answer without "?" sends the command again, three times in all.
   port.When("MW000300146520000400010;", "MW;", milliseconds{2});
   radio.StoreRadioChannel();
@@ -130,7 +130,7 @@ TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
 
   log.clear();
   port.ClearWrites();
-  app.CurChannel = 4;
+  app.Cur.Channel = 4;
   port.When("MC004;", "E;", milliseconds{2}, 1);
   radio.RecallRadioChannel();
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"FN2;;FR2;", "ID;", "MC004;", "ID;", "MC004;", "ID;"}));
@@ -142,8 +142,8 @@ TEST_F(KenwoodDriverTest, SettingIsDoneWhenTheVerifyingAnswerComesBack) {
   // The radio answers the query behind a setting at once: the setting costs its bytes, not a
   // time-out of silence; a refusal comes in front of that answer.
   KenwoodRadio r(port);
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   const milliseconds t0 = host.Elapsed();
   radio.TuneRadio();
   EXPECT_LT(host.Elapsed() - t0, milliseconds{3 * 50}) << "three settings, no time-out";
@@ -153,7 +153,7 @@ TEST_F(KenwoodDriverTest, SettingIsDoneWhenTheVerifyingAnswerComesBack) {
   r.silent = true;
   port.When("MC009;", "?;ID019;", milliseconds{2});
   port.When("FN2;;FR2;", "ID019;", milliseconds{2});
-  app.CurChannel = 9;
+  app.Cur.Channel = 9;
   const milliseconds t1 = host.Elapsed();
   radio.RecallRadioChannel();
   EXPECT_LT(host.Elapsed() - t1, milliseconds{50});
@@ -165,15 +165,15 @@ TEST_F(KenwoodDriverTest, OverrunAnswerIsLoggedAndTheQueryGoesOn) {
   port.When("IF;", "IF00146520000                40000000;", milliseconds{2});
   radio.ReadRadioState();
   EXPECT_EQ(log, std::vector<std::string>{" overrun on Kenwood O;"});
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 TEST_F(KenwoodDriverTest, AnswerForAnotherChannelIsNotThisChannels) {
-  app.CurChannel = 5;
-  app.CurFreq = 14000000;
+  app.Cur.Channel = 5;
+  app.Cur.Freq = 14000000;
   port.When("MR0005;", "MR000600146520000400000;", milliseconds{2});
   EXPECT_FALSE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 14000000);
+  EXPECT_EQ(app.Cur.Freq, 14000000);
   EXPECT_EQ(log, std::vector<std::string>{"Kenwood not responding.."});
 }
 
