@@ -9,21 +9,10 @@ App::App(EventHost& h) : host(h), Second_Timer(h, "Second_Timer"), Radio_Timer(h
 void App::ResetTuningState() {
   Request = RequestCode::Manual;
   BaseMode = RequestCode::Manual;
-  Saved.Freq = 0;
-  Saved.Mode = 0;
-  Saved.Att = kFalse;
-  Saved.Channel = 0;
-  SavedBank = 0;
-  Pending.Freq = 0;
-  Pending.Mode = 0;
-  Pending.Att = kFalse;
-  Pending.Channel = 0;
   AfterFileRequest = RequestCode::Manual;
-  Cur.Freq = 0;
-  Cur.Mode = 0;
-  Cur.Att = kFalse;
-  StepValue = 1;
-  Cur.Channel = 0;
+  Cur = Saved = Pending = Tuning{};
+  SavedBank = 0;
+  StepValue = kFirstStep;
 }
 
 std::int32_t App::WrapFreq(std::int64_t freq) const {

@@ -50,9 +50,6 @@ class App {
 
   // --- the channel store ---
   ChannelStore Store;
-  std::array<MemoryChannel, kChannelCount>& Channels = Store.Channels;
-  std::array<ScanBank, kBankCount>& ScanBanks = Store.ScanBanks;
-  std::array<SearchBank, kBankCount>& SearchBanks = Store.SearchBanks;
   std::array<RadioProfile, kRadioCount> Radios{};
 
   // --- requests and modes ---
@@ -78,24 +75,14 @@ class App {
   Tuning Cur;
   Tuning Saved;
   Tuning Pending;
-  std::int32_t& CurFreq = Cur.Freq;
-  std::uint8_t& CurMode = Cur.Mode;
-  Flag& CurAtt = Cur.Att;
-  std::int16_t& CurChannel = Cur.Channel;
-  std::int32_t StepValue = 1;
+  // The step at start and after a clear: one 10 Hz step.
+  static constexpr std::int32_t kFirstStep = 1;
+  std::int32_t StepValue = kFirstStep;
   Flag VfoSelect = kFalse;
   std::uint8_t SignalLevel = 0;
   std::int16_t SearchDirection = 1;
   std::int16_t CurBank = 0;
-  std::int32_t& SavedFreq = Saved.Freq;
-  std::uint8_t& SavedMode = Saved.Mode;
-  Flag& SavedAtt = Saved.Att;
-  std::int16_t& SavedChannel = Saved.Channel;
   std::int16_t SavedBank = 0;
-  std::int32_t& PendingFreq = Pending.Freq;
-  std::uint8_t& PendingMode = Pending.Mode;
-  Flag& PendingAtt = Pending.Att;
-  std::int16_t& PendingChannel = Pending.Channel;
   std::int32_t FreqWrapHigh = 999999999;
   std::int32_t FreqWrapLow = 0;
 
@@ -157,10 +144,6 @@ class App {
   Protocol SelectedProtocol() const { return SelectedRadio().Protocol; }
 
   // --- clearing ---
-  void ClearChannel(int channel) { Store.ClearChannel(channel); }
-  void ClearScanBank(int bank) { Store.ClearScanBank(bank); }
-  void ClearSearchBank(int bank) { Store.ClearSearchBank(bank); }
-  void ClearAll() { Store.ClearAll(); }
   void ResetTuningState();
 
   // The wrap rule of Search: above FreqWrapHigh becomes FreqWrapLow, then below FreqWrapLow

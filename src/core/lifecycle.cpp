@@ -42,7 +42,7 @@ void App::Initialise() {
   SpectrumWidth = 0;
   SpectrumStart = 0;
 
-  ClearAll();
+  Store.ClearAll();
   ResetTuningState();
 
   EpochDate = sv::EpochDate();
@@ -81,7 +81,7 @@ void App::PostRequest(RequestCode code) {
 
 void App::PostTune(std::int32_t freq, int mode, Flag att) {
   Pending.Freq = freq;
-  Pending.Mode = static_cast<std::int16_t>(mode);
+  Pending.Mode = static_cast<std::uint8_t>(mode);
   Pending.Att = att;
   PostRequest(RequestCode::Tune);
 }
@@ -98,10 +98,7 @@ void App::RunRequestStep() {
       display().ShowChannelDigits();
       engine().HandleSignal();
       BaseMode = RequestCode::Manual;
-      Saved.Freq = Cur.Freq;
-      Saved.Mode = Cur.Mode;
-      Saved.Att = Cur.Att;
-      Saved.Channel = Cur.Channel;
+      Saved = Cur;
       break;
     case RequestCode::Scan:
     case RequestCode::Search:
@@ -127,22 +124,16 @@ void App::RunRequestStep() {
 }
 
 void App::CarryOutRequest(RequestCode code) {
-  auto restoreSaved = [this] {
-    Cur.Freq = Saved.Freq;
-    Cur.Mode = static_cast<std::uint8_t>(Saved.Mode);
-    Cur.Att = Saved.Att;
-    Cur.Channel = Saved.Channel;
-  };
   LastRequestAnswered = true;
   const auto radioAnswered = [this] { LastRequestAnswered = radio().LastAnswered(); };
   switch (code) {
     case RequestCode::LoadAll:
       bulk().LoadAllMemories();
-      restoreSaved();
+      Cur = Saved;
       break;
     case RequestCode::SetAll:
       bulk().SetAllMemories();
-      restoreSaved();
+      Cur = Saved;
       break;
     case RequestCode::ChangeRadio:
       WaitFlag = 1;
@@ -160,7 +151,7 @@ void App::CarryOutRequest(RequestCode code) {
       break;
     case RequestCode::Tune:
       Cur.Freq = Pending.Freq;
-      Cur.Mode = static_cast<std::uint8_t>(Pending.Mode);
+      Cur.Mode = Pending.Mode;
       Cur.Att = Pending.Att;
       Saved.Freq = Cur.Freq;
       Saved.Mode = Cur.Mode;
@@ -175,7 +166,7 @@ void App::CarryOutRequest(RequestCode code) {
         radio().RecallRadioChannel();
         radioAnswered();
       } else {
-        const MemoryChannel& ch = Channels[static_cast<std::size_t>(Cur.Channel)];
+        const MemoryChannel& ch = Store.Channels[static_cast<std::size_t>(Cur.Channel)];
         Cur.Freq = ch.Freq;
         Cur.Mode = ch.Mode;
         Cur.Att = ch.Att;

@@ -54,10 +54,7 @@ void Engine::GiveUp(const std::string& text) {
 }
 
 void Engine::SaveTuningState() {
-  app_.Saved.Freq = app_.Cur.Freq;
-  app_.Saved.Mode = app_.Cur.Mode;
-  app_.Saved.Att = app_.Cur.Att;
-  app_.Saved.Channel = app_.Cur.Channel;
+  app_.Saved = app_.Cur;
   app_.SavedBank = app_.CurBank;
 }
 

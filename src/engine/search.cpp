@@ -66,7 +66,7 @@ void Engine::RunSearch() {
   if (app_.SignalLevel != 0) app_.SignalOff();
   app_.CurBank = static_cast<std::int16_t>(app_.SavedBank >= 0 && app_.SavedBank < kBankCount ? app_.SavedBank : 0);
   app_.Cur.Freq = app_.WrapFreq(app_.Saved.Freq);
-  app_.Cur.Mode = static_cast<std::uint8_t>(app_.Saved.Mode);
+  app_.Cur.Mode = app_.Saved.Mode;
   app_.Cur.Att = app_.Saved.Att;
   int giveUp = 0;
 
