@@ -22,34 +22,12 @@ void App::StartUp() {
 void App::Initialise() {
   if (IniPath.empty()) IniPath = DefaultIniPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 
-  FreqWrapLow = 0;
-  FreqWrapHigh = 999999999;
-  ScanSpeed = 0;
-  SignalThreshold = 0;
-  BanksOn = kFalse;
-  CurBank = 0;
-  ScanPanelBank = 0;
-  SearchPanelBank = 0;
-  CurRadio = 0;
-  PriorityOn = kFalse;
-  PriorityChannel = 0;
-  SkipSignal = kFalse;
-  DbFileName = "FREQLIST.DBF";
-  SearchDirection = 1;
-  PriorityActive = kFalse;
-  SpectrumOpen = kFalse;
-  FileDepth = 0;
-  SpectrumWidth = 0;
-  SpectrumStart = 0;
-
+  // Everything else starts as the members are initialised; the store and the tuning start as a
+  // clear leaves them.
   Store.ClearAll();
   ResetTuningState();
 
   EpochDate = sv::EpochDate();
-
-  ResumeTime = 10;
-  DelayTime = 2;
-  PriorityTime = 10;
 
   Second_Timer.onTimer = [this] { engine().SecondTick(); };
   Second_Timer.SetInterval(std::chrono::milliseconds{1000});
@@ -57,7 +35,6 @@ void App::Initialise() {
 
   display().FillModulationLists();
 
-  for (RadioProfile& r : Radios) r = RadioProfile{};
   ReadConfiguration();
 
   display().SetOptionBoxes();
