@@ -106,10 +106,6 @@ class App {
   std::int32_t ResumeTime = 10;
   std::int32_t DelayTime = 2;
   std::int16_t PriorityTime = 10;
-  std::int32_t ResumeCountdown = 0;
-  std::int32_t DelayCountdown = 0;
-  std::int16_t PriorityCountdown = 0;
-  std::int32_t ChannelTime = 0;
   Flag PriorityActive = kFalse;
   Flag SkipSignal = kFalse;
   // Channels Scan passes by for the rest of this run; never written to a file.
@@ -128,7 +124,6 @@ class App {
   std::int16_t SpectrumWidth = 0;
   std::int32_t SpectrumStart = 0;
   Flag SpectrumOpen = kFalse;
-  std::int16_t EditRadio = 0;
   // The rigctld-compatible network port, "[ADDRESS:]PORT"; empty when it is off.
   std::string RigctldListen;
 

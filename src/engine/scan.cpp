@@ -109,7 +109,7 @@ void Engine::RunScan() {
   app_.CurBank = static_cast<std::int16_t>(app_.SavedBank >= 0 && app_.SavedBank < kBankCount ? app_.SavedBank : 0);
   app_.BaseMode = RequestCode::Scan;
   ClampToRadio();
-  app_.PriorityCountdown = app_.PriorityTime;
+  PriorityCountdown = app_.PriorityTime;
   app_.PriorityActive = kFalse;
   int step = 0;
 

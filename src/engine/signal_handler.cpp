@@ -32,7 +32,7 @@ bool Engine::ChannelValid(int channel) const {
 
 void Engine::HandleSignal() {
   int passes = app_.ScanSpeed;
-  app_.DelayCountdown = 0;
+  DelayCountdown = 0;
   State state = State::Check;
   for (;;) {
     switch (state) {
@@ -43,7 +43,7 @@ void Engine::HandleSignal() {
       case State::Leave: break;
     }
     app_.host.Yield();
-    if (app_.Request == RequestCode::Scan && app_.PriorityCountdown <= 0 && app_.PriorityOn != kFalse &&
+    if (app_.Request == RequestCode::Scan && PriorityCountdown <= 0 && app_.PriorityOn != kFalse &&
         app_.PriorityActive == kFalse)
       PriorityVisit();
     if (state == State::Leave) return;
@@ -84,7 +84,7 @@ Engine::State Engine::HitPass() {
   if (app_.Request == RequestCode::Search) LogHitToChannel();
 
   MemoryChannel& ch = CurrentChannel();
-  app_.ChannelTime = InScanOrSearch(app_) ? ch.Time : 0;
+  ChannelTime = InScanOrSearch(app_) ? ch.Time : 0;
   // The count stops at its largest value rather than turning negative.
   if (ch.Count < std::numeric_limits<std::int16_t>::max()) ++ch.Count;
   ch.TimeStamp = app_.host.Now();
@@ -103,8 +103,8 @@ Engine::State Engine::HitPass() {
   app_.LogMessage(fmt::format("CH {:03d} {}mhz {} S{:02d}", app_.Cur.Channel, FreqToMhzText(app_.Cur.Freq),
                               ModeName(app_.Cur.Mode), app_.SignalLevel));
 
-  app_.ResumeCountdown = app_.ResumeTime;
-  app_.display().ShowResumeCountdown(app_.ResumeCountdown);
+  ResumeCountdown = app_.ResumeTime;
+  app_.display().ShowResumeCountdown(ResumeCountdown);
 
   if (ch.Service.empty()) ch.Service = app_.database().LookupService(ch.Freq);
   hitLog.Begin();
@@ -117,7 +117,7 @@ Engine::State Engine::HoldPass() {
   MemoryChannel& ch = CurrentChannel();
   if (InScanOrSearch(app_)) {
     ch.Signal = app_.SignalLevel;
-    ch.Time = app_.ChannelTime;
+    ch.Time = ChannelTime;
     if (app_.Cur.Channel == app_.MemPanelChannel) app_.display().RefreshMemoryPanel();
 
     // A hit held on a channel that is not in use is dropped at once (a Search hit on an invalid
@@ -125,8 +125,8 @@ Engine::State Engine::HoldPass() {
     if (ch.Valid != kTrue) app_.SignalOff();
 
     if (app_.PriorityActive == kFalse && (app_.SignalResume != 0 || ch.Resume != kFalse)) {
-      app_.display().ShowResumeCountdown(app_.ResumeCountdown);
-      if (app_.ResumeCountdown <= 0 && app_.SignalLevel != 0) app_.SignalOff();
+      app_.display().ShowResumeCountdown(ResumeCountdown);
+      if (ResumeCountdown <= 0 && app_.SignalLevel != 0) app_.SignalOff();
     }
   }
 
@@ -137,7 +137,7 @@ Engine::State Engine::HoldPass() {
     app_.SkipSignal = kFalse;
     hitLog.End();
     app_.display().RefreshMeter();
-    app_.DelayCountdown = 0;
+    DelayCountdown = 0;
     return State::Leave;
   }
 
@@ -146,7 +146,7 @@ Engine::State Engine::HoldPass() {
 
   hitLog.End();
   app_.display().RefreshMeter();
-  app_.DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.DelayTime : 0;
+  DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.DelayTime : 0;
   return State::Check;
 }
 
@@ -160,7 +160,7 @@ Engine::State Engine::DwellPass(int& passes) {
   if (app_.SignalLevel != 0) return State::Hit;
 
   const int next = passes - 1;
-  const bool stay = passes >= 2 || app_.DelayCountdown != 0;
+  const bool stay = passes >= 2 || DelayCountdown != 0;
   if (stay && next % 5 == 0) app_.radio().ReceiveWait();
   passes = next;
   return stay ? State::Dwell : State::Leave;
@@ -185,9 +185,9 @@ void Engine::PriorityVisit() {
 
   const std::int16_t channel = app_.Cur.Channel;
   const std::uint8_t level = app_.SignalLevel;
-  const std::int32_t delay = app_.DelayCountdown;
-  const std::int32_t channelTime = app_.ChannelTime;
-  const std::int32_t resume = app_.ResumeCountdown;
+  const std::int32_t delay = DelayCountdown;
+  const std::int32_t channelTime = ChannelTime;
+  const std::int32_t resume = ResumeCountdown;
 
   app_.PriorityActive = kTrue;
   if (app_.SignalLevel != 0) app_.SignalOff();
@@ -202,19 +202,19 @@ void Engine::PriorityVisit() {
   TuneToCurrentChannel();
 
   app_.display().ShowPriorityVisit(false);
-  app_.PriorityCountdown = app_.PriorityTime;
-  app_.DelayCountdown = delay;
-  app_.ChannelTime = channelTime;
-  app_.ResumeCountdown = resume;
+  PriorityCountdown = app_.PriorityTime;
+  DelayCountdown = delay;
+  ChannelTime = channelTime;
+  ResumeCountdown = resume;
   app_.PriorityActive = kFalse;
 }
 
 void Engine::SecondTick() {
   auto down = [](auto& count) { count = count > 0 ? static_cast<std::remove_reference_t<decltype(count)>>(count - 1) : 0; };
-  down(app_.PriorityCountdown);
-  down(app_.DelayCountdown);
-  down(app_.ResumeCountdown);
-  ++app_.ChannelTime;
+  down(PriorityCountdown);
+  down(DelayCountdown);
+  down(ResumeCountdown);
+  ++ChannelTime;
 }
 
 }  // namespace sv

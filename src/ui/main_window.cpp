@@ -45,7 +45,7 @@ void MainWindow::Exit() {
 }
 
 void MainWindow::EditRadioParms(int radio) {
-  app_.EditRadio = static_cast<std::int16_t>(radio);
+  radioParms.EditRadio = static_cast<std::int16_t>(radio);
   radioParms.ShowModal();
   // OK or Cancel: the link reopens with the selected radio's profile as it now stands.
   app_.PostRequest(RequestCode::ChangeRadio);

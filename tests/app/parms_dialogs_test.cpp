@@ -97,7 +97,7 @@ TEST_F(ParmsProgramTest, RadioParmsCancelStillReopensTheSelectedRadio) {
   host.After(10ms, [&] { Window().radioParms.CanCmd.Click(); });
   Window().FindMenu("ParmsRadio4")->Click();
   EXPECT_EQ(app.Request, RequestCode::ChangeRadio);
-  EXPECT_EQ(app.EditRadio, 3);
+  EXPECT_EQ(Window().radioParms.EditRadio, 3);
   app.RunRequestStep();
   EXPECT_EQ(app.CurRadio, 0) << "the selected radio stays selected";
   EXPECT_EQ(app.Request, RequestCode::Manual);

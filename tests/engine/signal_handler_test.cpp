@@ -105,8 +105,8 @@ TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
   EXPECT_LT(*ch.TimeStamp - (host.Now() - host.Elapsed()), 20ms) << "stamped at the hit, not at its end";
   EXPECT_EQ(ch.Signal, 4) << "Manual hits leave the channel's signal alone";
   EXPECT_EQ(ch.Time, 33) << "Manual hits leave the channel's time alone";
-  EXPECT_GE(app.ChannelTime, 29) << "counted from 0, one per tick during the hold";
-  EXPECT_LE(app.ChannelTime, 30);
+  EXPECT_GE(engine.ChannelTime, 29) << "counted from 0, one per tick during the hold";
+  EXPECT_LE(engine.ChannelTime, 30);
   EXPECT_EQ(Logged(0), "CH 007 0146.52000mhz FM  S08");
 }
 
@@ -229,7 +229,7 @@ TEST_P(ResumeWithThreshold, FirstOffClearsTheThreshold) {
   app.SignalThreshold = static_cast<std::int16_t>(GetParam().threshold);
   std::vector<std::pair<std::int32_t, std::int16_t>> seen;  // countdown, threshold at each read
   radio.signal = [&](const App& a) {
-    seen.emplace_back(a.ResumeCountdown, a.SignalThreshold);
+    seen.emplace_back(engine.ResumeCountdown, a.SignalThreshold);
     return 9;
   };
 
@@ -317,7 +317,7 @@ TEST_F(EngineTest, OffDuringAHoldOnADelayChannelLeavesNoDelayCounting) {
   radio.signal = [](const App&) { return 9; };
   host.At(3s, [this] { app.SignalOff(); });
   engine.HandleSignal();
-  EXPECT_EQ(app.DelayCountdown, 0);
+  EXPECT_EQ(engine.DelayCountdown, 0);
 }
 
 // ---------------------------------------------------------------- delay
@@ -371,20 +371,20 @@ TEST_F(EngineTest, NewSignalDuringTheDelayIsANewHitOnTheSameChannel) {
 // ---------------------------------------------------------------- the one-second timer
 
 TEST_F(EngineTest, SecondTickCountsDownToZeroAndTimeUp) {
-  app.PriorityCountdown = 2;
-  app.DelayCountdown = 1;
-  app.ResumeCountdown = -4;  // never shown below 0
-  app.ChannelTime = 7;
+  engine.PriorityCountdown = 2;
+  engine.DelayCountdown = 1;
+  engine.ResumeCountdown = -4;  // never shown below 0
+  engine.ChannelTime = 7;
   engine.SecondTick();
-  EXPECT_EQ(app.PriorityCountdown, 1);
-  EXPECT_EQ(app.DelayCountdown, 0);
-  EXPECT_EQ(app.ResumeCountdown, 0);
-  EXPECT_EQ(app.ChannelTime, 8);
+  EXPECT_EQ(engine.PriorityCountdown, 1);
+  EXPECT_EQ(engine.DelayCountdown, 0);
+  EXPECT_EQ(engine.ResumeCountdown, 0);
+  EXPECT_EQ(engine.ChannelTime, 8);
   engine.SecondTick();
   engine.SecondTick();
-  EXPECT_EQ(app.PriorityCountdown, 0);
-  EXPECT_EQ(app.DelayCountdown, 0);
-  EXPECT_EQ(app.ChannelTime, 10);
+  EXPECT_EQ(engine.PriorityCountdown, 0);
+  EXPECT_EQ(engine.DelayCountdown, 0);
+  EXPECT_EQ(engine.ChannelTime, 10);
 }
 
 TEST_F(EngineTest, HitCountStopsAtItsLargestValue) {

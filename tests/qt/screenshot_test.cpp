@@ -149,7 +149,7 @@ TEST_F(ViewTest, RadioParmsDialog) {
   r.MinFreq = 2500000;
   r.MaxFreq = 200000000;
   r.Timeout = 90;
-  app.EditRadio = 0;
+  w.radioParms.EditRadio = 0;
   w.radioParms.Open();
   Save(&dialog, QStringLiteral("radio_parms.png"));
 }
