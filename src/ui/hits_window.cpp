@@ -7,7 +7,6 @@
 
 #include "platform/number_format.h"
 #include "platform/paths.h"
-#include "ui/entry_keys.h"
 #include "ui/lockout.h"
 
 namespace sv {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ui/entry_keys.h"
 
 namespace sv {
 
