@@ -192,16 +192,19 @@ class RigctldClients : public testing::ProgramOnRadioSim {
 
 TEST_F(RigctldClients, EachClientsSequenceIsAnsweredInRigctldsShape) {
   ASSERT_NO_FATAL_FAILURE(Start());
-  const int referencePort = testing::FreePort();
-  testing::ChildProcess reference(
-      {"/bin/sh", "-c", "exec rigctld -m 1 -vvvvv -T 127.0.0.1 -t " + std::to_string(referencePort)},
-      {dir_.path() / "rigctld.log", {}});
-  ASSERT_TRUE(reference.Started()) << reference.StartError();
-  // Its trace says when it listens.
-  ASSERT_TRUE(reference.WaitForText("listening on port")) << "Hamlib's rigctld did not start";
-
   RunWhile([&] {
     for (const ClientSequence& sequence : kSequences) {
+      // A reference of the sequence's own: Hamlib's rigctld, after a few clients have come and
+      // gone, may leave a new one unserved, and then there would be nothing to compare with.
+      const int referencePort = testing::FreePort();
+      testing::ChildProcess rigctld(
+          {"/bin/sh", "-c", "exec rigctld -m 1 -vvvvv -T 127.0.0.1 -t " + std::to_string(referencePort)},
+          {dir_.path() / ("rigctld-" + std::to_string(referencePort) + ".log"), {}});
+      // Its trace says when it listens.
+      if (!rigctld.Started() || !rigctld.WaitForText("listening on port")) {
+        Problem(std::string(sequence.client) + ": Hamlib's rigctld did not start " + rigctld.StartError());
+        return;
+      }
       Conversation dummy(referencePort);
       Conversation program(port_);
       if (!dummy.Connected() || !program.Connected()) {
@@ -212,6 +215,10 @@ TEST_F(RigctldClients, EachClientsSequenceIsAnsweredInRigctldsShape) {
         const std::string where = std::string(sequence.client) + ", " + step.send;
         dummy.Send(step.send);
         const std::vector<std::string> reference = dummy.Answer(5s, 300ms);
+        if (reference.empty()) {
+          Problem(where + ": Hamlib's rigctld gave no answer to compare with");
+          continue;
+        }
         std::vector<std::string> expected = Shape(reference, step.send);
         if (!step.ours.empty()) expected = step.ours;
         program.Send(step.send);
