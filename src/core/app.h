@@ -129,7 +129,6 @@ class App {
   std::int16_t CurRadio = 0;
   std::filesystem::path IniPath;
   std::string DbFileName = "FREQLIST.DBF";
-  std::int16_t FileDepth = 0;
   DateTime EpochDate;
   Flag CancelRequested = kFalse;
   std::int16_t SpectrumWidth = 0;

@@ -38,7 +38,6 @@ void App::Initialise() {
   SearchDirection = 1;
   PriorityActive = kFalse;
   SpectrumOpen = kFalse;
-  FileDepth = 0;
   SpectrumWidth = 0;
   SpectrumStart = 0;
 
