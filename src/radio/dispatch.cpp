@@ -10,12 +10,12 @@ RadioDispatch::RadioDispatch(App& app, CommPort& port)
     : app_(app),
       port_(port),
       local_(app),
-      icom_(MakeLink(), CivDriver::Variant::Icom),
-      opto_(MakeLink(), CivDriver::Variant::Opto),
-      kenwood_(MakeLink()),
-      aor3000_(MakeLink()),
-      aor8000_(MakeLink()),
-      hamlib_(MakeLink()),
+      icom_(MakeContext(), CivDriver::Variant::Icom),
+      opto_(MakeContext(), CivDriver::Variant::Opto),
+      kenwood_(MakeContext()),
+      aor3000_(MakeContext()),
+      aor8000_(MakeContext()),
+      hamlib_(MakeContext()),
       reopenTimer_(app.host, "Reopen_Timer") {
   reopenTimer_.onTimer = [this] { TryReopen(); };
   reopenTimer_.SetInterval(kPortReopenInterval);

@@ -15,7 +15,7 @@
 #include "radio/civ_driver.h"
 #include "radio/hamlib_driver.h"
 #include "radio/kenwood_driver.h"
-#include "radio/link_state.h"
+#include "radio/radio_line_state.h"
 #include "radio/local_radio.h"
 
 namespace sv {
@@ -27,7 +27,7 @@ inline constexpr std::chrono::milliseconds kPortReopenInterval{3000};
 // the table of speeds.
 std::optional<std::string> PortSettingsText(const RadioProfile& radio);
 
-class RadioDispatch : public RadioLink {
+class RadioDispatch : public RadioControl {
  public:
   RadioDispatch(App& app, CommPort& port);
 
@@ -51,8 +51,8 @@ class RadioDispatch : public RadioLink {
 
   // The selected radio's driver.
   RadioDriver& Driver();
-  LinkState& Link() { return link_; }
-  const LinkState& Link() const { return link_; }
+  RadioLineState& Line() { return line_; }
+  const RadioLineState& Line() const { return line_; }
   CivDriver& Civ() { return icom_; }
   // Runs while the port of a radio whose device went away is closed, trying it again.
   const Timer& Reopen_Timer() const { return reopenTimer_; }
@@ -77,11 +77,11 @@ class RadioDispatch : public RadioLink {
   void ListenWithoutQuery();
   bool ConfigureAndOpen();
   void OpenHamlib();
-  DriverLink MakeLink() { return DriverLink(app_, port_, link_); }
+  DriverContext MakeContext() { return DriverContext(app_, port_, line_); }
 
   App& app_;
   CommPort& port_;
-  LinkState link_;
+  RadioLineState line_;
   LocalRadio local_;
   CivDriver icom_;
   CivDriver opto_;

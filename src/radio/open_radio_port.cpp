@@ -33,12 +33,12 @@ void RadioDispatch::OpenHamlib() {
     return;
   }
   if (!hamlib_.HasMemoryTransfer()) app_.display().EnableRadioControls(false);
-  link_.RadioSilent = kFalse;
+  line_.RadioSilent = kFalse;
 }
 
 void RadioDispatch::OpenRadioPort() {
   StopReopening();
-  link_.RxBuffer.clear();
+  line_.RxBuffer.clear();
   if (port_.PortOpen()) port_.SetPortOpen(false);
   hamlib_.Close();
   app_.display().EnableRadioControls(true);
@@ -47,7 +47,7 @@ void RadioDispatch::OpenRadioPort() {
     if (app_.SelectedRadio().ComPort > 0)
       OpenHamlib();
     else
-      link_.RadioSilent = kFalse;
+      line_.RadioSilent = kFalse;
     return;
   }
 
@@ -67,7 +67,7 @@ void RadioDispatch::OpenRadioPort() {
     if (!driver.HasMemoryTransfer()) app_.display().EnableRadioControls(false);
     driver.Start();
   }
-  link_.RadioSilent = kFalse;
+  line_.RadioSilent = kFalse;
 }
 
 }  // namespace sv

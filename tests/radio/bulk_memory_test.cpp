@@ -47,7 +47,7 @@ class BulkTest : public RadioTest, public ::testing::WithParamInterface<BulkCase
   int CodeOf(int n) const { return GetParam().codes[static_cast<std::size_t>(n % 3)]; }
 
   BulkMemory bulk{app, radio};
-  std::unique_ptr<TextRadio> sim;
+  std::unique_ptr<ScriptedRadio> sim;
 };
 
 TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {

@@ -29,7 +29,7 @@ class DriverContract : public RadioTest, public ::testing::WithParamInterface<Pr
   }
 
   // The scripted radio of the protocol, tuned to `hertz` in an FM-like mode.
-  TextRadio& Radio(std::int64_t hertz) {
+  ScriptedRadio& Radio(std::int64_t hertz) {
     switch (GetParam().protocol) {
       case Protocol::Kenwood: sim = std::make_unique<KenwoodRadio>(port); sim->vfoMode = 4; break;
       case Protocol::Aor3000: sim = std::make_unique<Aor3000Radio>(port); sim->vfoMode = 'N'; break;
@@ -47,7 +47,7 @@ class DriverContract : public RadioTest, public ::testing::WithParamInterface<Pr
 
   int NotRespondingLines() const { return LogCount(GetParam().notResponding); }
 
-  std::unique_ptr<TextRadio> sim;
+  std::unique_ptr<ScriptedRadio> sim;
 };
 
 TEST_P(DriverContract, NothingIsSentAtFrequencyZeroOrModeZero) {
@@ -77,7 +77,7 @@ TEST_P(DriverContract, ReadingOutOfRangeIsDroppedAndLogged) {
 }
 
 TEST_P(DriverContract, OneOutageIsOnePairOfMessages) {
-  TextRadio& r = Radio(146520000);
+  ScriptedRadio& r = Radio(146520000);
   r.silent = true;
   radio.ReadRadioState();
   radio.ReadRadioState();
@@ -156,7 +156,7 @@ class MisbehavingRadio : public DriverContract {
     radio.ReadRadioState();
     EXPECT_LT(host.Elapsed() - start, std::chrono::seconds{10});
     EXPECT_EQ(NotRespondingLines(), 1) << ::testing::PrintToString(log);
-    EXPECT_LE(radio.Link().RxBuffer.size(), std::max(kReplyLimit, kCivReceiveByteLimit) + 64);
+    EXPECT_LE(radio.Line().RxBuffer.size(), std::max(kReplyLimit, kCivReceiveByteLimit) + 64);
   }
 };
 

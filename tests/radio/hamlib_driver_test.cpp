@@ -289,7 +289,7 @@ TEST_F(HamlibDriverTest, ASilentRadioIsOneMessagePerOutage) {
   for (int n = 0; n < 3; ++n) EXPECT_FALSE(radio.Driver().ReadState());
   EXPECT_EQ(app.CurFreq, 14500000);  // nothing read, nothing changed
   EXPECT_EQ(LogCount("Hamlib not responding.."), 1) << ::testing::PrintToString(log);
-  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
+  EXPECT_EQ(radio.Line().RadioSilent, kTrue);
   ::close(master);
   ::close(slave);
   std::filesystem::remove_all(dir);

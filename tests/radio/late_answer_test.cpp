@@ -17,26 +17,26 @@ using std::chrono::milliseconds;
 struct ProtocolCase {
   const char* name;
   Protocol protocol;
-  std::function<std::unique_ptr<TextRadio>(ScriptedPort&)> make;
+  std::function<std::unique_ptr<ScriptedRadio>(ScriptedPort&)> make;
   // Puts channel n's content into the radio's memory in its own format.
-  std::function<void(TextRadio&, int n, std::int64_t hertz)> fill;
+  std::function<void(ScriptedRadio&, int n, std::int64_t hertz)> fill;
 };
 
 const ProtocolCase kProtocols[] = {
     {"ICOM", Protocol::Icom, [](ScriptedPort& p) { return std::make_unique<CivRadio>(p, 8); },
-     [](TextRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 0x05, false}; }},
+     [](ScriptedRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 0x05, false}; }},
     {"KENWOOD", Protocol::Kenwood, [](ScriptedPort& p) { return std::make_unique<KenwoodRadio>(p); },
-     [](TextRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 4, false}; }},
+     [](ScriptedRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 4, false}; }},
     {"AOR3000", Protocol::Aor3000, [](ScriptedPort& p) { return std::make_unique<Aor3000Radio>(p); },
-     [](TextRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 'N', false}; }},
+     [](ScriptedRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 'N', false}; }},
     {"AOR8000", Protocol::Aor8000, [](ScriptedPort& p) { return std::make_unique<Aor8000Radio>(p); },
-     [](TextRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 1, false}; }},
+     [](ScriptedRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 1, false}; }},
 };
 
 class LateAnswerTest : public RadioTest, public ::testing::WithParamInterface<ProtocolCase> {
  protected:
   // The protocol's radio on a port with a 50 ms time-out.
-  std::unique_ptr<TextRadio> Start() {
+  std::unique_ptr<ScriptedRadio> Start() {
     Use(GetParam().protocol);
     app.Radios[0].Timeout = 50;
     Open();

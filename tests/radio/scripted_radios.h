@@ -23,16 +23,16 @@ struct SimChannel {
 
 // The base of every scripted radio, CI-V's binary frames included: commands are cut where a
 // terminator ends them (";", "\r" or CI-V's FD byte), answers are delivered after `delay`.
-class TextRadio {
+class ScriptedRadio {
  public:
-  explicit TextRadio(ScriptedPort& port) : port_(port) {
+  explicit ScriptedRadio(ScriptedPort& port) : port_(port) {
     port_.OnWrite([this](const std::string& bytes) {
       if (silent) return;
       heard_ += bytes;
       Serve();
     });
   }
-  virtual ~TextRadio() = default;
+  virtual ~ScriptedRadio() = default;
 
   std::array<SimChannel, 1000> memory{};
   std::int64_t vfoHertz = 0;
@@ -59,9 +59,9 @@ class TextRadio {
 };
 
 // Kenwood: "IF;", "MR0nnn;", "SM;" answered; settings answered by silence.
-class KenwoodRadio : public TextRadio {
+class KenwoodRadio : public ScriptedRadio {
  public:
-  using TextRadio::TextRadio;
+  using ScriptedRadio::ScriptedRadio;
   int memoryWrites = 0;
 
  protected:
@@ -92,9 +92,9 @@ class KenwoodRadio : public TextRadio {
 };
 
 // AOR3000: CR-ended commands, every answer ended by ">"; banks of 100 selected by "nX".
-class Aor3000Radio : public TextRadio {
+class Aor3000Radio : public ScriptedRadio {
  public:
-  using TextRadio::TextRadio;
+  using ScriptedRadio::ScriptedRadio;
   int bank = 1;
 
  protected:
@@ -139,9 +139,9 @@ class Aor3000Radio : public TextRadio {
 };
 
 // AOR8000: commands ended by " \r\n", answers as blank-separated fields ended by CR LF.
-class Aor8000Radio : public TextRadio {
+class Aor8000Radio : public ScriptedRadio {
  public:
-  using TextRadio::TextRadio;
+  using ScriptedRadio::ScriptedRadio;
   std::string lastWrite;
 
  protected:
@@ -190,9 +190,9 @@ class Aor8000Radio : public TextRadio {
 
 // CI-V at address `address`: frequency and mode reads, the squelch report, FB for settings;
 // memory write, select and clear work on its memory.
-class CivRadio : public TextRadio {
+class CivRadio : public ScriptedRadio {
  public:
-  CivRadio(ScriptedPort& port, std::uint8_t address) : TextRadio(port), address_(address) {}
+  CivRadio(ScriptedPort& port, std::uint8_t address) : ScriptedRadio(port), address_(address) {}
   int selected = 0;
   bool squelchOpen = false;
 

@@ -63,7 +63,7 @@ class NoDisplay : public Display {
   const std::int16_t& curRadio_;
 };
 
-class NoRadio : public RadioLink {
+class NoRadio : public RadioControl {
  public:
   void TuneRadio() override {}
   void RecallRadioChannel() override {}
@@ -76,7 +76,7 @@ class NoRadio : public RadioLink {
   void ReceiveWait() override {}
 };
 
-class NoEngine : public EngineLink {
+class NoEngine : public EngineControl {
  public:
   void RunScan() override {}
   void RunSearch() override {}

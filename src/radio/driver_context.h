@@ -8,19 +8,19 @@
 
 #include "core/app.h"
 #include "platform/serial_port.h"
-#include "radio/link_state.h"
+#include "radio/radio_line_state.h"
 #include "radio/receive_wait.h"
 #include "radio/reply_collector.h"
 
 namespace sv {
 
-class DriverLink {
+class DriverContext {
  public:
-  DriverLink(App& app, CommPort& port, LinkState& state) : app(app), port(port), state(state) {}
+  DriverContext(App& app, CommPort& port, RadioLineState& line) : app(app), port(port), line(line) {}
 
   App& app;
   CommPort& port;
-  LinkState& state;
+  RadioLineState& line;
 
   const RadioProfile& Radio() const { return app.SelectedRadio(); }
   // The wait for a reply to the command just sent, bounded by the profile's time-out.

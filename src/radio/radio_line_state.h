@@ -10,7 +10,7 @@
 
 namespace sv {
 
-struct LinkState {
+struct RadioLineState {
   std::string RxBuffer;
   // True after a driver gave up on a command and logged that the radio is not responding.
   Flag RadioSilent = kFalse;
