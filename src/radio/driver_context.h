@@ -1,7 +1,10 @@
 #pragma once
-// What every driver works with: the whole App (drivers should touch only its tuning state, but
-// nothing enforces that), the port, the link's own state and the receive wait; and the rule that
-// logs one "not responding" and one "responding again" per outage, in each protocol's own words.
+// What every driver works with: the whole App, the port, the radio line's state and the receive
+// wait; and the rule that logs one "not responding" and one "responding again" per outage, in
+// each protocol's own words. Nothing narrows the App: drivers read and write its tuning state
+// and signal level, log and yield through it, and read the selected radio's profile (Hamlib also
+// the configuration's path, for the COM port's device); AOR8000's memory write reads the
+// current channel's record and the step too.
 
 #include <string>
 #include <string_view>

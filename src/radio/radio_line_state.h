@@ -1,5 +1,5 @@
 #pragma once
-// What the radio link keeps between operations, whatever the protocol: the bytes received and
+// What the radio line keeps between operations, whatever the protocol: the bytes received and
 // not yet used, the outage flag that keeps its messages to one pair per outage, and the AOR3000
 // memory bank last selected.
 
