@@ -21,6 +21,7 @@
 
 #include "child_process.h"
 #include "core/app.h"
+#include "scratch_dir.h"
 #include "test_host.h"
 #include "qt/view/main_window_view.h"
 #include "qt/view/message_log_view.h"
@@ -104,15 +105,12 @@ bool Framed(const QWidget& w) { return w.isVisible() && w.frameGeometry() != w.g
 struct WindowManagerTest : ::testing::Test {
   void SetUp() override {
     if (!WindowManagerEnvironment::skipReason.empty()) GTEST_SKIP() << WindowManagerEnvironment::skipReason;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     app.SetDisplay(w);
     w.FillModulationLists();
     view = std::make_unique<view::MainWindowView>(w);
     log = std::make_unique<view::MessageLogView>(w.messageLog);
     log->KeepClearOf(view.get(), [this] { return dir / "message_log.geometry"; });
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Shows the main window and the log as the start of the program does, with no event handled
   // between them, and waits for the window manager to frame and place both.
@@ -126,7 +124,8 @@ struct WindowManagerTest : ::testing::Test {
     QTest::qWait(1700);
   }
 
-  fs::path dir = fs::temp_directory_path() / ("sv_wm_" + std::to_string(::getpid()));
+  sv::testing::ScratchDir scratch{"sv-wm"};
+  fs::path dir = scratch.path();
   TestHost host;
   App app{host};
   MainWindow w{app};
