@@ -203,8 +203,9 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     const double seconds = Seconds(host.Elapsed() - start);
     const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
     const double channels = static_cast<double>(counting.tunes - tunesBefore);
-    program = fmt::format("{:8} {:5}: Load All {} | Scan {:5.1f} ch/s, {}", run.sim, baud, load, channels / seconds,
-                          Fractions(bytes, seconds, baud));
+    program = fmt::format("{:8} {:5}: Load All {} | Scan {:5.1f} ch/s, {:2.0f}+{:2.0f} B/ch, {}", run.sim, baud, load,
+                          channels / seconds, static_cast<double>(bytes.program) / channels,
+                          static_cast<double>(bytes.radio) / channels, Fractions(bytes, seconds, baud));
     }
     // The program's port is closed: the peer has the simulator to itself.
     fmt::print("{} | {}\n", program, MeasurePeer(run, sim, dir, civ, baud));

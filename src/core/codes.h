@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Protocol, the command sets, is a row number of the protocol table.
+#include "core/protocols.h"
+
 namespace sv {
 
 // What the main loop is asked to do; Manual, Scan and Search are also the base modes it returns
@@ -29,17 +32,6 @@ enum class SignalDetection : std::int16_t {
   Hardware = 1,  // the carrier-detect line
   Software = 2,  // the radio's own signal report
   Both = 3,      // the report, asked only while carrier detect holds
-};
-
-// The command set a radio speaks ("PROTOCOL" in the configuration; index into ProtocolNames).
-enum class Protocol : std::int16_t {
-  Local = 0,
-  Icom = 1,
-  Kenwood = 2,
-  Aor3000 = 3,
-  Aor8000 = 4,
-  Opto = 5,
-  Hamlib = 6,  // any radio Hamlib has a backend for, by its model number
 };
 
 constexpr int ToInt(RequestCode code) { return static_cast<int>(code); }

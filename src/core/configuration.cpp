@@ -108,7 +108,7 @@ void App::ReadConfiguration() {
     r.StopBits = InRange(stop[n], 1, 2, 1);
     r.ComPort = InRange(port[n], 1, 4, 1);
     r.MinChan = InRange(minChan[n], 0, 1, 0);
-    r.Protocol = static_cast<Protocol>(InRange(protocol[n], 0, 6, 0));
+    r.Protocol = IsKnownProtocol(protocol[n]) ? static_cast<Protocol>(protocol[n]) : Protocol::Local;
   }
 }
 

@@ -93,8 +93,6 @@ struct RadioProfile {
 // The fixed tables, filled once and never changed.
 inline constexpr std::array<const char*, 10> ModeNames = {"n/a", "FM ", "FMn", "FMw", "AM ",
                                                          "LSB", "USB", "SSB", "CW ", "FSK"};
-inline constexpr std::array<const char*, 7> ProtocolNames = {"LOCAL",   "ICOM", "KENWOOD", "AOR3000",
-                                                             "AOR8000", "OPTO", "HAMLIB"};
 inline constexpr std::array<const char*, 6> BaudRates = {" 300", " 1200", " 2400", " 4800", " 9600", "19200"};
 inline constexpr std::array<std::int32_t, 13> SpectrumSpans = {1000000000, 100000000, 50000000, 20000000, 10000000,
                                                                5000000,    2000000,   1000000,  500000,   200000,

@@ -1,7 +1,7 @@
 #pragma once
 // The operations of the layers above the core that the request loop, the start-up and the windows
 // call. The composition of the program hands them to the core; until it does, the null objects of
-// core/null_links.h stand in.
+// core/null_objects.h stand in.
 
 #include <cstdint>
 #include <string>

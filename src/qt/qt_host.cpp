@@ -86,11 +86,15 @@ void QtHost::YieldUntil(std::chrono::milliseconds deadline) {
 void QtHost::Yield() {
   RearmWatch();
   // Right after a click or a key the program has the user's work to do: no yield sleeps then.
-  if (idleStreak_ == 0 || UserJustActed()) {
+  if (idleStreak_ < kBusyYields || UserJustActed()) {
     // Right after an event the program is busy: deliver what is pending without sleeping, as
-    // the loops between radio exchanges expect. The next yield sleeps if nothing has come.
+    // the loops between radio exchanges expect. Scan yields twice between one channel's last
+    // signal read and the next channel's tune (after the listening pass, after the channel); a
+    // sleep in either would leave the line idle for a millisecond a channel, a tenth of a short
+    // AOR3000 step at 9600 baud. A loop that goes on yielding with nothing to do sleeps from
+    // then on.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    idleStreak_ = 1;
+    idleStreak_ = UserJustActed() ? 1 : idleStreak_ + 1;
     return;
   }
   // A yield that finds nothing sleeps until the next event, but never long: with a radio
@@ -99,7 +103,7 @@ void QtHost::Yield() {
   // or a timer can wake the loop, so the sleep grows while the program stays idle and an idle
   // program costs next to nothing.
   const auto cap = watch_ || scanning_ ? kIdleWait : kIdleWaitNoRadio;
-  const auto wait = std::min(cap, std::chrono::milliseconds{1LL << std::min(idleStreak_ - 1, 4)});
+  const auto wait = std::min(cap, std::chrono::milliseconds{1LL << std::min(idleStreak_ - kBusyYields, 4)});
   guardFired_ = false;
   guard_.start(static_cast<int>(wait.count()));
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

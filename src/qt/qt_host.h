@@ -56,6 +56,9 @@ class QtHost : public QObject, public EventHost {
   // The serial descriptor holds bytes no one has taken yet.
   bool InputWaiting() const;
 
+  // Yields in a row after an event that deliver what is pending without sleeping.
+  static constexpr int kBusyYields = 2;
+
   Mode mode_;
   // The longest a yield sleeps when nothing is pending.
   static constexpr std::chrono::milliseconds kIdleWait{1};

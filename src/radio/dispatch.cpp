@@ -9,36 +9,30 @@ namespace sv {
 RadioDispatch::RadioDispatch(App& app, CommPort& port)
     : app_(app),
       port_(port),
-      local_(app),
-      icom_(MakeContext(), CivDriver::Variant::Icom),
-      opto_(MakeContext(), CivDriver::Variant::Opto),
-      kenwood_(MakeContext()),
-      aor3000_(MakeContext()),
-      aor8000_(MakeContext()),
-      hamlib_(MakeContext()),
+      drivers_(MakeDrivers(MakeContext())),
       reopenTimer_(app.host, "Reopen_Timer") {
   reopenTimer_.onTimer = [this] { TryReopen(); };
   reopenTimer_.SetInterval(kPortReopenInterval);
 }
 
-RadioDriver& RadioDispatch::Driver() {
-  switch (app_.SelectedProtocol()) {
-    case Protocol::Icom: return icom_;
-    case Protocol::Kenwood: return kenwood_;
-    case Protocol::Aor3000: return aor3000_;
-    case Protocol::Aor8000: return aor8000_;
-    case Protocol::Opto: return opto_;
-    case Protocol::Hamlib: return hamlib_;
-    case Protocol::Local: break;
+RadioDriver& RadioDispatch::DriverOf(Protocol protocol) {
+  return *drivers_[ProtocolIndex(static_cast<int>(protocol)).value_or(0)];
+}
+
+bool RadioDispatch::Offered(Offer offer, bool (RadioDriver::*byModel)() const) {
+  switch (offer) {
+    case Offer::No: return false;
+    case Offer::Yes: return true;
+    case Offer::ByModel: break;
   }
-  return local_;
+  return (Driver().*byModel)();
 }
 
 bool RadioDispatch::Reachable() {
-  switch (app_.SelectedProtocol()) {
-    case Protocol::Local: return true;
-    case Protocol::Hamlib: return hamlib_.IsOpen();  // Hamlib keeps the port itself
-    default: break;
+  switch (Row().port) {
+    case PortUse::None: return true;
+    case PortUse::Own: return Driver().OwnPortOpen();
+    case PortUse::Program: break;
   }
   if (startPending_ && port_.PortOpen()) {
     startPending_ = false;
@@ -53,7 +47,7 @@ bool RadioDispatch::Run(bool (RadioDriver::*operation)()) {
   lastAnswered_ = false;
   if (!Reachable()) return false;
   const bool answered = (Driver().*operation)();
-  if (UsesProgramPort() ? port_.DeviceLost() : hamlib_.PortGone()) PortLost();
+  if (Row().port == PortUse::Program ? port_.DeviceLost() : Driver().OwnPortGone()) PortLost();
   lastAnswered_ = answered;
   return answered;
 }

@@ -3,6 +3,8 @@
 // the range check of readings, the signal's threshold, skip and cap, opening the port, and the
 // closed port that does nothing. The protocol's own work goes to the selected radio's driver.
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,13 +12,8 @@
 #include "core/services.h"
 #include "platform/forms/timer.h"
 #include "platform/serial_port.h"
-#include "radio/aor3000_driver.h"
-#include "radio/aor8000_driver.h"
-#include "radio/civ_driver.h"
-#include "radio/hamlib_driver.h"
-#include "radio/kenwood_driver.h"
+#include "radio/driver_table.h"
 #include "radio/radio_line_state.h"
-#include "radio/local_radio.h"
 
 namespace sv {
 
@@ -50,10 +47,11 @@ class RadioDispatch : public RadioControl {
   bool ReadChannel();
 
   // The selected radio's driver.
-  RadioDriver& Driver();
+  RadioDriver& Driver() { return DriverOf(app_.SelectedProtocol()); }
+  // The driver of a protocol, whether selected or not; one outside the table gets the test radio's.
+  RadioDriver& DriverOf(Protocol protocol);
   RadioLineState& Line() { return line_; }
   const RadioLineState& Line() const { return line_; }
-  CivDriver& Civ() { return icom_; }
   // Runs while the port of a radio whose device went away is closed, trying it again.
   const Timer& Reopen_Timer() const { return reopenTimer_; }
 
@@ -61,10 +59,10 @@ class RadioDispatch : public RadioControl {
   // False when a real radio's port is closed: its operations then do nothing. Starts a radio
   // whose port has come back.
   bool Reachable();
-  // LOCAL has no port, and Hamlib opens and keeps its own.
-  bool UsesProgramPort() const {
-    return app_.SelectedProtocol() != Protocol::Local && app_.SelectedProtocol() != Protocol::Hamlib;
-  }
+  const ProtocolRow& Row() const { return ProtocolRowOf(app_.SelectedProtocol()); }
+  // What the selected protocol offers; where the row leaves it to the model, what the driver of
+  // the open radio says.
+  bool Offered(Offer offer, bool (RadioDriver::*byModel)() const);
   // Carries out a driver's operation when the radio is reachable; lets the port go when the
   // device went away. False when not reachable or not answered.
   bool Run(bool (RadioDriver::*operation)());
@@ -73,22 +71,19 @@ class RadioDispatch : public RadioControl {
   void TryReopen();
   void StopReopening();
   bool CheckRange();
+  bool CarrierHeld();
   void ReadSignalByQuery(bool afterCarrier);
   void ListenWithoutQuery();
   bool ConfigureAndOpen();
-  void OpenHamlib();
+  // A radio whose driver opens its device itself.
+  void OpenOwnPort();
   DriverContext MakeContext() { return DriverContext(app_, port_, line_); }
 
   App& app_;
   CommPort& port_;
   RadioLineState line_;
-  LocalRadio local_;
-  CivDriver icom_;
-  CivDriver opto_;
-  KenwoodDriver kenwood_;
-  Aor3000Driver aor3000_;
-  Aor8000Driver aor8000_;
-  HamlibDriver hamlib_;
+  // One for each protocol row, in the table's order.
+  std::array<std::unique_ptr<RadioDriver>, kProtocolCount> drivers_;
   Timer reopenTimer_;
   // The port opened again and its protocol's start has yet to be sent; sent by the next
   // operation, as an exchange must not run inside the yield that reopened the port.

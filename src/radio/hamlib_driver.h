@@ -58,7 +58,6 @@ class HamlibDriver : public RadioDriver {
 
   // Opens the profile's model on its port at its speed; the text to show when it could not.
   // Opening again after a lost port keeps what was already said about the radio once.
-  enum class Opening { Fresh, Again };
   std::optional<std::string> Open(Opening opening = Opening::Fresh);
   // Lets the rig go; Hamlib closes it on the driver's thread, after any call still under way.
   void Close();
@@ -67,6 +66,11 @@ class HamlibDriver : public RadioDriver {
   // more use until opened again.
   bool PortGone() const { return portGone_; }
   const HamlibWorker& Worker() const { return worker_; }
+
+  std::optional<std::string> OpenOwnPort(Opening opening) override { return Open(opening); }
+  void CloseOwnPort() override { Close(); }
+  bool OwnPortOpen() const override { return IsOpen(); }
+  bool OwnPortGone() const override { return PortGone(); }
 
   bool SelectVfo() override;
   bool Recall() override;

@@ -9,10 +9,10 @@ namespace sv {
 // "not responding" / "responding again" pair still frames the outage: the flag that keeps it to
 // one pair survives the reopening.
 void RadioDispatch::PortLost() {
-  if (app_.SelectedProtocol() == Protocol::Hamlib) {
-    // Hamlib keeps its own port: the rig is let go and opened afresh on the same rhythm.
+  if (Row().port == PortUse::Own) {
+    // A driver that keeps its own device lets it go, and opens it afresh on the same rhythm.
     app_.LogMessage(fmt::format("Com port {} lost", app_.SelectedRadio().ComPort));
-    hamlib_.Close();
+    Driver().CloseOwnPort();
     reopenTimer_.Start();
     return;
   }
@@ -24,12 +24,12 @@ void RadioDispatch::PortLost() {
 }
 
 void RadioDispatch::TryReopen() {
-  if (app_.SelectedProtocol() == Protocol::Hamlib) {
-    // The opening runs on the driver's thread while events go on being delivered; the timer
-    // rests meanwhile so that it cannot start a second opening from inside the first.
-    if (hamlib_.IsOpen()) return;
+  if (Row().port == PortUse::Own) {
+    // The opening may go on while events are delivered (Hamlib's runs on the driver's thread);
+    // the timer rests meanwhile so that it cannot start a second opening from inside the first.
+    if (Driver().OwnPortOpen()) return;
     reopenTimer_.Stop();
-    if (hamlib_.Open(HamlibDriver::Opening::Again)) {
+    if (Driver().OpenOwnPort(RadioDriver::Opening::Again)) {
       reopenTimer_.Start();
       return;
     }

@@ -26,13 +26,14 @@ bool RadioDispatch::ConfigureAndOpen() {
   return port_.SetPortOpen(true);
 }
 
-void RadioDispatch::OpenHamlib() {
-  if (const std::optional<std::string> failure = hamlib_.Open()) {
+void RadioDispatch::OpenOwnPort() {
+  RadioDriver& driver = Driver();
+  if (const std::optional<std::string> failure = driver.OpenOwnPort(RadioDriver::Opening::Fresh)) {
     app_.host.MessageBox(
         MessageBoxRequest{*failure, "Com Port Failure", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
     return;
   }
-  if (!hamlib_.HasMemoryTransfer()) app_.display().EnableRadioControls(false);
+  if (!Offered(Row().memoryTransfer, &RadioDriver::HasMemoryTransfer)) app_.display().EnableRadioControls(false);
   line_.RadioSilent = kFalse;
 }
 
@@ -40,12 +41,13 @@ void RadioDispatch::OpenRadioPort() {
   StopReopening();
   line_.RxBuffer.clear();
   if (port_.PortOpen()) port_.SetPortOpen(false);
-  hamlib_.Close();
+  // A radio of another profile may still hold its own device.
+  for (const std::unique_ptr<RadioDriver>& driver : drivers_) driver->CloseOwnPort();
   app_.display().EnableRadioControls(true);
-  if (app_.SelectedProtocol() == Protocol::Local) return;
-  if (app_.SelectedProtocol() == Protocol::Hamlib) {
+  if (Row().port == PortUse::None) return;
+  if (Row().port == PortUse::Own) {
     if (app_.SelectedRadio().ComPort > 0)
-      OpenHamlib();
+      OpenOwnPort();
     else
       line_.RadioSilent = kFalse;
     return;
@@ -63,9 +65,8 @@ void RadioDispatch::OpenRadioPort() {
                                              MsgResult::Ok});
       return;
     }
-    RadioDriver& driver = Driver();
-    if (!driver.HasMemoryTransfer()) app_.display().EnableRadioControls(false);
-    driver.Start();
+    if (!Offered(Row().memoryTransfer, &RadioDriver::HasMemoryTransfer)) app_.display().EnableRadioControls(false);
+    Driver().Start();
   }
   line_.RadioSilent = kFalse;
 }

@@ -10,27 +10,29 @@ bool RadioDriver::CarrierDetect(CommPort& port) { return port.CDHolding(); }
 // its tuning exchanges instead of a time-out a channel. The test radio has no line; its plain
 // pause is what paces a scan there.
 void RadioDispatch::ListenWithoutQuery() {
-  if (app_.SelectedRadio().Protocol == Protocol::Local) ReceiveWait();
+  if (Row().port == PortUse::None) ReceiveWait();
 }
 
 // "Software" detection asks the radio; a radio without a report of its own keeps the level it
 // had (for LOCAL, the one the user clicked on the meter), after the pause above unless the
 // carrier line already answered for it.
 void RadioDispatch::ReadSignalByQuery(bool afterCarrier) {
-  RadioDriver& driver = Driver();
-  if (driver.HasSignalReport()) {
+  if (Offered(Row().signalReport, &RadioDriver::HasSignalReport)) {
     Run(&RadioDriver::ReadSignal);
   } else if (!afterCarrier) {
     ListenWithoutQuery();
   }
 }
 
+// The test radio has no line to hold.
+bool RadioDispatch::CarrierHeld() { return Row().carrierDetect != Offer::No && Driver().CarrierDetect(port_); }
+
 void RadioDispatch::ReadRadioSignal() {
   switch (app_.SelectedRadio().SignalDetect) {
-    case SignalDetection::Hardware: app_.SignalLevel = Driver().CarrierDetect(port_) ? 9 : 0; break;
+    case SignalDetection::Hardware: app_.SignalLevel = CarrierHeld() ? 9 : 0; break;
     case SignalDetection::Software: ReadSignalByQuery(false); break;
     case SignalDetection::Both:
-      if (Driver().CarrierDetect(port_))
+      if (CarrierHeld())
         ReadSignalByQuery(true);
       else
         app_.SignalLevel = 0;

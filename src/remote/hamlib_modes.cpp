@@ -7,40 +7,9 @@ namespace sv {
 
 namespace {
 
-using ModeRow = std::array<std::string_view, 10>;  // by ModeNames index: "n/a" FM FMn FMw AM LSB USB SSB CW FSK
-
-// What each protocol's radio does with the bytes the driver sends for a modulation:
-// - CI-V: FM, FMn and FMw are all mode 05, with the narrow, no or the wide filter; the
-//   program's "SSB" is 05 with filter 00, still FM. The program sends no 06 (wide FM).
-// - Kenwood: every FM sends digit 4 (FM); "SSB" and "FSK" send 6 (FSK).
-// - AOR3000: FM and FMn send N (narrow FM, Hamlib's FM), FMw sends W (wide FM); SSB goes out as
-//   U and FSK as C.
-// - AOR8000: FM, FMw, SSB and FSK send digit 0, the radio's wide FM; FMn sends 1 (narrow FM).
-// - Hamlib: the driver asks for WFM for "FMw" and for FM's narrow filter for "FMn".
-// - The test radio keeps the program's own meaning, as the CI-V radios do.
-constexpr ModeRow kCivNames = {"", "FM", "FMN", "FM", "AM", "LSB", "USB", "FM", "CW", "RTTY"};
-constexpr ModeRow kKenwoodNames = {"", "FM", "FM", "FM", "AM", "LSB", "USB", "RTTY", "CW", "RTTY"};
-constexpr ModeRow kAor3000Names = {"", "FM", "FM", "WFM", "AM", "LSB", "USB", "USB", "CW", "CW"};
-constexpr ModeRow kAor8000Names = {"", "WFM", "FM", "WFM", "AM", "LSB", "USB", "WFM", "CW", "WFM"};
-constexpr ModeRow kHamlibNames = {"", "FM", "FMN", "WFM", "AM", "LSB", "USB", "USB", "CW", "RTTY"};
-
-const ModeRow& NamesOf(Protocol protocol) {
-  switch (protocol) {
-    case Protocol::Kenwood:
-      return kKenwoodNames;
-    case Protocol::Aor3000:
-      return kAor3000Names;
-    case Protocol::Aor8000:
-      return kAor8000Names;
-    case Protocol::Hamlib:
-      return kHamlibNames;
-    case Protocol::Local:
-    case Protocol::Icom:
-    case Protocol::Opto:
-      break;
-  }
-  return kCivNames;
-}
+// What each protocol's radio does with the modulations the program sends is the protocol's
+// own: its row says it.
+const HamlibModeRow& NamesOf(Protocol protocol) { return ProtocolRowOf(protocol).hamlibModes; }
 
 struct ModeInfo {
   std::string_view name;
@@ -90,14 +59,14 @@ std::string_view PlainMode(std::string_view name) {
 }  // namespace
 
 std::string_view HamlibModeName(Protocol protocol, int mode) {
-  const ModeRow& names = NamesOf(protocol);
+  const HamlibModeRow& names = NamesOf(protocol);
   return mode >= 0 && mode < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(mode)] : "";
 }
 
 std::optional<int> ModeFromHamlib(Protocol protocol, std::string_view name) {
   const std::string_view plain = PlainMode(name);
   if (plain.empty()) return std::nullopt;
-  const ModeRow& names = NamesOf(protocol);
+  const HamlibModeRow& names = NamesOf(protocol);
   // The first modulation that puts the radio in that mode: the plain one before its filters, and
   // "SSB", which stands in for another mode on every radio, last of all.
   static constexpr std::array<int, 9> kOrder = {1, 2, 3, 4, 5, 6, 8, 9, 7};

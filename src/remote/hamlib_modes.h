@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/codes.h"
+#include "core/protocols.h"
 
 namespace sv {
 

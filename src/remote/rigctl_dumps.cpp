@@ -81,7 +81,7 @@ std::vector<std::string> CapsLines(const App& app) {
   std::vector<std::string> lines = {
       "Caps dump for model: 2",
       "Model name:\t" + Trimmed(radio.Name),
-      fmt::format("Mfg name:\t{}", ProtocolNames[static_cast<std::size_t>(radio.Protocol)]),
+      fmt::format("Mfg name:\t{}", ProtocolRowOf(radio.Protocol).name),
       "Backend version:\t" SV_VERSION,
       "Backend copyright:\tGPL",
       "Backend status:\tStable",
@@ -144,7 +144,7 @@ std::string RigInfo(const App& app) {
 std::string RadioDescription(const App& app) {
   const RadioProfile& radio = app.SelectedRadio();
   return fmt::format("Sorvanta {}: {} ({})", SV_VERSION, Trimmed(radio.Name),
-                     ProtocolNames[static_cast<std::size_t>(radio.Protocol)]);
+                     ProtocolRowOf(radio.Protocol).name);
 }
 
 std::uint32_t Crc32(std::string_view text) {

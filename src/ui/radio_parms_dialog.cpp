@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "core/protocols.h"
 #include "platform/number_format.h"
 #include "ui/dialog_fields.h"
-#include "ui/protocol_choices.h"
 
 namespace sv {
 
@@ -22,6 +23,9 @@ const char* const kDetectNames[] = {"(none)", "Hardware", "Software", "Both"};
 
 // A list's item as a number ("3" of the port list, "120" of the time-outs).
 int ShownNumber(const ComboBox& list) { return std::atoi(list.Text().c_str()); }
+
+// The list lists the protocol rows in table order.
+int ListPosition(std::optional<std::size_t> row) { return row ? static_cast<int>(*row) : -1; }
 
 bool IsDigit(char key) { return key >= '0' && key <= '9'; }
 
@@ -123,8 +127,7 @@ void RadioParmsDialog::FillLists() {
   fill(OrgCmb, std::array{"0", "1"});
   fill(DetCmb, kDetectNames);
   ProtoCmb.Clear();
-  for (const ProtocolChoice& choice : kProtocolChoices)
-    ProtoCmb.AddItem(std::string(choice.name), static_cast<long>(choice.code));
+  for (const ProtocolRow& row : kProtocols) ProtoCmb.AddItem(std::string(row.name), static_cast<long>(row.code));
   TimeoutCmb.Clear();
   for (int i = 0; i < kTimeoutItems; ++i) TimeoutCmb.AddItem(std::to_string(30 * (i + 1)));
 }
@@ -152,7 +155,7 @@ void RadioParmsDialog::LoadRadioIntoDialog() {
   // A stored value without a list position (a hand-edited configuration) leaves its list without
   // a choice; OK then keeps the stored value.
   OrgCmb.SetListIndex(r.MinChan);
-  ProtoCmb.SetListIndex(ProtocolPosition(static_cast<int>(r.Protocol)).value_or(-1));
+  ProtoCmb.SetListIndex(ListPosition(ProtocolIndex(static_cast<int>(r.Protocol))));
   DetCmb.SetListIndex(static_cast<int>(r.SignalDetect));
   StopCmb.SetListIndex(r.StopBits - 1);
   BitsCmb.SetListIndex(r.DataBits - 7);
@@ -186,11 +189,11 @@ void RadioParmsDialog::ShowTimeoutNote() {
 
 void RadioParmsDialog::UpdateProtocolFields() {
   const int position = ProtoCmb.ListIndex();
-  const bool known = position >= 0 && position < static_cast<int>(kProtocolChoices.size());
-  const ProtocolChoice* choice = known ? &kProtocolChoices[static_cast<std::size_t>(position)] : nullptr;
-  AddrTxt.SetEnabled(choice && choice->usesAddress);
-  RigModelTxt.SetEnabled(choice && choice->usesRigModel);
-  const bool limits = !choice || choice->usesChannelLimits;
+  const bool known = position >= 0 && position < static_cast<int>(kProtocols.size());
+  const ProtocolRow* row = known ? &kProtocols[static_cast<std::size_t>(position)] : nullptr;
+  AddrTxt.SetEnabled(row && row->usesAddress);
+  RigModelTxt.SetEnabled(row && row->usesRigModel);
+  const bool limits = !row || row->usesChannelLimits;
   OrgCmb.SetEnabled(limits);
   ChanLimTxt.SetEnabled(limits);
 }

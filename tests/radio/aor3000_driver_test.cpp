@@ -1,24 +1,31 @@
-// The AOR3000 driver byte for byte against a scripted radio on the virtual clock.
+// The AOR3000 driver byte for byte on the virtual clock, against radiosim's AR3000A and, for answers
+// that radio never gives, against a scripted port.
 
 #include <gtest/gtest.h>
 
 #include "radio_fixture.h"
-#include "scripted_radios.h"
+#include "sim_radio_fixture.h"
 
 namespace sv::testing {
 namespace {
 
 using std::chrono::milliseconds;
 
+// Scripted: answers that are malformed, split or meant for another channel, and a radio that
+// ignores one command only, none of which the simulator does.
 class Aor3000DriverTest : public RadioTest {
  protected:
   Aor3000DriverTest() {
     Use(Protocol::Aor3000);
     Open();
   }
-  // Every command answered by the bare prompt.
-  void PromptOnly() {
-    port.OnWrite([this](const std::string&) { port.Deliver(">", milliseconds{2}); });
+};
+
+class Aor3000SimTest : public SimRadioTest {
+ protected:
+  Aor3000SimTest() {
+    Use(Protocol::Aor3000);
+    Open();
   }
 };
 
@@ -28,8 +35,7 @@ TEST_F(Aor3000DriverTest, MegahertzTextHasNoTrailingZeros) {
   for (const auto& [freq, text] : cases) EXPECT_EQ(Aor3000Mhz(freq), text) << freq;
 }
 
-TEST_F(Aor3000DriverTest, OperationsSendTheirTexts) {
-  PromptOnly();
+TEST_F(Aor3000SimTest, OperationsSendTheirTexts) {
   struct Case {
     const char* name;
     std::int32_t freq;
@@ -66,6 +72,7 @@ TEST_F(Aor3000DriverTest, OperationsSendTheirTexts) {
   EXPECT_EQ(log, std::vector<std::string>{}) << "the prompt completes every setting";
 }
 
+// Scripted: answers without a blank or a "Y", and one naming a channel nobody asked for.
 TEST_F(Aor3000DriverTest, StateAnswersAreDecoded) {
   struct Case {
     const char* answer;
@@ -95,6 +102,7 @@ TEST_F(Aor3000DriverTest, StateAnswersAreDecoded) {
   }
 }
 
+// Scripted: a mode letter no AR3000A reports.
 TEST_F(Aor3000DriverTest, ModeLetterOutOfRangeIsLogged) {
   port.When("D\r", "J 0 X  Z 050  Y 14567890  a>", milliseconds{2});
   radio.ReadRadioState();
@@ -102,14 +110,19 @@ TEST_F(Aor3000DriverTest, ModeLetterOutOfRangeIsLogged) {
   EXPECT_EQ(log, std::vector<std::string>{"Rcvd Modulation out of radio range"});
 }
 
-TEST_F(Aor3000DriverTest, ChannelAnswerForAnotherChannelReadsAsEmpty) {
-  Aor3000Radio r(port);
-  r.memory[5] = SimChannel{146520000, 'N', false};
+TEST_F(Aor3000SimTest, ChannelIsReadFromItsBank) {
+  // The radio takes FM as "N" and reports it as "Q" (Q to V: NFM, WFM, AM, LSB, USB, CW), which
+  // reads back as "FMn".
+  StoreInRadio(5, 14652000, port.ModeNamed("FM"));
   app.CurChannel = 5;
   EXPECT_TRUE(radio.ReadChannel());
   EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 1);
+  EXPECT_EQ(app.CurMode, 2);
+}
 
+// Scripted: the radio answers for another channel than the one asked for.
+TEST_F(Aor3000DriverTest, ChannelAnswerForAnotherChannelReadsAsEmpty) {
+  port.When("1X\r", ">", milliseconds{1});
   port.When("06Z\r", "#07 J 0 X  Z 050  Y 14652000  P>", milliseconds{1});
   app.CurChannel = 6;
   EXPECT_TRUE(radio.ReadChannel());
@@ -118,6 +131,7 @@ TEST_F(Aor3000DriverTest, ChannelAnswerForAnotherChannelReadsAsEmpty) {
   EXPECT_EQ(app.CurAtt, kFalse);
 }
 
+// Scripted: levels beyond the scale and an empty answer.
 TEST_F(Aor3000DriverTest, SignalAnswers) {
   const std::pair<const char*, int> cases[] = {{"%>", 0}, {"@>", 0}, {"A>", 1}, {"I>", 9}, {"L>", 12}};
   for (const auto& [answer, level] : cases) {
@@ -136,6 +150,7 @@ TEST_F(Aor3000DriverTest, SignalAnswers) {
   EXPECT_EQ(port.Writes().size(), 3u);
 }
 
+// Scripted: one answer in two reads with stray text behind its prompt.
 TEST_F(Aor3000DriverTest, AnswerSplitOverReadsIsCollectedAndTheRestKept) {
   port.OnWrite([this](const std::string&) {
     port.Deliver("J 0 X  Z 050  Y 146", milliseconds{2});
@@ -147,6 +162,7 @@ TEST_F(Aor3000DriverTest, AnswerSplitOverReadsIsCollectedAndTheRestKept) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: a radio that ignores the tune command alone.
 // The radio stores what it shows. When the tune before a store goes unanswered, it may still
 // show the channel read last (Load All leaves it on show): that is never written over another.
 TEST_F(Aor3000DriverTest, StoreWritesNothingWhenItsTuneWentUnanswered) {
@@ -160,13 +176,14 @@ TEST_F(Aor3000DriverTest, StoreWritesNothingWhenItsTuneWentUnanswered) {
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"1X\r", "T  146.52 N\r", "T  146.52 N\r", "T  146.52 N\r"}));
 }
 
-TEST_F(Aor3000DriverTest, BankIsSelectedAgainWhenItsSelectionWentUnanswered) {
+TEST_F(Aor3000SimTest, BankIsSelectedAgainWhenItsSelectionWentUnanswered) {
+  port.SetSilent(true);
   app.CurChannel = 150;
   radio.RecallRadioChannel();
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"2X\r", "2X\r", "2X\r"}));
   EXPECT_EQ(radio.Line().Aor3000Bank, -1);
   EXPECT_EQ(log, std::vector<std::string>{"AOR3000 not responding.."});
-  PromptOnly();
+  port.SetSilent(false);
   port.ClearWrites();
   radio.RecallRadioChannel();
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"2X\r", "50Z\r"}));

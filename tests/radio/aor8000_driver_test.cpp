@@ -1,15 +1,18 @@
-// The AOR8000 driver byte for byte against a scripted radio on the virtual clock.
+// The AOR8000 driver byte for byte on the virtual clock, against radiosim's AR8000 and, for answers
+// that radio never gives, against a scripted port.
 
 #include <gtest/gtest.h>
 
 #include "radio_fixture.h"
-#include "scripted_radios.h"
+#include "sim_radio_fixture.h"
 
 namespace sv::testing {
 namespace {
 
 using std::chrono::milliseconds;
 
+// Scripted: answers with fields out of their order, readings the simulator's band plan does not
+// give, and a channel answered from the wrong bank.
 class Aor8000DriverTest : public RadioTest {
  protected:
   Aor8000DriverTest() {
@@ -18,7 +21,15 @@ class Aor8000DriverTest : public RadioTest {
   }
 };
 
-TEST_F(Aor8000DriverTest, OperationsSendTheirTexts) {
+class Aor8000SimTest : public SimRadioTest {
+ protected:
+  Aor8000SimTest() {
+    Use(Protocol::Aor8000);
+    Open();
+  }
+};
+
+TEST_F(Aor8000SimTest, OperationsSendTheirTexts) {
   struct Case {
     const char* name;
     std::int32_t freq;
@@ -59,7 +70,7 @@ TEST_F(Aor8000DriverTest, OperationsSendTheirTexts) {
   EXPECT_TRUE(log.empty()) << "settings are neither checked nor reported";
 }
 
-TEST_F(Aor8000DriverTest, StepGoesOutInHertzAsTheRadioTakesIt) {
+TEST_F(Aor8000SimTest, StepGoesOutInHertzAsTheRadioTakesIt) {
   // StepValue is in 10 Hz units; the radio takes 50 Hz steps from 50 Hz to 999.95 kHz.
   const std::pair<std::int32_t, std::int32_t> cases[] = {
       {1250, 12500}, {500, 5000}, {625, 6250}, {1, 50}, {0, 50}, {7, 50}, {8, 100}, {100000, 999950}, {-3, 50}};
@@ -72,13 +83,15 @@ TEST_F(Aor8000DriverTest, StepGoesOutInHertzAsTheRadioTakesIt) {
       << "never the ST000000 the radio refuses";
 }
 
-TEST_F(Aor8000DriverTest, ReadsAreSentAgainUntilAnswered) {
+TEST_F(Aor8000SimTest, ReadsAreSentAgainUntilAnswered) {
+  port.SetSilent(true);
   app.VfoSelect = kTrue;
   radio.ReadRadioState();
   EXPECT_EQ(port.Writes(), (std::vector<std::string>(3, "VB  \r\n")));
   EXPECT_EQ(log, std::vector<std::string>{"AOR8000 not responding.."});
 }
 
+// Scripted: line ends inside the answer.
 TEST_F(Aor8000DriverTest, FieldsAreDecoded) {
   struct Case {
     const char* name;
@@ -102,9 +115,8 @@ TEST_F(Aor8000DriverTest, FieldsAreDecoded) {
   }
 }
 
-TEST_F(Aor8000DriverTest, ChannelReads) {
-  Aor8000Radio r(port);
-  r.memory[51] = SimChannel{146520000, 2, true};
+TEST_F(Aor8000SimTest, ChannelReads) {
+  StoreInRadio(51, 14652000, port.ModeNamed("AM"), true);
   app.CurChannel = 51;
   EXPECT_TRUE(radio.ReadChannel());
   EXPECT_EQ(app.CurFreq, 14652000);
@@ -115,9 +127,12 @@ TEST_F(Aor8000DriverTest, ChannelReads) {
   EXPECT_TRUE(radio.ReadChannel());
   EXPECT_EQ(app.CurFreq, 0);
   EXPECT_EQ(app.CurMode, 0);
+  EXPECT_TRUE(log.empty());
+}
 
+// Scripted: the radio answers from another bank than the one asked for.
+TEST_F(Aor8000DriverTest, ChannelOfAnotherBankReadsAsEmpty) {
   // Bank "A" answering where "a" was asked is another channel.
-  r.silent = true;
   port.When("MRa03 \r\n", "MXA03 MP0 RF0146520000 ST000050 MD0 AT0 TM        \r\n", milliseconds{2});
   app.CurChannel = 53;
   EXPECT_TRUE(radio.ReadChannel());
@@ -125,6 +140,7 @@ TEST_F(Aor8000DriverTest, ChannelReads) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: every reading of the meter's scale, the closed-squelch bit included.
 // 12.75 a 6 dB S unit, S1 at 1A and S9 at 7F; the top bit is the closed squelch.
 TEST_F(Aor8000DriverTest, LevelFollowsTheMetersScale) {
   const std::pair<const char*, int> cases[] = {{"LM00 \r\n", 1}, {"LM1A \r\n", 1}, {"LM26 \r\n", 2},
@@ -138,7 +154,8 @@ TEST_F(Aor8000DriverTest, LevelFollowsTheMetersScale) {
   }
 }
 
-TEST_F(Aor8000DriverTest, MemoryWriteWaitsForTheRadio) {
+TEST_F(Aor8000SimTest, MemoryWriteWaitsForTheRadio) {
+  port.SetSilent(true);
   app.Radios[0].Timeout = 30;
   app.CurFreq = 14652000;
   app.CurMode = 1;

@@ -1,14 +1,14 @@
-// Load All and Set All over every protocol against scripted radios that keep a memory.
+// Load All and Set All over every protocol against radiosim's receivers, which keep a memory.
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "radio/bulk_memory.h"
 #include "radio_fixture.h"
-#include "scripted_radios.h"
+#include "sim_radio_fixture.h"
 
 namespace sv::testing {
 namespace {
@@ -20,11 +20,11 @@ struct BulkCase {
   const char* name;
   Protocol protocol;
   std::array<std::uint8_t, 3> modes;
-  std::array<int, 3> codes;
+  std::array<radiosim::Mode, 3> codes;
   const char* notResponding;
 };
 
-class BulkTest : public RadioTest, public ::testing::WithParamInterface<BulkCase> {
+class BulkTest : public SimRadioTest, public ::testing::WithParamInterface<BulkCase> {
  protected:
   BulkTest() {
     app.SetBulk(bulk);
@@ -32,27 +32,21 @@ class BulkTest : public RadioTest, public ::testing::WithParamInterface<BulkCase
     app.Radios[0].MinChan = 95;
     app.Radios[0].MaxChan = 105;
     Open();
-    switch (GetParam().protocol) {
-      case Protocol::Kenwood: sim = std::make_unique<KenwoodRadio>(port); break;
-      case Protocol::Aor3000: sim = std::make_unique<Aor3000Radio>(port); break;
-      case Protocol::Aor8000: sim = std::make_unique<Aor8000Radio>(port); break;
-      default: sim = std::make_unique<CivRadio>(port, 8); break;
-    }
   }
 
   // Channel n of the radio: 14x.xxx MHz in one of three modes; every fourth one empty.
   static bool Filled(int n) { return n % 4 != 0; }
   static std::int32_t FreqOf(int n) { return 14000000 + n * 1250; }
   std::uint8_t ModeOf(int n) const { return GetParam().modes[static_cast<std::size_t>(n % 3)]; }
-  int CodeOf(int n) const { return GetParam().codes[static_cast<std::size_t>(n % 3)]; }
+  radiosim::Mode CodeOf(int n) const { return GetParam().codes[static_cast<std::size_t>(n % 3)]; }
+  const std::optional<radiosim::Memory>& InRadio(int n) { return port.State().MemoryAt(n); }
 
   BulkMemory bulk{app, radio};
-  std::unique_ptr<ScriptedRadio> sim;
 };
 
 TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
   for (int n = 95; n < 105; ++n)
-    if (Filled(n)) sim->memory[static_cast<std::size_t>(n)] = SimChannel{FreqOf(n) * 10LL, CodeOf(n), false};
+    if (Filled(n)) StoreInRadio(n, FreqOf(n), CodeOf(n));
   app.Channels[105].Freq = 12345;
   app.Channels[97].Service = "gone after the load";
   app.MemPanelChannel = 7;
@@ -76,7 +70,7 @@ TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
 }
 
 TEST_P(BulkTest, ChannelTheRadioDoesNotAnswerForKeepsWhatItHeld) {
-  sim->silent = true;
+  port.SetSilent(true);
   for (int n = 95; n < 105; ++n) {
     app.Channels[static_cast<std::size_t>(n)].Freq = 10000000 + n;
     app.Channels[static_cast<std::size_t>(n)].Service = "kept";
@@ -96,7 +90,7 @@ TEST_P(BulkTest, ChannelTheRadioDoesNotAnswerForKeepsWhatItHeld) {
 // The closing line names the silent channels only while they are few; Set All starts at the
 // present channel and its first line says which channels it covers.
 TEST_P(BulkTest, ClosingLineNamesFewSilentChannels) {
-  sim->silent = true;
+  port.SetSilent(true);
   const std::pair<int, const char*> cases[] = {
       {105, "Load All done: 0 channels read, 10 did not answer (95, 96, 97, 98, 99, 100, 101, 102, 103, 104)"},
       {106, "Load All done: 0 channels read, 11 did not answer"},
@@ -108,7 +102,7 @@ TEST_P(BulkTest, ClosingLineNamesFewSilentChannels) {
     bulk.LoadAllMemories();
     EXPECT_EQ(LogCount(line), 1) << ::testing::PrintToString(log);
   }
-  sim->silent = false;
+  port.SetSilent(false);
   for (const auto& [present, first] : {std::pair{98, "storing channels 98 to 105 into the radio"},
                                        std::pair{200, "storing channels 200 to 200 into the radio"}}) {
     log.clear();
@@ -120,7 +114,7 @@ TEST_P(BulkTest, ClosingLineNamesFewSilentChannels) {
 }
 
 TEST_P(BulkTest, AnotherModeButtonStopsTheTransfer) {
-  for (int n = 95; n < 105; ++n) sim->memory[static_cast<std::size_t>(n)] = SimChannel{FreqOf(n) * 10LL, CodeOf(n), false};
+  for (int n = 95; n < 105; ++n) StoreInRadio(n, FreqOf(n), CodeOf(n));
   app.Request = RequestCode::LoadAll;
   host.After(milliseconds{20}, [this] {
     app.Request = RequestCode::Manual;
@@ -137,7 +131,7 @@ TEST_P(BulkTest, AnotherModeButtonStopsTheTransfer) {
 
 TEST_P(BulkTest, SetAllWritesEachChannelIntoItsOwnPlace) {
   for (int n = 95; n < 105; ++n) {
-    sim->memory[static_cast<std::size_t>(n)] = SimChannel{999990000, CodeOf(0), false};  // to be overwritten
+    StoreInRadio(n, 99999000, CodeOf(0));  // to be overwritten
     MemoryChannel& ch = app.Channels[static_cast<std::size_t>(n)];
     ch.Freq = Filled(n) ? FreqOf(n) : 0;
     ch.Mode = ModeOf(n);
@@ -146,24 +140,27 @@ TEST_P(BulkTest, SetAllWritesEachChannelIntoItsOwnPlace) {
   app.Request = RequestCode::SetAll;
   bulk.SetAllMemories();
   for (int n = 95; n < 105; ++n) {
-    const SimChannel& m = sim->memory[static_cast<std::size_t>(n)];
-    EXPECT_EQ(m.hertz, Filled(n) ? FreqOf(n) * 10LL : 0) << n;
-    if (Filled(n)) {
-      EXPECT_EQ(m.modeCode, CodeOf(n)) << n;
+    const auto& m = InRadio(n);
+    EXPECT_EQ(m ? m->freq : 0, Filled(n) ? FreqOf(n) : 0) << n;
+    if (Filled(n) && m) {
+      EXPECT_EQ(m->mode.code, CodeOf(n).code) << n;
     }
   }
-  EXPECT_EQ(sim->memory[105].hertz, 0);
+  EXPECT_FALSE(InRadio(105).has_value());
   EXPECT_EQ(app.CurChannel, 105);
   EXPECT_EQ(log, (std::vector<std::string>{"storing channels 95 to 104 into the radio",
                                            "Set All done: 10 channels written, 0 did not answer"}));
 }
 
+// The radio's codes are its mode and filter bytes; Set All is checked on the mode alone, as the
+// program chooses no filter where the radio has a default.
 const BulkCase kBulkCases[] = {
-    // CI-V reads a bare 05 as "FMw".
-    {"Icom", Protocol::Icom, {3, 4, 6}, {0x05, 0x02, 0x01}, "ICOM not responding! Cmd=8"},
-    {"Kenwood", Protocol::Kenwood, {1, 4, 6}, {4, 5, 2}, "Kenwood not responding.."},
-    {"Aor3000", Protocol::Aor3000, {1, 4, 6}, {'N', 'A', 'U'}, "AOR3000 not responding.."},
-    {"Aor8000", Protocol::Aor8000, {1, 4, 6}, {0, 2, 3}, "AOR8000 not responding.."},
+    // CI-V reads FM on its normal filter as "FMw".
+    {"Icom", Protocol::Icom, {3, 4, 6}, {{{0x05, 0x01}, {0x02, 0x01}, {0x01, 0x01}}}, "ICOM not responding! Cmd=8"},
+    {"Kenwood", Protocol::Kenwood, {1, 4, 6}, {{{4, 0}, {5, 0}, {2, 0}}}, "Kenwood not responding.."},
+    // The AOR3000 reports its FM as "FMn".
+    {"Aor3000", Protocol::Aor3000, {2, 4, 6}, {{{'N', 0}, {'A', 0}, {'U', 0}}}, "AOR3000 not responding.."},
+    {"Aor8000", Protocol::Aor8000, {1, 4, 6}, {{{0, 0}, {2, 0}, {3, 0}}}, "AOR8000 not responding.."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Protocols, BulkTest, ::testing::ValuesIn(kBulkCases),

@@ -1,44 +1,55 @@
-// The CI-V driver byte for byte against a scripted radio on the virtual clock.
+// The CI-V driver byte for byte on the virtual clock, against radiosim's ICOM and OPTO radios and, for
+// frames those radios never send (malformed, cut off, late, answering something else, or another
+// station's), against a scripted port.
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "radio_fixture.h"
+#include "sim_radio_fixture.h"
 
 namespace sv::testing {
 namespace {
 
 using std::chrono::milliseconds;
 
-class CivDriverTest : public RadioTest {
- protected:
-  CivDriverTest() { Open(); }
+// A command code with the state its frame is built from, and what the test expects of it.
+struct CodeCase {
+  int code;
+  std::int32_t freq;
+  std::uint8_t mode;
+  Flag vfo;
+  std::int16_t channel;
+  const char* expected;
+};
 
+template <class Fixture>
+class CivTestOn : public Fixture {
+ protected:
+  CivTestOn() { this->Open(); }
+
+  // Puts the case's state in place, with no writes yet.
+  void Prepare(const CodeCase& c) {
+    this->app.CurFreq = c.freq;
+    this->app.CurMode = c.mode;
+    this->app.VfoSelect = c.vfo;
+    this->app.CurChannel = c.channel;
+    this->port.ClearWrites();
+  }
+};
+
+class CivDriverTest : public CivTestOn<RadioTest> {
+ protected:
   // The radio answers every frame with the same body, 5 ms after it.
   void AnswerEverything(const std::string& body) {
     port.OnWrite([this, body](const std::string&) { port.Deliver(FromRadio(body), milliseconds{5}); });
   }
-
-  // A command code with the state its frame is built from, and what the test expects of it.
-  struct CodeCase {
-    int code;
-    std::int32_t freq;
-    std::uint8_t mode;
-    Flag vfo;
-    std::int16_t channel;
-    const char* expected;
-  };
-
-  // Puts the case's state in place, with no writes yet.
-  void Prepare(const CodeCase& c) {
-    app.CurFreq = c.freq;
-    app.CurMode = c.mode;
-    app.VfoSelect = c.vfo;
-    app.CurChannel = c.channel;
-    port.ClearWrites();
-  }
 };
 
-TEST_F(CivDriverTest, EveryCodeSendsItsFrame) {
+class CivSimTest : public CivTestOn<SimRadioTest> {};
+
+TEST_F(CivSimTest, EveryCodeSendsItsFrame) {
   // expected: the frame sent
   const CodeCase cases[] = {
       {3, 0, 0, kFalse, 0, "FE FE 08 00 03 FD"},
@@ -74,16 +85,17 @@ TEST_F(CivDriverTest, EveryCodeSendsItsFrame) {
   }
 }
 
-TEST_F(CivDriverTest, FramesCarryTheRadiosAddress) {
-  app.Radios[0].Address = 0x5C;
-  port.When(Bytes("FE FE 5C 00 03 FD"), Bytes("FE FE 00 5C 03 00 00 52 46 01 FD"), milliseconds{10});
+TEST_F(CivSimTest, FramesCarryTheRadiosAddress) {
+  Use(Protocol::Icom, 0x5C);
+  port.State().vfos[0].freq = 14652000;
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 5C 00 03 FD"});
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
-TEST_F(CivDriverTest, FrequencyReplyIsReadAfterOneSend) {
-  port.When(ToRadio("03"), FromRadio("03 00 89 67 45 01"), milliseconds{10});
+TEST_F(CivSimTest, FrequencyReplyIsReadAfterOneSend) {
+  Simulate(milliseconds{10});
+  port.State().vfos[0].freq = 14567890;
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14567890);
   EXPECT_EQ(port.Writes().size(), 1u);
@@ -91,6 +103,7 @@ TEST_F(CivDriverTest, FrequencyReplyIsReadAfterOneSend) {
   EXPECT_TRUE(radio.Line().RxBuffer.empty());
 }
 
+// Scripted: mode answers without their filter byte, and a mode byte no radio sends.
 TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
   const std::pair<const char*, int> cases[] = {{"00", 5}, {"01", 6}, {"02", 4},    {"03", 8},    {"04", 9},
                                                {"05", 3}, {"05 02", 2}, {"05 00", 7}, {"05 01", 3}, {"FF", 0}};
@@ -105,25 +118,26 @@ TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(CivDriverTest, EchoAndReplyInOneReadDecodeTheReply) {
-  port.SetEcho(true);
-  port.When(ToRadio("03"), FromRadio("03 00 20 52 46 01"));  // arrives with the echo
+TEST_F(CivSimTest, EchoAndReplyInOneReadDecodeTheReply) {
+  Simulate(milliseconds{0});  // the answer arrives with the echo
+  port.State().vfos[0].freq = 14652200;
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652200);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(CivDriverTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
+TEST_F(CivSimTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
   app.Radios[0].Timeout = 200;
-  port.SetEcho(true);
-  port.When(ToRadio("03"), FromRadio("03 00 20 52 46 01"));  // arrives with the echo
+  Simulate(milliseconds{0});  // the answer arrives with the echo
+  port.State().vfos[0].freq = 14652200;
   const auto start = host.Elapsed();
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.CurFreq, 14652200);
   EXPECT_LT(host.Elapsed() - start, milliseconds{200});
 }
 
+// Scripted: other stations' frames on the bus.
 TEST_F(CivDriverTest, TrafficOfOtherStationsInTheSameReadIsSkipped) {
   app.Radios[0].Timeout = 200;
   port.SetEcho(true);
@@ -144,14 +158,15 @@ TEST_F(CivDriverTest, TrafficOfOtherStationsInTheSameReadIsSkipped) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(CivDriverTest, EchoFirstAndReplyLater) {
-  port.SetEcho(true);
-  port.When(ToRadio("04"), FromRadio("04 05 02"), milliseconds{20});
+TEST_F(CivSimTest, EchoFirstAndReplyLater) {
+  Simulate(milliseconds{20});
+  port.State().vfos[0].mode = port.ModeNamed("FMN");
   civ.CivCommand(CivCmd::RdMode);
   EXPECT_EQ(app.CurMode, 2);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: noise and foreign frames in front of the answer.
 TEST_F(CivDriverTest, BytesInFrontOfTheFrameAreDropped) {
   // A stray FE right before the preamble makes a run of three: still the same frame.
   const std::string noise[] = {Bytes("13 00 FE"), Bytes("FD FD"), Bytes("FE FE FE"), Bytes("FE FE 10 08 03 00 00 00 00 00 FD"),
@@ -166,6 +181,7 @@ TEST_F(CivDriverTest, BytesInFrontOfTheFrameAreDropped) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: one frame in three reads.
 TEST_F(CivDriverTest, FrameSplitAcrossReadsIsJoined) {
   port.OnWrite([this](const std::string&) {
     port.Deliver(Bytes("FE FE 00"), milliseconds{3});
@@ -177,6 +193,7 @@ TEST_F(CivDriverTest, FrameSplitAcrossReadsIsJoined) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: an answer waiting before the command went out.
 TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
   radio.Line().RxBuffer = FromRadio("03 00 00 00 50 01");
   port.Deliver(FromRadio("03 00 00 00 60 01"));
@@ -187,7 +204,7 @@ TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
-TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
+TEST_F(CivSimTest, RejectionIsLoggedForEachCodeWithoutRetry) {
   // expected: the line logged
   const CodeCase cases[] = {
       {5, 14567890, 1, kFalse, 0, "Radio Rejected Freq 0145.67890"},
@@ -204,7 +221,7 @@ TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
       {21, 0, 0, kFalse, 0, " Radio rejected command 21"},
       {127, 0, 0, kFalse, 0, " Radio rejected command 127"},
   };
-  AnswerEverything("FA");
+  for (const char* code : {"03", "04", "05", "06", "07", "08", "09", "15", "7F"}) port.AddFault(fmt::format("reject:{}", code));
   for (const auto& c : cases) {
     Prepare(c);
     log.clear();
@@ -215,6 +232,7 @@ TEST_F(CivDriverTest, RejectionIsLoggedForEachCodeWithoutRetry) {
   EXPECT_EQ(radio.Line().RadioSilent, kFalse);
 }
 
+// Scripted: an answer with another command's code.
 TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
   app.CurFreq = 777;
   port.When(ToRadio("03"), FromRadio("1C 00 01"), milliseconds{5});
@@ -224,6 +242,7 @@ TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: late answers to other commands in front of this one's.
 TEST_F(CivDriverTest, FramesThatAnswerAnotherCommandArePassedOver) {
   // A late acceptance, a late mode or squelch answer, or the radio announcing a change
   // (transceive) in front of the frequency: none of them is this read's answer, and none is
@@ -249,6 +268,7 @@ TEST_F(CivDriverTest, FramesThatAnswerAnotherCommandArePassedOver) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: FB where a frequency was asked for.
 TEST_F(CivDriverTest, AcceptanceNeverEndsARead) {
   app.CurFreq = 777;
   AnswerEverything("FB");
@@ -258,6 +278,7 @@ TEST_F(CivDriverTest, AcceptanceNeverEndsARead) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
+// Scripted: each command answered after its own delay.
 TEST_F(CivDriverTest, LateAnswerIsNotTakenForTheNextCommand) {
   // The acceptance of the memory-to-VFO command comes after its time-out, during the frequency
   // read that follows; the frequency read still reads the frequency.
@@ -271,6 +292,7 @@ TEST_F(CivDriverTest, LateAnswerIsNotTakenForTheNextCommand) {
   EXPECT_EQ(app.CurMode, 3);
 }
 
+// Scripted: a frequency where a mode was asked for.
 TEST_F(CivDriverTest, ReplyOfTheWrongKindIsRetried) {
   AnswerEverything("03 00 00 52 46 01");  // a frequency where a mode was asked for
   civ.CivCommand(CivCmd::RdMode);
@@ -278,7 +300,10 @@ TEST_F(CivDriverTest, ReplyOfTheWrongKindIsRetried) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=4"});
 }
 
-TEST_F(CivDriverTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
+TEST_F(CivSimTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
+  app.CurFreq = 14652000;
+  app.CurMode = 1;
+  port.SetSilent(true);
   const milliseconds start = host.Elapsed();
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
@@ -292,7 +317,7 @@ TEST_F(CivDriverTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
   EXPECT_EQ(port.Writes().size(), 12u);
   EXPECT_EQ(log.size(), 1u);
 
-  AnswerEverything("FB");
+  port.SetSilent(false);
   civ.CivCommand(CivCmd::SetFreq);
   EXPECT_EQ(log, (std::vector<std::string>{"ICOM not responding! Cmd=3", "ICOM responding again.."}));
   EXPECT_EQ(radio.Line().RadioSilent, kFalse);
@@ -300,6 +325,7 @@ TEST_F(CivDriverTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
   EXPECT_EQ(log.size(), 2u);
 }
 
+// Scripted: a radio that misses the first three frames.
 TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
   int heard = 0;
   port.OnWrite([&](const std::string&) {
@@ -312,8 +338,7 @@ TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
   EXPECT_EQ(radio.Line().RadioSilent, kFalse);
 }
 
-TEST_F(CivDriverTest, CommandsThatAwaitNoReplyAreSentOnce) {
-  AnswerEverything("FB");
+TEST_F(CivSimTest, CommandsThatAwaitNoReplyAreSentOnce) {
   radio.Line().RadioSilent = kTrue;
   civ.CivCommand(CivCmd::Mem2Vfo);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 0A FD"});
@@ -324,10 +349,10 @@ TEST_F(CivDriverTest, CommandsThatAwaitNoReplyAreSentOnce) {
   EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(CivDriverTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
+TEST_F(CivSimTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
   for (const milliseconds late : {milliseconds{0}, milliseconds{20}}) {
-    port.When(ToRadio("0A"), FromRadio("FB"), late, 1);
-    port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
+    Simulate(late);
+    StoreInRadio(0, 14652000, port.ModeNamed("FM"));  // the selected channel, recalled by 0A
     app.CurFreq = 777;
     port.ClearWrites();
     civ.CivCommand(CivCmd::Mem2Vfo);
@@ -338,6 +363,7 @@ TEST_F(CivDriverTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: mode data out of the table.
 TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
   port.When(ToRadio("04"), FromRadio("04 07"), milliseconds{5}, 1);
   port.When(ToRadio("04"), FromRadio("04 02"), milliseconds{5});
@@ -350,6 +376,7 @@ TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
   EXPECT_EQ(radio.Line().RadioSilent, kFalse);
 }
 
+// Scripted: mode data out of the table.
 TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
   AnswerEverything("04 17 00");
   civ.CivCommand(CivCmd::RdMode);
@@ -362,6 +389,7 @@ TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
   EXPECT_EQ(app.CurMode, 0);
 }
 
+// Scripted: a frame longer than any answer.
 TEST_F(CivDriverTest, FrameTooLongIsDroppedAndTheAnswerBehindItRead) {
   // 22 bytes: more than CivFrame holds. The real answer follows in the same read.
   const std::string overlong = FromRadio("03 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16");
@@ -373,6 +401,7 @@ TEST_F(CivDriverTest, FrameTooLongIsDroppedAndTheAnswerBehindItRead) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: frames padded to the driver's limit.
 TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
   const std::string twenty = FromRadio("03 00 00 52 46 01 00 00 00 00 00 00 00 00 00");
   ASSERT_EQ(twenty.size(), 20u);
@@ -390,6 +419,7 @@ TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
+// Scripted: a frame that never ends.
 TEST_F(CivDriverTest, FrameCutOffEndsQuietly) {
   port.OnWrite([this](const std::string&) { port.Deliver(Bytes("FE FE 00 08 03 00 89"), milliseconds{5}); });
   civ.CivCommand(CivCmd::RdFreq);
@@ -397,6 +427,7 @@ TEST_F(CivDriverTest, FrameCutOffEndsQuietly) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
+// Scripted: a frame cut off by the next preamble.
 TEST_F(CivDriverTest, FrameCutOffByTheNextOneIsDropped) {
   // In one read, and across two tries: the cut-off start must not be read with the next frame.
   port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52") + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
@@ -412,6 +443,7 @@ TEST_F(CivDriverTest, FrameCutOffByTheNextOneIsDropped) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: a stream of bytes that never stops.
 TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
   // A radio gone mad: 32 bytes every millisecond for ten seconds, with and without preambles.
   for (const std::string& chunk : {std::string(32, '\x55'), Bytes("FE FE 00 08 03 01 02 03")}) {
@@ -430,6 +462,7 @@ TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
   }
 }
 
+// Scripted: the adapter unplugged under the port.
 TEST_F(CivDriverTest, LostDeviceEndsTheExchangeAndIsReportedOnce) {
   port.SetDeviceLost(true);
   const milliseconds start = host.Elapsed();
@@ -445,7 +478,7 @@ TEST_F(CivDriverTest, LostDeviceEndsTheExchangeAndIsReportedOnce) {
   EXPECT_EQ(log.back(), "ICOM responding again..");
 }
 
-TEST_F(CivDriverTest, ClosedPortSendsAndLogsNothing) {
+TEST_F(CivSimTest, ClosedPortSendsAndLogsNothing) {
   port.SetPortOpen(false);
   radio.Line().RadioSilent = kTrue;
   for (int code : {3, 4, 5, 6, 7, 8, 9, 10, 11, 21, 127}) civ.CivCommand(static_cast<CivCmd>(code));
@@ -459,18 +492,26 @@ class OptoSignalTest : public CivDriverTest {
   OptoSignalTest() { Use(Protocol::Opto, 0xAD); }
 };
 
-TEST_F(OptoSignalTest, SignalQueryIsAnsweredByTheSquelchReport) {
-  const std::pair<const char*, int> cases[] = {{"15 01 01", 9}, {"15 01 00", 0}, {"15 01 01", 9}};
-  for (const auto& [body, level] : cases) {
-    port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes(std::string("FE FE 00 AD ") + body + " FD"), milliseconds{5}, 1);
+class OptoSimTest : public CivSimTest {
+ protected:
+  OptoSimTest() { Use(Protocol::Opto, 0xAD); }
+};
+
+TEST_F(OptoSimTest, SignalQueryIsAnsweredByTheSquelchReport) {
+  // A carrier on 146.52 MHz opens the squelch there and nowhere else.
+  port.Band().Add(radiosim::Signal{14652000, 5, std::nullopt});
+  const std::pair<std::int32_t, int> cases[] = {{14652000, 9}, {14500000, 0}, {14652000, 9}};
+  for (const auto& [freq, level] : cases) {
+    port.State().vfos[0].freq = freq;
     port.ClearWrites();
     civ.CivCommand(CivCmd::RdSqsm);
-    EXPECT_EQ(app.SignalLevel, level) << body;
-    EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE AD 00 15 01 FD"}) << body;
+    EXPECT_EQ(app.SignalLevel, level) << freq;
+    EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE AD 00 15 01 FD"}) << freq;
   }
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: a level report where the squelch was asked for.
 TEST_F(OptoSignalTest, LevelReportDoesNotAnswerTheSquelchQuery) {
   // 15 02 is the signal level, which the squelch query did not ask for.
   app.SignalLevel = 5;
@@ -481,19 +522,21 @@ TEST_F(OptoSignalTest, LevelReportDoesNotAnswerTheSquelchQuery) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=21"});
 }
 
-TEST_F(OptoSignalTest, UnansweredQueryIsAnOutage) {
+TEST_F(OptoSimTest, UnansweredQueryIsAnOutage) {
+  port.SetSilent(true);
   app.SignalLevel = 9;
   civ.CivCommand(CivCmd::RdSqsm);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=21"});
   EXPECT_EQ(app.SignalLevel, 9);
 
-  port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes("FE FE 00 AD 15 01 00 FD"), milliseconds{5});
+  port.SetSilent(false);  // back with its squelch closed
   civ.CivCommand(CivCmd::RdSqsm);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(log.back(), "ICOM responding again..");
 }
 
+// Scripted: a squelch report where a frequency was asked for.
 TEST_F(OptoSignalTest, SquelchReportDoesNotAnswerOtherCommands) {
   port.When(Bytes("FE FE AD 00 03 FD"), Bytes("FE FE 00 AD 15 01 01 FD"), milliseconds{5});
   civ.CivCommand(CivCmd::RdFreq);
@@ -502,8 +545,7 @@ TEST_F(OptoSignalTest, SquelchReportDoesNotAnswerOtherCommands) {
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
-TEST_F(OptoSignalTest, StartCommandIsAcceptedByFb) {
-  port.When(Bytes("FE FE AD 00 7F 02 FD"), Bytes("FE FE 00 AD FB FD"), milliseconds{5});
+TEST_F(OptoSimTest, StartCommandIsAcceptedByFb) {
   civ.CivCommand(CivCmd::CtlMisc);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());

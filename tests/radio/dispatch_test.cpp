@@ -3,32 +3,26 @@
 #include <gtest/gtest.h>
 
 #include "radio_fixture.h"
+#include "sim_radio_fixture.h"
 
 namespace sv::testing {
 namespace {
 
 using std::chrono::milliseconds;
 
+// Scripted: the carrier-detect line and the squelch reports of the signal cases.
 class DispatchTest : public RadioTest {
  protected:
   DispatchTest() { Open(); }
-
-  // A radio at address 8 that accepts every setting and reports the given frequency and mode.
-  void IcomRadio(const std::string& freqData, const std::string& modeData) {
-    port.OnWrite([this, freqData, modeData](const std::string& frame) {
-      const auto command = static_cast<std::uint8_t>(frame[4]);
-      if (command == 0x03)
-        port.Deliver(FromRadio("03 " + freqData), milliseconds{5});
-      else if (command == 0x04)
-        port.Deliver(FromRadio("04 " + modeData), milliseconds{5});
-      else if (command != 0x0A && command != 0x0B)
-        port.Deliver(FromRadio("FB"), milliseconds{5});
-    });
-  }
 };
 
-TEST_F(DispatchTest, TuneSendsFrequencyThenModeForCivProtocols) {
-  IcomRadio("00 00 00 00 00", "05");
+// radiosim's CI-V radio at address 8 on the line.
+class DispatchSimTest : public SimRadioTest {
+ protected:
+  DispatchSimTest() { Open(); }
+};
+
+TEST_F(DispatchSimTest, TuneSendsFrequencyThenModeForCivProtocols) {
   for (Protocol p : {Protocol::Icom, Protocol::Opto}) {
     Use(p);
     port.ClearWrites();
@@ -41,8 +35,7 @@ TEST_F(DispatchTest, TuneSendsFrequencyThenModeForCivProtocols) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(DispatchTest, TuneWithoutFrequencyOrModeSendsNothing) {
-  IcomRadio("00 00 00 00 00", "05");
+TEST_F(DispatchSimTest, TuneWithoutFrequencyOrModeSendsNothing) {
   for (auto [freq, mode] : {std::pair{0, 1}, std::pair{14652000, 0}, std::pair{-5, 1}}) {
     app.CurFreq = freq;
     app.CurMode = static_cast<std::uint8_t>(mode);
@@ -51,8 +44,7 @@ TEST_F(DispatchTest, TuneWithoutFrequencyOrModeSendsNothing) {
   EXPECT_TRUE(port.Writes().empty());
 }
 
-TEST_F(DispatchTest, RecallSelectsTheChannel) {
-  IcomRadio("00 00 00 00 00", "05");
+TEST_F(DispatchSimTest, RecallSelectsTheChannel) {
   app.CurChannel = 100;
   radio.RecallRadioChannel();
   Use(Protocol::Opto);
@@ -61,8 +53,7 @@ TEST_F(DispatchTest, RecallSelectsTheChannel) {
   EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 08 01 00 FD", "FE FE 08 00 08 99 FD"}));
 }
 
-TEST_F(DispatchTest, VfoIsSelectedOnIcomOnly) {
-  IcomRadio("00 00 00 00 00", "05");
+TEST_F(DispatchSimTest, VfoIsSelectedOnIcomOnly) {
   app.VfoSelect = kTrue;
   radio.SelectRadioVfo();
   app.VfoSelect = kFalse;
@@ -72,8 +63,7 @@ TEST_F(DispatchTest, VfoIsSelectedOnIcomOnly) {
   EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 07 01 FD", "FE FE 08 00 07 00 FD"}));
 }
 
-TEST_F(DispatchTest, StoreWritesOrClearsTheMemoryOnIcom) {
-  IcomRadio("00 00 00 00 00", "05");
+TEST_F(DispatchSimTest, StoreWritesOrClearsTheMemoryOnIcom) {
   app.CurFreq = 14567890;
   app.CurMode = 7;
   app.CurChannel = 123;
@@ -94,10 +84,10 @@ TEST_F(DispatchTest, StoreWritesOrClearsTheMemoryOnIcom) {
   EXPECT_TRUE(port.Writes().empty());
 }
 
-TEST_F(DispatchTest, ReadStateReadsFrequencyThenMode) {
-  IcomRadio("00 89 67 45 01", "05 02");
+TEST_F(DispatchSimTest, ReadStateReadsFrequencyThenMode) {
   for (Protocol p : {Protocol::Icom, Protocol::Opto}) {
     Use(p);
+    port.State().vfos[0] = radiosim::Vfo{14567890, port.ModeNamed("FMN")};
     port.ClearWrites();
     app.CurAtt = kTrue;
     radio.ReadRadioState();
@@ -109,8 +99,8 @@ TEST_F(DispatchTest, ReadStateReadsFrequencyThenMode) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(DispatchTest, ZeroFrequencySkipsTheModeRead) {
-  IcomRadio("00 00 00 00 00", "05 02");
+TEST_F(DispatchSimTest, ZeroFrequencySkipsTheModeRead) {
+  port.State().vfos[0] = radiosim::Vfo{0, port.ModeNamed("FMN")};  // a VFO left blank
   app.CurMode = 4;
   radio.ReadRadioState();
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 03 FD"});
@@ -187,8 +177,8 @@ TEST_F(DispatchTest, ReadStateDiscardsAFrequencyOutsideTheRadiosRange) {
   }
 }
 
-TEST_F(DispatchTest, ReadChannelOnIcomRecallsCopiesAndReads) {
-  IcomRadio("00 00 52 46 01", "02");
+TEST_F(DispatchSimTest, ReadChannelOnIcomRecallsCopiesAndReads) {
+  StoreInRadio(123, 14652000, port.ModeNamed("AM"));
   app.CurChannel = 123;
   app.CurAtt = kTrue;
   radio.ReadRadioChannel();
@@ -199,8 +189,8 @@ TEST_F(DispatchTest, ReadChannelOnIcomRecallsCopiesAndReads) {
   EXPECT_EQ(app.CurAtt, kFalse);
 }
 
-TEST_F(DispatchTest, ReadChannelOutOfRangeKeepsTheMode) {
-  IcomRadio("00 00 00 00 13", "02");  // 1300 MHz
+TEST_F(DispatchSimTest, ReadChannelOutOfRangeKeepsTheMode) {
+  StoreInRadio(0, 130000000, port.ModeNamed("AM"));  // 1300 MHz
   radio.ReadRadioChannel();
   EXPECT_EQ(log, std::vector<std::string>{"Rcvd Frequency out of Radio Range (130000000)"});
   EXPECT_EQ(app.CurFreq, 0);

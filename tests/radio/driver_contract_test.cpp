@@ -1,42 +1,132 @@
-// The rules every real protocol shares, run over all of them: the tune guard, the range check,
-// one outage pair, the closed port; and a radio that misbehaves.
+// The rules every protocol shares, run over every row of the protocol table: the tune guard, the
+// range check, and what the row says its driver offers. The protocols on the program's own port
+// also get one outage pair, the closed port, the unplugged adapter, and a radio that misbehaves.
+// A row without a case here fails.
 
 #include <gtest/gtest.h>
+#include <hamlib/rig.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "radio/reply_collector.h"
 #include "radio_fixture.h"
 #include "scripted_radios.h"
+
+namespace sv {
+// Test names and failures name the row.
+inline void PrintTo(const ProtocolRow& row, std::ostream* os) { *os << row.name; }
+}  // namespace sv
 
 namespace sv::testing {
 namespace {
 
 using std::chrono::milliseconds;
 
+template <class Radio, auto Mode, auto... Args>
+std::unique_ptr<ScriptedRadio> Scripted(ScriptedPort& port) {
+  auto radio = std::make_unique<Radio>(port, Args...);
+  radio->vfoMode = Mode;
+  return radio;
+}
+
+// How the contract drives one protocol, and what it expects to read.
 struct ProtocolCase {
-  const char* name;
   Protocol protocol;
-  const char* notResponding;  // for a state read
-  const char* respondingAgain;
+  const char* name;
+  // The scripted radio on the program's port, in an FM-like mode; none where no script stands
+  // for the radio: the test radio is the store, a Hamlib model is Hamlib's dummy.
+  std::unique_ptr<ScriptedRadio> (*scripted)(ScriptedPort&) = nullptr;
+  const char* notResponding = "";  // for a state read
+  const char* respondingAgain = "";
+  // The first part of a state answer, which never comes whole.
+  std::string halfAnswer;
+  int rigModel = 0;
 };
 
-class DriverContract : public RadioTest, public ::testing::WithParamInterface<ProtocolCase> {
+const ProtocolCase kCases[] = {
+    {Protocol::Local, "Local", nullptr, "", "", "", 0},
+    {Protocol::Icom, "Icom", Scripted<CivRadio, 5, std::uint8_t{8}>, "ICOM not responding! Cmd=3",
+     "ICOM responding again..", Bytes("FE FE 00 08 03 00 00")},
+    {Protocol::Opto, "Opto", Scripted<CivRadio, 5, std::uint8_t{8}>, "ICOM not responding! Cmd=3",
+     "ICOM responding again..", Bytes("FE FE 00 08 03 00 00")},
+    {Protocol::Kenwood, "Kenwood", Scripted<KenwoodRadio, 4>, "Kenwood not responding..",
+     "Kenwood responding again..", "IF00146"},
+    {Protocol::Aor3000, "Aor3000", Scripted<Aor3000Radio, 'N'>, "AOR3000 not responding..",
+     "AOR3000 responding again..", "J 0 X  Z 050  Y 146"},
+    {Protocol::Aor8000, "Aor8000", Scripted<Aor8000Radio, 0>, "AOR8000 not responding..",
+     "AOR8000 responding again..", "VA01465"},
+    // Hamlib's dummy keeps a VFO, memories and levels, and needs no device.
+    {Protocol::Hamlib, "Hamlib", nullptr, "", "", "", RIG_MODEL_DUMMY},
+};
+
+const ProtocolCase* CaseOf(Protocol protocol) {
+  const auto it = std::find_if(std::begin(kCases), std::end(kCases),
+                               [protocol](const ProtocolCase& c) { return c.protocol == protocol; });
+  return it == std::end(kCases) ? nullptr : &*it;
+}
+
+std::vector<ProtocolRow> RowsOnTheProgramsPort() {
+  std::vector<ProtocolRow> rows;
+  std::copy_if(kProtocols.begin(), kProtocols.end(), std::back_inserter(rows),
+               [](const ProtocolRow& row) { return row.port == PortUse::Program; });
+  return rows;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ProtocolRow>& info) {
+  const ProtocolCase* c = CaseOf(info.param.code);
+  return c != nullptr ? c->name : std::string(info.param.name);
+}
+
+TEST(ProtocolTable, EveryRowHasAContractCase) {
+  for (const ProtocolRow& row : kProtocols) EXPECT_NE(CaseOf(row.code), nullptr) << row.name;
+}
+
+class DriverContract : public RadioTest, public ::testing::WithParamInterface<ProtocolRow> {
  protected:
-  DriverContract() {
-    Use(GetParam().protocol, 8);
+  void SetUp() override {
+    contract_ = CaseOf(GetParam().code);
+    ASSERT_NE(contract_, nullptr) << GetParam().name << " has no contract case";
+    Use(GetParam().code, 8);
+    app.Radios[0].RigModel = contract_->rigModel;
     Open();
   }
 
-  // The scripted radio of the protocol, tuned to `hertz` in an FM-like mode.
-  ScriptedRadio& Radio(std::int64_t hertz) {
-    switch (GetParam().protocol) {
-      case Protocol::Kenwood: sim = std::make_unique<KenwoodRadio>(port); sim->vfoMode = 4; break;
-      case Protocol::Aor3000: sim = std::make_unique<Aor3000Radio>(port); sim->vfoMode = 'N'; break;
-      case Protocol::Aor8000: sim = std::make_unique<Aor8000Radio>(port); sim->vfoMode = 0; break;
-      default: sim = std::make_unique<CivRadio>(port, 8); sim->vfoMode = 5; break;
+  const ProtocolCase& Case() const { return *contract_; }
+  const ProtocolRow& Row() const { return GetParam(); }
+
+  // Puts the radio on `hertz` in an FM-like mode by whatever stands for it.
+  void Show(std::int64_t hertz) {
+    if (Case().scripted != nullptr) {
+      if (!sim) sim = Case().scripted(port);
+      sim->vfoHertz = hertz;
+    } else if (Row().port == PortUse::None) {
+      MemoryChannel& ch = app.Channels[static_cast<std::size_t>(app.CurChannel)];
+      ch.Freq = static_cast<std::int32_t>(hertz / 10);
+      ch.Mode = 1;
+      ch.Att = kFalse;
+    } else {
+      // A radio behind its own library is put there through its driver, the tuning state kept.
+      const auto [freq, mode, att] = std::tuple{app.CurFreq, app.CurMode, app.CurAtt};
+      app.CurFreq = static_cast<std::int32_t>(hertz / 10);
+      app.CurMode = 1;
+      app.CurAtt = kFalse;
+      ASSERT_TRUE(radio.Driver().Tune());
+      app.CurFreq = freq;
+      app.CurMode = mode;
+      app.CurAtt = att;
     }
-    sim->vfoHertz = hertz;
+  }
+
+  // The scripted radio of the protocol, tuned to `hertz`.
+  ScriptedRadio& Radio(std::int64_t hertz) {
+    Show(hertz);
     return *sim;
   }
 
@@ -45,23 +135,31 @@ class DriverContract : public RadioTest, public ::testing::WithParamInterface<Pr
     port.OnWrite([answer](const std::string&) { answer(); });
   }
 
-  int NotRespondingLines() const { return LogCount(GetParam().notResponding); }
+  int NotRespondingLines() const { return LogCount(Case().notResponding); }
 
   std::unique_ptr<ScriptedRadio> sim;
+
+ private:
+  const ProtocolCase* contract_ = nullptr;
 };
 
+// The protocols whose radio is on the program's own serial port.
+class PortContract : public DriverContract {};
+
 TEST_P(DriverContract, NothingIsSentAtFrequencyZeroOrModeZero) {
-  Radio(146520000);
+  Show(146520000);
   for (auto [freq, mode] : {std::pair{0, 1}, std::pair{14652000, 0}, std::pair{-5, 1}}) {
     app.CurFreq = freq;
     app.CurMode = static_cast<std::uint8_t>(mode);
     radio.TuneRadio();
   }
   EXPECT_TRUE(port.Writes().empty());
+  radio.ReadRadioState();
+  EXPECT_EQ(app.CurFreq, 14652000) << "the radio was moved";
 }
 
 TEST_P(DriverContract, ReadingOutOfRangeIsDroppedAndLogged) {
-  Radio(1000000000);  // 1000 MHz, above the profile's 999 MHz
+  Show(1000000000);  // 1000 MHz, above the profile's 999 MHz
   app.CurAtt = kTrue;
   radio.ReadRadioState();
   EXPECT_EQ(app.CurFreq, 0);
@@ -69,27 +167,66 @@ TEST_P(DriverContract, ReadingOutOfRangeIsDroppedAndLogged) {
   EXPECT_EQ(app.CurAtt, kFalse);
   EXPECT_EQ(log, std::vector<std::string>{"Rcvd Frequency out of Radio Range (100000000)"});
 
-  sim->vfoHertz = 146520000;
+  Show(146520000);
   radio.ReadRadioState();
   EXPECT_EQ(app.CurFreq, 14652000);
   EXPECT_NE(app.CurMode, 0);
   EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_P(DriverContract, OneOutageIsOnePairOfMessages) {
+// The row is what the program goes by; its driver must say the same wherever the row does not
+// leave it to the model.
+TEST_P(DriverContract, TheRowSaysWhatItsDriverOffers) {
+  Show(146520000);
+  const int opens = port.Opens();
+  radio.OpenRadioPort();
+  RadioDriver& driver = radio.Driver();
+  EXPECT_EQ(port.PortOpen(), Row().port == PortUse::Program);
+  EXPECT_EQ(port.Opens() - opens, Row().port == PortUse::Program ? 1 : 0);
+  EXPECT_EQ(driver.OwnPortOpen(), Row().port == PortUse::Own);
+
+  auto offered = [](Offer offer, bool byModel) { return offer == Offer::ByModel ? byModel : offer == Offer::Yes; };
+  const bool transfer = offered(Row().memoryTransfer, driver.HasMemoryTransfer());
+  if (Row().memoryTransfer != Offer::ByModel) {
+    EXPECT_EQ(driver.HasMemoryTransfer(), transfer);
+  }
+  if (Row().signalReport != Offer::ByModel) {
+    EXPECT_EQ(driver.HasSignalReport(), Row().signalReport == Offer::Yes);
+  }
+  EXPECT_EQ(std::count(display.calls.begin(), display.calls.end(), "DisableRadio"), transfer ? 0 : 1)
+      << ::testing::PrintToString(display.calls);
+}
+
+TEST_P(PortContract, DetectionAsksOnlyWhatTheRowOffers) {
+  Show(146520000);
+  app.SignalThreshold = 0;
+  app.Radios[0].SignalDetect = SignalDetection::Hardware;
+  for (const bool held : {true, false}) {
+    port.SetCarrier(held);
+    radio.ReadRadioSignal();
+    EXPECT_EQ(app.SignalLevel, held && Row().carrierDetect == Offer::Yes ? 9 : 0) << held;
+  }
+  EXPECT_TRUE(port.Writes().empty()) << "the carrier line is not a question to the radio";
+
+  app.Radios[0].SignalDetect = SignalDetection::Software;
+  radio.ReadRadioSignal();
+  EXPECT_EQ(!port.Writes().empty(), Row().signalReport == Offer::Yes);
+}
+
+TEST_P(PortContract, OneOutageIsOnePairOfMessages) {
   ScriptedRadio& r = Radio(146520000);
   r.silent = true;
   radio.ReadRadioState();
   radio.ReadRadioState();
-  EXPECT_EQ(log, std::vector<std::string>{GetParam().notResponding});
+  EXPECT_EQ(log, std::vector<std::string>{Case().notResponding});
   r.silent = false;
   radio.ReadRadioState();
   radio.ReadRadioState();
-  EXPECT_EQ(log, (std::vector<std::string>{GetParam().notResponding, GetParam().respondingAgain}));
+  EXPECT_EQ(log, (std::vector<std::string>{Case().notResponding, Case().respondingAgain}));
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
-TEST_P(DriverContract, ClosedPortDoesNothing) {
+TEST_P(PortContract, ClosedPortDoesNothing) {
   Radio(146520000);
   port.SetPortOpen(false);
   app.CurFreq = 14652000;
@@ -110,7 +247,7 @@ TEST_P(DriverContract, ClosedPortDoesNothing) {
 
 // An unplugged adapter: the loss is logged once, the port is let go and tried again until the
 // radio is back; the driver's own pair of messages frames the whole outage.
-TEST_P(DriverContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
+TEST_P(PortContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
   using namespace std::chrono_literals;
   Radio(146520000);
   radio.ReadRadioState();
@@ -119,7 +256,7 @@ TEST_P(DriverContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
   radio.ReadRadioState();
   radio.ReadRadioState();
   EXPECT_FALSE(port.PortOpen());
-  EXPECT_EQ(log, (std::vector<std::string>{GetParam().notResponding, "Com port 1 lost"}));
+  EXPECT_EQ(log, (std::vector<std::string>{Case().notResponding, "Com port 1 lost"}));
 
   port.ClearWrites();
   app.CurMode = 1;
@@ -139,13 +276,13 @@ TEST_P(DriverContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
   radio.ReadRadioState();
   radio.ReadRadioState();
   EXPECT_EQ(app.CurFreq, 14500000);
-  EXPECT_EQ(log, (std::vector<std::string>{GetParam().notResponding, "Com port 1 lost", "Com port 1 open again",
-                                           GetParam().respondingAgain}));
+  EXPECT_EQ(log, (std::vector<std::string>{Case().notResponding, "Com port 1 lost", "Com port 1 open again",
+                                           Case().respondingAgain}));
 }
 
 // --- a radio that misbehaves: the operation ends, the outage is logged once ---
 
-class MisbehavingRadio : public DriverContract {
+class MisbehavingRadio : public PortContract {
  protected:
   // Runs two state reads, checks they ended in bounded time with one outage line, and that the
   // receive buffer stayed bounded.
@@ -166,14 +303,7 @@ TEST_P(MisbehavingRadio, Garbage) {
 }
 
 TEST_P(MisbehavingRadio, HalfAnswers) {
-  Answering([this] {
-    switch (GetParam().protocol) {
-      case Protocol::Kenwood: port.Deliver("IF00146", milliseconds{2}); break;
-      case Protocol::Aor3000: port.Deliver("J 0 X  Z 050  Y 146", milliseconds{2}); break;
-      case Protocol::Aor8000: port.Deliver("VA01465", milliseconds{2}); break;
-      default: port.Deliver(Bytes("FE FE 00 08 03 00 00"), milliseconds{2}); break;
-    }
-  });
+  Answering([this] { port.Deliver(Case().halfAnswer, milliseconds{2}); });
   ExpectOneOutage();
   EXPECT_EQ(app.CurFreq, 14652000);  // nothing usable was read
 }
@@ -202,18 +332,9 @@ TEST_P(MisbehavingRadio, RadioGone) {
   EXPECT_LE(NotRespondingLines(), 1);
 }
 
-const ProtocolCase kProtocols[] = {
-    {"Icom", Protocol::Icom, "ICOM not responding! Cmd=3", "ICOM responding again.."},
-    {"Opto", Protocol::Opto, "ICOM not responding! Cmd=3", "ICOM responding again.."},
-    {"Kenwood", Protocol::Kenwood, "Kenwood not responding..", "Kenwood responding again.."},
-    {"Aor3000", Protocol::Aor3000, "AOR3000 not responding..", "AOR3000 responding again.."},
-    {"Aor8000", Protocol::Aor8000, "AOR8000 not responding..", "AOR8000 responding again.."},
-};
-
-std::string CaseName(const ::testing::TestParamInfo<ProtocolCase>& info) { return info.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(Protocols, DriverContract, ::testing::ValuesIn(kProtocols), CaseName);
-INSTANTIATE_TEST_SUITE_P(Protocols, MisbehavingRadio, ::testing::ValuesIn(kProtocols), CaseName);
+INSTANTIATE_TEST_SUITE_P(Protocols, PortContract, ::testing::ValuesIn(RowsOnTheProgramsPort()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Protocols, MisbehavingRadio, ::testing::ValuesIn(RowsOnTheProgramsPort()), CaseName);
 
 TEST(ReplyCollector, CutsAnswersAndStaysBounded) {
   std::string buffer;

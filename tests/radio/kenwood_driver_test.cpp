@@ -1,22 +1,31 @@
-// The Kenwood driver byte for byte against a scripted radio on the virtual clock.
+// The Kenwood driver byte for byte on the virtual clock, against radiosim's TS-2000 and, for answers
+// that radio never gives, against a scripted port.
 
 #include <gtest/gtest.h>
 
 #include "radio_fixture.h"
-#include "scripted_radios.h"
+#include "sim_radio_fixture.h"
 
 namespace sv::testing {
 namespace {
 
 using std::chrono::milliseconds;
 
+// Scripted: answers that are malformed, split, late or wrong, which the simulator never sends.
 class KenwoodDriverTest : public RadioTest {
  protected:
   KenwoodDriverTest() {
     Use(Protocol::Kenwood);
     Open();
   }
-  KenwoodDriver& kenwood() { return dynamic_cast<KenwoodDriver&>(radio.Driver()); }
+};
+
+class KenwoodSimTest : public SimRadioTest {
+ protected:
+  KenwoodSimTest() {
+    Use(Protocol::Kenwood);
+    Open();
+  }
 };
 
 struct KenwoodCase {
@@ -29,7 +38,7 @@ struct KenwoodCase {
   std::vector<std::string> writes;
 };
 
-TEST_F(KenwoodDriverTest, OperationsSendTheirTexts) {
+TEST_F(KenwoodSimTest, OperationsSendTheirTexts) {
   const std::pair<KenwoodCase, std::function<void(RadioDispatch&)>> cases[] = {
       {{"tune A", 14567890, 1, kFalse, kFalse, 0, {"FN0;FR0;", "ID;", "RA0;", "ID;", "FA00145678900;MD4;", "ID;"}},
        [](RadioDispatch& r) { r.TuneRadio(); }},
@@ -41,8 +50,8 @@ TEST_F(KenwoodDriverTest, OperationsSendTheirTexts) {
       {{"store without mode", 14567890, 0, kFalse, kFalse, 12, {"MW00120014567890000010;", "ID;"}},
        [](RadioDispatch& r) { r.StoreRadioChannel(); }},
       {{"recall", 0, 0, kFalse, kFalse, 7, {"FN2;;FR2;", "ID;", "MC007;", "ID;"}}, [](RadioDispatch& r) { r.RecallRadioChannel(); }},
-      {{"state", 0, 0, kFalse, kFalse, 0, {"IF;", "IF;", "IF;"}}, [](RadioDispatch& r) { r.ReadRadioState(); }},
-      {{"channel", 0, 0, kFalse, kFalse, 999, {"MR0999;", "MR0999;", "MR0999;"}},
+      {{"state", 0, 0, kFalse, kFalse, 0, {"IF;"}}, [](RadioDispatch& r) { r.ReadRadioState(); }},
+      {{"channel", 0, 0, kFalse, kFalse, 999, {"MR0999;"}},
        [](RadioDispatch& r) { r.ReadRadioChannel(); }},
   };
   for (const auto& [c, run] : cases) {
@@ -57,14 +66,12 @@ TEST_F(KenwoodDriverTest, OperationsSendTheirTexts) {
   }
 }
 
-TEST_F(KenwoodDriverTest, QueriesDecodeTheirAnswers) {
-  KenwoodRadio r(port);
-  r.vfoHertz = 145678905;  // half of 10 Hz: to the even neighbour
-  r.vfoMode = 2;
+TEST_F(KenwoodSimTest, QueriesDecodeTheirAnswers) {
+  port.State().vfos[0] = radiosim::Vfo{14567890, port.ModeNamed("USB")};
   radio.ReadRadioState();
   EXPECT_EQ(app.CurFreq, 14567890);
   EXPECT_EQ(app.CurMode, 6);
-  r.memory[42] = SimChannel{146520000, 5, false};
+  StoreInRadio(42, 14652000, port.ModeNamed("AM"));
   app.CurChannel = 42;
   radio.ReadRadioChannel();
   EXPECT_EQ(app.CurFreq, 14652000);
@@ -73,6 +80,15 @@ TEST_F(KenwoodDriverTest, QueriesDecodeTheirAnswers) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: the simulator keeps frequencies in 10 Hz steps and never reports a 5 in the units.
+TEST_F(KenwoodDriverTest, HalfOfTenHertzGoesToTheEvenNeighbour) {
+  port.When("IF;", "IF00145678905                20000000;", milliseconds{2});
+  radio.ReadRadioState();
+  EXPECT_EQ(app.CurFreq, 14567890);
+  EXPECT_EQ(app.CurMode, 6);
+}
+
+// Scripted: every reading of the meter's scale, five-digit and malformed ones included.
 // The four-digit reading (S9 = 0015 on the TS-2000) halved, an exact half to the even neighbour; a
 // fifth digit in front names the receiver.
 TEST_F(KenwoodDriverTest, SignalMeterIsHalvedToTheEvenNeighbour) {
@@ -89,6 +105,7 @@ TEST_F(KenwoodDriverTest, SignalMeterIsHalvedToTheEvenNeighbour) {
   EXPECT_TRUE(log.empty());
 }
 
+// Scripted: one answer in three reads.
 TEST_F(KenwoodDriverTest, AnswerSplitOverReadsIsJoined) {
   port.OnWrite([this](const std::string&) {
     port.Deliver("IF0014652", milliseconds{2});
@@ -101,6 +118,7 @@ TEST_F(KenwoodDriverTest, AnswerSplitOverReadsIsJoined) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: a late answer to another query in front of this one's.
 TEST_F(KenwoodDriverTest, AnswerToAnotherQueryIsPassedOver) {
   // A late signal report in front of the state: only the state is this query's answer.
   port.When("IF;", "SM0040;IF00146520000                50000000;", milliseconds{2});
@@ -111,6 +129,7 @@ TEST_F(KenwoodDriverTest, AnswerToAnotherQueryIsPassedOver) {
   EXPECT_EQ(app.CurMode, 4);
 }
 
+// Scripted: answers to settings the radio never gives, and an overrun.
 TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
   app.CurFreq = 14652000;
   app.CurMode = 1;
@@ -138,21 +157,18 @@ TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
   EXPECT_EQ(radio.Line().RadioSilent, kFalse);  // settings leave the outage flag alone
 }
 
-TEST_F(KenwoodDriverTest, SettingIsDoneWhenTheVerifyingAnswerComesBack) {
+TEST_F(KenwoodSimTest, SettingIsDoneWhenTheVerifyingAnswerComesBack) {
   // The radio answers the query behind a setting at once: the setting costs its bytes, not a
   // time-out of silence; a refusal comes in front of that answer.
-  KenwoodRadio r(port);
   app.CurFreq = 14652000;
   app.CurMode = 1;
   const milliseconds t0 = host.Elapsed();
   radio.TuneRadio();
   EXPECT_LT(host.Elapsed() - t0, milliseconds{3 * 50}) << "three settings, no time-out";
-  EXPECT_EQ(r.vfoHertz, 146520000);
+  EXPECT_EQ(port.State().vfos[0].freq, 14652000);
   EXPECT_TRUE(log.empty());
   port.ClearWrites();
-  r.silent = true;
-  port.When("MC009;", "?;ID019;", milliseconds{2});
-  port.When("FN2;;FR2;", "ID019;", milliseconds{2});
+  port.AddFault("reject:MC");
   app.CurChannel = 9;
   const milliseconds t1 = host.Elapsed();
   radio.RecallRadioChannel();
@@ -160,6 +176,7 @@ TEST_F(KenwoodDriverTest, SettingIsDoneWhenTheVerifyingAnswerComesBack) {
   EXPECT_EQ(log, std::vector<std::string>{"Kenwood rejected cmd:MC009;"});
 }
 
+// Scripted: the radio's overrun answer.
 TEST_F(KenwoodDriverTest, OverrunAnswerIsLoggedAndTheQueryGoesOn) {
   port.When("IF;", "O;", milliseconds{2}, 1);
   port.When("IF;", "IF00146520000                40000000;", milliseconds{2});
@@ -168,6 +185,7 @@ TEST_F(KenwoodDriverTest, OverrunAnswerIsLoggedAndTheQueryGoesOn) {
   EXPECT_EQ(app.CurFreq, 14652000);
 }
 
+// Scripted: the radio answers for another channel than the one asked for.
 TEST_F(KenwoodDriverTest, AnswerForAnotherChannelIsNotThisChannels) {
   app.CurChannel = 5;
   app.CurFreq = 14000000;
@@ -177,12 +195,13 @@ TEST_F(KenwoodDriverTest, AnswerForAnotherChannelIsNotThisChannels) {
   EXPECT_EQ(log, std::vector<std::string>{"Kenwood not responding.."});
 }
 
-TEST_F(KenwoodDriverTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
+TEST_F(KenwoodSimTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
+  port.SetSilent(true);
   radio.ReadRadioState();
   radio.ReadRadioState();
   EXPECT_EQ(port.Writes().size(), 6u);
   EXPECT_EQ(log, std::vector<std::string>{"Kenwood not responding.."});
-  KenwoodRadio r(port);
+  port.SetSilent(false);
   radio.ReadRadioState();
   EXPECT_EQ(log, (std::vector<std::string>{"Kenwood not responding..", "Kenwood responding again.."}));
 }

@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
+#include <vector>
 
-#include "radio_fixture.h"
-#include "scripted_radios.h"
+#include "sim_radio_fixture.h"
 
 namespace sv::testing {
 namespace {
@@ -17,42 +15,34 @@ using std::chrono::milliseconds;
 struct ProtocolCase {
   const char* name;
   Protocol protocol;
-  std::function<std::unique_ptr<ScriptedRadio>(ScriptedPort&)> make;
-  // Puts channel n's content into the radio's memory in its own format.
-  std::function<void(ScriptedRadio&, int n, std::int64_t hertz)> fill;
 };
 
 const ProtocolCase kProtocols[] = {
-    {"ICOM", Protocol::Icom, [](ScriptedPort& p) { return std::make_unique<CivRadio>(p, 8); },
-     [](ScriptedRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 0x05, false}; }},
-    {"KENWOOD", Protocol::Kenwood, [](ScriptedPort& p) { return std::make_unique<KenwoodRadio>(p); },
-     [](ScriptedRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 4, false}; }},
-    {"AOR3000", Protocol::Aor3000, [](ScriptedPort& p) { return std::make_unique<Aor3000Radio>(p); },
-     [](ScriptedRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 'N', false}; }},
-    {"AOR8000", Protocol::Aor8000, [](ScriptedPort& p) { return std::make_unique<Aor8000Radio>(p); },
-     [](ScriptedRadio& r, int n, std::int64_t hz) { r.memory[static_cast<std::size_t>(n)] = SimChannel{hz, 1, false}; }},
+    {"ICOM", Protocol::Icom},
+    {"KENWOOD", Protocol::Kenwood},
+    {"AOR3000", Protocol::Aor3000},
+    {"AOR8000", Protocol::Aor8000},
 };
 
-class LateAnswerTest : public RadioTest, public ::testing::WithParamInterface<ProtocolCase> {
+class LateAnswerTest : public SimRadioTest, public ::testing::WithParamInterface<ProtocolCase> {
  protected:
   // The protocol's radio on a port with a 50 ms time-out.
-  std::unique_ptr<ScriptedRadio> Start() {
+  void Start() {
     Use(GetParam().protocol);
     app.Radios[0].Timeout = 50;
     Open();
-    return GetParam().make(port);
   }
 };
 
 TEST_P(LateAnswerTest, EveryChannelReadHoldsItsOwnChannel) {
   const ProtocolCase& c = GetParam();
-  auto sim = Start();
+  Start();
   constexpr int kChannels = 8;
-  for (int n = 0; n < kChannels; ++n) c.fill(*sim, n, 145'000'000 + 12'500 * n);
+  for (int n = 0; n < kChannels; ++n) StoreInRadio(n, 14'500'000 + 1'250 * n, port.ModeNamed("FM"));
   for (int n = 0; n < kChannels; ++n) {
     // Now and then the radio answers only after the time-out: the command goes out again and
     // one of its two answers arrives during the next read.
-    sim->delay = n % 3 == 1 ? milliseconds{70} : milliseconds{4};
+    port.SetLatency(n % 3 == 1 ? milliseconds{70} : milliseconds{4});
     app.CurChannel = static_cast<std::int16_t>(n);
     app.CurFreq = 0;
     EXPECT_TRUE(radio.ReadChannel()) << c.name << " channel " << n;
@@ -63,8 +53,8 @@ TEST_P(LateAnswerTest, EveryChannelReadHoldsItsOwnChannel) {
 
 TEST_P(LateAnswerTest, CommandGoesOutAgainOnlyAfterAWholeTimeoutOfSilence) {
   const ProtocolCase& c = GetParam();
-  auto sim = Start();
-  sim->silent = true;
+  Start();
+  port.SetSilent(true);
   std::vector<milliseconds> sends;
   port.OnWrite([&](const std::string&) { sends.push_back(host.Elapsed()); });
   app.CurChannel = 3;

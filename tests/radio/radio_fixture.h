@@ -1,6 +1,8 @@
 #pragma once
-// An application with the radio link on a scripted port and the test host: the radio is an ICOM
-// at address 8 on COM1 with a 50 ms time-out, its port already open.
+// An application with the radio link on a port of the test's choice and the test host: the radio
+// is an ICOM at address 8 on COM1 with a 50 ms time-out. RadioTest puts a scripted port on the
+// line, for what no real radio would send; SimRadioTest (sim_radio_fixture.h) puts radiosim's
+// receiver there.
 
 #include <gtest/gtest.h>
 
@@ -10,15 +12,20 @@
 #include "core/app.h"
 #include "fake_display.h"
 #include "test_host.h"
+#include "radio/aor3000_driver.h"
+#include "radio/aor8000_driver.h"
+#include "radio/civ_driver.h"
 #include "radio/dispatch.h"
+#include "radio/kenwood_driver.h"
 #include "scripted_port.h"
 #include "run_probe.h"
 
 namespace sv::testing {
 
-class RadioTest : public ::testing::Test {
+template <class Port>
+class RadioTestOn : public ::testing::Test {
  protected:
-  RadioTest() {
+  RadioTestOn() {
     app.SetDisplay(display);
     app.SetRadio(radio);
     probe.onLogLine = [this](const std::string& line) {
@@ -59,11 +66,13 @@ class RadioTest : public ::testing::Test {
   App app{host};
   RunProbe probe{app};
   FakeDisplay display;
-  ScriptedPort port{host};
+  Port port{host};
   RadioDispatch radio{app, port};
-  CivDriver& civ = radio.Civ();
+  CivDriver& civ = dynamic_cast<CivDriver&>(radio.DriverOf(Protocol::Icom));
   std::vector<std::string> log;
 };
+
+using RadioTest = RadioTestOn<ScriptedPort>;
 
 // Frames of a radio at address 8 to the program, and of the program to it.
 inline std::string FromRadio(const std::string& body) { return Bytes("FE FE 00 08 " + body + " FD"); }

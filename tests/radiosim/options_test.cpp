@@ -4,6 +4,7 @@
 
 #include "radiosim/parse_util.h"
 #include "radiosim/radio.h"
+#include "radiosim/sim_protocols.h"
 
 #include <limits>
 #include <optional>
@@ -70,6 +71,30 @@ TEST(RadiosimOptions, EveryProtocolWithItsOwnOptions) {
   std::string error;
   ASSERT_TRUE(ParseOptions({"--protocol", "icom", "--link", "/tmp/x", "--transceive"}, civ, error)) << error;
   EXPECT_TRUE(civ.transceive);
+}
+
+// The rows are what --protocol takes, what the messages name, and what each kind of line does:
+// only a CI-V bus echoes the client's frames, and only there do the bus options apply.
+TEST(RadiosimOptions, EveryProtocolRowIsTakenNamedAndSpeaksItsKindOfLine) {
+  Options unknown;
+  std::string refusal;
+  EXPECT_FALSE(ParseOptions({"--protocol", "yaesu", "--link", "/tmp/x"}, unknown, refusal));
+  const Bytes frame = {0xFE, 0xFE, 0x08, 0xE0, 0x03, 0xFD};
+  for (const SimProtocolRow& row : SimProtocols()) {
+    const std::string name(row.name);
+    EXPECT_NE(UsageText().find(name), std::string::npos) << name;
+    EXPECT_NE(refusal.find(name), std::string::npos) << name;
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions({"--protocol", name, "--link", "/tmp/x"}, options, error)) << name << ": " << error;
+    EXPECT_EQ(IsCivProtocol(options.protocol), row.civ) << name;
+    const auto radio = MakeRadio(options, error);
+    ASSERT_TRUE(radio) << name << ": " << error;
+    EXPECT_EQ(radio->protocol->Echo(frame).empty(), !row.civ) << name;
+    Options transceive;
+    EXPECT_EQ(ParseOptions({"--protocol", name, "--link", "/tmp/x", "--transceive"}, transceive, error), row.civ)
+        << name;
+  }
 }
 
 TEST(RadiosimOptions, HelpNeedsNothingElse) {

@@ -311,7 +311,7 @@ TEST(HamlibModes, NamesBothWaysByProtocol) {
        {{{"FM", 1}, {"FMN", 2}, {"WFM", 3}, {"AM", 4}, {"USB", 6}, {"CW", 8}, {"RTTY", 9}, {"", 0}}}},
   };
   for (const Case& c : cases) {
-    const std::string protocol = ProtocolNames[static_cast<std::size_t>(c.protocol)];
+    const std::string protocol(ProtocolRowOf(c.protocol).name);
     for (int mode = 0; mode < 10; ++mode) {
       EXPECT_EQ(HamlibModeName(c.protocol, mode), c.names[static_cast<std::size_t>(mode)]) << protocol << " " << mode;
     }

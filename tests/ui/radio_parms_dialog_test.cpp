@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/protocol_choices.h"
+#include "core/protocols.h"
 #include "ui_fixture.h"
 
 namespace sv::testing {
@@ -184,13 +184,10 @@ TEST_F(RadioParmsTest, ProtocolDecidesWhichFieldsAreOffered) {
 }
 
 TEST_F(RadioParmsTest, EveryProtocolOfTheTableIsOfferedUnderItsStoredName) {
-  for (const ProtocolChoice& choice : kProtocolChoices) {
-    const auto code = static_cast<std::size_t>(choice.code);
-    ASSERT_LT(code, ProtocolNames.size());
-    EXPECT_EQ(choice.name, ProtocolNames[code]);
-    app.Radios[2].Protocol = static_cast<Protocol>(choice.code);
+  for (const ProtocolRow& row : kProtocols) {
+    app.Radios[2].Protocol = row.code;
     OpenOn(2);
-    EXPECT_EQ(d.ProtoCmb.Text(), choice.name);
+    EXPECT_EQ(d.ProtoCmb.Text(), row.name);
     d.CanCmd.Click();
   }
 }
@@ -409,7 +406,7 @@ TEST_F(RadioParmsTest, AnAddressThatIsNotAByteKeepsTheDialogOpen) {
 }
 
 TEST_F(RadioParmsTest, AHamlibModelMustBeANumberAndIsKeptWhileTheBoxIsOff) {
-  const auto hamlib = static_cast<int>(ProtocolPosition(static_cast<int>(Protocol::Hamlib)).value());
+  const auto hamlib = static_cast<int>(ProtocolIndex(static_cast<int>(Protocol::Hamlib)).value());
   for (const std::string text : {"abc", "0", "", "-1", "30.4", "12a"}) {
     OpenOn(2);
     d.ProtoCmb.Choose(hamlib);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "radiosim/parse_util.h"
+#include "radiosim/sim_protocols.h"
 
 namespace sv::radiosim {
 
@@ -13,7 +14,10 @@ constexpr std::int64_t kLongestLatencyMs = 60'000;
 constexpr std::int64_t kLargestSeed = 999'999'999'999'999'999;
 }  // namespace
 
-bool IsCivProtocol(const std::string& protocol) { return protocol == "icom" || protocol == "opto"; }
+bool IsCivProtocol(const std::string& protocol) {
+  const SimProtocolRow* row = FindSimProtocol(protocol);
+  return row != nullptr && row->civ;
+}
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -56,10 +60,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       if (!v) return false;
       std::string lower;
       for (char c : *v) lower.push_back((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c);
-      bool known = false;
-      for (const char* protocol : kProtocols) known = known || lower == protocol;
-      if (!known) {
-        error = fmt::format("--protocol {}: expected icom, opto, kenwood, aor3000 or aor8000", *v);
+      if (FindSimProtocol(lower) == nullptr) {
+        error = fmt::format("--protocol {}: expected {}", *v, SimProtocolList(", ", " or "));
         return false;
       }
       options.protocol = lower;
@@ -194,7 +196,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
 }
 
 std::string UsageText() {
-  return R"(Usage: radiosim --protocol icom|opto|kenwood|aor3000|aor8000 --link PATH [options]
+  return "Usage: radiosim --protocol " + SimProtocolList("|", "|") + R"( --link PATH [options]
 
 Simulates a receiver on a pseudo-terminal. PATH becomes a symbolic link to the
 terminal (an existing link is replaced); the simulator answers there until

@@ -36,8 +36,7 @@ struct Options {
 };
 
 // Parses the arguments after the program name. "--name value" and "--name=value" both work.
-// The protocols --protocol takes.
-inline constexpr const char* kProtocols[] = {"icom", "opto", "kenwood", "aor3000", "aor8000"};
+// The protocols --protocol takes are rows of sim_protocols.h.
 bool IsCivProtocol(const std::string& protocol);
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);

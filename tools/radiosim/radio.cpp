@@ -2,26 +2,16 @@
 
 #include <fmt/format.h>
 
-#include "radiosim/aor3000_protocol.h"
-#include "radiosim/aor8000_protocol.h"
-#include "radiosim/civ_protocol.h"
-#include "radiosim/kenwood_protocol.h"
 #include "radiosim/memory_file.h"
+#include "radiosim/sim_protocols.h"
 
 namespace sv::radiosim {
 
 namespace {
 
 std::unique_ptr<Protocol> MakeProtocol(const Options& options, Radio& radio) {
-  if (IsCivProtocol(options.protocol)) {
-    const auto variant = options.protocol == "opto" ? CivVariant::Opto : CivVariant::Icom;
-    return std::make_unique<CivProtocol>(variant, static_cast<std::uint8_t>(options.address), radio.state,
-                                         radio.band, options.transceive);
-  }
-  if (options.protocol == "kenwood") return std::make_unique<KenwoodProtocol>(radio.state, radio.band);
-  if (options.protocol == "aor3000") return std::make_unique<Aor3000Protocol>(radio.state, radio.band);
-  if (options.protocol == "aor8000") return std::make_unique<Aor8000Protocol>(radio.state, radio.band);
-  return nullptr;
+  const SimProtocolRow* row = FindSimProtocol(options.protocol);
+  return row != nullptr ? row->make(options, radio.state, radio.band) : nullptr;
 }
 
 }  // namespace

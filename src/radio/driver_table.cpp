@@ -1,0 +1,46 @@
+#include "radio/driver_table.h"
+
+#include "radio/aor3000_driver.h"
+#include "radio/aor8000_driver.h"
+#include "radio/civ_driver.h"
+#include "radio/hamlib_driver.h"
+#include "radio/kenwood_driver.h"
+#include "radio/local_radio.h"
+
+namespace sv {
+
+namespace {
+
+template <class Driver, auto... Args>
+std::unique_ptr<RadioDriver> Make(DriverContext ctx) {
+  return std::make_unique<Driver>(ctx, Args...);
+}
+
+std::unique_ptr<RadioDriver> MakeLocal(DriverContext ctx) { return std::make_unique<LocalRadio>(ctx.app); }
+
+constexpr std::array<DriverRow, kProtocolCount> kDrivers = {{
+    {Protocol::Local, MakeLocal},
+    {Protocol::Icom, Make<CivDriver, CivDriver::Variant::Icom>},
+    {Protocol::Kenwood, Make<KenwoodDriver>},
+    {Protocol::Aor3000, Make<Aor3000Driver>},
+    {Protocol::Aor8000, Make<Aor8000Driver>},
+    {Protocol::Opto, Make<CivDriver, CivDriver::Variant::Opto>},
+    {Protocol::Hamlib, Make<HamlibDriver>},
+}};
+
+constexpr bool EveryRowHasItsDriver() {
+  for (std::size_t i = 0; i < kProtocolCount; ++i)
+    if (kDrivers[i].code != kProtocols[i].code || kDrivers[i].make == nullptr) return false;
+  return true;
+}
+static_assert(EveryRowHasItsDriver(), "each protocol row needs its driver, in the table's order");
+
+}  // namespace
+
+std::array<std::unique_ptr<RadioDriver>, kProtocolCount> MakeDrivers(const DriverContext& ctx) {
+  std::array<std::unique_ptr<RadioDriver>, kProtocolCount> drivers;
+  for (std::size_t i = 0; i < kProtocolCount; ++i) drivers[i] = kDrivers[i].make(ctx);
+  return drivers;
+}
+
+}  // namespace sv
