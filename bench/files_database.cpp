@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   db.LoadServiceDatabase(path.string());
   const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 
-  for (int i = 0; i < sv::kChannelCount; ++i) app.Channels[static_cast<std::size_t>(i)].Freq = 2500000 + i * 97 * 1250;
+  for (int i = 0; i < sv::kChannelCount; ++i) app.Store.Channels[static_cast<std::size_t>(i)].Freq = 2500000 + i * 97 * 1250;
   sv::FileContext ctx(app);
   t0 = Clock::now();
   sv::FillServices(ctx);
@@ -46,6 +46,6 @@ int main(int argc, char** argv) {
   fmt::print("records loaded      {}\n", db.DbRecordCount);
   fmt::print("load 100000 records {:8.1f} ms (target < 1000 ms)\n", loadMs);
   fmt::print("service lookup 1000 {:8.1f} ms (target < 50 ms), filled: {}\n", lookupMs,
-             app.Channels[999].Service.empty() ? "no" : "yes");
+             app.Store.Channels[999].Service.empty() ? "no" : "yes");
   return 0;
 }

@@ -19,15 +19,15 @@ int main(int argc, char** argv) {
   sv::TestHost host;
   sv::App app(host);
   for (int i = 0; i < sv::kChannelCount; ++i) {
-    auto& ch = app.Channels[static_cast<std::size_t>(i)];
+    auto& ch = app.Store.Channels[static_cast<std::size_t>(i)];
     ch.Freq = 2500000 + i * 1250;
     ch.Valid = sv::kTrue;
     ch.Count = static_cast<std::int16_t>(i);
     ch.Service = fmt::format("Channel service {}", i);
   }
   for (int b = 0; b < sv::kBankCount; ++b) {
-    app.ScanBanks[static_cast<std::size_t>(b)] = {sv::kTrue, static_cast<std::int16_t>(b), static_cast<std::int16_t>(b + 9), "scan", sv::kFalse};
-    auto& s = app.SearchBanks[static_cast<std::size_t>(b)];
+    app.Store.ScanBanks[static_cast<std::size_t>(b)] = {sv::kTrue, static_cast<std::int16_t>(b), static_cast<std::int16_t>(b + 9), "scan", sv::kFalse};
+    auto& s = app.Store.SearchBanks[static_cast<std::size_t>(b)];
     s.StartFreq = 14400000;
     s.StopFreq = 14800000;
     s.Step = 1250;
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   auto t0 = Clock::now();
   const bool saved = sv::SaveFrequencyFile(app, path);
   const double saveMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-  app.ClearAll();
+  app.Store.ClearAll();
   t0 = Clock::now();
   sv::OpenFrequencyFile(app, path);
   const double readMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -53,6 +53,6 @@ int main(int argc, char** argv) {
 
   fmt::print("save 1000 channels + 200 banks (update) {:7.2f} ms (target < 50 ms) {}\n", saveMs, saved ? "ok" : "FAILED");
   fmt::print("read 1000 channels + 200 banks          {:7.2f} ms (target < 50 ms), channel 999 {}\n", readMs,
-             app.Channels[999].Service);
+             app.Store.Channels[999].Service);
   return 0;
 }

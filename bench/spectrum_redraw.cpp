@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   app.SetDisplay(window);
   // 1000 logged channels between 100 and 300 MHz, every level.
   for (int n = 0; n < sv::kChannelCount; ++n) {
-    auto& ch = app.Channels[static_cast<std::size_t>(n)];
+    auto& ch = app.Store.Channels[static_cast<std::size_t>(n)];
     ch.Freq = 10000000 + n * 20000;
     ch.Signal = static_cast<std::uint8_t>(1 + n % 12);
   }

@@ -25,7 +25,7 @@ class CountingRadio : public testing::ForwardingRadio {
 // The first `count` channels, valid, from 140 MHz up in 25 kHz steps: no signal there.
 inline void FillQuietChannels(App& app, int count, std::uint8_t mode) {
   for (int c = 0; c < count; ++c) {
-    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
+    MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(c)];
     ch.Freq = 14000000 + c * 2500;
     ch.Mode = mode;
     ch.Valid = kTrue;

@@ -14,6 +14,8 @@
 #include "core/null_objects.h"
 #include "core/records.h"
 #include "core/services.h"
+#include "core/store.h"
+#include "core/tuning.h"
 #include "platform/event_host.h"
 #include "platform/forms/timer.h"
 
@@ -46,13 +48,12 @@ class App {
   void ClearEngine() { engine_ = &noEngine_; }
   void ClearObserver() { observer_ = &noObserver_; }
 
-  // --- the channel store ---
-  std::array<MemoryChannel, kChannelCount> Channels{};
-  std::array<ScanBank, kBankCount> ScanBanks{};
-  std::array<SearchBank, kBankCount> SearchBanks{};
+  // --- the channel store and the radio profiles ---
+  ChannelStore Store;
   std::array<RadioProfile, kRadioCount> Radios{};
+  std::int16_t CurRadio = 0;  // the profile in use, 0..7
 
-  // --- requests and modes ---
+  // --- requests and the request loop ---
   RequestCode Request = RequestCode::Manual;
   RequestCode BaseMode = RequestCode::Manual;  // Manual, Scan or Search
   std::int32_t WaitFlag = 0;
@@ -71,34 +72,37 @@ class App {
   // counts as answered).
   bool LastRequestAnswered = true;
 
-  // --- tuning state ---
-  std::int32_t CurFreq = 0;
-  std::uint8_t CurMode = 0;
-  Flag CurAtt = kFalse;
-  std::int16_t CurChannel = 0;
-  std::int32_t StepValue = 1;
+  // --- tuning: now, what a scan or a transfer returns to, what a posted tune carries ---
+  Tuning Cur;
+  Tuning Saved;
+  Tuning Pending;
+  // The step at start and after a clear: one 10 Hz step.
+  static constexpr std::int32_t kFirstStep = 1;
+  std::int32_t StepValue = kFirstStep;
   Flag VfoSelect = kFalse;
-  std::uint8_t SignalLevel = 0;
-  std::int16_t SearchDirection = 1;
+
+  // --- where Scan and Search stand ---
   std::int16_t CurBank = 0;
-  std::int32_t SavedFreq = 0;
-  std::int16_t SavedMode = 0;
-  Flag SavedAtt = kFalse;
-  std::int16_t SavedChannel = 0;
   std::int16_t SavedBank = 0;
-  std::int32_t PendingFreq = 0;
-  std::int16_t PendingMode = 0;
-  Flag PendingAtt = kFalse;
-  std::int16_t PendingChannel = 0;
+  std::int16_t SearchDirection = 1;
   std::int32_t FreqWrapHigh = 999999999;
   std::int32_t FreqWrapLow = 0;
 
-  // --- panels ---
+  // --- the signal ---
+  std::uint8_t SignalLevel = 0;
+  std::int16_t SignalThreshold = 0;
+  Flag SkipSignal = kFalse;
+  // Set while the engine listens on the priority channel; the meter's lock-out button reads it.
+  Flag PriorityActive = kFalse;
+  // Channels Scan passes by for the rest of this run; never written to a file.
+  std::array<bool, kChannelCount> LockedOut{};
+
+  // --- what the memory, scan and search panels show ---
   std::int16_t MemPanelChannel = 0;
   std::int16_t ScanPanelBank = 0;
   std::int16_t SearchPanelBank = 0;
 
-  // --- options ---
+  // --- options, kept in the configuration ---
   std::uint8_t UseStdFreqs = 0;
   std::uint8_t MemorySync = 0;
   Flag PriorityOn = kFalse;
@@ -108,35 +112,24 @@ class App {
   std::uint8_t UseRadioMemory = 0;
   std::int16_t ScanSpeed = 0;
   std::int16_t PriorityChannel = 0;
-
-  // --- timing (seconds) ---
+  // Resume, delay and priority times, in seconds.
   std::int32_t ResumeTime = 10;
   std::int32_t DelayTime = 2;
   std::int16_t PriorityTime = 10;
-  std::int32_t ResumeCountdown = 0;
-  std::int32_t DelayCountdown = 0;
-  std::int16_t PriorityCountdown = 0;
-  std::int32_t ChannelTime = 0;
-  Flag PriorityActive = kFalse;
-  Flag SkipSignal = kFalse;
-  // Channels Scan passes by for the rest of this run; never written to a file.
-  std::array<bool, kChannelCount> LockedOut{};
+  // The rigctld-compatible network port, "[ADDRESS:]PORT"; empty when it is off.
+  std::string RigctldListen;
 
-  // --- signal meter ---
-  std::int16_t SignalThreshold = 0;
-
-  // --- radio link and files ---
-  std::int16_t CurRadio = 0;
-  std::filesystem::path IniPath;
-  std::string DbFileName = "FREQLIST.DBF";
-  DateTime EpochDate;
-  Flag CancelRequested = kFalse;
+  // --- the spectrum plot ---
   std::int16_t SpectrumWidth = 0;
   std::int32_t SpectrumStart = 0;
   Flag SpectrumOpen = kFalse;
-  std::int16_t EditRadio = 0;
-  // The rigctld-compatible network port, "[ADDRESS:]PORT"; empty when it is off.
-  std::string RigctldListen;
+
+  // --- files ---
+  std::filesystem::path IniPath;
+  std::string DbFileName = "FREQLIST.DBF";
+  DateTime EpochDate;
+  // The status window's Cancel, which a long sort looks at.
+  Flag CancelRequested = kFalse;
 
   // --- message log: line 0 is the newest ---
   std::array<std::string, 10> MessageLines{};
@@ -150,10 +143,7 @@ class App {
   Protocol SelectedProtocol() const { return SelectedRadio().Protocol; }
 
   // --- clearing ---
-  void ClearChannel(int channel);
-  void ClearScanBank(int bank);
-  void ClearSearchBank(int bank);
-  void ClearAll();
+  // The requests and tunings as a start or a clear of everything leaves them.
   void ResetTuningState();
 
   // The wrap rule of Search: above FreqWrapHigh becomes FreqWrapLow, then below FreqWrapLow
@@ -172,8 +162,12 @@ class App {
 
   // --- requests ---
   // Posts a request for the loop, as every window and the network port do: it is carried out
-  // after the step under way, never lost to it; a later post before then replaces it.
+  // after the step under way, never lost to it; a later post before then replaces it. The values
+  // it needs are already pending; a signal being held is dropped.
   void PostRequest(RequestCode code);
+  // What typing a frequency or choosing a modulation posts, and the network port's sets: tune
+  // with these values.
+  void PostTune(std::int32_t freq, int mode, Flag att);
 
   // --- start-up, loop and exit ---
   void StartUp();  // the main window's load handler, up to the loop

@@ -22,33 +22,12 @@ void App::StartUp() {
 void App::Initialise() {
   if (IniPath.empty()) IniPath = DefaultIniPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 
-  FreqWrapLow = 0;
-  FreqWrapHigh = 999999999;
-  ScanSpeed = 0;
-  SignalThreshold = 0;
-  BanksOn = kFalse;
-  CurBank = 0;
-  ScanPanelBank = 0;
-  SearchPanelBank = 0;
-  CurRadio = 0;
-  PriorityOn = kFalse;
-  PriorityChannel = 0;
-  SkipSignal = kFalse;
-  DbFileName = "FREQLIST.DBF";
-  SearchDirection = 1;
-  PriorityActive = kFalse;
-  SpectrumOpen = kFalse;
-  SpectrumWidth = 0;
-  SpectrumStart = 0;
-
-  ClearAll();
+  // Everything else starts as the members are initialised; the store and the tuning start as a
+  // clear leaves them.
+  Store.ClearAll();
   ResetTuningState();
 
   EpochDate = sv::EpochDate();
-
-  ResumeTime = 10;
-  DelayTime = 2;
-  PriorityTime = 10;
 
   Second_Timer.onTimer = [this] { engine().SecondTick(); };
   Second_Timer.SetInterval(std::chrono::milliseconds{1000});
@@ -56,7 +35,6 @@ void App::Initialise() {
 
   display().FillModulationLists();
 
-  for (RadioProfile& r : Radios) r = RadioProfile{};
   ReadConfiguration();
 
   display().SetOptionBoxes();
@@ -75,6 +53,14 @@ void App::RunRequestLoop() {
 void App::PostRequest(RequestCode code) {
   Request = code;
   ++RequestsPosted;
+  if (SignalLevel != 0) SignalOff();
+}
+
+void App::PostTune(std::int32_t freq, int mode, Flag att) {
+  Pending.Freq = freq;
+  Pending.Mode = static_cast<std::uint8_t>(mode);
+  Pending.Att = att;
+  PostRequest(RequestCode::Tune);
 }
 
 void App::RunRequestStep() {
@@ -89,10 +75,7 @@ void App::RunRequestStep() {
       display().ShowChannelDigits();
       engine().HandleSignal();
       BaseMode = RequestCode::Manual;
-      SavedFreq = CurFreq;
-      SavedMode = CurMode;
-      SavedAtt = CurAtt;
-      SavedChannel = CurChannel;
+      Saved = Cur;
       break;
     case RequestCode::Scan:
     case RequestCode::Search:
@@ -118,22 +101,16 @@ void App::RunRequestStep() {
 }
 
 void App::CarryOutRequest(RequestCode code) {
-  auto restoreSaved = [this] {
-    CurFreq = SavedFreq;
-    CurMode = static_cast<std::uint8_t>(SavedMode);
-    CurAtt = SavedAtt;
-    CurChannel = SavedChannel;
-  };
   LastRequestAnswered = true;
   const auto radioAnswered = [this] { LastRequestAnswered = radio().LastAnswered(); };
   switch (code) {
     case RequestCode::LoadAll:
       bulk().LoadAllMemories();
-      restoreSaved();
+      Cur = Saved;
       break;
     case RequestCode::SetAll:
       bulk().SetAllMemories();
-      restoreSaved();
+      Cur = Saved;
       break;
     case RequestCode::ChangeRadio:
       WaitFlag = 1;
@@ -150,26 +127,26 @@ void App::CarryOutRequest(RequestCode code) {
       radioAnswered();
       break;
     case RequestCode::Tune:
-      CurFreq = PendingFreq;
-      CurMode = static_cast<std::uint8_t>(PendingMode);
-      CurAtt = PendingAtt;
-      SavedFreq = CurFreq;
-      SavedMode = CurMode;
-      SavedAtt = CurAtt;
+      Cur.Freq = Pending.Freq;
+      Cur.Mode = Pending.Mode;
+      Cur.Att = Pending.Att;
+      Saved.Freq = Cur.Freq;
+      Saved.Mode = Cur.Mode;
+      Saved.Att = Cur.Att;
       radio().TuneRadio();
       radioAnswered();
       break;
     case RequestCode::RecallChannel:
-      CurChannel = PendingChannel;
+      Cur.Channel = Pending.Channel;
       display().ShowChannelDigits();
       if (UseRadioMemory != 0) {
         radio().RecallRadioChannel();
         radioAnswered();
       } else {
-        const MemoryChannel& ch = Channels[static_cast<std::size_t>(CurChannel)];
-        CurFreq = ch.Freq;
-        CurMode = ch.Mode;
-        CurAtt = ch.Att;
+        const MemoryChannel& ch = Store.Channels[static_cast<std::size_t>(Cur.Channel)];
+        Cur.Freq = ch.Freq;
+        Cur.Mode = ch.Mode;
+        Cur.Att = ch.Att;
         radio().TuneRadio();
         radioAnswered();
       }

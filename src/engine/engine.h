@@ -30,6 +30,13 @@ class Engine : public EngineControl {
   // Where hits go when the "Logging" option is on.
   HitLog hitLog;
 
+  // The one-second countdowns of listening (seconds left), and how long the engine has stayed on
+  // the present channel.
+  std::int32_t ResumeCountdown = 0;
+  std::int32_t DelayCountdown = 0;
+  std::int16_t PriorityCountdown = 0;
+  std::int32_t ChannelTime = 0;
+
  private:
   enum class State { Check, Hit, Hold, Dwell, Leave };
 

@@ -46,11 +46,11 @@ void HitLog::Begin() {
   HitRecord hit;
   hit.start = app_.host.Now();
   hit.began = app_.host.Elapsed();
-  hit.channel = app_.CurChannel;
-  hit.freq = app_.CurFreq;
-  hit.mode = app_.CurMode;
+  hit.channel = app_.Cur.Channel;
+  hit.freq = app_.Cur.Freq;
+  hit.mode = app_.Cur.Mode;
   hit.strongest = app_.SignalLevel;
-  hit.service = app_.Channels[static_cast<std::size_t>(std::clamp<int>(hit.channel, 0, kChannelCount - 1))].Service;
+  hit.service = app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(hit.channel, 0, kChannelCount - 1))].Service;
   hit.serial = ++serial_;
   open_.push_back(std::move(hit));
   Tell(open_.back(), false);
@@ -66,7 +66,7 @@ void HitLog::Hold() {
   hit.strongest = std::max(hit.strongest, app_.SignalLevel);
   // Begin took the service the channel had at the hit; a name given while the hit is held counts.
   const int channel = std::clamp<int>(hit.channel, 0, kChannelCount - 1);
-  hit.service = app_.Channels[static_cast<std::size_t>(channel)].Service;
+  hit.service = app_.Store.Channels[static_cast<std::size_t>(channel)].Service;
   Tell(hit, false);
 }
 

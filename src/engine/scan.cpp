@@ -23,14 +23,14 @@ int Engine::RadioMaxChan() const {
 
 void Engine::ClampToRadio() {
   if (app_.UseRadioMemory == 0) return;
-  int channel = app_.CurChannel;
+  int channel = app_.Cur.Channel;
   if (channel < RadioMinChan()) channel = RadioMinChan();
   if (channel > RadioMaxChan()) channel = RadioMaxChan();
-  app_.CurChannel = static_cast<std::int16_t>(channel);
+  app_.Cur.Channel = static_cast<std::int16_t>(channel);
 }
 
 void Engine::WrapChannel() {
-  int channel = app_.CurChannel;
+  int channel = app_.Cur.Channel;
   if (app_.UseRadioMemory != 0) {
     if (channel < RadioMinChan()) channel = RadioMaxChan();
     if (channel > RadioMaxChan()) channel = RadioMinChan();
@@ -38,7 +38,7 @@ void Engine::WrapChannel() {
     if (channel >= kChannelCount) channel = 0;
     if (channel < 0) channel = kChannelCount - 1;
   }
-  app_.CurChannel = static_cast<std::int16_t>(channel);
+  app_.Cur.Channel = static_cast<std::int16_t>(channel);
 }
 
 void Engine::ShowBank() {
@@ -54,16 +54,13 @@ void Engine::GiveUp(const std::string& text) {
 }
 
 void Engine::SaveTuningState() {
-  app_.SavedFreq = app_.CurFreq;
-  app_.SavedMode = app_.CurMode;
-  app_.SavedAtt = app_.CurAtt;
-  app_.SavedChannel = app_.CurChannel;
+  app_.Saved = app_.Cur;
   app_.SavedBank = app_.CurBank;
 }
 
 void Engine::NextScanBank(int& giveUp) {
   app_.CurBank = static_cast<std::int16_t>(app_.CurBank >= kBankCount - 1 ? 0 : app_.CurBank + 1);
-  app_.CurChannel = app_.ScanBanks[static_cast<std::size_t>(app_.CurBank)].Start;
+  app_.Cur.Channel = app_.Store.ScanBanks[static_cast<std::size_t>(app_.CurBank)].Start;
   if (app_.CurBank == 0) ++giveUp;
 }
 
@@ -75,24 +72,24 @@ bool Engine::ScanStops(int channel) const {
 bool Engine::FindScanChannel(int& step) {
   int giveUp = 0;
   for (;;) {
-    const ScanBank& bank = app_.ScanBanks[static_cast<std::size_t>(app_.CurBank)];
+    const ScanBank& bank = app_.Store.ScanBanks[static_cast<std::size_t>(app_.CurBank)];
     if (bank.Valid != kFalse) {
       const int direction = bank.Stop < bank.Start ? -1 : 1;
       step = direction;
       ClampToRadio();
-      if (Between(app_.CurChannel, bank.Start, bank.Stop)) {
-        if (ScanStops(app_.CurChannel)) {
+      if (Between(app_.Cur.Channel, bank.Start, bank.Stop)) {
+        if (ScanStops(app_.Cur.Channel)) {
           ShowBank();
           return true;
         }
         // Leaving the bank, or the radio's range (where the clamp would pull the channel back
         // onto the same invalid channel for ever), ends the bank.
-        const int next = app_.CurChannel + direction;
+        const int next = app_.Cur.Channel + direction;
         const bool radioEnd = app_.UseRadioMemory != 0 && (next < RadioMinChan() || next > RadioMaxChan());
         if (!Between(next, bank.Start, bank.Stop) || radioEnd)
           NextScanBank(giveUp);
         else
-          app_.CurChannel = static_cast<std::int16_t>(next);
+          app_.Cur.Channel = static_cast<std::int16_t>(next);
       } else {
         NextScanBank(giveUp);
       }
@@ -108,11 +105,11 @@ bool Engine::FindScanChannel(int& step) {
 
 void Engine::RunScan() {
   app_.LogMessage("Starting Scan Mode");
-  app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.SavedChannel, 0, kChannelCount - 1));
+  app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.Saved.Channel, 0, kChannelCount - 1));
   app_.CurBank = static_cast<std::int16_t>(app_.SavedBank >= 0 && app_.SavedBank < kBankCount ? app_.SavedBank : 0);
   app_.BaseMode = RequestCode::Scan;
   ClampToRadio();
-  app_.PriorityCountdown = app_.PriorityTime;
+  PriorityCountdown = app_.PriorityTime;
   app_.PriorityActive = kFalse;
   int step = 0;
 
@@ -123,7 +120,7 @@ void Engine::RunScan() {
       step = app_.SearchDirection;
     }
 
-    if (app_.Request == RequestCode::Scan && ScanStops(app_.CurChannel)) {
+    if (app_.Request == RequestCode::Scan && ScanStops(app_.Cur.Channel)) {
       TuneToCurrentChannel();
       HandleSignal();
     }
@@ -131,9 +128,9 @@ void Engine::RunScan() {
 
     // The skip looks at the whole store, not only at the current bank.
     if (step != 0) {
-      int channel = app_.CurChannel + step;
+      int channel = app_.Cur.Channel + step;
       while (channel >= 0 && channel < kChannelCount && !ScanStops(channel)) channel += step;
-      app_.CurChannel = static_cast<std::int16_t>(channel);
+      app_.Cur.Channel = static_cast<std::int16_t>(channel);
     }
     WrapChannel();
     SaveTuningState();

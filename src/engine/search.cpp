@@ -26,20 +26,20 @@ bool Engine::FindSearchBank(int& giveUp) {
   bool metValidBank = false;
   const RadioProfile& radio = app_.SelectedRadio();
   for (;;) {
-    const SearchBank& bank = app_.SearchBanks[static_cast<std::size_t>(app_.CurBank)];
+    const SearchBank& bank = app_.Store.SearchBanks[static_cast<std::size_t>(app_.CurBank)];
     if (bank.Valid != kFalse) {
       metValidBank = true;
-      const bool inRange = radio.MinFreq <= app_.CurFreq && app_.CurFreq <= radio.MaxFreq;
+      const bool inRange = radio.MinFreq <= app_.Cur.Freq && app_.Cur.Freq <= radio.MaxFreq;
       if (inRange) giveUp = 0;
-      if (inRange && Between(app_.CurFreq, bank.StartFreq, bank.StopFreq)) {
+      if (inRange && Between(app_.Cur.Freq, bank.StartFreq, bank.StopFreq)) {
         ShowBank();
         return true;
       }
     }
     app_.CurBank = static_cast<std::int16_t>(app_.CurBank >= kBankCount - 1 ? 0 : app_.CurBank + 1);
-    const SearchBank& next = app_.SearchBanks[static_cast<std::size_t>(app_.CurBank)];
-    app_.CurFreq = next.StartFreq;
-    app_.CurMode = next.Mode;
+    const SearchBank& next = app_.Store.SearchBanks[static_cast<std::size_t>(app_.CurBank)];
+    app_.Cur.Freq = next.StartFreq;
+    app_.Cur.Mode = next.Mode;
     if (app_.CurBank == 0) ++giveUp;
     if (giveUp > 3) {
       GiveUp(std::string(metValidBank ? "No Banks within range of Radio." : "No Valid Banks.") +
@@ -52,11 +52,11 @@ bool Engine::FindSearchBank(int& giveUp) {
 void Engine::StepSearchFreq() {
   if (app_.BanksOn != kFalse) {
     // The bank's end is found by the next FindSearchBank, which then moves on.
-    const SearchBank& bank = app_.SearchBanks[static_cast<std::size_t>(app_.CurBank)];
+    const SearchBank& bank = app_.Store.SearchBanks[static_cast<std::size_t>(app_.CurBank)];
     const std::int64_t step = bank.StopFreq < bank.StartFreq ? -std::int64_t{bank.Step} : bank.Step;
-    app_.CurFreq = Saturate(app_.CurFreq + step);
+    app_.Cur.Freq = Saturate(app_.Cur.Freq + step);
   } else {
-    app_.CurFreq = app_.WrapFreq(std::int64_t{app_.CurFreq} + std::int64_t{app_.StepValue} * app_.SearchDirection);
+    app_.Cur.Freq = app_.WrapFreq(std::int64_t{app_.Cur.Freq} + std::int64_t{app_.StepValue} * app_.SearchDirection);
   }
 }
 
@@ -65,9 +65,9 @@ void Engine::RunSearch() {
   app_.BaseMode = RequestCode::Search;
   if (app_.SignalLevel != 0) app_.SignalOff();
   app_.CurBank = static_cast<std::int16_t>(app_.SavedBank >= 0 && app_.SavedBank < kBankCount ? app_.SavedBank : 0);
-  app_.CurFreq = app_.WrapFreq(app_.SavedFreq);
-  app_.CurMode = static_cast<std::uint8_t>(app_.SavedMode);
-  app_.CurAtt = app_.SavedAtt;
+  app_.Cur.Freq = app_.WrapFreq(app_.Saved.Freq);
+  app_.Cur.Mode = app_.Saved.Mode;
+  app_.Cur.Att = app_.Saved.Att;
   int giveUp = 0;
 
   while (app_.Request == RequestCode::Search) {

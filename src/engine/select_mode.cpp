@@ -12,7 +12,6 @@ void Engine::SelectMode(RequestCode mode) {
   if (mode == RequestCode::Manual || mode == RequestCode::Scan || mode == RequestCode::Search) app_.BaseMode = mode;
   app_.WaitFlag = 1;
   if (app_.Request == RequestCode::Manual) app_.LogMessage("Entering Manual Mode");
-  if (app_.SignalLevel != 0) app_.SignalOff();
 }
 
 }  // namespace sv

@@ -20,19 +20,19 @@ bool InScanOrSearch(const App& app) { return app.Request == RequestCode::Scan ||
 }  // namespace
 
 MemoryChannel& Engine::CurrentChannel() {
-  // Every writer keeps CurChannel within the store; the clamp only keeps a stray value from
+  // Every writer keeps Cur.Channel within the store; the clamp only keeps a stray value from
   // reaching memory outside it.
-  const int channel = std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1);
-  return app_.Channels[static_cast<std::size_t>(channel)];
+  const int channel = std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1);
+  return app_.Store.Channels[static_cast<std::size_t>(channel)];
 }
 
 bool Engine::ChannelValid(int channel) const {
-  return channel >= 0 && channel < kChannelCount && app_.Channels[static_cast<std::size_t>(channel)].Valid != kFalse;
+  return channel >= 0 && channel < kChannelCount && app_.Store.Channels[static_cast<std::size_t>(channel)].Valid != kFalse;
 }
 
 void Engine::HandleSignal() {
   int passes = app_.ScanSpeed;
-  app_.DelayCountdown = 0;
+  DelayCountdown = 0;
   State state = State::Check;
   for (;;) {
     switch (state) {
@@ -43,7 +43,7 @@ void Engine::HandleSignal() {
       case State::Leave: break;
     }
     app_.host.Yield();
-    if (app_.Request == RequestCode::Scan && app_.PriorityCountdown <= 0 && app_.PriorityOn != kFalse &&
+    if (app_.Request == RequestCode::Scan && PriorityCountdown <= 0 && app_.PriorityOn != kFalse &&
         app_.PriorityActive == kFalse)
       PriorityVisit();
     if (state == State::Leave) return;
@@ -61,20 +61,20 @@ void Engine::LogHitToChannel() {
   // Channel 0 is left to the user; the store fills from 1 up.
   auto holds = [this](std::int32_t freq) {
     for (int c = 1; c < kChannelCount; ++c)
-      if (app_.Channels[static_cast<std::size_t>(c)].Freq == freq) return c;
+      if (app_.Store.Channels[static_cast<std::size_t>(c)].Freq == freq) return c;
     return -1;
   };
-  if (int c = holds(app_.CurFreq); c >= 0) {
-    app_.CurChannel = static_cast<std::int16_t>(c);
+  if (int c = holds(app_.Cur.Freq); c >= 0) {
+    app_.Cur.Channel = static_cast<std::int16_t>(c);
     return;
   }
   if (int c = holds(0); c >= 0) {
-    MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(c)];
-    ch.Freq = app_.CurFreq;
-    ch.Mode = app_.CurMode;
+    MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(c)];
+    ch.Freq = app_.Cur.Freq;
+    ch.Mode = app_.Cur.Mode;
     ch.Valid = kTrue;
-    ch.Att = app_.CurAtt;
-    app_.CurChannel = static_cast<std::int16_t>(c);
+    ch.Att = app_.Cur.Att;
+    app_.Cur.Channel = static_cast<std::int16_t>(c);
     return;
   }
   app_.LogMessage("Cannot log frequency! No more channels!");
@@ -84,27 +84,27 @@ Engine::State Engine::HitPass() {
   if (app_.Request == RequestCode::Search) LogHitToChannel();
 
   MemoryChannel& ch = CurrentChannel();
-  app_.ChannelTime = InScanOrSearch(app_) ? ch.Time : 0;
+  ChannelTime = InScanOrSearch(app_) ? ch.Time : 0;
   // The count stops at its largest value rather than turning negative.
   if (ch.Count < std::numeric_limits<std::int16_t>::max()) ++ch.Count;
   ch.TimeStamp = app_.host.Now();
 
-  if (app_.MemorySync == 1 && app_.CurChannel != app_.MemPanelChannel)
-    app_.display().SetMemScroll(app_.CurChannel);
+  if (app_.MemorySync == 1 && app_.Cur.Channel != app_.MemPanelChannel)
+    app_.display().SetMemScroll(app_.Cur.Channel);
 
   if (app_.UseRadioMemory != 0) {
     app_.radio().ReadRadioState();
-    ch.Freq = app_.CurFreq;
-    ch.Mode = app_.CurMode;
-    ch.Att = app_.CurAtt;
+    ch.Freq = app_.Cur.Freq;
+    ch.Mode = app_.Cur.Mode;
+    ch.Att = app_.Cur.Att;
     app_.display().RefreshVfo();
   }
 
-  app_.LogMessage(fmt::format("CH {:03d} {}mhz {} S{:02d}", app_.CurChannel, FreqToMhzText(app_.CurFreq),
-                              ModeName(app_.CurMode), app_.SignalLevel));
+  app_.LogMessage(fmt::format("CH {:03d} {}mhz {} S{:02d}", app_.Cur.Channel, FreqToMhzText(app_.Cur.Freq),
+                              ModeName(app_.Cur.Mode), app_.SignalLevel));
 
-  app_.ResumeCountdown = app_.ResumeTime;
-  app_.display().ShowResumeCountdown(app_.ResumeCountdown);
+  ResumeCountdown = app_.ResumeTime;
+  app_.display().ShowResumeCountdown(ResumeCountdown);
 
   if (ch.Service.empty()) ch.Service = app_.database().LookupService(ch.Freq);
   hitLog.Begin();
@@ -117,27 +117,27 @@ Engine::State Engine::HoldPass() {
   MemoryChannel& ch = CurrentChannel();
   if (InScanOrSearch(app_)) {
     ch.Signal = app_.SignalLevel;
-    ch.Time = app_.ChannelTime;
-    if (app_.CurChannel == app_.MemPanelChannel) app_.display().RefreshMemoryPanel();
+    ch.Time = ChannelTime;
+    if (app_.Cur.Channel == app_.MemPanelChannel) app_.display().RefreshMemoryPanel();
 
     // A hit held on a channel that is not in use is dropped at once (a Search hit on an invalid
     // channel's frequency, say).
     if (ch.Valid != kTrue) app_.SignalOff();
 
     if (app_.PriorityActive == kFalse && (app_.SignalResume != 0 || ch.Resume != kFalse)) {
-      app_.display().ShowResumeCountdown(app_.ResumeCountdown);
-      if (app_.ResumeCountdown <= 0 && app_.SignalLevel != 0) app_.SignalOff();
+      app_.display().ShowResumeCountdown(ResumeCountdown);
+      if (ResumeCountdown <= 0 && app_.SignalLevel != 0) app_.SignalOff();
     }
   }
 
   // Locked out while held: Scan leaves the channel at once, whatever the signal or the threshold.
   if (app_.Request == RequestCode::Scan && app_.PriorityActive == kFalse &&
-      app_.LockedOut[static_cast<std::size_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1))]) {
+      app_.LockedOut[static_cast<std::size_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1))]) {
     app_.SignalLevel = 0;
     app_.SkipSignal = kFalse;
     hitLog.End();
     app_.display().RefreshMeter();
-    app_.DelayCountdown = 0;
+    DelayCountdown = 0;
     return State::Leave;
   }
 
@@ -146,7 +146,7 @@ Engine::State Engine::HoldPass() {
 
   hitLog.End();
   app_.display().RefreshMeter();
-  app_.DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.DelayTime : 0;
+  DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.DelayTime : 0;
   return State::Check;
 }
 
@@ -160,7 +160,7 @@ Engine::State Engine::DwellPass(int& passes) {
   if (app_.SignalLevel != 0) return State::Hit;
 
   const int next = passes - 1;
-  const bool stay = passes >= 2 || app_.DelayCountdown != 0;
+  const bool stay = passes >= 2 || DelayCountdown != 0;
   if (stay && next % 5 == 0) app_.radio().ReceiveWait();
   passes = next;
   return stay ? State::Dwell : State::Leave;
@@ -173,9 +173,9 @@ void Engine::TuneToCurrentChannel() {
     return;
   }
   const MemoryChannel& ch = CurrentChannel();
-  app_.CurFreq = ch.Freq;
-  app_.CurMode = ch.Mode;
-  app_.CurAtt = ch.Att;
+  app_.Cur.Freq = ch.Freq;
+  app_.Cur.Mode = ch.Mode;
+  app_.Cur.Att = ch.Att;
   app_.display().RefreshVfo();
   app_.radio().TuneRadio();
 }
@@ -183,38 +183,38 @@ void Engine::TuneToCurrentChannel() {
 void Engine::PriorityVisit() {
   app_.display().ShowPriorityVisit(true);
 
-  const std::int16_t channel = app_.CurChannel;
+  const std::int16_t channel = app_.Cur.Channel;
   const std::uint8_t level = app_.SignalLevel;
-  const std::int32_t delay = app_.DelayCountdown;
-  const std::int32_t channelTime = app_.ChannelTime;
-  const std::int32_t resume = app_.ResumeCountdown;
+  const std::int32_t delay = DelayCountdown;
+  const std::int32_t channelTime = ChannelTime;
+  const std::int32_t resume = ResumeCountdown;
 
   app_.PriorityActive = kTrue;
   if (app_.SignalLevel != 0) app_.SignalOff();
 
-  app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.PriorityChannel, 0, kChannelCount - 1));
+  app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.PriorityChannel, 0, kChannelCount - 1));
   TuneToCurrentChannel();
   HandleSignal();
 
-  app_.CurChannel = channel;
+  app_.Cur.Channel = channel;
   app_.SignalLevel = level;
   app_.display().RefreshMeter();
   TuneToCurrentChannel();
 
   app_.display().ShowPriorityVisit(false);
-  app_.PriorityCountdown = app_.PriorityTime;
-  app_.DelayCountdown = delay;
-  app_.ChannelTime = channelTime;
-  app_.ResumeCountdown = resume;
+  PriorityCountdown = app_.PriorityTime;
+  DelayCountdown = delay;
+  ChannelTime = channelTime;
+  ResumeCountdown = resume;
   app_.PriorityActive = kFalse;
 }
 
 void Engine::SecondTick() {
   auto down = [](auto& count) { count = count > 0 ? static_cast<std::remove_reference_t<decltype(count)>>(count - 1) : 0; };
-  down(app_.PriorityCountdown);
-  down(app_.DelayCountdown);
-  down(app_.ResumeCountdown);
-  ++app_.ChannelTime;
+  down(PriorityCountdown);
+  down(DelayCountdown);
+  down(ResumeCountdown);
+  ++ChannelTime;
 }
 
 }  // namespace sv

@@ -50,7 +50,7 @@ ChirpExport BuildChirpCsv(const App& app) {
   ChirpExport out;
   out.text = CsvLine(std::vector<std::string>(kChirpColumns.begin(), kChirpColumns.end()));
   for (int i = 0; i < kChannelCount; ++i) {
-    const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(i)];
+    const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(i)];
     if (ch.Freq <= 0) continue;
     const ExportMode& mode = ch.Mode < kExportModes.size() ? kExportModes[ch.Mode] : kExportModes[0];
     out.modesChanged += !mode.exact;

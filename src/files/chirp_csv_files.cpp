@@ -19,7 +19,7 @@ bool ImportChirpCsvFile(App& app, const std::filesystem::path& path, CsvPlacemen
   CsvImportPlan plan;
   switch (file.status) {
     case FileReadStatus::Ok:
-      plan = PlanChirpImport(file.text, app.Channels, placement);
+      plan = PlanChirpImport(file.text, app.Store.Channels, placement);
       break;
     case FileReadStatus::NotRegular:
       plan.refusal = "it is not a regular file";

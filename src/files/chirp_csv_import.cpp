@@ -353,8 +353,8 @@ CsvImportPlan PlanChirpImport(std::string_view text, const std::array<MemoryChan
 void ApplyChirpImport(App& app, const CsvImportPlan& plan) {
   if (!plan.accepted) return;
   for (const CsvImportedChannel& in : plan.channels) {
-    app.ClearChannel(in.channel);
-    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(in.channel)];
+    app.Store.ClearChannel(in.channel);
+    MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(in.channel)];
     ch.Freq = in.freq;
     ch.Mode = in.mode;
     ch.Valid = ToFlag(in.valid);

@@ -25,12 +25,12 @@ bool SwitchBox(const std::string& arg, Display& controls, void (Display::*set)(i
 }
 
 void ClearChannelsField(App& app, void (*clear)(MemoryChannel&)) {
-  for (int i = 1; i < kChannelCount; ++i) clear(app.Channels[static_cast<std::size_t>(i)]);
+  for (int i = 1; i < kChannelCount; ++i) clear(app.Store.Channels[static_cast<std::size_t>(i)]);
 }
 
 LineResult Clear(App& app, const std::string& arg) {
   if (arg.empty() || arg == "ALL") {
-    app.ClearAll();
+    app.Store.ClearAll();
     app.ResetTuningState();
     if (app.SignalLevel != 0) app.SignalOff();
     app.LogMessage("Cleared everything with CLEAR command in file");
@@ -66,7 +66,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
     ReadFrequencyFile(ctx, PathBesideFile(ctx, arg));
   } else if (word == "CHANNEL") {
     if (!InRange(n, 0, 999)) return LineResult::RangeError;
-    app.PendingChannel = static_cast<std::int16_t>(n);
+    app.Pending.Channel = static_cast<std::int16_t>(n);
     app.AfterFileRequest = RequestCode::RecallChannel;
   } else if (word == "CLEAR") {
     return Clear(app, arg);
@@ -79,7 +79,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "F") {
     if (n < 0 || RoundHalfEven(n * 100000.0) > std::numeric_limits<std::int32_t>::max())
       return LineResult::RangeError;
-    app.PendingFreq = FieldMhzToFreq(arg);
+    app.Pending.Freq = FieldMhzToFreq(arg);
     app.AfterFileRequest = RequestCode::Tune;
   } else if (word == "HALT" || word == "MANUAL") {
     app.AfterFileRequest = RequestCode::Manual;
@@ -88,7 +88,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "M") {
     const std::uint8_t mode = ModeFromName(arg);
     if (mode == 0) return LineResult::RangeError;
-    app.PendingMode = mode;
+    app.Pending.Mode = mode;
   } else if (word == "MEMORY") {
     if (controls.MemoryButtonCaption() != "RADIO") controls.ClickMemoryButton();
   } else if (word == "PDELAY") {

@@ -133,8 +133,8 @@ LineResult ReadChannelLine(App& app, std::string_view line) {
   if (n >= kInt16Limit) return LineResult::Error;
   if (n > 999) return LineResult::RangeError;
   const int channel = static_cast<int>(n);
-  app.ClearChannel(channel);
-  const LineResult result = FillChannel(app, app.Channels[static_cast<std::size_t>(channel)], fields);
+  app.Store.ClearChannel(channel);
+  const LineResult result = FillChannel(app, app.Store.Channels[static_cast<std::size_t>(channel)], fields);
   RefreshIf(app, channel == app.MemPanelChannel, &Display::RefreshMemoryPanel);
   return result;
 }
@@ -145,8 +145,8 @@ LineResult ReadScanBankLine(App& app, std::string_view line) {
   if (!numberField) return LineResult::Accepted;
   const BankNumber number = ReadBankNumber(*numberField);
   if (number.result != LineResult::Accepted) return number.result;
-  app.ClearScanBank(number.bank);
-  ScanBank& bank = app.ScanBanks[static_cast<std::size_t>(number.bank)];
+  app.Store.ClearScanBank(number.bank);
+  ScanBank& bank = app.Store.ScanBanks[static_cast<std::size_t>(number.bank)];
 
   const LineResult result = [&] {
     std::optional<std::string_view> field;
@@ -174,8 +174,8 @@ LineResult ReadSearchBankLine(App& app, std::string_view line) {
   if (!numberField) return LineResult::Accepted;
   const BankNumber number = ReadBankNumber(*numberField);
   if (number.result != LineResult::Accepted) return number.result;
-  app.ClearSearchBank(number.bank);
-  SearchBank& bank = app.SearchBanks[static_cast<std::size_t>(number.bank)];
+  app.Store.ClearSearchBank(number.bank);
+  SearchBank& bank = app.Store.SearchBanks[static_cast<std::size_t>(number.bank)];
 
   const LineResult result = [&] {
     std::optional<std::string_view> field;
@@ -317,9 +317,9 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
   App& app = ctx.app;
   app.host.SetWaitCursor(true);
   app.AfterFileRequest = app.Request;
-  app.PendingFreq = app.CurFreq;
-  app.PendingMode = app.CurMode;
-  app.PendingAtt = app.CurAtt;
+  app.Pending.Freq = app.Cur.Freq;
+  app.Pending.Mode = app.Cur.Mode;
+  app.Pending.Att = app.Cur.Att;
 
   if (ctx.chainDepth == 0) {
     ctx.filesOpened = 0;

@@ -46,16 +46,16 @@ void CopyPass(App& app, std::string_view oldText, std::string& out) {
 // something, as the scan panel edits bank 0 from the start and example files use it.
 void FinalPass(App& app, std::string& out, int first) {
   for (int i = first; i < kChannelCount; ++i) {
-    const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(i)];
+    const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(i)];
     if (ch.Freq > 0 && ch.Written == kFalse) out.append(WriteChannelLine(app, i)).append(kLineEnd);
   }
   for (int i = first; i < kBankCount; ++i) {
-    const ScanBank& b = app.ScanBanks[static_cast<std::size_t>(i)];
+    const ScanBank& b = app.Store.ScanBanks[static_cast<std::size_t>(i)];
     if (b.Written == kFalse && (b.Start > 0 || b.Stop > 0 || b.Valid != 0))
       out.append(WriteScanBankLine(app, i)).append(kLineEnd);
   }
   for (int i = first; i < kBankCount; ++i) {
-    const SearchBank& b = app.SearchBanks[static_cast<std::size_t>(i)];
+    const SearchBank& b = app.Store.SearchBanks[static_cast<std::size_t>(i)];
     if (b.Written == kFalse && b.Step > 0) out.append(WriteSearchBankLine(app, i)).append(kLineEnd);
   }
 }
@@ -63,7 +63,7 @@ void FinalPass(App& app, std::string& out, int first) {
 }  // namespace
 
 std::string WriteChannelLine(App& app, int channel) {
-  MemoryChannel& ch = app.Channels[static_cast<std::size_t>(channel)];
+  MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(channel)];
   std::string line = fmt::format("{:03d} {} {} {} {} S{} TSTAMP 00000000 PL    0.0  0.0  0.0 ", channel,
                                  FreqToMhzText(ch.Freq), ModeName(ch.Mode), FormatNumber(ch.Count, "00000"),
                                  FormatNumber(ch.Time, "00000"), FormatNumber(ch.Signal, "00"));
@@ -77,7 +77,7 @@ std::string WriteChannelLine(App& app, int channel) {
 }
 
 std::string WriteScanBankLine(App& app, int bank) {
-  ScanBank& b = app.ScanBanks[static_cast<std::size_t>(bank)];
+  ScanBank& b = app.Store.ScanBanks[static_cast<std::size_t>(bank)];
   std::string line = fmt::format("@   {:03d} {} {}{}", bank, FormatNumber(b.Start, "000"), FormatNumber(b.Stop, "000"),
                                  Word(b.Valid, " SCAN ", " NOSCAN "));
   line += b.Service;
@@ -86,7 +86,7 @@ std::string WriteScanBankLine(App& app, int bank) {
 }
 
 std::string WriteSearchBankLine(App& app, int bank) {
-  SearchBank& b = app.SearchBanks[static_cast<std::size_t>(bank)];
+  SearchBank& b = app.Store.SearchBanks[static_cast<std::size_t>(bank)];
   std::string line = fmt::format("#   {:03d}  {}  {}  {} {} {}", bank, FreqToMhzText(b.StartFreq),
                                  FreqToMhzText(b.StopFreq), FreqToMhzText(b.Step), ModeName(b.Mode),
                                  Word(b.Valid, " SEARCH ", " NOSEARCH "));
@@ -96,9 +96,9 @@ std::string WriteSearchBankLine(App& app, int bank) {
 }
 
 std::string BuildFrequencyText(App& app, const std::optional<std::string>& oldText) {
-  for (auto& ch : app.Channels) ch.Written = kFalse;
-  for (auto& b : app.ScanBanks) b.Written = kFalse;
-  for (auto& b : app.SearchBanks) b.Written = kFalse;
+  for (auto& ch : app.Store.Channels) ch.Written = kFalse;
+  for (auto& b : app.Store.ScanBanks) b.Written = kFalse;
+  for (auto& b : app.Store.SearchBanks) b.Written = kFalse;
   std::string out = "*** updated on " + FormatDateTime(app.host.Now(), "m/d/yy h:mm:ssa/p ");
   out += kLineEnd;
   if (oldText) CopyPass(app, *oldText, out);

@@ -22,7 +22,7 @@ void SortChannelsByFrequency(FileContext& ctx) {
   App& app = ctx.app;
   app.LogMessage("Sorted the database by Frequency");
   StartStatus(ctx, "Sorting...");
-  auto& channels = app.Channels;
+  auto& channels = app.Store.Channels;
   for (int a = 0; a < kChannelCount && app.CancelRequested == kFalse; ++a) {
     ctx.status().ShowProgress(a);
     // Exchanging at every larger frequency met (not once per pass) fixes the order of equal
@@ -41,7 +41,7 @@ void FillServices(FileContext& ctx) {
   StartStatus(ctx, "Searching..");
   for (int i = 0; i < kChannelCount && app.CancelRequested == kFalse; ++i) {
     ctx.status().ShowProgress(i);
-    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(i)];
+    MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(i)];
     if (ch.Freq > 0 && ch.Service.empty()) {
       ch.Service = app.database().LookupService(ch.Freq);
       if (i == app.MemPanelChannel) app.display().RefreshMemoryPanel();

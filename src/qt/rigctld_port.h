@@ -10,7 +10,7 @@
 
 #include "app/program.h"
 #include "qt/rigctl_server.h"
-#include "remote/vfo_front_panel.h"
+#include "app/vfo_front_panel.h"
 
 namespace sv {
 

@@ -19,18 +19,18 @@ std::string Aor3000Mhz(std::int32_t freq) {
   return text;
 }
 
-int Aor3000Driver::ChannelInBank() const { return std::clamp<int>(ctx_.app.CurChannel, 0, kChannelCount - 1) % 100; }
+int Aor3000Driver::ChannelInBank() const { return std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) % 100; }
 
 std::string Aor3000Driver::BuildText(Op op) {
   const App& app = ctx_.app;
   std::string text;
   switch (op) {
     case Op::Tune:
-      text = std::string(app.CurAtt != kFalse ? "R " : "T ") + Aor3000Mhz(app.CurFreq) + " " +
-             Aor3000ModeLetters[static_cast<std::size_t>(app.CurMode < 10 ? app.CurMode : 0)];
+      text = std::string(app.Cur.Att != kFalse ? "R " : "T ") + Aor3000Mhz(app.Cur.Freq) + " " +
+             Aor3000ModeLetters[static_cast<std::size_t>(app.Cur.Mode < 10 ? app.Cur.Mode : 0)];
       break;
     case Op::SelectBank: {
-      const int bank = std::clamp<int>(app.CurChannel, 0, kChannelCount - 1) / 100 + 1;
+      const int bank = std::clamp<int>(app.Cur.Channel, 0, kChannelCount - 1) / 100 + 1;
       ctx_.line.Aor3000Bank = static_cast<std::int16_t>(bank);
       text = fmt::format("{}X", bank);
       break;
@@ -87,16 +87,16 @@ bool Aor3000Driver::DecodeState(Op op, const std::string& answer, bool& otherCha
   const std::string_view rest = TrimAnswerBlanks(std::string_view(answer).substr(y + 1));
   const std::size_t blank = rest.find(' ');
   if (blank == std::string_view::npos) return false;
-  app.CurAtt = ToFlag(answer.find('W') != std::string::npos);
-  app.CurFreq = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingDigits(rest.substr(0, blank)), kFreqMax + 1LL));
+  app.Cur.Att = ToFlag(answer.find('W') != std::string::npos);
+  app.Cur.Freq = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingDigits(rest.substr(0, blank)), kFreqMax + 1LL));
   const std::size_t letter = rest.find_first_not_of(' ', blank);
   // Trimmed at its end, the rest always has a character after its first blank.
   const int index = std::abs(static_cast<unsigned char>(rest[letter]) - 79);
   if (index > 9) {
-    app.CurMode = 0;
+    app.Cur.Mode = 0;
     app.LogMessage("Rcvd Modulation out of radio range");
   } else {
-    app.CurMode = static_cast<std::uint8_t>(index);
+    app.Cur.Mode = static_cast<std::uint8_t>(index);
   }
   return true;
 }
@@ -115,7 +115,7 @@ bool Aor3000Driver::DecodeSignal(const std::string& answer) {
 }
 
 bool Aor3000Driver::BankCheck() {
-  const int bank = std::clamp<int>(ctx_.app.CurChannel, 0, kChannelCount - 1) / 100 + 1;
+  const int bank = std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) / 100 + 1;
   if (bank == ctx_.line.Aor3000Bank) return true;
   if (Aor3000Command(Op::SelectBank)) return true;
   // Unconfirmed, the bank may not be the one selected: the next memory operation selects again.
@@ -132,7 +132,7 @@ bool Aor3000Driver::ReadChannel() { return BankCheck() && Aor3000Command(Op::Rea
 bool Aor3000Driver::Store() {
   const App& app = ctx_.app;
   if (!BankCheck()) return false;
-  if (app.CurFreq < 6) {
+  if (app.Cur.Freq < 6) {
     const bool recalled = Aor3000Command(Op::RecallChannel);
     return Aor3000Command(Op::ClearChannel) && recalled;
   }

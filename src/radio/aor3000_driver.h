@@ -48,7 +48,7 @@ class Aor3000Driver : public RadioDriver {
   std::string BuildText(Op op);
 
  private:
-  // Selects the bank of CurChannel unless it is the one selected last; false when the radio
+  // Selects the bank of Cur.Channel unless it is the one selected last; false when the radio
   // did not answer the selection.
   bool BankCheck();
   int ChannelInBank() const;
@@ -61,7 +61,7 @@ class Aor3000Driver : public RadioDriver {
   DriverContext ctx_;
 };
 
-// CurFreq in megahertz as the radio reads it: a leading blank, a point only when there is a
+// Cur.Freq in megahertz as the radio reads it: a leading blank, a point only when there is a
 // fraction, no trailing zeros (" 145.6789", " 100", " 0.5").
 std::string Aor3000Mhz(std::int32_t freq);
 

@@ -31,21 +31,21 @@ std::int32_t Aor8000StepHz(std::int32_t stepValue) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(units * kAor8000StepUnitHz, kAor8000StepUnitHz, kAor8000LargestStepHz));
 }
 
-int Aor8000Driver::ChannelInBank() const { return std::clamp<int>(ctx_.app.CurChannel, 0, kChannelCount - 1) % 50; }
+int Aor8000Driver::ChannelInBank() const { return std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) % 50; }
 
 char Aor8000Driver::BankLetter() const {
-  return Aor8000BankLetters[static_cast<std::size_t>(std::clamp<int>(ctx_.app.CurChannel, 0, kChannelCount - 1) / 50)];
+  return Aor8000BankLetters[static_cast<std::size_t>(std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) / 50)];
 }
 
 std::string Aor8000Driver::MemoryWriteText() const {
   const App& app = ctx_.app;
   std::string text = fmt::format("MX{}{:02d} MP", BankLetter(), ChannelInBank());
-  if (app.CurFreq < 51) return text + "0 RF0000100000 ST000050 MD0 AT0 \r\n    MQ";
-  const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(std::clamp<int>(app.CurChannel, 0, kChannelCount - 1))];
+  if (app.Cur.Freq < 51) return text + "0 RF0000100000 ST000050 MD0 AT0 \r\n    MQ";
+  const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(std::clamp<int>(app.Cur.Channel, 0, kChannelCount - 1))];
   std::string service = ch.Service.substr(0, 7);
   service.resize(7, ' ');
-  return text + (ch.Valid != kFalse ? "1 " : "0 ") + "RF" + HertzDigits(app.CurFreq) + " ST000050 MD" +
-         ModeCode(app.CurMode) + " AT" + (app.CurAtt != kFalse ? "1" : "0") + " TM" + service;
+  return text + (ch.Valid != kFalse ? "1 " : "0 ") + "RF" + HertzDigits(app.Cur.Freq) + " ST000050 MD" +
+         ModeCode(app.Cur.Mode) + " AT" + (app.Cur.Att != kFalse ? "1" : "0") + " TM" + service;
 }
 
 std::string Aor8000Driver::BuildText(Op op) const {
@@ -53,9 +53,9 @@ std::string Aor8000Driver::BuildText(Op op) const {
   std::string text;
   switch (op) {
     case Op::Tune:
-      text = fmt::format("{}{} ST{:06d} AU0 MD{} AT{}", app.VfoSelect != kFalse ? "VB" : "VA", HertzDigits(app.CurFreq),
-                         Aor8000StepHz(app.StepValue), ModeCode(app.CurMode),
-                         app.CurAtt != kFalse ? "1" : "0");
+      text = fmt::format("{}{} ST{:06d} AU0 MD{} AT{}", app.VfoSelect != kFalse ? "VB" : "VA", HertzDigits(app.Cur.Freq),
+                         Aor8000StepHz(app.StepValue), ModeCode(app.Cur.Mode),
+                         app.Cur.Att != kFalse ? "1" : "0");
       break;
     case Op::StoreChannel: text = MemoryWriteText(); break;
     case Op::RecallChannel:
@@ -71,9 +71,9 @@ bool Aor8000Driver::Aor8000Command(Op op) {
   if (op == Op::Tune || op == Op::StoreChannel || op == Op::RecallChannel)
     return Aor8000Setting(text, op == Op::StoreChannel);
   App& app = ctx_.app;
-  const std::int32_t freq = app.CurFreq;
-  const std::uint8_t mode = app.CurMode;
-  const Flag att = app.CurAtt;
+  const std::int32_t freq = app.Cur.Freq;
+  const std::uint8_t mode = app.Cur.Mode;
+  const Flag att = app.Cur.Att;
   const std::uint8_t level = app.SignalLevel;
   bool otherChannel = false;
   bool open = false;
@@ -89,9 +89,9 @@ bool Aor8000Driver::Aor8000Command(Op op) {
   }
   if (outcome != Outcome::Answered) {
     // No reading: the tuning state stays as it was.
-    app.CurFreq = freq;
-    app.CurMode = mode;
-    app.CurAtt = att;
+    app.Cur.Freq = freq;
+    app.Cur.Mode = mode;
+    app.Cur.Att = att;
     app.SignalLevel = level;
   }
   NoteOutcome(ctx_, outcome, "AOR8000 not responding..", "AOR8000 responding again..");
@@ -111,9 +111,9 @@ bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
 
 void Aor8000Driver::ReadEmpty() {
   App& app = ctx_.app;
-  app.CurFreq = 0;
-  app.CurMode = 0;
-  app.CurAtt = kFalse;
+  app.Cur.Freq = 0;
+  app.Cur.Mode = 0;
+  app.Cur.Att = kFalse;
 }
 
 bool Aor8000Driver::DecodeLine(Op op, std::string_view line, bool& otherChannel, bool& open) {
@@ -153,24 +153,24 @@ bool Aor8000Driver::DecodeField(Op op, std::string_view field) {
   App& app = ctx_.app;
   const std::string_view name = field.substr(0, 2);
   auto empty = [&app] {
-    app.CurFreq = 0;
-    app.CurMode = 0;
-    app.CurAtt = kFalse;
+    app.Cur.Freq = 0;
+    app.Cur.Mode = 0;
+    app.Cur.Att = kFalse;
     return true;
   };
   if (name == "--") return op == Op::ReadChannel && empty();
   if (name == "MX") return false;  // the channel, checked before the line is decoded
   if (name == "MD") {
     const char c = field[2];
-    app.CurMode = c >= '0' && c <= '9' ? Aor8000ModeFromCode[static_cast<std::size_t>(c - '0')] : 0;
+    app.Cur.Mode = c >= '0' && c <= '9' ? Aor8000ModeFromCode[static_cast<std::size_t>(c - '0')] : 0;
     return false;
   }
   if (name == "AT") {
-    app.CurAtt = ToFlag(field[2] == '1');
+    app.Cur.Att = ToFlag(field[2] == '1');
     return true;
   }
   if (name == "RF" || name == "VA" || name == "VB") {
-    app.CurFreq = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingDigits(field.substr(2)) / 10, kFreqMax + 1LL));
+    app.Cur.Freq = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingDigits(field.substr(2)) / 10, kFreqMax + 1LL));
     return false;
   }
   if (name == "LM") {

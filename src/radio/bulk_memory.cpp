@@ -27,37 +27,37 @@ int BulkMemory::End() const {
   return std::min<int>(app_.SelectedRadio().MaxChan, kChannelCount);
 }
 
-bool BulkMemory::GoOn(RequestCode request) const { return app_.Request == request && app_.CurChannel < End(); }
+bool BulkMemory::GoOn(RequestCode request) const { return app_.Request == request && app_.Cur.Channel < End(); }
 
 void BulkMemory::LoadAllMemories() {
   app_.LogMessage("Loading all memorys from radio");
   const int shown = app_.MemPanelChannel;
-  app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.SelectedRadio().MinChan, 0, kChannelCount - 1));
+  app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.SelectedRadio().MinChan, 0, kChannelCount - 1));
   if (app_.SignalLevel != 0) app_.SignalOff();
   radio_.Line().Aor3000Bank = -1;
-  app_.display().BeginTransfer("Load All", End() - app_.CurChannel);
+  app_.display().BeginTransfer("Load All", End() - app_.Cur.Channel);
   int done = 0;
   std::vector<int> silent;
   do {
     app_.display().ShowChannelDigits();
     const bool answered = radio_.ReadChannel();
     ++done;
-    app_.display().ShowTransferStep(done, app_.CurChannel);
-    if (!answered) silent.push_back(app_.CurChannel);
+    app_.display().ShowTransferStep(done, app_.Cur.Channel);
+    if (!answered) silent.push_back(app_.Cur.Channel);
     app_.display().RefreshVfo();
-    app_.MemPanelChannel = app_.CurChannel;
+    app_.MemPanelChannel = app_.Cur.Channel;
     // A channel the radio did not answer for keeps what it held: there is no reading to put
     // there, only whatever the previous channel left in the tuning state.
     if (answered) {
-      app_.ClearChannel(app_.CurChannel);
-      MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(app_.CurChannel)];
-      if (app_.CurFreq > 0) ch.Valid = kTrue;
-      ch.Freq = app_.CurFreq;
-      ch.Mode = app_.CurMode;
-      ch.Att = app_.CurAtt;
+      app_.Store.ClearChannel(app_.Cur.Channel);
+      MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(app_.Cur.Channel)];
+      if (app_.Cur.Freq > 0) ch.Valid = kTrue;
+      ch.Freq = app_.Cur.Freq;
+      ch.Mode = app_.Cur.Mode;
+      ch.Att = app_.Cur.Att;
     }
-    app_.display().SetMemScroll(app_.CurChannel);
-    ++app_.CurChannel;
+    app_.display().SetMemScroll(app_.Cur.Channel);
+    ++app_.Cur.Channel;
     app_.host.Yield();
   } while (GoOn(RequestCode::LoadAll));
   app_.display().EndTransfer();
@@ -70,26 +70,26 @@ void BulkMemory::LoadAllMemories() {
 void BulkMemory::SetAllMemories() {
   const int shown = app_.MemPanelChannel;
   if (app_.SignalLevel != 0) app_.SignalOff();
-  app_.CurChannel = static_cast<std::int16_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1));
+  app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1));
   // Set All starts at the present channel, not at MinChan; the line says which channels it covers.
-  const int last = std::max<int>(app_.CurChannel, End() - 1);
-  app_.LogMessage(fmt::format("storing channels {} to {} into the radio", app_.CurChannel, last));
-  app_.display().BeginTransfer("Set All", last - app_.CurChannel + 1);
+  const int last = std::max<int>(app_.Cur.Channel, End() - 1);
+  app_.LogMessage(fmt::format("storing channels {} to {} into the radio", app_.Cur.Channel, last));
+  app_.display().BeginTransfer("Set All", last - app_.Cur.Channel + 1);
   int done = 0;
   std::vector<int> silent;
   do {
-    const MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(app_.CurChannel)];
-    app_.CurFreq = ch.Freq;
-    app_.CurMode = ch.Mode;
-    app_.CurAtt = ch.Att;
+    const MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(app_.Cur.Channel)];
+    app_.Cur.Freq = ch.Freq;
+    app_.Cur.Mode = ch.Mode;
+    app_.Cur.Att = ch.Att;
     app_.display().ShowChannelDigits();
     app_.display().RefreshVfo();
     ++done;
-    if (!radio_.Store()) silent.push_back(app_.CurChannel);
-    app_.display().ShowTransferStep(done, app_.CurChannel);
+    if (!radio_.Store()) silent.push_back(app_.Cur.Channel);
+    app_.display().ShowTransferStep(done, app_.Cur.Channel);
     // The memory panel follows the channel under way, as it does during Load All.
-    app_.display().SetMemScroll(app_.CurChannel);
-    ++app_.CurChannel;
+    app_.display().SetMemScroll(app_.Cur.Channel);
+    ++app_.Cur.Channel;
     app_.host.Yield();
   } while (GoOn(RequestCode::SetAll));
   app_.display().EndTransfer();

@@ -16,10 +16,10 @@ std::string CivDriver::BuildFrame(CivCmd cmd) const {
   frame += static_cast<char>(kCivControllerAddress);
   frame += static_cast<char>(cmd);
   switch (cmd) {
-    case CivCmd::SetFreq: frame += CivFreqData(app.CurFreq); break;
-    case CivCmd::SetMode: frame += IcomModeCode(app.CurMode); break;
+    case CivCmd::SetFreq: frame += CivFreqData(app.Cur.Freq); break;
+    case CivCmd::SetMode: frame += IcomModeCode(app.Cur.Mode); break;
     case CivCmd::SetVfo: frame += static_cast<char>(app.VfoSelect != kFalse ? 0x01 : 0x00); break;
-    case CivCmd::SetMem: frame += CivChannelData(app.CurChannel); break;
+    case CivCmd::SetMem: frame += CivChannelData(app.Cur.Channel); break;
     case CivCmd::RdSqsm: frame += static_cast<char>(kCivSubSquelch); break;
     case CivCmd::CtlMisc: frame += static_cast<char>(kCivSubOptoRemote); break;
     default: break;
@@ -63,7 +63,7 @@ bool CivDriver::CivCommand(CivCmd cmd) {
       case CivResult::Mode: outcome = Outcome::Answered; break;
       case CivResult::BadMode:
         app.LogMessage("Data error from radio. Check delay speed!");
-        if (cmd == CivCmd::RdFreq) app.CurFreq = 0;
+        if (cmd == CivCmd::RdFreq) app.Cur.Freq = 0;
         // The radio is talking: let the rest of what it says pass before asking again.
         if (tries + 1 < kCivTries && ctx_.ReceiveWait() == WaitEnd::Interrupted) outcome = Outcome::Interrupted;
         break;
@@ -81,10 +81,10 @@ void CivDriver::LogRejection(CivCmd cmd) {
   const App& app = ctx_.app;
   std::string text;
   switch (cmd) {
-    case CivCmd::SetFreq: text = "Radio Rejected Freq " + FreqToMhzText(app.CurFreq); break;
-    case CivCmd::SetMode: text = std::string("Radio Rejected Modulation") + ModeName(app.CurMode); break;
+    case CivCmd::SetFreq: text = "Radio Rejected Freq " + FreqToMhzText(app.Cur.Freq); break;
+    case CivCmd::SetMode: text = std::string("Radio Rejected Modulation") + ModeName(app.Cur.Mode); break;
     case CivCmd::SetVfo: text = app.VfoSelect != kFalse ? "Radio Rejected VFO B SET" : "Radio Rejected VFO A SET"; break;
-    case CivCmd::SetMem: text = fmt::format("Radio Rejected Memory channel {}", app.CurChannel); break;
+    case CivCmd::SetMem: text = fmt::format("Radio Rejected Memory channel {}", app.Cur.Channel); break;
     default: text = fmt::format(" Radio rejected command {}", CivCode(cmd)); break;
   }
   ctx_.app.LogMessage(text);
@@ -149,7 +149,7 @@ CivResult CivDriver::Decode(std::size_t length) {
     case CivCmd::RdFreq: {
       std::string data;
       for (std::size_t i = 6; i < length; ++i) data += static_cast<char>(frame_[i]);
-      app.CurFreq = CivFreqFromData(data);
+      app.Cur.Freq = CivFreqFromData(data);
       return CivResult::Frequency;
     }
     case CivCmd::RdMode: return DecodeMode(length);
@@ -169,10 +169,10 @@ CivResult CivDriver::DecodeMode(std::size_t length) {
   App& app = ctx_.app;
   const int mode = CivModeFromData(frame_[6], frame_[7]);
   if (mode >= 0) {
-    app.CurMode = static_cast<std::uint8_t>(mode);
+    app.Cur.Mode = static_cast<std::uint8_t>(mode);
     return CivResult::Mode;
   }
-  app.CurMode = 0;
+  app.Cur.Mode = 0;
   std::string bytes;
   for (std::size_t i = 1; i <= length; ++i) bytes += static_cast<char>(frame_[i]);
   app.LogMessage("bad data from Radio =>" + CivHexBytes(bytes));
@@ -194,10 +194,10 @@ bool CivDriver::Tune() {
 bool CivDriver::Store() {
   if (variant_ != Variant::Icom) return true;
   const App& app = ctx_.app;
-  // The radio writes into (or clears) whatever channel it has selected: select CurChannel
+  // The radio writes into (or clears) whatever channel it has selected: select Cur.Channel
   // first, or every store of Set All would land in one channel.
   bool answered = CivCommand(CivCmd::SetMem);
-  if (app.CurFreq > 0 && app.CurMode != 0) {
+  if (app.Cur.Freq > 0 && app.Cur.Mode != 0) {
     answered = CivCommand(CivCmd::SetFreq) && answered;
     answered = CivCommand(CivCmd::SetMode) && answered;
     return CivCommand(CivCmd::WrMem) && answered;
@@ -208,8 +208,8 @@ bool CivDriver::Store() {
 bool CivDriver::ReadFrequencyAndMode() {
   App& app = ctx_.app;
   const bool freqRead = CivCommand(CivCmd::RdFreq) && lastResult_ == CivResult::Frequency;
-  if (app.CurFreq == 0) {
-    app.CurMode = 0;
+  if (app.Cur.Freq == 0) {
+    app.Cur.Mode = 0;
     return freqRead;
   }
   const bool modeRead = CivCommand(CivCmd::RdMode) && lastResult_ == CivResult::Mode;
@@ -224,7 +224,7 @@ bool CivDriver::ReadChannel() {
   CivCommand(CivCmd::SetMem);
   CivCommand(CivCmd::Mem2Vfo);
   const bool read = ReadFrequencyAndMode();
-  app.CurAtt = kFalse;
+  app.Cur.Att = kFalse;
   return read;
 }
 

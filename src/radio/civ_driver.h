@@ -19,8 +19,8 @@ enum class CivResult : std::int16_t {
   Nothing = 0,    // nothing usable
   Rejected = 1,   // FA, or a command byte the program does not expect
   Accepted = 2,   // FB
-  Frequency = 3,  // read into CurFreq
-  Mode = 4,       // read into CurMode
+  Frequency = 3,  // read into Cur.Freq
+  Mode = 4,       // read into Cur.Mode
   BadMode = 5,    // a mode byte the table does not know
 };
 

@@ -57,7 +57,7 @@ void RadioDispatch::SelectRadioVfo() { Run(&RadioDriver::SelectVfo); }
 bool RadioDispatch::Recall() { return Run(&RadioDriver::Recall); }
 
 bool RadioDispatch::Tune() {
-  if (app_.CurFreq <= 0 || app_.CurMode == 0) {
+  if (app_.Cur.Freq <= 0 || app_.Cur.Mode == 0) {
     lastAnswered_ = true;
     return true;  // nothing to tune to
   }
@@ -69,15 +69,15 @@ bool RadioDispatch::Store() { return Run(&RadioDriver::Store); }
 void RadioDispatch::ReadRadioState() {
   Run(&RadioDriver::ReadState);
   if (!CheckRange()) {
-    app_.CurFreq = 0;
-    app_.CurMode = 0;
-    app_.CurAtt = kFalse;
+    app_.Cur.Freq = 0;
+    app_.Cur.Mode = 0;
+    app_.Cur.Att = kFalse;
   }
 }
 
 bool RadioDispatch::ReadChannel() {
   const bool answered = Run(&RadioDriver::ReadChannel);
-  if (!CheckRange()) app_.CurFreq = 0;
+  if (!CheckRange()) app_.Cur.Freq = 0;
   return answered;
 }
 
@@ -85,15 +85,15 @@ bool RadioDispatch::CheckRange() {
   const RadioProfile& radio = app_.SelectedRadio();
   // A limit of 0 is one the profile leaves out: no limit on that side, or a profile without
   // MAXFREQ would refuse every reading.
-  const bool belowMax = radio.MaxFreq == 0 || app_.CurFreq <= radio.MaxFreq;
-  const bool aboveMin = radio.MinFreq == 0 || app_.CurFreq >= radio.MinFreq;
-  if (app_.CurFreq == 0) return true;
+  const bool belowMax = radio.MaxFreq == 0 || app_.Cur.Freq <= radio.MaxFreq;
+  const bool aboveMin = radio.MinFreq == 0 || app_.Cur.Freq >= radio.MinFreq;
+  if (app_.Cur.Freq == 0) return true;
   if (belowMax && aboveMin) {
     outOfRangeLogged_ = false;
     return true;
   }
   // A radio parked outside the range is read several times a second: one line says it.
-  if (!outOfRangeLogged_) app_.LogMessage(fmt::format("Rcvd Frequency out of Radio Range ({})", app_.CurFreq));
+  if (!outOfRangeLogged_) app_.LogMessage(fmt::format("Rcvd Frequency out of Radio Range ({})", app_.Cur.Freq));
   outOfRangeLogged_ = true;
   return false;
 }

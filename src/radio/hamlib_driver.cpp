@@ -263,9 +263,9 @@ bool HamlibDriver::Tune() {
   // After a recall the radio shows a memory: tuning is done on the VFO, as on the front panel.
   const unsigned wanted = app.VfoSelect != kFalse ? RIG_VFO_B : RIG_VFO_A;
   if (vfo_ != wanted && HasVfo(wanted)) answered = SetVfo(wanted);
-  const freq_t hertz = HertzFromFreq(app.CurFreq);
+  const freq_t hertz = HertzFromFreq(app.Cur.Freq);
   answered = Note(Call([hertz](RIG* rig) { return rig_set_freq(rig, RIG_VFO_CURR, hertz); }), "set_freq") && answered;
-  const HamlibMode mode = kModes[static_cast<std::size_t>(app.CurMode < kModes.size() ? app.CurMode : 0)];
+  const HamlibMode mode = kModes[static_cast<std::size_t>(app.Cur.Mode < kModes.size() ? app.Cur.Mode : 0)];
   if (mode.mode != RIG_MODE_NONE) {
     const int result = Call([mode](RIG* rig) {
       const pbwidth_t width = mode.narrow ? rig_passband_narrow(rig, mode.mode) : RIG_PASSBAND_NORMAL;
@@ -275,10 +275,10 @@ bool HamlibDriver::Tune() {
   }
   if (setsAttenuator_) {
     value_t att{};
-    att.i = app.CurAtt != kFalse ? attenuator_ : 0;
+    att.i = app.Cur.Att != kFalse ? attenuator_ : 0;
     const int result = Call([att](RIG* rig) { return rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, att); });
     answered = Note(result, "set_level ATT") && answered;
-  } else if (app.CurAtt != kFalse) {
+  } else if (app.Cur.Att != kFalse) {
     Lacks(HamlibFeature::Attenuator, "switch an attenuator");
   }
   app.host.YieldBriefly();
@@ -303,12 +303,12 @@ bool HamlibDriver::ReadState() {
     read = Note(modeResult, "get_mode") && modeResult == RIG_OK;
   }
   if (read) {
-    app.CurFreq = FreqFromHertz(hertz);
-    app.CurMode = app.CurFreq == 0 ? 0 : modeIndex;
+    app.Cur.Freq = FreqFromHertz(hertz);
+    app.Cur.Mode = app.Cur.Freq == 0 ? 0 : modeIndex;
     value_t att{};
     if (readsAttenuator_ &&
         Call([&](RIG* rig) { return rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, &att); }) == RIG_OK)
-      app.CurAtt = ToFlag(att.i > 0);
+      app.Cur.Att = ToFlag(att.i > 0);
   }
   app.host.YieldBriefly();
   return read;
@@ -322,7 +322,7 @@ bool HamlibDriver::Recall() {
     return true;
   }
   // The channel first, then memory mode: a radio in memory mode shows the channel it had.
-  const int channel = app.CurChannel;
+  const int channel = app.Cur.Channel;
   bool answered = Note(Call([channel](RIG* rig) { return rig_set_mem(rig, RIG_VFO_CURR, channel); }), "set_mem");
   const bool memoryVfo = HasVfo(RIG_VFO_MEM);
   if (memoryVfo) answered = SetVfo(RIG_VFO_MEM) && answered;
@@ -340,7 +340,7 @@ bool HamlibDriver::ReadChannel() {
   App& app = ctx_.app;
   freq_t hertz = 0;
   std::uint8_t modeIndex = 0;
-  const int channel = app.CurChannel;
+  const int channel = app.Cur.Channel;
   const int result = Call([&](RIG* rig) {
     // Backends walk the extra levels up to their end mark: an empty list, never none.
     std::array<ext_list, 1> noExtras{};
@@ -359,9 +359,9 @@ bool HamlibDriver::ReadChannel() {
     return false;
   }
   if (!Note(result, "get_channel") || result != RIG_OK) return false;
-  app.CurFreq = FreqFromHertz(hertz);
-  app.CurMode = app.CurFreq == 0 ? 0 : modeIndex;
-  app.CurAtt = kFalse;
+  app.Cur.Freq = FreqFromHertz(hertz);
+  app.Cur.Mode = app.Cur.Freq == 0 ? 0 : modeIndex;
+  app.Cur.Att = kFalse;
   return true;
 }
 
@@ -370,17 +370,17 @@ bool HamlibDriver::Store() {
   App& app = ctx_.app;
   int result = RIG_OK;
   std::string_view call = "set_channel";
-  const int channel = app.CurChannel;
-  if ((app.CurFreq <= 0 || app.CurMode == 0) && clearsMemory_) {
+  const int channel = app.Cur.Channel;
+  if ((app.Cur.Freq <= 0 || app.Cur.Mode == 0) && clearsMemory_) {
     result = Call([channel](RIG* rig) {
       const int set = rig_set_mem(rig, RIG_VFO_CURR, channel);
       return set == RIG_OK ? rig_vfo_op(rig, RIG_VFO_CURR, RIG_OP_MCL) : set;
     });
     call = "memory clear";
   } else {
-    const bool filled = app.CurFreq > 0 && app.CurMode != 0;
-    const HamlibMode mode = kModes[static_cast<std::size_t>(app.CurMode < kModes.size() ? app.CurMode : 0)];
-    const freq_t hertz = HertzFromFreq(app.CurFreq);
+    const bool filled = app.Cur.Freq > 0 && app.Cur.Mode != 0;
+    const HamlibMode mode = kModes[static_cast<std::size_t>(app.Cur.Mode < kModes.size() ? app.Cur.Mode : 0)];
+    const freq_t hertz = HertzFromFreq(app.Cur.Freq);
     result = Call([&](RIG* rig) {
       std::array<ext_list, 1> noExtras{};
       channel_t chan{};

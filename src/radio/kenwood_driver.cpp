@@ -25,7 +25,7 @@ std::uint8_t ModeFromCode(char c) {
 }  // namespace
 
 std::string KenwoodDriver::ChannelDigits() const {
-  return fmt::format("{:03d}", std::clamp<int>(ctx_.app.CurChannel, 0, kChannelCount - 1));
+  return fmt::format("{:03d}", std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1));
 }
 
 KenwoodDriver::SetResult KenwoodDriver::Verified(const std::string& text) {
@@ -55,7 +55,7 @@ KenwoodDriver::SetResult KenwoodDriver::Verified(const std::string& text) {
 
 void KenwoodDriver::SendAndDrop(const std::string& text) { Verified(text); }
 
-void KenwoodDriver::KenwoodSetAttenuator() { SendAndDrop(ctx_.app.CurAtt != kFalse ? "RA1;" : "RA0;"); }
+void KenwoodDriver::KenwoodSetAttenuator() { SendAndDrop(ctx_.app.Cur.Att != kFalse ? "RA1;" : "RA0;"); }
 
 void KenwoodDriver::KenwoodSelectVfo() { SendAndDrop(ctx_.app.VfoSelect != kFalse ? "FN1;FR1;" : "FN0;FR0;"); }
 
@@ -72,13 +72,13 @@ bool KenwoodDriver::Tune() {
 
 bool KenwoodDriver::KenwoodTune() {
   const App& app = ctx_.app;
-  return KenwoodSend(std::string(app.VfoSelect != kFalse ? "FB" : "FA") + FreqDigits(app.CurFreq) + "0;MD" +
-                     ModeCode(app.CurMode) + ";");
+  return KenwoodSend(std::string(app.VfoSelect != kFalse ? "FB" : "FA") + FreqDigits(app.Cur.Freq) + "0;MD" +
+                     ModeCode(app.Cur.Mode) + ";");
 }
 
 bool KenwoodDriver::KenwoodStoreChannel() {
   const App& app = ctx_.app;
-  return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.CurFreq) + "0" + ModeCode(app.CurMode) + "00010;");
+  return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.Cur.Freq) + "0" + ModeCode(app.Cur.Mode) + "00010;");
 }
 
 bool KenwoodDriver::KenwoodRecallChannel() {
@@ -124,9 +124,9 @@ bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
   const std::string_view text(part);
   // Each answer names its command; a late answer to another query is not this one's.
   if (query == Query::State && text.starts_with("IF")) {
-    app.CurFreq = HertzToFreq(LeadingDigits(Chars(text, 3, 13)));
+    app.Cur.Freq = HertzToFreq(LeadingDigits(Chars(text, 3, 13)));
     const std::string_view mode = Chars(text, 30, 30);
-    app.CurMode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
+    app.Cur.Mode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
     return true;
   }
   if (query == Query::Channel && text.starts_with("MR")) {
@@ -136,10 +136,10 @@ bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
     const bool numbered = channel.size() == 3 && std::all_of(channel.begin(), channel.end(), [](char c) {
       return c >= '0' && c <= '9';
     });
-    if (numbered && LeadingDigits(channel) != app.CurChannel) return false;
-    app.CurFreq = HertzToFreq(LeadingDigits(Chars(text, 7, 17)));
+    if (numbered && LeadingDigits(channel) != app.Cur.Channel) return false;
+    app.Cur.Freq = HertzToFreq(LeadingDigits(Chars(text, 7, 17)));
     const std::string_view mode = Chars(text, 18, 18);
-    app.CurMode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
+    app.Cur.Mode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
     return true;
   }
   if (query == Query::Signal && text.starts_with("SM")) {

@@ -6,17 +6,17 @@ namespace sv {
 
 bool LocalRadio::ReadState() {
   const MemoryChannel& ch =
-      app_.Channels[static_cast<std::size_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1))];
-  app_.CurFreq = ch.Freq;
-  app_.CurMode = ch.Mode;
-  app_.CurAtt = ch.Att;
+      app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1))];
+  app_.Cur.Freq = ch.Freq;
+  app_.Cur.Mode = ch.Mode;
+  app_.Cur.Att = ch.Att;
   return true;
 }
 
 bool LocalRadio::ReadChannel() {
-  app_.CurFreq = static_cast<std::int32_t>(99999999.0 * app_.host.Random());
-  app_.CurMode = static_cast<std::uint8_t>(app_.CurChannel % 8 + 1);
-  app_.CurAtt = kFalse;
+  app_.Cur.Freq = static_cast<std::int32_t>(99999999.0 * app_.host.Random());
+  app_.Cur.Mode = static_cast<std::uint8_t>(app_.Cur.Channel % 8 + 1);
+  app_.Cur.Att = kFalse;
   return true;
 }
 

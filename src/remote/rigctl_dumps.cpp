@@ -130,9 +130,9 @@ std::vector<std::string> CapsLines(const App& app) {
 std::string RigInfo(const App& app) {
   const RadioProfile& radio = app.SelectedRadio();
   const bool onB = app.VfoSelect != kFalse;
-  const std::string_view mode = HamlibModeName(radio.Protocol, app.CurMode);
+  const std::string_view mode = HamlibModeName(radio.Protocol, app.Cur.Mode);
   // The VFO the radio does not listen on is not read: it shows as not known.
-  const std::string listening = fmt::format("Freq={} Mode={} Width={} RX=1 TX=0", std::int64_t{app.CurFreq} * 10,
+  const std::string listening = fmt::format("Freq={} Mode={} Width={} RX=1 TX=0", std::int64_t{app.Cur.Freq} * 10,
                                             mode.empty() ? "None" : mode, HamlibPassband(mode));
   const std::string other = "Freq=0 Mode=None Width=0 RX=0 TX=0";
   std::string text = fmt::format("VFO=VFOA {}\nVFO=VFOB {}\nSplit=0 SatMode=0\nRig={}\nApp=Sorvanta\nVersion={}\n",

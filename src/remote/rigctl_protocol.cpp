@@ -171,26 +171,26 @@ std::string RigctlSession::Answer(std::string_view line) {
   // A tune already posted but not yet carried out is the base of the next one, so "F" then "M"
   // in quick succession set both.
   const bool tunePending = app_.Request == RequestCode::Tune;
-  const std::int32_t baseFreq = tunePending ? app_.PendingFreq : app_.CurFreq;
-  const int baseMode = tunePending ? app_.PendingMode : app_.CurMode;
-  const Flag baseAtt = tunePending ? app_.PendingAtt : app_.CurAtt;
+  const std::int32_t baseFreq = tunePending ? app_.Pending.Freq : app_.Cur.Freq;
+  const int baseMode = tunePending ? app_.Pending.Mode : app_.Cur.Mode;
+  const Flag baseAtt = tunePending ? app_.Pending.Att : app_.Cur.Att;
 
   switch (found->command) {
     case Command::GetFreq:
       reply.Header(name);
-      reply.Value("Frequency", fmt::format("{}", std::int64_t{app_.CurFreq} * 10));
+      reply.Value("Frequency", fmt::format("{}", std::int64_t{app_.Cur.Freq} * 10));
       return reply.Finish(RigError::Ok, false);
     case Command::SetFreq: {
       reply.Header(name, args);
       const std::optional<std::int32_t> freq = ParseFreq(arg(1));
       if (!freq) return reply.Finish(RigError::Invalid, true);
       const std::uint64_t before = app_.RequestsPosted;
-      panel_.PostTune(*freq, baseMode, baseAtt);
+      app_.PostTune(*freq, baseMode, baseAtt);
       return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
     }
     case Command::GetMode: {
       reply.Header(name);
-      const std::string_view mode = HamlibModeName(protocol, app_.CurMode);
+      const std::string_view mode = HamlibModeName(protocol, app_.Cur.Mode);
       reply.Value("Mode", mode);
       reply.Value("Passband", fmt::format("{}", HamlibPassband(mode)));
       return reply.Finish(RigError::Ok, false);
@@ -201,7 +201,7 @@ std::string RigctlSession::Answer(std::string_view line) {
       if (!mode) return reply.Finish(RigError::Invalid, true);
       // The receivers take a mode and choose their own filter, so the passband is not used.
       const std::uint64_t before = app_.RequestsPosted;
-      panel_.PostTune(baseFreq, *mode, baseAtt);
+      app_.PostTune(baseFreq, *mode, baseAtt);
       return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
     }
     case Command::GetVfo:
@@ -258,8 +258,8 @@ std::string RigctlSession::Answer(std::string_view line) {
       // Only the VFO the radio listens on is read; the other one's setting is not known here.
       if (*vfo != VfoName::Current && (*vfo == VfoName::B) != (app_.VfoSelect != kFalse))
         return reply.Finish(RigError::NotAvailable, true);
-      const std::string_view mode = HamlibModeName(protocol, app_.CurMode);
-      reply.Value("Freq", fmt::format("{}", std::int64_t{app_.CurFreq} * 10));
+      const std::string_view mode = HamlibModeName(protocol, app_.Cur.Mode);
+      reply.Value("Freq", fmt::format("{}", std::int64_t{app_.Cur.Freq} * 10));
       reply.Value("Mode", mode);
       reply.Value("Width", fmt::format("{}", HamlibPassband(mode)));
       reply.Value("Split", "0");

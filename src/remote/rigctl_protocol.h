@@ -1,7 +1,7 @@
 #pragma once
 // The text protocol of Hamlib's rigctld, as a plain model: lines in, answers out, no sockets.
-// Reads answer from the tuning state; sets go through the front panel's own actions, so the
-// radio is only ever touched by the request loop.
+// Reads answer from the tuning state; sets post requests as the windows do, so the radio is only
+// ever touched by the request loop.
 
 #include <chrono>
 #include <cstdint>
@@ -13,13 +13,11 @@
 
 namespace sv {
 
-// What the protocol may do to the program: exactly what a user can do on the VFO panel.
+// The one set that needs a window: the VFO button, which both switches the radio and shows the
+// VFO chosen. Tunes are posted through the application object.
 class FrontPanel {
  public:
   virtual ~FrontPanel() = default;
-  // Tune to freq (10 Hz steps) with mode (ModeNames index) and attenuator, as typing a
-  // frequency or choosing a modulation does.
-  virtual void PostTune(std::int32_t freq, int mode, Flag att) = 0;
   // Select VFO B (true) or A, as the VFO button does when it shows the other one.
   virtual void SelectVfo(bool vfoB) = 0;
 };

@@ -43,40 +43,40 @@ bool ClearCommands::Confirm(const char* text, const char* title) {
 
 void ClearCommands::ClearCurrentChannel() {
   App& app = ctx_.app;
-  app.ClearChannel(app.MemPanelChannel);
+  app.Store.ClearChannel(app.MemPanelChannel);
   app.display().RefreshMemoryPanel();
 }
 
 void ClearCommands::ClearAllChannels() {
   App& app = ctx_.app;
   if (Confirm("All Channel Info will be cleared", "Clear Channels"))
-    for (int i = 0; i < kChannelCount; ++i) app.ClearChannel(i);
+    for (int i = 0; i < kChannelCount; ++i) app.Store.ClearChannel(i);
   app.display().RefreshMemoryPanel();
 }
 
 void ClearCommands::ClearCurrentScanBank() {
   App& app = ctx_.app;
-  app.ClearScanBank(app.ScanPanelBank);
+  app.Store.ClearScanBank(app.ScanPanelBank);
   app.display().RefreshScanPanel();
 }
 
 void ClearCommands::ClearAllScanBanks() {
   App& app = ctx_.app;
   if (Confirm("All Scan Channels will be cleared", "Clear Scan Banks"))
-    for (int i = 0; i < kBankCount; ++i) app.ClearScanBank(i);
+    for (int i = 0; i < kBankCount; ++i) app.Store.ClearScanBank(i);
   app.display().RefreshScanPanel();
 }
 
 void ClearCommands::ClearCurrentSearchBank() {
   App& app = ctx_.app;
-  app.ClearSearchBank(app.SearchPanelBank);
+  app.Store.ClearSearchBank(app.SearchPanelBank);
   app.display().RefreshSearchPanel();
 }
 
 void ClearCommands::ClearAllSearchBanks() {
   App& app = ctx_.app;
   if (Confirm("All Search Channels will be cleared", "Clear Search  Banks"))
-    for (int i = 0; i < kBankCount; ++i) app.ClearSearchBank(i);
+    for (int i = 0; i < kBankCount; ++i) app.Store.ClearSearchBank(i);
   app.display().RefreshSearchPanel();
 }
 
@@ -84,7 +84,7 @@ void ClearCommands::ClearEverything() {
   App& app = ctx_.app;
   if (!Confirm("All Channels & Banks will be cleared", "Clear ALL")) return;
   if (app.SignalLevel != 0) app.SignalOff();
-  app.ClearAll();
+  app.Store.ClearAll();
   app.ResetTuningState();
   app.display().RefreshMemoryPanel();
   app.display().RefreshScanPanel();

@@ -53,9 +53,4 @@ std::int32_t DigitStep(std::int32_t value, int k) {
   return std::stoi(text);
 }
 
-void PostRequest(App& app, RequestCode code) {
-  app.PostRequest(code);
-  if (app.SignalLevel != 0) app.SignalOff();
-}
-
 }  // namespace sv

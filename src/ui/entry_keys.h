@@ -27,8 +27,4 @@ std::string NineDigits(std::int32_t value);
 // Digit k (1 = leftmost) of the nine-digit form counted up by one, 9 wrapping to 0 without carry.
 std::int32_t DigitStep(std::int32_t value, int k);
 
-// Posts a request the way every panel handler does: the pending values are already set; a
-// signal being held is dropped.
-void PostRequest(App& app, RequestCode code);
-
 }  // namespace sv

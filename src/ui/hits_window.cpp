@@ -7,9 +7,7 @@
 
 #include "platform/number_format.h"
 #include "platform/paths.h"
-#include "ui/entry_keys.h"
 #include "ui/lockout.h"
-#include "ui/vfo_panel.h"
 
 namespace sv {
 
@@ -52,7 +50,7 @@ DateTime HourOf(DateTime t) { return std::chrono::floor<std::chrono::hours>(t); 
 
 }  // namespace
 
-HitsWindow::HitsWindow(App& app, VfoPanel& vfo) : LoadTimer(app.host, "HitsLoadTimer"), app_(app), vfo_(vfo) {
+HitsWindow::HitsWindow(App& app) : LoadTimer(app.host, "HitsLoadTimer"), app_(app) {
   window.SetCaption("Hits");
   window.SetBounds({600, 600, 11400, 9600});
   window.Hide();
@@ -273,14 +271,14 @@ std::string HitsWindow::Cell(std::size_t viewRow, HitColumn column) const {
 void HitsWindow::Activate(std::size_t viewRow) {
   if (viewRow >= view_.size()) return;
   const HitRow& r = Row(viewRow);
-  const MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(std::clamp(r.channel, 0, kChannelCount - 1))];
+  const MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(std::clamp(r.channel, 0, kChannelCount - 1))];
   if (app_.BaseMode == RequestCode::Manual && app_.Request == RequestCode::Manual && ch.Freq == r.freq &&
       ch.Valid != kFalse) {
-    app_.PendingChannel = static_cast<std::int16_t>(r.channel);
-    PostRequest(app_, RequestCode::RecallChannel);
+    app_.Pending.Channel = static_cast<std::int16_t>(r.channel);
+    app_.PostRequest(RequestCode::RecallChannel);
     return;
   }
-  vfo_.PostTune(r.freq, r.mode, app_.CurAtt);
+  app_.PostTune(r.freq, r.mode, app_.Cur.Att);
 }
 
 void HitsWindow::LockOutRow(std::size_t viewRow) {

@@ -21,7 +21,6 @@
 
 namespace sv {
 
-class VfoPanel;
 
 enum class HitColumn { Start, Duration, Channel, Frequency, Mode, Strongest, Service };
 inline constexpr std::array<const char*, 7> kHitColumnTitles = {"Start", "Duration", "Channel", "Frequency",
@@ -68,7 +67,7 @@ struct ActivityChart {
 
 class HitsWindow {
  public:
-  HitsWindow(App& app, VfoPanel& vfo);
+  explicit HitsWindow(App& app);
   HitsWindow(const HitsWindow&) = delete;
   HitsWindow& operator=(const HitsWindow&) = delete;
 
@@ -132,7 +131,6 @@ class HitsWindow {
   std::filesystem::path LogFile() const;
 
   App& app_;
-  VfoPanel& vfo_;
   std::vector<HitRow> rows_;
   std::vector<std::uint32_t> view_;
   HitColumn sortColumn_ = HitColumn::Start;

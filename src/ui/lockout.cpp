@@ -14,7 +14,7 @@ void LockOutChannel(App& app, int channel) {
   if (locked) return;
   locked = true;
   app.LogMessage(fmt::format("CH {:03d} {}mhz locked out", channel,
-                             FreqToMhzText(app.Channels[static_cast<std::size_t>(channel)].Freq)));
+                             FreqToMhzText(app.Store.Channels[static_cast<std::size_t>(channel)].Freq)));
 }
 
 void ClearLockouts(App& app) {

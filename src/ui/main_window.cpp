@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ui/entry_keys.h"
 
 namespace sv {
 
@@ -16,7 +15,7 @@ MainWindow::MainWindow(App& app)
       spectrum(app),
       radioParms(app),
       globalParms(app),
-      hits(app, vfo),
+      hits(app),
       guide(app),
       transfer(app),
       app_(app) {
@@ -45,17 +44,17 @@ void MainWindow::Exit() {
 }
 
 void MainWindow::EditRadioParms(int radio) {
-  app_.EditRadio = static_cast<std::int16_t>(radio);
+  radioParms.EditRadio = static_cast<std::int16_t>(radio);
   radioParms.ShowModal();
   // OK or Cancel: the link reopens with the selected radio's profile as it now stands.
-  PostRequest(app_, RequestCode::ChangeRadio);
+  app_.PostRequest(RequestCode::ChangeRadio);
 }
 
 void MainWindow::DrawSpectrumReading() {
   if (app_.SignalLevel != 0)
-    spectrum.DrawSpectrumReading(app_.CurFreq, app_.SignalLevel, spectrum_colors::Live);
+    spectrum.DrawSpectrumReading(app_.Cur.Freq, app_.SignalLevel, spectrum_colors::Live);
   else
-    spectrum.DrawSpectrumReading(app_.CurFreq, meter.MeterLastLevel, spectrum_colors::Logged);
+    spectrum.DrawSpectrumReading(app_.Cur.Freq, meter.MeterLastLevel, spectrum_colors::Logged);
 }
 
 void MainWindow::SelectModeButton(RequestCode mode) {

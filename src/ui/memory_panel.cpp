@@ -93,7 +93,7 @@ void MemoryPanel::FillLists() {
 }
 
 MemoryChannel& MemoryPanel::Shown() {
-  return app_.Channels[static_cast<std::size_t>(std::clamp<int>(app_.MemPanelChannel, 0, kChannelCount - 1))];
+  return app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(app_.MemPanelChannel, 0, kChannelCount - 1))];
 }
 
 void MemoryPanel::ScrollChanged() {

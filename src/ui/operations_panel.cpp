@@ -67,7 +67,7 @@ OperationsPanel::OperationsPanel(App& app, PanelFlags& flags, MemoryPanel& memor
   SelRadLab.SetCaption("1");
   RadioSelCmb.onClick = [this] {
     if (RadioSelCmb.ListIndex() == app_.CurRadio) return;
-    PostRequest(app_, RequestCode::ChangeRadio);
+    app_.PostRequest(RequestCode::ChangeRadio);
   };
 }
 
@@ -88,25 +88,25 @@ void OperationsPanel::PriorityEntryChanged() {
 
 void OperationsPanel::MemToVfo() {
   if (app_.UseRadioMemory != 0) {
-    PostRequest(app_, RequestCode::MemoryToVfo);
+    app_.PostRequest(RequestCode::MemoryToVfo);
     return;
   }
-  const MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1))];
-  app_.CurFreq = ch.Freq;
-  app_.CurMode = ch.Mode;
-  app_.CurAtt = ch.Att;
+  const MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1))];
+  app_.Cur.Freq = ch.Freq;
+  app_.Cur.Mode = ch.Mode;
+  app_.Cur.Att = ch.Att;
 }
 
 void OperationsPanel::VfoToMem() {
   if (app_.UseRadioMemory != 0) {
-    PostRequest(app_, RequestCode::VfoToMemory);
+    app_.PostRequest(RequestCode::VfoToMemory);
     return;
   }
-  const int channel = std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1);
-  MemoryChannel& ch = app_.Channels[static_cast<std::size_t>(channel)];
-  ch.Freq = app_.CurFreq;
-  ch.Mode = app_.CurMode;
-  ch.Att = app_.CurAtt;
+  const int channel = std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1);
+  MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(channel)];
+  ch.Freq = app_.Cur.Freq;
+  ch.Mode = app_.Cur.Mode;
+  ch.Att = app_.Cur.Att;
   // Setting the bar refreshes only when it moves; the new values must show either way.
   const bool moves = memory_.MemScroll.Value() != channel;
   memory_.MemScroll.SetValue(channel);

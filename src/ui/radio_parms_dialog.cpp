@@ -112,7 +112,7 @@ RadioParmsDialog::RadioParmsDialog(App& app) : app_(app) {
   window.onClose = [this] { Cancel(); };
 }
 
-RadioProfile& RadioParmsDialog::Edited() { return app_.Radios[static_cast<std::size_t>(app_.EditRadio & 7)]; }
+RadioProfile& RadioParmsDialog::Edited() { return app_.Radios[static_cast<std::size_t>(EditRadio & 7)]; }
 
 void RadioParmsDialog::FillLists() {
   auto fill = [](ComboBox& list, auto&& items) {
@@ -136,7 +136,7 @@ void RadioParmsDialog::Open() {
   app_.host.SetWaitCursor(true);
   FillLists();
   // Filling emptied the list, so this always loads the profile.
-  RadSelCmb.SetListIndex(std::clamp<int>(app_.EditRadio, 0, kRadioCount - 1));
+  RadSelCmb.SetListIndex(std::clamp<int>(EditRadio, 0, kRadioCount - 1));
   UpdateProtocolFields();
   parmsChanged_ = false;
   app_.host.SetWaitCursor(false);
@@ -150,7 +150,7 @@ void RadioParmsDialog::ShowModal() {
 
 void RadioParmsDialog::LoadRadioIntoDialog() {
   loading_ = true;
-  if (RadSelCmb.ListIndex() >= 0) app_.EditRadio = static_cast<std::int16_t>(RadSelCmb.ListIndex());
+  if (RadSelCmb.ListIndex() >= 0) EditRadio = static_cast<std::int16_t>(RadSelCmb.ListIndex());
   const RadioProfile& r = Edited();
   // A stored value without a list position (a hand-edited configuration) leaves its list without
   // a choice; OK then keeps the stored value.

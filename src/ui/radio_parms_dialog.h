@@ -25,6 +25,9 @@ class RadioParmsDialog {
   void UpdateProtocolFields();
   bool ParmsChanged() const { return parmsChanged_; }
 
+  // The radio (0..7) the dialog shows: the menu entry chosen, then the selector.
+  std::int16_t EditRadio = 0;
+
   Window window{"RadioParms"};
   Label RadSelCaption{"RadSelCaption"};
   ComboBox RadSelCmb{"RadSelCmb"};

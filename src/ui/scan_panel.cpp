@@ -46,7 +46,7 @@ ScanPanel::ScanPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
 }
 
 ScanBank& ScanPanel::Shown() {
-  return app_.ScanBanks[static_cast<std::size_t>(std::clamp<int>(app_.ScanPanelBank, 0, kBankCount - 1))];
+  return app_.Store.ScanBanks[static_cast<std::size_t>(std::clamp<int>(app_.ScanPanelBank, 0, kBankCount - 1))];
 }
 
 void ScanPanel::ScrollChanged() {

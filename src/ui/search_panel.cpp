@@ -67,7 +67,7 @@ void SearchPanel::FillList() {
 }
 
 SearchBank& SearchPanel::Shown() {
-  return app_.SearchBanks[static_cast<std::size_t>(std::clamp<int>(app_.SearchPanelBank, 0, kBankCount - 1))];
+  return app_.Store.SearchBanks[static_cast<std::size_t>(std::clamp<int>(app_.SearchPanelBank, 0, kBankCount - 1))];
 }
 
 void SearchPanel::ScrollChanged() {

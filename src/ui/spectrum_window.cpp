@@ -130,9 +130,9 @@ void SpectrumWindow::RedrawSpectrum() {
   BeginLbl.SetCaption(FormatSpanFreq(app_.SpectrumStart));
   Statlbl.SetCaption(TickText(spanWidth_));
 
-  for (const MemoryChannel& ch : app_.Channels) {
+  for (const MemoryChannel& ch : app_.Store.Channels) {
     if (ch.Freq <= 0 || ch.Signal == 0) continue;
-    const bool live = app_.SignalLevel != 0 && app_.CurFreq == ch.Freq;
+    const bool live = app_.SignalLevel != 0 && app_.Cur.Freq == ch.Freq;
     DrawSpectrumReading(ch.Freq, ch.Signal, live ? spectrum_colors::Live : spectrum_colors::Logged);
   }
 }

@@ -33,13 +33,13 @@ bool Same(const std::array<T, N>& a, const std::array<T, N>& b) {
 }  // namespace
 
 void StoreBaseline::Take(const App& app) {
-  channels_ = app.Channels;
-  scanBanks_ = app.ScanBanks;
-  searchBanks_ = app.SearchBanks;
+  channels_ = app.Store.Channels;
+  scanBanks_ = app.Store.ScanBanks;
+  searchBanks_ = app.Store.SearchBanks;
 }
 
 bool StoreBaseline::Changed(const App& app) const {
-  return !Same(channels_, app.Channels) || !Same(scanBanks_, app.ScanBanks) || !Same(searchBanks_, app.SearchBanks);
+  return !Same(channels_, app.Store.Channels) || !Same(scanBanks_, app.Store.ScanBanks) || !Same(searchBanks_, app.Store.SearchBanks);
 }
 
 }  // namespace sv

@@ -33,7 +33,7 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
     };
     Label& frq = VFOFrq[static_cast<std::size_t>(k - 1)];
     digitLook(frq);
-    frq.onClick = [this, k] { PostTune(DigitStep(app_.CurFreq, k), app_.CurMode, app_.CurAtt); };
+    frq.onClick = [this, k] { app_.PostTune(DigitStep(app_.Cur.Freq, k), app_.Cur.Mode, app_.Cur.Att); };
   }
   for (Label& c : Chn) {
     digitLook(c);
@@ -70,13 +70,13 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   VFOScrlBut[1].onClick = [this] { StepFrequency(-1); };
   VFOScrlBut[2].onClick = [this] {
     app_.SearchDirection = 1;
-    app_.PendingChannel = static_cast<std::int16_t>(app_.CurChannel + 1 >= kChannelCount ? 0 : app_.CurChannel + 1);
-    PostRequest(app_, RequestCode::RecallChannel);
+    app_.Pending.Channel = static_cast<std::int16_t>(app_.Cur.Channel + 1 >= kChannelCount ? 0 : app_.Cur.Channel + 1);
+    app_.PostRequest(RequestCode::RecallChannel);
   };
   VFOScrlBut[3].onClick = [this] {
     app_.SearchDirection = -1;
-    app_.PendingChannel = static_cast<std::int16_t>(app_.CurChannel - 1 < 0 ? kChannelCount - 1 : app_.CurChannel - 1);
-    PostRequest(app_, RequestCode::RecallChannel);
+    app_.Pending.Channel = static_cast<std::int16_t>(app_.Cur.Channel - 1 < 0 ? kChannelCount - 1 : app_.Cur.Channel - 1);
+    app_.PostRequest(RequestCode::RecallChannel);
   };
 
   VSelBut.SetCaption("VFO-A ");
@@ -84,21 +84,21 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   VSelBut.onClick = [this] {
     app_.VfoSelect = ToFlag(app_.VfoSelect == kFalse);
     VSelBut.SetCaption(app_.VfoSelect != kFalse ? "VFO-B" : "VFO-A");
-    PostRequest(app_, RequestCode::SwitchVfo);
+    app_.PostRequest(RequestCode::SwitchVfo);
   };
 
   VFOAttChk.SetCaption("Attenuator");
-  // The box's own state is not read: the next RefreshVfo brings it in line with CurAtt.
+  // The box's own state is not read: the next RefreshVfo brings it in line with Cur.Att.
   VFOAttChk.onClick = [this] {
     if (VfoRefreshing != kFalse) return;
-    PostTune(app_.CurFreq, app_.CurMode, ToFlag(app_.CurAtt == kFalse));
+    app_.PostTune(app_.Cur.Freq, app_.Cur.Mode, ToFlag(app_.Cur.Att == kFalse));
   };
 
   ModulationCombo.onDropDown = [this] { flags_.ModeListOpen = kTrue; };
   ModulationCombo.onClick = [this] {
     flags_.ModeListOpen = kFalse;
     if (VfoRefreshing != kFalse) return;
-    PostTune(app_.CurFreq, std::max(ModulationCombo.ListIndex(), 0), app_.CurAtt);
+    app_.PostTune(app_.Cur.Freq, std::max(ModulationCombo.ListIndex(), 0), app_.Cur.Att);
   };
 
   MemBut.SetCaption("Computer");
@@ -113,20 +113,13 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   StdChk.onClick = [this] { app_.UseStdFreqs = static_cast<std::uint8_t>(StdChk.Value()); };
 }
 
-void VfoPanel::PostTune(std::int32_t freq, int mode, Flag att) {
-  app_.PendingFreq = freq;
-  app_.PendingMode = static_cast<std::int16_t>(mode);
-  app_.PendingAtt = att;
-  PostRequest(app_, RequestCode::Tune);
-}
-
 void VfoPanel::StepFrequency(int direction, int steps) {
   app_.SearchDirection = static_cast<std::int16_t>(direction);
   // A jump to the other end, not a modulo.
-  std::int64_t freq = std::int64_t{app_.CurFreq} + std::int64_t{direction} * steps * app_.StepValue;
+  std::int64_t freq = std::int64_t{app_.Cur.Freq} + std::int64_t{direction} * steps * app_.StepValue;
   if (freq < 0) freq = kFreqMax;
   if (freq > kFreqMax) freq = 0;
-  PostTune(static_cast<std::int32_t>(freq), app_.CurMode, app_.CurAtt);
+  app_.PostTune(static_cast<std::int32_t>(freq), app_.Cur.Mode, app_.Cur.Att);
 }
 
 void VfoPanel::StepEntryKey(char& key) {
@@ -147,7 +140,7 @@ void VfoPanel::FreqEntryKey(char& key) {
     app_.host.Beep();
     return;
   }
-  PostTune(MhzTextToFreq(FreqEntry.Text()), app_.CurMode, app_.CurAtt);
+  app_.PostTune(MhzTextToFreq(FreqEntry.Text()), app_.Cur.Mode, app_.Cur.Att);
   FreqEntry.SetText("");
 }
 
@@ -159,25 +152,25 @@ void VfoPanel::ChannelEntryChanged() {
   EntryGuardScope guard(flags_);
   const int n = WholeNumber(ChanEntry.Text());
   if (n > kChannelCount - 1) {
-    ChanEntry.SetText(std::to_string(app_.CurChannel));
+    ChanEntry.SetText(std::to_string(app_.Cur.Channel));
     return;
   }
-  app_.PendingChannel = static_cast<std::int16_t>(n);
-  PostRequest(app_, RequestCode::RecallChannel);
+  app_.Pending.Channel = static_cast<std::int16_t>(n);
+  app_.PostRequest(RequestCode::RecallChannel);
 }
 
 void VfoPanel::RefreshVfo() {
   VfoRefreshing = kTrue;
-  const std::string text = NineDigits(app_.CurFreq);
+  const std::string text = NineDigits(app_.Cur.Freq);
   const std::string& shown = ShownFreqText;
   // Only the digits that changed are rewritten: this runs at every poll and every scan step.
   for (std::size_t k = 0; k < text.size(); ++k)
     if (k >= shown.size() || shown[k] != text[k]) VFOFrq[k].SetCaption(std::string(1, text[k]));
   ShownFreqText = text;
-  if (ModulationCombo.ListIndex() != app_.CurMode && flags_.ModeListOpen == kFalse)
-    ModulationCombo.SetListIndex(app_.CurMode);
-  if (VFOAttChk.Value() != 0 && app_.CurAtt == kFalse) VFOAttChk.SetValue(0);
-  if (VFOAttChk.Value() == 0 && app_.CurAtt != kFalse) VFOAttChk.SetValue(1);
+  if (ModulationCombo.ListIndex() != app_.Cur.Mode && flags_.ModeListOpen == kFalse)
+    ModulationCombo.SetListIndex(app_.Cur.Mode);
+  if (VFOAttChk.Value() != 0 && app_.Cur.Att == kFalse) VFOAttChk.SetValue(0);
+  if (VFOAttChk.Value() == 0 && app_.Cur.Att != kFalse) VFOAttChk.SetValue(1);
   VfoRefreshing = kFalse;
 }
 
@@ -187,7 +180,7 @@ void VfoPanel::RewriteVfo() {
 }
 
 void VfoPanel::ShowChannelDigits() {
-  const std::string text = fmt::format("{:03d}", std::clamp<int>(app_.CurChannel, 0, kChannelCount - 1));
+  const std::string text = fmt::format("{:03d}", std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1));
   for (std::size_t k = 0; k < Chn.size(); ++k) Chn[k].SetCaption(std::string(1, text[k]));
 }
 

@@ -49,9 +49,6 @@ class VfoPanel {
   // Up while RefreshVfo sets the list and the box, whose handlers must not post a tune then.
   Flag VfoRefreshing = kFalse;
 
-  // What typing a frequency or choosing a modulation posts: tune with these values.
-  void PostTune(std::int32_t freq, int mode, Flag att);
-
  private:
   void StepFrequency(int direction, int steps = 1);
   void StepEntryKey(char& key);

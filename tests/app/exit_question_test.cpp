@@ -54,10 +54,10 @@ class ExitQuestionTest : public ProgramTest {
 TEST_F(ExitQuestionTest, NothingChangedExitsWithoutAsking) {
   App& app = StartWithDialog();
   program->fileCommands.Open(Frq("12 146.52 FM 0 0 \r\n@ 0 1 12 SCAN Air\r\n"));
-  ASSERT_EQ(app.Channels[12].Freq, 14652000);
+  ASSERT_EQ(app.Store.Channels[12].Freq, 14652000);
   // Hits change counts and times, which no one wants to be asked about.
-  app.Channels[12].Count = 7;
-  app.Channels[12].Signal = 9;
+  app.Store.Channels[12].Count = 7;
+  app.Store.Channels[12].Signal = 9;
   EXPECT_TRUE(Exit());
   EXPECT_TRUE(Boxes().empty());
 }
@@ -73,11 +73,11 @@ TEST_F(ExitQuestionTest, AChangeAsksAndTheAnswerDecides) {
     bool saved;
   };
   const Case cases[] = {
-      {"channel frequency, Yes", [](App& a) { a.Channels[12].Freq = 14700000; }, MsgResult::Yes, false, true, true},
-      {"channel service, No", [](App& a) { a.Channels[12].Service = "new"; }, MsgResult::No, false, true, false},
-      {"scan bank, Cancel", [](App& a) { a.ScanBanks[0].Stop = 13; }, MsgResult::Cancel, false, false, false},
-      {"search bank, Yes by title bar", [](App& a) { a.SearchBanks[4].Step = 500; }, MsgResult::Yes, true, true, true},
-      {"channel cleared, Cancel by title bar", [](App& a) { a.Channels[12] = MemoryChannel{}; }, MsgResult::Cancel, true,
+      {"channel frequency, Yes", [](App& a) { a.Store.Channels[12].Freq = 14700000; }, MsgResult::Yes, false, true, true},
+      {"channel service, No", [](App& a) { a.Store.Channels[12].Service = "new"; }, MsgResult::No, false, true, false},
+      {"scan bank, Cancel", [](App& a) { a.Store.ScanBanks[0].Stop = 13; }, MsgResult::Cancel, false, false, false},
+      {"search bank, Yes by title bar", [](App& a) { a.Store.SearchBanks[4].Step = 500; }, MsgResult::Yes, true, true, true},
+      {"channel cleared, Cancel by title bar", [](App& a) { a.Store.Channels[12] = MemoryChannel{}; }, MsgResult::Cancel, true,
        false, false},
   };
   for (const auto& c : cases) {
@@ -103,7 +103,7 @@ TEST_F(ExitQuestionTest, AChangeAsksAndTheAnswerDecides) {
 
 TEST_F(ExitQuestionTest, CancelKeepsRunningAndASaveSettlesTheQuestion) {
   App& app = StartWithDialog();
-  app.Channels[5].Freq = 15000000;
+  app.Store.Channels[5].Freq = 15000000;
   host.AnswerNextBox(MsgResult::Cancel);
   EXPECT_FALSE(Exit());
   EXPECT_EQ(Boxes()[0].text, "Save changes to a frequency file?");
@@ -117,7 +117,7 @@ TEST_F(ExitQuestionTest, CancelKeepsRunningAndASaveSettlesTheQuestion) {
 
 TEST_F(ExitQuestionTest, YesWithoutAFileAsksForANameAndStaysWhenThatIsCancelled) {
   App& app = StartWithDialog();
-  app.ScanBanks[0] = ScanBank{kTrue, 1, 20, "Air", kFalse};
+  app.Store.ScanBanks[0] = ScanBank{kTrue, 1, 20, "Air", kFalse};
   host.AnswerNextBox(MsgResult::Yes);
   dialog->Answer(std::nullopt);
   EXPECT_FALSE(Exit());
@@ -132,7 +132,7 @@ TEST_F(ExitQuestionTest, YesWithoutAFileAsksForANameAndStaysWhenThatIsCancelled)
 
 TEST_F(ExitQuestionTest, AFailedSaveKeepsTheProgramRunning) {
   App& app = StartWithDialog();
-  app.Channels[5].Freq = 15000000;
+  app.Store.Channels[5].Freq = 15000000;
   host.AnswerNextBox(MsgResult::Yes);
   dialog->Answer((dir / "no such folder" / "x.frq").string());
   EXPECT_FALSE(Exit());

@@ -33,9 +33,9 @@ TEST_F(ProgramTest, LoggingBoxSendsScannedHitsToTheFile) {
   const fs::path log = dir / "state" / "hits.csv";
   program->engine.hitLog.path = log;
   program->engine.hitLog.utcOffsetMinutes = [](DateTime) { return 0; };
-  app.Channels[1].Freq = 14652000;
-  app.Channels[1].Valid = kTrue;
-  app.Channels[1].Service = "Calling, simplex";
+  app.Store.Channels[1].Freq = 14652000;
+  app.Store.Channels[1].Valid = kTrue;
+  app.Store.Channels[1].Service = "Calling, simplex";
 
   CheckBox& box = program->window.operations.LogChk;
   ASSERT_TRUE(box.Enabled());
@@ -78,8 +78,8 @@ TEST_F(ProgramTest, HitsWindowFollowsScanHitsAndLockOutEndsTheHeldOne) {
     program->engine.hitLog.path = log;
     program->window.hits.logPath = log;
     for (int c : {1, 2}) {
-      app.Channels[static_cast<std::size_t>(c)].Freq = 14652000 + c * 1000;
-      app.Channels[static_cast<std::size_t>(c)].Valid = kTrue;
+      app.Store.Channels[static_cast<std::size_t>(c)].Freq = 14652000 + c * 1000;
+      app.Store.Channels[static_cast<std::size_t>(c)].Valid = kTrue;
     }
     if (logging) program->window.operations.LogChk.Click();
     HitsWindow& hits = program->window.hits;
@@ -93,7 +93,7 @@ TEST_F(ProgramTest, HitsWindowFollowsScanHitsAndLockOutEndsTheHeldOne) {
       EXPECT_TRUE(hits.Row(0).running);
       EXPECT_NE(hits.Cell(0, HitColumn::Duration).find("(held)"), std::string::npos);
       ASSERT_TRUE(program->window.meter.LockOutBut.Enabled());
-      lockedChannel = app.CurChannel;
+      lockedChannel = app.Cur.Channel;
       program->window.meter.LockOutBut.Click();
     });
     host.At(begin + 20s, [&] { app.ExitProgram(); });
@@ -107,7 +107,7 @@ TEST_F(ProgramTest, HitsWindowFollowsScanHitsAndLockOutEndsTheHeldOne) {
         ProgramEnded);
     ASSERT_TRUE(lockedChannel == 1 || lockedChannel == 2);
     EXPECT_TRUE(app.LockedOut[static_cast<std::size_t>(lockedChannel)]);
-    EXPECT_EQ(app.Channels[static_cast<std::size_t>(lockedChannel)].Valid, kTrue);
+    EXPECT_EQ(app.Store.Channels[static_cast<std::size_t>(lockedChannel)].Valid, kTrue);
     ASSERT_EQ(hits.RowCount(), 1u);
     EXPECT_FALSE(hits.Row(0).running);
     EXPECT_EQ(hits.Row(0).channel, lockedChannel);

@@ -23,10 +23,10 @@ struct LoadAllTest : testing::ProgramTest {
   App& Start(int maxChan) {
     App& app = ProgramTest::Start("[Radio0]\nMAXFREQ=100000000\nMINFREQ=0\nMAXCHAN=" + std::to_string(maxChan) + "\n");
     app.RunRequestStep();  // the start-up tune
-    app.CurFreq = app.SavedFreq = 14652000;
-    app.CurMode = 4;
-    app.SavedMode = 4;
-    app.CurChannel = app.SavedChannel = 7;
+    app.Cur.Freq = app.Saved.Freq = 14652000;
+    app.Cur.Mode = 4;
+    app.Saved.Mode = 4;
+    app.Cur.Channel = app.Saved.Channel = 7;
     return app;
   }
   OptionButton& ModeButton(int n) { return program->window.operations.ScanModeButton[static_cast<std::size_t>(n)]; }
@@ -39,14 +39,14 @@ TEST_F(LoadAllTest, ButtonLoadsAndPutsBackTheTuningState) {
   ModeButton(3).Click();
   EXPECT_EQ(app.Request, RequestCode::LoadAll);
   app.RunRequestStep();
-  for (int n = 0; n < 20; ++n) EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Mode, n % 8 + 1) << n;
-  EXPECT_EQ(app.Channels[20].Mode, 1);
-  EXPECT_EQ(app.Channels[20].Freq, 0);
+  for (int n = 0; n < 20; ++n) EXPECT_EQ(app.Store.Channels[static_cast<std::size_t>(n)].Mode, n % 8 + 1) << n;
+  EXPECT_EQ(app.Store.Channels[20].Mode, 1);
+  EXPECT_EQ(app.Store.Channels[20].Freq, 0);
   EXPECT_TRUE(Logged("Loading all memorys from radio")) << ::testing::PrintToString(app.MessageLines);
   EXPECT_TRUE(Logged("Load All done: 20 channels read, 0 did not answer")) << ::testing::PrintToString(app.MessageLines);
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 4);
-  EXPECT_EQ(app.CurChannel, 7);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 4);
+  EXPECT_EQ(app.Cur.Channel, 7);
   EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_TRUE(ModeButton(0).Value());
 }
@@ -59,23 +59,23 @@ TEST_F(LoadAllTest, AnotherModeButtonStopsItAndTheWindowStaysLive) {
   app.RunRequestStep();
   EXPECT_LT(host.Elapsed() - clicked, milliseconds{100});
   EXPECT_TRUE(Logged("Entering Manual Mode"));
-  EXPECT_EQ(app.Channels[998].Freq, 0) << "stopped long before the end";
-  EXPECT_NE(app.Channels[0].Mode, 0);
-  EXPECT_EQ(app.CurChannel, 7);
+  EXPECT_EQ(app.Store.Channels[998].Freq, 0) << "stopped long before the end";
+  EXPECT_NE(app.Store.Channels[0].Mode, 0);
+  EXPECT_EQ(app.Cur.Channel, 7);
   EXPECT_EQ(app.Request, RequestCode::Manual);
 }
 
 TEST_F(LoadAllTest, SetAllOnTheTestRadioOnlyWalksTheChannels) {
   App& app = Start(20);
-  app.Channels[3].Freq = 14000000;
+  app.Store.Channels[3].Freq = 14000000;
   ModeButton(4).Click();
   app.RunRequestStep();
   // From the present channel to MAXCHAN-1.
   EXPECT_TRUE(Logged("storing channels 7 to 19 into the radio")) << ::testing::PrintToString(app.MessageLines);
   EXPECT_TRUE(Logged("Set All done: 13 channels written, 0 did not answer"));
-  EXPECT_EQ(app.Channels[3].Freq, 14000000);
-  EXPECT_EQ(app.CurChannel, 7);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Store.Channels[3].Freq, 14000000);
+  EXPECT_EQ(app.Cur.Channel, 7);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 TEST_F(LoadAllTest, ProgressWindowFollowsLoadAllToItsEndAndCloses) {
@@ -129,7 +129,7 @@ TEST_F(LoadAllTest, LoadCommandInAFrequencyFileStartsLoadAll) {
   ReadFrequencyFile(program->files, file.string());
   EXPECT_EQ(app.Request, RequestCode::LoadAll);
   app.RunRequestStep();
-  for (int n = 0; n < 5; ++n) EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Mode, n % 8 + 1) << n;
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(app.Store.Channels[static_cast<std::size_t>(n)].Mode, n % 8 + 1) << n;
   EXPECT_EQ(app.Request, RequestCode::Manual);
 }
 

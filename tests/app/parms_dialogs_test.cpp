@@ -97,7 +97,7 @@ TEST_F(ParmsProgramTest, RadioParmsCancelStillReopensTheSelectedRadio) {
   host.After(10ms, [&] { Window().radioParms.CanCmd.Click(); });
   Window().FindMenu("ParmsRadio4")->Click();
   EXPECT_EQ(app.Request, RequestCode::ChangeRadio);
-  EXPECT_EQ(app.EditRadio, 3);
+  EXPECT_EQ(Window().radioParms.EditRadio, 3);
   app.RunRequestStep();
   EXPECT_EQ(app.CurRadio, 0) << "the selected radio stays selected";
   EXPECT_EQ(app.Request, RequestCode::Manual);
@@ -106,8 +106,8 @@ TEST_F(ParmsProgramTest, RadioParmsCancelStillReopensTheSelectedRadio) {
 TEST_F(ParmsProgramTest, GlobalParmsResumeTimeGovernsTheNextHit) {
   App& app = Start("[GLOBALS]\nRSMTIME=10\nSIGRSM=1\n");
   ASSERT_EQ(app.ResumeTime, 10);
-  app.Channels[1].Freq = 14652000;
-  app.Channels[1].Valid = kTrue;
+  app.Store.Channels[1].Freq = 14652000;
+  app.Store.Channels[1].Valid = kTrue;
 
   GlobalParmsDialog& d = Window().globalParms;
   host.After(10ms, [&] {

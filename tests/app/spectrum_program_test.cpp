@@ -39,8 +39,8 @@ TEST(SpectrumProgramTest, AFrequencyFileRedrawsAnOpenSpectrumAndExitClosesIt) {
   EXPECT_EQ(Bars(spectrum.plot), 0);
 
   // A signal logged behind the window's back shows when the next file has been read.
-  app.Channels[7].Freq = 14500000;
-  app.Channels[7].Signal = 8;
+  app.Store.Channels[7].Freq = 14500000;
+  app.Store.Channels[7].Signal = 8;
   EXPECT_EQ(Bars(spectrum.plot), 0);
   ReadFrequencyFile(program.files, (dir / "empty.frq").string());
   EXPECT_EQ(Bars(spectrum.plot), 1);

@@ -30,10 +30,10 @@ TEST_F(ProgramTest, StartsInManualWithRadioOneAndTheTestRadio) {
 
 TEST_F(ProgramTest, ChannelZeroAndSearchBankZeroStartWithoutModulation) {
   App& app = Start();
-  EXPECT_EQ(app.Channels[0].Mode, 0);
-  EXPECT_EQ(app.SearchBanks[0].Mode, 0);
-  for (int n = 1; n < kChannelCount; ++n) ASSERT_EQ(app.Channels[n].Mode, 1) << n;
-  for (int n = 1; n < kBankCount; ++n) ASSERT_EQ(app.SearchBanks[n].Mode, 1) << n;
+  EXPECT_EQ(app.Store.Channels[0].Mode, 0);
+  EXPECT_EQ(app.Store.SearchBanks[0].Mode, 0);
+  for (int n = 1; n < kChannelCount; ++n) ASSERT_EQ(app.Store.Channels[n].Mode, 1) << n;
+  for (int n = 1; n < kBankCount; ++n) ASSERT_EQ(app.Store.SearchBanks[n].Mode, 1) << n;
 }
 
 TEST_F(ProgramTest, FirstPassCarriesOutTheStartUpTuneAndReturnsToManual) {
@@ -41,22 +41,22 @@ TEST_F(ProgramTest, FirstPassCarriesOutTheStartUpTuneAndReturnsToManual) {
   EXPECT_EQ(app.Request, RequestCode::Tune);
   app.RunRequestStep();
   EXPECT_EQ(app.Request, RequestCode::Manual);
-  EXPECT_EQ(app.CurFreq, 0);
-  EXPECT_EQ(app.CurMode, 0);
+  EXPECT_EQ(app.Cur.Freq, 0);
+  EXPECT_EQ(app.Cur.Mode, 0);
   EXPECT_FALSE(Logged("Entering Manual Mode"));
 }
 
 TEST_F(ProgramTest, TuneDuringManualComesBackToManualQuietly) {
   App& app = Start();
   app.RunRequestStep();
-  app.PendingFreq = 14652000;
-  app.PendingMode = 1;
+  app.Pending.Freq = 14652000;
+  app.Pending.Mode = 1;
   app.Request = RequestCode::Tune;
   app.RunRequestStep();
   EXPECT_EQ(app.Request, RequestCode::Manual);
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.SavedFreq, 14652000);
-  EXPECT_EQ(app.SavedMode, 1);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Saved.Freq, 14652000);
+  EXPECT_EQ(app.Saved.Mode, 1);
   EXPECT_FALSE(Logged("Entering Manual Mode"));
 }
 
@@ -69,7 +69,7 @@ TEST_F(ProgramTest, RequestPostedWhileARequestTalksToTheRadioIsCarriedOutNext) {
     std::vector<std::int32_t> tuned;
     App* app = nullptr;
     void TuneRadio() override {
-      tuned.push_back(app->CurFreq);
+      tuned.push_back(app->Cur.Freq);
       if (auto post = std::exchange(duringTune, nullptr)) post();
       ForwardingRadio::TuneRadio();
     }
@@ -86,15 +86,15 @@ TEST_F(ProgramTest, RequestPostedWhileARequestTalksToTheRadioIsCarriedOutNext) {
   } cases[] = {
       {"another tune", RequestCode::Tune,
        [&app] {
-         app.PendingFreq = 14620000;
+         app.Pending.Freq = 14620000;
          app.PostRequest(RequestCode::Tune);
        }},
       {"a VFO switch", RequestCode::SwitchVfo, [&app] { app.PostRequest(RequestCode::SwitchVfo); }},
   };
   for (const auto& c : cases) {
     radio.tuned.clear();
-    app.PendingFreq = 14610000;
-    app.PendingMode = 1;
+    app.Pending.Freq = 14610000;
+    app.Pending.Mode = 1;
     app.PostRequest(RequestCode::Tune);
     const std::uint64_t first = app.RequestsPosted;
     radio.duringTune = c.post;
@@ -113,19 +113,19 @@ TEST_F(ProgramTest, RequestPostedWhileARequestTalksToTheRadioIsCarriedOutNext) {
 TEST_F(ProgramTest, RecallCopiesTheChannelButNotTheSavedValues) {
   App& app = Start();
   app.RunRequestStep();
-  app.Channels[12] = MemoryChannel{};
-  app.Channels[12].Freq = 15110000;
-  app.Channels[12].Mode = 4;
-  app.Channels[12].Att = kTrue;
-  app.PendingChannel = 12;
+  app.Store.Channels[12] = MemoryChannel{};
+  app.Store.Channels[12].Freq = 15110000;
+  app.Store.Channels[12].Mode = 4;
+  app.Store.Channels[12].Att = kTrue;
+  app.Pending.Channel = 12;
   app.Request = RequestCode::RecallChannel;
   app.RunRequestStep();
-  EXPECT_EQ(app.CurChannel, 12);
-  EXPECT_EQ(app.CurFreq, 15110000);
-  EXPECT_EQ(app.CurMode, 4);
-  EXPECT_EQ(app.CurAtt, kTrue);
-  EXPECT_EQ(app.SavedFreq, 0);  // a recall leaves the values Search resumes from alone
-  EXPECT_EQ(app.SavedMode, 0);
+  EXPECT_EQ(app.Cur.Channel, 12);
+  EXPECT_EQ(app.Cur.Freq, 15110000);
+  EXPECT_EQ(app.Cur.Mode, 4);
+  EXPECT_EQ(app.Cur.Att, kTrue);
+  EXPECT_EQ(app.Saved.Freq, 0);  // a recall leaves the values Search resumes from alone
+  EXPECT_EQ(app.Saved.Mode, 0);
   EXPECT_EQ(app.Request, RequestCode::Manual);
 }
 
@@ -151,11 +151,11 @@ TEST_F(ProgramTest, UnknownRequestOnlyYields) {
   app.RunRequestStep();
   app.Request = static_cast<RequestCode>(42);
   const auto yields = host.Yields();
-  const auto freq = app.CurFreq;
+  const auto freq = app.Cur.Freq;
   app.RunRequestStep();
   EXPECT_EQ(app.Request, static_cast<RequestCode>(42));
   EXPECT_EQ(host.Yields(), yields + 1);
-  EXPECT_EQ(app.CurFreq, freq);
+  EXPECT_EQ(app.Cur.Freq, freq);
 }
 
 TEST_F(ProgramTest, ExitWritesTheConfigurationAndEndsTheRun) {

@@ -12,7 +12,7 @@ struct StoreTest : ::testing::Test {
 };
 
 TEST_F(StoreTest, ClearChannelResetsEverythingButSignalAndWritten) {
-  MemoryChannel& ch = app.Channels[5];
+  MemoryChannel& ch = app.Store.Channels[5];
   ch.Freq = 14652000;
   ch.Mode = 4;
   ch.Valid = ch.Delay = ch.Att = ch.Resume = ch.AuxOn = kTrue;
@@ -24,7 +24,7 @@ TEST_F(StoreTest, ClearChannelResetsEverythingButSignalAndWritten) {
   ch.Aux = 4;
   ch.Written = kTrue;
 
-  app.ClearChannel(5);
+  app.Store.ClearChannel(5);
 
   EXPECT_EQ(ch.Freq, 0);
   EXPECT_EQ(ch.Mode, 1);
@@ -43,9 +43,9 @@ TEST_F(StoreTest, ClearChannelResetsEverythingButSignalAndWritten) {
 }
 
 TEST_F(StoreTest, ClearedSearchBankMadeValidHasFmAndZeroRange) {
-  SearchBank& b = app.SearchBanks[7];
+  SearchBank& b = app.Store.SearchBanks[7];
   b = {kTrue, 100, 200, 5, 4, "Air", kTrue};
-  app.ClearSearchBank(7);
+  app.Store.ClearSearchBank(7);
   b.Valid = kTrue;
   EXPECT_EQ(b.StartFreq, 0);
   EXPECT_EQ(b.StopFreq, 0);
@@ -54,9 +54,9 @@ TEST_F(StoreTest, ClearedSearchBankMadeValidHasFmAndZeroRange) {
   EXPECT_EQ(b.Service, "");
   EXPECT_EQ(b.Written, kTrue);
 
-  ScanBank& s = app.ScanBanks[3];
+  ScanBank& s = app.Store.ScanBanks[3];
   s = {kTrue, 10, 5, "Fire", kTrue};
-  app.ClearScanBank(3);
+  app.Store.ClearScanBank(3);
   EXPECT_EQ(s.Valid, kFalse);
   EXPECT_EQ(s.Start, 0);
   EXPECT_EQ(s.Stop, 0);
@@ -64,48 +64,50 @@ TEST_F(StoreTest, ClearedSearchBankMadeValidHasFmAndZeroRange) {
   EXPECT_EQ(s.Written, kTrue);
 }
 
-TEST_F(StoreTest, ClearAllTouchesOnlyTheStoreAndSwitchesToManual) {
-  app.Channels[999].Freq = 1;
-  app.ScanBanks[99].Valid = kTrue;
-  app.SearchBanks[0].Step = 5;
+TEST_F(StoreTest, ClearAllTouchesOnlyTheStore) {
+  app.Store.Channels[999].Freq = 1;
+  app.Store.ScanBanks[99].Valid = kTrue;
+  app.Store.SearchBanks[0].Step = 5;
   app.Radios[2].Name = RadioProfile::PadName("Scanner");
   app.ResumeTime = 33;
   app.PriorityOn = kTrue;
   app.Request = RequestCode::Search;
-  app.CurFreq = 5000;
+  app.Cur.Freq = 5000;
 
-  app.ClearAll();
+  app.Store.ClearAll();
 
-  EXPECT_EQ(app.Channels[999].Freq, 0);
-  EXPECT_EQ(app.ScanBanks[99].Valid, kFalse);
-  EXPECT_EQ(app.SearchBanks[0].Step, 0);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Store.Channels[999].Freq, 0);
+  EXPECT_EQ(app.Store.ScanBanks[99].Valid, kFalse);
+  EXPECT_EQ(app.Store.SearchBanks[0].Step, 0);
+  EXPECT_EQ(app.Request, RequestCode::Search);
   EXPECT_EQ(app.Radios[2].Name, RadioProfile::PadName("Scanner"));
   EXPECT_EQ(app.ResumeTime, 33);
   EXPECT_EQ(app.PriorityOn, kTrue);
-  EXPECT_EQ(app.CurFreq, 5000);
+  EXPECT_EQ(app.Cur.Freq, 5000);
 }
 
-TEST_F(StoreTest, ResetTuningStateZeroesTheTuningAndKeepsTheStore) {
+TEST_F(StoreTest, ResetTuningStateZeroesTheTuningSwitchesToManualAndKeepsTheStore) {
+  app.Request = RequestCode::Search;
   app.BaseMode = RequestCode::Search;
-  app.SavedFreq = app.PendingFreq = app.CurFreq = 123;
-  app.SavedChannel = app.PendingChannel = app.CurChannel = 7;
+  app.Saved.Freq = app.Pending.Freq = app.Cur.Freq = 123;
+  app.Saved.Channel = app.Pending.Channel = app.Cur.Channel = 7;
   app.StepValue = 500;
-  app.CurAtt = kTrue;
+  app.Cur.Att = kTrue;
   app.AfterFileRequest = RequestCode::LoadAll;
-  app.Channels[1].Freq = 42;
+  app.Store.Channels[1].Freq = 42;
   app.ResetTuningState();
+  EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_EQ(app.BaseMode, RequestCode::Manual);
-  EXPECT_EQ(app.SavedFreq, 0);
-  EXPECT_EQ(app.PendingFreq, 0);
-  EXPECT_EQ(app.CurFreq, 0);
-  EXPECT_EQ(app.CurChannel, 0);
-  EXPECT_EQ(app.SavedChannel, 0);
-  EXPECT_EQ(app.PendingChannel, 0);
+  EXPECT_EQ(app.Saved.Freq, 0);
+  EXPECT_EQ(app.Pending.Freq, 0);
+  EXPECT_EQ(app.Cur.Freq, 0);
+  EXPECT_EQ(app.Cur.Channel, 0);
+  EXPECT_EQ(app.Saved.Channel, 0);
+  EXPECT_EQ(app.Pending.Channel, 0);
   EXPECT_EQ(app.StepValue, 1);
-  EXPECT_EQ(app.CurAtt, kFalse);
+  EXPECT_EQ(app.Cur.Att, kFalse);
   EXPECT_EQ(app.AfterFileRequest, RequestCode::Manual);
-  EXPECT_EQ(app.Channels[1].Freq, 42);
+  EXPECT_EQ(app.Store.Channels[1].Freq, 42);
 }
 
 TEST_F(StoreTest, WrapRule) {

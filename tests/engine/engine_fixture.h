@@ -59,7 +59,7 @@ class EngineTest : public ::testing::Test {
   void UseProtocol(Protocol p) { app.SelectedRadio().Protocol = p; }
 
   MemoryChannel& Channel(int c, std::int32_t freq, bool valid = true, std::uint8_t mode = 1) {
-    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
+    MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(c)];
     ch.Freq = freq;
     ch.Mode = mode;
     ch.Valid = ToFlag(valid);

@@ -50,12 +50,12 @@ class FakeRadio : public RadioControl {
 
   void TuneRadio() override {
     calls.push_back("Tune");
-    tunedFreqs.push_back(app_.CurFreq);
+    tunedFreqs.push_back(app_.Cur.Freq);
     if (onTune) onTune();
   }
   void RecallRadioChannel() override {
     calls.push_back("Recall");
-    recalledChannels.push_back(app_.CurChannel);
+    recalledChannels.push_back(app_.Cur.Channel);
     if (onTune) onTune();
   }
   void StoreRadioChannel() override { calls.push_back("Store"); }
@@ -72,7 +72,7 @@ class FakeRadio : public RadioControl {
     host_.Advance(readCost);
     const int level = signal ? signal(app_) : app_.SignalLevel;
     app_.SignalLevel = HeardSignal(level, app_.SkipSignal != kFalse, app_.SignalThreshold);
-    reads.push_back({app_.CurChannel, app_.CurFreq, app_.SignalLevel});
+    reads.push_back({app_.Cur.Channel, app_.Cur.Freq, app_.SignalLevel});
   }
 
   void ReceiveWait() override {

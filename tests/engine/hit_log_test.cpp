@@ -74,10 +74,10 @@ class HitLogTest : public EngineTest {
 };
 
 TEST_F(HitLogTest, EachHitIsOneLineWrittenWhenItsSignalIsLetGo) {
-  app.CurChannel = 12;
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
-  app.Channels[12].Service = "Calling channel";
+  app.Cur.Channel = 12;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  app.Store.Channels[12].Service = "Calling channel";
   // The signal rises and falls: the strongest level is kept, not the last one.
   radio.signal = [this](const App&) {
     const auto t = host.Elapsed();
@@ -87,9 +87,9 @@ TEST_F(HitLogTest, EachHitIsOneLineWrittenWhenItsSignalIsLetGo) {
   EXPECT_EQ(LogText(), std::string(kHeader) + "2026-12-16T14:30:00+01:00,3.0,12,146.52000,FM,9,Calling channel\n");
 
   // A second hit, later and elsewhere, is appended under the same header.
-  app.CurChannel = 7;
-  app.CurFreq = 4500000;
-  app.CurMode = 4;
+  app.Cur.Channel = 7;
+  app.Cur.Freq = 4500000;
+  app.Cur.Mode = 4;
   const auto second = host.Elapsed();
   radio.signal = [this, second](const App&) { return host.Elapsed() < second + 1500ms ? 3 : 0; };
   engine.HandleSignal();
@@ -101,14 +101,14 @@ TEST_F(HitLogTest, NothingIsWrittenWhileLoggingIsOff) {
   app.LoggingOn = 0;
   radio.signal = OneShot(5);
   engine.HandleSignal();
-  EXPECT_EQ(app.Channels[0].Count, 1) << "the hit itself is handled as always";
+  EXPECT_EQ(app.Store.Channels[0].Count, 1) << "the hit itself is handled as always";
   EXPECT_FALSE(fs::exists(engine.hitLog.path));
   EXPECT_EQ(engine.hitLog.OpenHits(), 0u);
 }
 
 TEST_F(HitLogTest, HitStillHeldAtExitIsWritten) {
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   radio.signal = [](const App&) { return 8; };
   host.After(2s, [this] { app.ExitProgram(); });
   EXPECT_THROW(engine.HandleSignal(), ProgramEnded);
@@ -123,7 +123,7 @@ TEST_F(HitLogTest, UnwritableLogIsReportedOnceAndListeningGoesOn) {
     radio.signal = OneShot(5);
     engine.HandleSignal();
   }
-  EXPECT_EQ(app.Channels[0].Count, 3);
+  EXPECT_EQ(app.Store.Channels[0].Count, 3);
   EXPECT_EQ(LoggedLinesContaining("Hit log not written: " + engine.hitLog.path.string()), 1);
 
   // Once the log can be written again, lines go on; a later outage is a new report.
@@ -160,7 +160,7 @@ TEST_F(HitLogTest, LogThatIsNoRegularFileIsReportedOnceAndListeningGoesOn) {
     radio.signal = OneShot(5);
     engine.HandleSignal();
   }
-  EXPECT_EQ(app.Channels[0].Count, 4 * static_cast<int>(files.size()));
+  EXPECT_EQ(app.Store.Channels[0].Count, 4 * static_cast<int>(files.size()));
   const std::string text = LogText();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + static_cast<int>(files.size())) << text;
   char buf[16];
@@ -171,14 +171,14 @@ TEST_F(HitLogTest, LogThatIsNoRegularFileIsReportedOnceAndListeningGoesOn) {
 TEST_F(HitLogTest, PriorityHitInsideAHoldIsWrittenFirst) {
   // Nested hits: the priority visit's hit ends while the outer hit is still held.
   HitLog& log = engine.hitLog;
-  app.CurChannel = 3;
-  app.CurFreq = 14600300;
-  app.CurMode = 1;
+  app.Cur.Channel = 3;
+  app.Cur.Freq = 14600300;
+  app.Cur.Mode = 1;
   app.SignalLevel = 5;
   log.Begin();
   host.Advance(1s);
-  app.CurChannel = 9;
-  app.CurFreq = 14600900;
+  app.Cur.Channel = 9;
+  app.Cur.Freq = 14600900;
   app.SignalLevel = 2;
   log.Begin();
   host.Advance(500ms);

@@ -24,17 +24,17 @@ TEST_P(ScanLockout, SkipsLockedOutChannelsUntilCleared) {
   for (int ch : {3, 7, 9}) ScanChannel(ch);
   if (c.banks) {
     app.BanksOn = kTrue;
-    app.ScanBanks[0] = ScanBank{kTrue, 0, 20, "", kFalse};
+    app.Store.ScanBanks[0] = ScanBank{kTrue, 0, 20, "", kFalse};
   }
   for (int ch : c.locked) app.LockedOut[static_cast<std::size_t>(ch)] = true;
   radio.signal = [](const App&) { return 0; };
   RunMode(RequestCode::Scan, c.order.size());
   EXPECT_EQ(TunedChannels(), c.order);
-  for (int ch : c.locked) EXPECT_EQ(app.Channels[static_cast<std::size_t>(ch)].Valid, kTrue) << ch;
+  for (int ch : c.locked) EXPECT_EQ(app.Store.Channels[static_cast<std::size_t>(ch)].Valid, kTrue) << ch;
 
   app.LockedOut.fill(false);
   radio.tunedFreqs.clear();
-  app.SavedChannel = 0;
+  app.Saved.Channel = 0;
   RunMode(RequestCode::Scan, 3);
   EXPECT_EQ(TunedChannels(), (Channels{3, 7, 9}));
 }
@@ -50,9 +50,9 @@ TEST_F(EngineTest, ScanLeavesAHeldChannelOnceItIsLockedOut) {
   for (int ch : {3, 7}) ScanChannel(ch);
   app.ResumeTime = 0;  // held for as long as the signal lasts
   // Channel 7 is busy all the time; without lockout Scan would sit on it for the hour.
-  radio.signal = [](const App& a) { return a.CurChannel == 7 ? 6 : 0; };
+  radio.signal = [](const App& a) { return a.Cur.Channel == 7 ? 6 : 0; };
   host.After(20s, [this] {
-    ASSERT_EQ(app.CurChannel, 7);
+    ASSERT_EQ(app.Cur.Channel, 7);
     ASSERT_NE(app.SignalLevel, 0);
     app.LockedOut[7] = true;
   });

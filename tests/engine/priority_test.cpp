@@ -14,9 +14,9 @@ class Priority : public EngineTest {
     app.PriorityChannel = 50;
     ScanChannel(50);
     ScanChannel(3);
-    app.CurChannel = 3;
-    app.CurFreq = FreqOf(3);
-    app.CurMode = 1;
+    app.Cur.Channel = 3;
+    app.Cur.Freq = FreqOf(3);
+    app.Cur.Mode = 1;
   }
 };
 
@@ -31,7 +31,7 @@ class PriorityTimeZero : public Priority, public ::testing::WithParamInterface<R
 TEST_P(PriorityTimeZero, VisitsAfterEveryPass) {
   app.Request = GetParam().request;
   app.PriorityTime = 0;
-  app.PriorityCountdown = 0;
+  engine.PriorityCountdown = 0;
   radio.signal = [](const App&) { return 0; };
 
   engine.HandleSignal();
@@ -44,7 +44,7 @@ TEST_P(PriorityTimeZero, VisitsAfterEveryPass) {
   std::vector<int> tuned;
   for (int v = 0; v < visits; ++v) tuned.insert(tuned.end(), {50, 3});
   EXPECT_EQ(TunedChannels(), tuned) << "to the priority channel and back";
-  EXPECT_EQ(app.CurChannel, 3);
+  EXPECT_EQ(app.Cur.Channel, 3);
   EXPECT_EQ(app.PriorityActive, kFalse);
 }
 
@@ -77,11 +77,11 @@ TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
   UseProtocol(GetParam().protocol);
   app.Request = RequestCode::Scan;
   app.PriorityTime = 5;
-  app.PriorityCountdown = 5;
+  engine.PriorityCountdown = 5;
   if (GetParam().protocol == Protocol::Local)
     app.SignalLevel = 9;  // clicked on the meter
   else
-    radio.signal = [](const App& a) { return a.CurChannel == 3 ? 9 : 0; };
+    radio.signal = [](const App& a) { return a.Cur.Channel == 3 ? 9 : 0; };
   host.At(12s, [this] { engine.SelectMode(RequestCode::Manual); });
 
   engine.HandleSignal();
@@ -89,8 +89,8 @@ TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
   EXPECT_EQ(display.Count("PriorityOn"), 2);
   EXPECT_EQ(radio.ReadsOn(50), 2 * GetParam().readsPerVisit);
   EXPECT_EQ(TunedChannels(), (std::vector<int>{50, 3, 50, 3}));
-  EXPECT_EQ(app.Channels[3].Count, 1) << "the hold went on; no new hit";
-  EXPECT_EQ(app.Channels[50].Count, 0);
+  EXPECT_EQ(app.Store.Channels[3].Count, 1) << "the hold went on; no new hit";
+  EXPECT_EQ(app.Store.Channels[50].Count, 0);
   EXPECT_GE(host.Elapsed(), 12s);
   EXPECT_EQ(Logged(0), "Entering Manual Mode");
   EXPECT_EQ(Logged(1), "CH 003 0146.00300mhz FM  S09");
@@ -103,17 +103,17 @@ TEST_F(Priority, VisitPutsBackTheInterruptedChannelsCountdowns) {
   app.Request = RequestCode::Scan;
   app.SignalResume = 1;
   app.ResumeTime = 20;
-  app.DelayCountdown = 2;
-  app.ChannelTime = 40;
-  app.ResumeCountdown = 7;
-  radio.signal = [this](const App& a) { return a.CurChannel == 50 && host.Elapsed() < 3s ? 6 : 0; };
+  engine.DelayCountdown = 2;
+  engine.ChannelTime = 40;
+  engine.ResumeCountdown = 7;
+  radio.signal = [this](const App& a) { return a.Cur.Channel == 50 && host.Elapsed() < 3s ? 6 : 0; };
   engine.PriorityVisit();
-  ASSERT_EQ(app.Channels[50].Count, 1) << "the visit found a hit";
+  ASSERT_EQ(app.Store.Channels[50].Count, 1) << "the visit found a hit";
   EXPECT_GE(host.Elapsed(), 3s);
-  EXPECT_EQ(app.CurChannel, 3);
-  EXPECT_EQ(app.ResumeCountdown, 7);
-  EXPECT_EQ(app.DelayCountdown, 2);
-  EXPECT_EQ(app.ChannelTime, 40);
+  EXPECT_EQ(app.Cur.Channel, 3);
+  EXPECT_EQ(engine.ResumeCountdown, 7);
+  EXPECT_EQ(engine.DelayCountdown, 2);
+  EXPECT_EQ(engine.ChannelTime, 40);
   EXPECT_EQ(app.PriorityActive, kFalse);
 }
 
@@ -126,27 +126,27 @@ TEST_F(Priority, HitOnThePriorityChannelHoldsUntilItDrops) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Scan;
   app.PriorityTime = 0;
-  app.PriorityCountdown = 0;
+  engine.PriorityCountdown = 0;
   app.SignalResume = 1;
   app.ResumeTime = 3;
-  app.ChannelTime = 500;
-  app.ResumeCountdown = 7;
-  radio.signal = [this](const App& a) { return a.CurChannel == 50 && host.Elapsed() < 15s ? 7 : 0; };
+  engine.ChannelTime = 500;
+  engine.ResumeCountdown = 7;
+  radio.signal = [this](const App& a) { return a.Cur.Channel == 50 && host.Elapsed() < 15s ? 7 : 0; };
 
   // Leave Scan after the first visit so later ones do not blur the figures.
   radio.onTune = [this] {
-    if (app.CurChannel == 3) app.PriorityOn = kFalse;
+    if (app.Cur.Channel == 3) app.PriorityOn = kFalse;
   };
   engine.HandleSignal();
 
   EXPECT_GE(host.Elapsed(), 15s);
-  EXPECT_EQ(app.Channels[50].Count, 1);
+  EXPECT_EQ(app.Store.Channels[50].Count, 1);
   EXPECT_EQ(Logged(0), "CH 050 0146.05000mhz FM  S07");
   EXPECT_EQ(display.Count("PriorityOn"), 1);
-  EXPECT_GE(app.ChannelTime, 500) << "put back after the visit";
-  EXPECT_LE(app.ChannelTime, 501);
-  EXPECT_GE(app.Channels[50].Time, 14) << "the visit's own hit time";
-  EXPECT_LE(app.Channels[50].Time, 15);
+  EXPECT_GE(engine.ChannelTime, 500) << "put back after the visit";
+  EXPECT_LE(engine.ChannelTime, 501);
+  EXPECT_GE(app.Store.Channels[50].Time, 14) << "the visit's own hit time";
+  EXPECT_LE(app.Store.Channels[50].Time, 15);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_P(ScanBanksOff, VisitsValidChannelsAndWraps) {
   for (int ch : c.valid) ScanChannel(ch);
   ScanChannel(500, false);
   app.SearchDirection = static_cast<std::int16_t>(c.direction);
-  app.SavedChannel = static_cast<std::int16_t>(c.start);
+  app.Saved.Channel = static_cast<std::int16_t>(c.start);
   radio.signal = [](const App&) { return 0; };
   RunMode(RequestCode::Scan, c.order.size());
   EXPECT_EQ(TunedChannels(), c.order);
@@ -64,7 +64,7 @@ TEST_F(EngineTest, ScanResumesFromWhereItStopped) {
   for (int c : {3, 7, 9}) ScanChannel(c);
   radio.signal = [](const App&) { return 0; };
   RunMode(RequestCode::Scan, 2);
-  EXPECT_EQ(app.SavedChannel, 9) << "the channel after the last one listened to";
+  EXPECT_EQ(app.Saved.Channel, 9) << "the channel after the last one listened to";
   radio.tunedFreqs.clear();
   RunMode(RequestCode::Scan, 2);
   EXPECT_EQ(TunedChannels(), (Channels{9, 3}));
@@ -84,7 +84,7 @@ struct BankRange {
 void UseBanks(App& app, const std::vector<BankRange>& banks) {
   app.BanksOn = kTrue;
   for (const BankRange& b : banks) {
-    ScanBank& bank = app.ScanBanks[static_cast<std::size_t>(b.bank)];
+    ScanBank& bank = app.Store.ScanBanks[static_cast<std::size_t>(b.bank)];
     bank.Valid = kTrue;
     bank.Start = static_cast<std::int16_t>(b.start);
     bank.Stop = static_cast<std::int16_t>(b.stop);
@@ -150,7 +150,7 @@ TEST_P(ScanGivesUp, WithTheNoBanksBoxInManualMode) {
     app.SelectedRadio().MinChan = 1;
     app.SelectedRadio().MaxChan = 99;
   }
-  app.SavedChannel = static_cast<std::int16_t>(c.savedChannel);
+  app.Saved.Channel = static_cast<std::int16_t>(c.savedChannel);
   RunMode(RequestCode::Scan, 1);
 
   ASSERT_EQ(host.Boxes().size(), 1u);
@@ -184,7 +184,7 @@ TEST_F(EngineTest, ScanOnRadioMemoryRecallsWithinTheRadiosChannels) {
   app.SelectedRadio().MinChan = 1;
   app.SelectedRadio().MaxChan = 99;
   for (int c : {1, 50, 99, 300}) ScanChannel(c);
-  app.SavedChannel = 500;
+  app.Saved.Channel = 500;
   radio.signal = [](const App&) { return 0; };
   RunMode(RequestCode::Scan, 5);
   EXPECT_EQ(radio.recalledChannels, (std::vector<std::int16_t>{99, 1, 50, 99, 1}));

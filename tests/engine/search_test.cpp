@@ -14,7 +14,7 @@ using Freqs = std::vector<std::int32_t>;
 class Search : public EngineTest {
  protected:
   SearchBank& Bank(int n, std::int32_t start, std::int32_t stop, std::int32_t step, std::uint8_t mode = 1) {
-    SearchBank& b = app.SearchBanks[static_cast<std::size_t>(n)];
+    SearchBank& b = app.Store.SearchBanks[static_cast<std::size_t>(n)];
     b.Valid = kTrue;
     b.StartFreq = start;
     b.StopFreq = stop;
@@ -26,9 +26,9 @@ class Search : public EngineTest {
   // Searching, tuned to `freq` in LSB with the attenuator on, where an S9 signal comes up once.
   void HitTuned(std::int32_t freq) {
     app.Request = RequestCode::Search;
-    app.CurFreq = freq;
-    app.CurMode = 5;
-    app.CurAtt = kTrue;
+    app.Cur.Freq = freq;
+    app.Cur.Mode = 5;
+    app.Cur.Att = kTrue;
     radio.signal = OneShot(9);
   }
 };
@@ -53,7 +53,7 @@ TEST_P(SearchBankWalk, ListensAtEveryStepFromStartToStop) {
   for (int i = 0; i < 81; ++i) expected.push_back(GetParam().start + dir * 2500 * i);
   expected.push_back(GetParam().start);
   EXPECT_EQ(radio.tunedFreqs, expected);
-  EXPECT_EQ(app.CurMode, 4) << "the bank's modulation";
+  EXPECT_EQ(app.Cur.Mode, 4) << "the bank's modulation";
   EXPECT_EQ(display.bankLabels.front(), "05");
   EXPECT_EQ(Logged(0), "Starting Search Mode");
   EXPECT_EQ(app.BaseMode, RequestCode::Search);
@@ -131,8 +131,8 @@ struct WrapCase {
 class SearchWithoutBanks : public Search, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(SearchWithoutBanks, StepsAndWraps) {
-  app.SavedFreq = GetParam().saved;
-  app.SavedMode = 1;
+  app.Saved.Freq = GetParam().saved;
+  app.Saved.Mode = 1;
   app.StepValue = GetParam().step;
   app.SearchDirection = static_cast<std::int16_t>(GetParam().direction);
   app.SelectedRadio().MaxFreq = 0;  // no radio range applies without banks
@@ -169,12 +169,12 @@ TEST_P(SearchHit, IsLoggedIntoAChannel) {
     for (int ch = 1; ch < kChannelCount; ++ch) Channel(ch, 10000000 + ch);
   for (auto [ch, f] : c.stored) Channel(ch, f);
   HitTuned(kHitFreq);
-  app.CurChannel = 0;
+  app.Cur.Channel = 0;
 
   engine.HandleSignal();
 
-  EXPECT_EQ(app.CurChannel, c.expectedChannel);
-  const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c.expectedChannel)];
+  EXPECT_EQ(app.Cur.Channel, c.expectedChannel);
+  const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(c.expectedChannel)];
   EXPECT_EQ(ch.Count, 1);
   EXPECT_EQ(Logged(0), fmt::format("CH {:03d} 0450.12500mhz LSB S09", c.expectedChannel));
   if (c.full) {
@@ -198,7 +198,7 @@ TEST_F(Search, FreeChannelTakesTheTunedSettings) {
   Channel(1, 100);
   HitTuned(kHitFreq);
   engine.HandleSignal();
-  const MemoryChannel& ch = app.Channels[2];
+  const MemoryChannel& ch = app.Store.Channels[2];
   EXPECT_EQ(ch.Mode, 5);
   EXPECT_EQ(ch.Att, kTrue);
   EXPECT_EQ(ch.Signal, 9);
@@ -206,17 +206,17 @@ TEST_F(Search, FreeChannelTakesTheTunedSettings) {
 
 TEST_F(Search, RunFillsTheStoreWithWhatItHears) {
   UseProtocol(Protocol::Icom);
-  app.SavedFreq = 14600000;
-  app.SavedMode = 1;
+  app.Saved.Freq = 14600000;
+  app.Saved.Mode = 1;
   app.StepValue = 100;
-  radio.signal = [](const App& a) { return a.CurFreq == 14600200 || a.CurFreq == 14600400 ? 6 : 0; };
+  radio.signal = [](const App& a) { return a.Cur.Freq == 14600200 || a.Cur.Freq == 14600400 ? 6 : 0; };
   app.SignalResume = 1;
   app.ResumeTime = 1;
   RunMode(RequestCode::Search, 6);
-  EXPECT_EQ(app.Channels[1].Freq, 14600200);
-  EXPECT_EQ(app.Channels[2].Freq, 14600400);
-  EXPECT_EQ(app.Channels[3].Freq, 0);
-  EXPECT_EQ(app.SavedChannel, 2);
+  EXPECT_EQ(app.Store.Channels[1].Freq, 14600200);
+  EXPECT_EQ(app.Store.Channels[2].Freq, 14600400);
+  EXPECT_EQ(app.Store.Channels[3].Freq, 0);
+  EXPECT_EQ(app.Saved.Channel, 2);
 }
 
 TEST_F(Search, StartDropsAHeldSignal) {
@@ -232,17 +232,17 @@ TEST_F(Search, StartDropsAHeldSignal) {
 // starts is no hit: that frequency is left after its one (skipped) read.
 TEST_F(Search, StartDoesNotStopOnTheSignalItWasHolding) {
   UseProtocol(Protocol::Icom);
-  app.SavedFreq = 14600000;
+  app.Saved.Freq = 14600000;
   app.StepValue = 2500;
   app.SignalLevel = 4;
-  radio.signal = [this](const App& a) { return a.CurFreq == 14600000 && host.Elapsed() < 2s ? 4 : 0; };
+  radio.signal = [this](const App& a) { return a.Cur.Freq == 14600000 && host.Elapsed() < 2s ? 4 : 0; };
   RunMode(RequestCode::Search, 2);
   EXPECT_EQ(radio.tunedFreqs, (Freqs{14600000, 14602500}));
   int readsAtStart = 0;
   for (const auto& r : radio.reads) readsAtStart += r.freq == 14600000;
   EXPECT_EQ(readsAtStart, 1);
   EXPECT_EQ(Logged(0), "Starting Search Mode") << "no hit logged";
-  EXPECT_EQ(app.Channels[1].Count, 0);
+  EXPECT_EQ(app.Store.Channels[1].Count, 0);
 }
 
 }  // namespace

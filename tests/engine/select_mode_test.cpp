@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EngineTest, ManualDuringAHoldEndsItOnTheNextPass) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Scan;
-  app.CurChannel = 4;
+  app.Cur.Channel = 4;
   Channel(4, 14600000);
   radio.signal = [](const App&) { return 9; };
   host.At(5s, [this] { engine.SelectMode(RequestCode::Manual); });

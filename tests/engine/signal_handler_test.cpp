@@ -61,9 +61,9 @@ class HitLine : public EngineTest, public ::testing::WithParamInterface<HitLineC
 
 TEST_P(HitLine, IsLoggedInTheProgramsFormat) {
   const HitLineCase& c = GetParam();
-  app.CurChannel = static_cast<std::int16_t>(c.channel);
-  app.CurFreq = c.freq;
-  app.CurMode = c.mode;
+  app.Cur.Channel = static_cast<std::int16_t>(c.channel);
+  app.Cur.Freq = c.freq;
+  app.Cur.Mode = c.mode;
   radio.signal = OneShot(c.level);
   engine.HandleSignal();
   ASSERT_GE(app.MessageLines.size(), 1u);
@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Manual;
-  app.CurChannel = 7;
-  app.CurFreq = k14652;
-  app.CurMode = 1;
+  app.Cur.Channel = 7;
+  app.Cur.Freq = k14652;
+  app.Cur.Mode = 1;
   MemoryChannel& ch = Channel(7, k14652);
   ch.Signal = 4;
   ch.Time = 33;
@@ -105,8 +105,8 @@ TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
   EXPECT_LT(*ch.TimeStamp - (host.Now() - host.Elapsed()), 20ms) << "stamped at the hit, not at its end";
   EXPECT_EQ(ch.Signal, 4) << "Manual hits leave the channel's signal alone";
   EXPECT_EQ(ch.Time, 33) << "Manual hits leave the channel's time alone";
-  EXPECT_GE(app.ChannelTime, 29) << "counted from 0, one per tick during the hold";
-  EXPECT_LE(app.ChannelTime, 30);
+  EXPECT_GE(engine.ChannelTime, 29) << "counted from 0, one per tick during the hold";
+  EXPECT_LE(engine.ChannelTime, 30);
   EXPECT_EQ(Logged(0), "CH 007 0146.52000mhz FM  S08");
 }
 
@@ -115,9 +115,9 @@ TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
 TEST_F(EngineTest, ScanHitRecordsSignalAndTimeAndScrollsTheMemoryPanel) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Scan;
-  app.CurChannel = 12;
-  app.CurFreq = k14652;
-  app.CurMode = 1;
+  app.Cur.Channel = 12;
+  app.Cur.Freq = k14652;
+  app.Cur.Mode = 1;
   app.MemorySync = 1;
   app.MemPanelChannel = 3;
   MemoryChannel& ch = Channel(12, k14652);
@@ -136,16 +136,16 @@ TEST_F(EngineTest, HitOnRadioMemoryStoresWhatTheRadioIsTunedTo) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Scan;
   app.UseRadioMemory = 255;
-  app.CurChannel = 20;
+  app.Cur.Channel = 20;
   Channel(20, 0);
   radio.state = [](App& a) {
-    a.CurFreq = 45000000;
-    a.CurMode = 4;
-    a.CurAtt = kTrue;
+    a.Cur.Freq = 45000000;
+    a.Cur.Mode = 4;
+    a.Cur.Att = kTrue;
   };
   radio.signal = OneShot(9);
   engine.HandleSignal();
-  const MemoryChannel& ch = app.Channels[20];
+  const MemoryChannel& ch = app.Store.Channels[20];
   EXPECT_EQ(ch.Freq, 45000000);
   EXPECT_EQ(ch.Mode, 4);
   EXPECT_EQ(ch.Att, kTrue);
@@ -165,12 +165,12 @@ TEST_F(EngineTest, HitNamesTheServiceOnlyWhenTheChannelHasNone) {
   Channel(1, k14652);
   Channel(2, k14652).Service = "kept";
   for (int c : {1, 2}) {
-    app.CurChannel = static_cast<std::int16_t>(c);
+    app.Cur.Channel = static_cast<std::int16_t>(c);
     radio.signal = OneShot(5);
     engine.HandleSignal();
   }
-  EXPECT_EQ(app.Channels[1].Service, "2m calling");
-  EXPECT_EQ(app.Channels[2].Service, "kept");
+  EXPECT_EQ(app.Store.Channels[1].Service, "2m calling");
+  EXPECT_EQ(app.Store.Channels[2].Service, "kept");
 }
 
 // ---------------------------------------------------------------- resume
@@ -187,7 +187,7 @@ class Resume : public EngineTest, public ::testing::WithParamInterface<ResumeCas
 TEST_P(Resume, ReleasesAfterResumeTimeTicksOnlyWhenAsked) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Scan;
-  app.CurChannel = 12;
+  app.Cur.Channel = 12;
   Channel(12, k14652).Resume = ToFlag(GetParam().channelResume);
   app.SignalResume = GetParam().resumeOption;
   app.ResumeTime = 10;
@@ -222,14 +222,14 @@ class ResumeWithThreshold : public EngineTest, public ::testing::WithParamInterf
 TEST_P(ResumeWithThreshold, FirstOffClearsTheThreshold) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Scan;
-  app.CurChannel = 12;
+  app.Cur.Channel = 12;
   Channel(12, k14652);
   app.SignalResume = 1;
   app.ResumeTime = 10;
   app.SignalThreshold = static_cast<std::int16_t>(GetParam().threshold);
   std::vector<std::pair<std::int32_t, std::int16_t>> seen;  // countdown, threshold at each read
   radio.signal = [&](const App& a) {
-    seen.emplace_back(a.ResumeCountdown, a.SignalThreshold);
+    seen.emplace_back(engine.ResumeCountdown, a.SignalThreshold);
     return 9;
   };
 
@@ -262,8 +262,8 @@ class InvalidChannelHit : public EngineTest, public ::testing::WithParamInterfac
 TEST_P(InvalidChannelHit, IsTurnedOff) {
   UseProtocol(GetParam().protocol);
   app.Request = RequestCode::Search;
-  app.CurFreq = k14652;
-  app.CurMode = 1;
+  app.Cur.Freq = k14652;
+  app.Cur.Mode = 1;
   MemoryChannel& ch = Channel(7, k14652, false);
   ch.Delay = kTrue;
   app.DelayTime = 2;
@@ -275,7 +275,7 @@ TEST_P(InvalidChannelHit, IsTurnedOff) {
 
   engine.HandleSignal();
 
-  EXPECT_EQ(app.CurChannel, 7);
+  EXPECT_EQ(app.Cur.Channel, 7);
   EXPECT_EQ(ch.Count, 1);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(app.SkipSignal, kFalse);
@@ -297,27 +297,27 @@ INSTANTIATE_TEST_SUITE_P(Protocols, InvalidChannelHit,
 TEST_F(EngineTest, OffDuringAHoldOnARealRadioLeavesAtOnce) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Scan;
-  app.CurChannel = 12;
+  app.Cur.Channel = 12;
   Channel(12, k14652).Delay = kTrue;
   radio.signal = [](const App&) { return 9; };
   host.At(3s, [this] { app.SignalOff(); });
   engine.HandleSignal();
   EXPECT_LT(host.Elapsed(), 3100ms) << "no delay after a signal turned off";
   EXPECT_EQ(app.SkipSignal, kFalse);
-  EXPECT_EQ(app.Channels[12].Count, 1);
+  EXPECT_EQ(app.Store.Channels[12].Count, 1);
 }
 
 // The off on a Delay channel leaves no delay counting either, for the next pass to find.
 TEST_F(EngineTest, OffDuringAHoldOnADelayChannelLeavesNoDelayCounting) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Scan;
-  app.CurChannel = 12;
+  app.Cur.Channel = 12;
   app.DelayTime = 5;
   Channel(12, k14652).Delay = kTrue;
   radio.signal = [](const App&) { return 9; };
   host.At(3s, [this] { app.SignalOff(); });
   engine.HandleSignal();
-  EXPECT_EQ(app.DelayCountdown, 0);
+  EXPECT_EQ(engine.DelayCountdown, 0);
 }
 
 // ---------------------------------------------------------------- delay
@@ -334,7 +334,7 @@ class Delay : public EngineTest, public ::testing::WithParamInterface<DelayCase>
 TEST_P(Delay, KeepsTheChannelAfterTheSignalDrops) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Scan;
-  app.CurChannel = 12;
+  app.Cur.Channel = 12;
   Channel(12, k14652).Delay = ToFlag(GetParam().delayFlag);
   app.DelayTime = 2;
   radio.signal = [this](const App&) { return host.Elapsed() < 3500ms ? 5 : 0; };
@@ -352,9 +352,9 @@ INSTANTIATE_TEST_SUITE_P(Flags, Delay,
 TEST_F(EngineTest, NewSignalDuringTheDelayIsANewHitOnTheSameChannel) {
   UseProtocol(Protocol::Icom);
   app.Request = RequestCode::Scan;
-  app.CurChannel = 12;
-  app.CurFreq = k14652;
-  app.CurMode = 1;
+  app.Cur.Channel = 12;
+  app.Cur.Freq = k14652;
+  app.Cur.Mode = 1;
   Channel(12, k14652).Delay = kTrue;
   app.DelayTime = 3;
   radio.signal = [this](const App&) {
@@ -362,7 +362,7 @@ TEST_F(EngineTest, NewSignalDuringTheDelayIsANewHitOnTheSameChannel) {
     return (t < 2s || (t >= 3s && t < 4s)) ? 5 : 0;
   };
   engine.HandleSignal();
-  EXPECT_EQ(app.Channels[12].Count, 2);
+  EXPECT_EQ(app.Store.Channels[12].Count, 2);
   EXPECT_EQ(Logged(0), "CH 012 0146.52000mhz FM  S05");
   EXPECT_EQ(Logged(1), "CH 012 0146.52000mhz FM  S05");
   EXPECT_GE(host.Elapsed(), 6s) << "a fresh delay after the second signal";
@@ -371,28 +371,28 @@ TEST_F(EngineTest, NewSignalDuringTheDelayIsANewHitOnTheSameChannel) {
 // ---------------------------------------------------------------- the one-second timer
 
 TEST_F(EngineTest, SecondTickCountsDownToZeroAndTimeUp) {
-  app.PriorityCountdown = 2;
-  app.DelayCountdown = 1;
-  app.ResumeCountdown = -4;  // never shown below 0
-  app.ChannelTime = 7;
+  engine.PriorityCountdown = 2;
+  engine.DelayCountdown = 1;
+  engine.ResumeCountdown = -4;  // never shown below 0
+  engine.ChannelTime = 7;
   engine.SecondTick();
-  EXPECT_EQ(app.PriorityCountdown, 1);
-  EXPECT_EQ(app.DelayCountdown, 0);
-  EXPECT_EQ(app.ResumeCountdown, 0);
-  EXPECT_EQ(app.ChannelTime, 8);
+  EXPECT_EQ(engine.PriorityCountdown, 1);
+  EXPECT_EQ(engine.DelayCountdown, 0);
+  EXPECT_EQ(engine.ResumeCountdown, 0);
+  EXPECT_EQ(engine.ChannelTime, 8);
   engine.SecondTick();
   engine.SecondTick();
-  EXPECT_EQ(app.PriorityCountdown, 0);
-  EXPECT_EQ(app.DelayCountdown, 0);
-  EXPECT_EQ(app.ChannelTime, 10);
+  EXPECT_EQ(engine.PriorityCountdown, 0);
+  EXPECT_EQ(engine.DelayCountdown, 0);
+  EXPECT_EQ(engine.ChannelTime, 10);
 }
 
 TEST_F(EngineTest, HitCountStopsAtItsLargestValue) {
-  app.CurChannel = 3;
+  app.Cur.Channel = 3;
   Channel(3, k14652).Count = 32767;
   radio.signal = OneShot(5);
   engine.HandleSignal();
-  EXPECT_EQ(app.Channels[3].Count, 32767);
+  EXPECT_EQ(app.Store.Channels[3].Count, 32767);
 }
 
 }  // namespace

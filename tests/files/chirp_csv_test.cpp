@@ -125,7 +125,7 @@ std::string RowOf(const Cells& c) {
 class ChirpCsvTest : public FilesTest {
  protected:
   CsvImportPlan Plan(std::string_view text, CsvPlacement placement = CsvPlacement::ByLocation) {
-    return PlanChirpImport(text, app.Channels, placement);
+    return PlanChirpImport(text, app.Store.Channels, placement);
   }
   CsvImportPlan PlanRows(std::initializer_list<Cells> rows) {
     std::string text(kShortHeader);
@@ -650,7 +650,7 @@ TEST_F(ChirpCsvTest, ExportModesOneForEachOfOurs) {
                                                         {5, "LSB"}, {6, "USB"}, {7, "USB"}, {8, "CW"},  {9, "FSK"},
                                                         {200, "FM"}};
   for (const auto& [mode, chirp] : cases) {
-    app.ClearAll();
+    app.Store.ClearAll();
     Ch(1) = Chan(14652000, mode, 0, 0, 0, "V", "");
     const ChirpExport out = BuildChirpCsv(app);
     EXPECT_NE(out.text.find(std::string(",Tone->Tone,") + chirp + ",5.00,"), std::string::npos) << int{mode};
@@ -687,7 +687,7 @@ TEST_F(ChirpCsvTest, ExportCommandWritesTheFileOrLeavesTheOldOne) {
 std::string ExportAfterImport(const std::string& text) {
   TestHost host;
   App app{host};
-  ApplyChirpImport(app, PlanChirpImport(text, app.Channels, CsvPlacement::ByLocation));
+  ApplyChirpImport(app, PlanChirpImport(text, app.Store.Channels, CsvPlacement::ByLocation));
   return BuildChirpCsv(app).text;
 }
 

@@ -21,7 +21,7 @@ class ExampleFilesTest : public FilesTest {
   }
   int ValidChannels() {
     int n = 0;
-    for (const MemoryChannel& ch : app.Channels) n += ch.Valid == kTrue && ch.Freq > 0 && ch.Mode > 0 ? 1 : 0;
+    for (const MemoryChannel& ch : app.Store.Channels) n += ch.Valid == kTrue && ch.Freq > 0 && ch.Mode > 0 ? 1 : 0;
     return n;
   }
   ServiceDb db{app};
@@ -43,7 +43,7 @@ TEST_F(ExampleFilesTest, ReadCleanlyAndTheirChannelsAreNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    app.ClearAll();
+    app.Store.ClearAll();
     app.MessageLines = {};
     ReadFrequencyFile(ctx, (fs::path(SV_SOURCE_DIR) / "packaging" / "examples" / c.file).string());
     for (const std::string& line : Log())
@@ -51,13 +51,13 @@ TEST_F(ExampleFilesTest, ReadCleanlyAndTheirChannelsAreNamed) {
     EXPECT_TRUE(host.Boxes().empty());
     EXPECT_EQ(ValidChannels(), c.channels);
     int scan = 0, search = 0;
-    for (const ScanBank& b : app.ScanBanks) scan += b.Valid == kTrue ? 1 : 0;
-    for (const SearchBank& b : app.SearchBanks) search += b.Valid == kTrue ? 1 : 0;
+    for (const ScanBank& b : app.Store.ScanBanks) scan += b.Valid == kTrue ? 1 : 0;
+    for (const SearchBank& b : app.Store.SearchBanks) search += b.Valid == kTrue ? 1 : 0;
     EXPECT_EQ(scan, c.scanBanks);
     EXPECT_EQ(search, c.searchBanks);
     FillServices(ctx);
     EXPECT_EQ(Ch(1).Service, c.firstService);
-    for (const MemoryChannel& ch : app.Channels) {
+    for (const MemoryChannel& ch : app.Store.Channels) {
       if (ch.Valid == kTrue) {
         EXPECT_FALSE(ch.Service.empty()) << ch.Freq << " has no name in the database";
       }

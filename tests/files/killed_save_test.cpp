@@ -23,7 +23,7 @@ struct DyingSteps : SaveSteps {
 
 TEST_F(FilesTest, SaveKilledWhileWritingLeavesTheOldFileAlone) {
   const auto target = Write("list.frq", "* old\r\n");
-  app.Channels[5].Freq = 100000;
+  app.Store.Channels[5].Freq = 100000;
   const pid_t child = ::fork();
   if (child == 0) {
     DyingSteps steps;

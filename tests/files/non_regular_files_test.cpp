@@ -96,7 +96,7 @@ TEST_F(NonRegularFilesTest, FileThatChainsItselfIsNotOpenedAgain) {
     ReadFrequencyFile(freshCtx, path.string());
     ASSERT_EQ(quiet.Boxes().size(), 1u);
     EXPECT_EQ(quiet.Boxes()[0].text, "Could Not Open " + ToUpperAscii(path.string()));
-    EXPECT_EQ(fresh.Channels[5].Freq, 100000);
+    EXPECT_EQ(fresh.Store.Channels[5].Freq, 100000);
     EXPECT_EQ(freshCtx.chainDepth, 0);
   }
 }

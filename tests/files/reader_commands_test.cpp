@@ -16,28 +16,28 @@ struct CommandRow {
   std::function<void(const App&)> check;
 };
 
-// Every row starts from: AfterFileRequest 5, PendingChannel 77, PendingFreq 77, PendingMode 3,
+// Every row starts from: AfterFileRequest 5, Pending.Channel 77, Pending.Freq 77, Pending.Mode 3,
 // DelayTime 2, ResumeTime 10, PriorityTime 10, PriorityChannel 0, all boxes clear, COMPUTER.
 // What the commands that work through the main window's controls leave is a window test.
 const CommandRow kRows[] = {
-    {"CHANNEL 999", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingChannel, 999); EXPECT_EQ(a.AfterFileRequest, RequestCode::RecallChannel); }},
-    {"channel 12.7", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingChannel, 12); }},
-    {"CHANNEL", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingChannel, 0); EXPECT_EQ(a.AfterFileRequest, RequestCode::RecallChannel); }},
-    {"CHANNEL 1000", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingChannel, 77); EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
-    {"CHANNEL -1", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingChannel, 77); }},
+    {"CHANNEL 999", R::Accepted, [](const App& a) { EXPECT_EQ(a.Pending.Channel, 999); EXPECT_EQ(a.AfterFileRequest, RequestCode::RecallChannel); }},
+    {"channel 12.7", R::Accepted, [](const App& a) { EXPECT_EQ(a.Pending.Channel, 12); }},
+    {"CHANNEL", R::Accepted, [](const App& a) { EXPECT_EQ(a.Pending.Channel, 0); EXPECT_EQ(a.AfterFileRequest, RequestCode::RecallChannel); }},
+    {"CHANNEL 1000", R::RangeError, [](const App& a) { EXPECT_EQ(a.Pending.Channel, 77); EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
+    {"CHANNEL -1", R::RangeError, [](const App& a) { EXPECT_EQ(a.Pending.Channel, 77); }},
     {"DELAY 9999.4", R::Accepted, [](const App& a) { EXPECT_EQ(a.DelayTime, 9999); }},
     {"DELAY 2.5", R::Accepted, [](const App& a) { EXPECT_EQ(a.DelayTime, 2); }},
     {"DELAY 9999.6", R::RangeError, [](const App& a) { EXPECT_EQ(a.DelayTime, 2); }},
     {"DELAY -0.6", R::RangeError, [](const App& a) { EXPECT_EQ(a.DelayTime, 2); }},
-    {"F 21474.83647", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingFreq, 2147483647); EXPECT_EQ(a.AfterFileRequest, RequestCode::Tune); }},
-    {"F 21474.83648", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingFreq, 77); EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
-    {"f 146.52", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingFreq, 14652000); }},
-    {"F", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingFreq, 0); EXPECT_EQ(a.AfterFileRequest, RequestCode::Tune); }},
-    {"F -1", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingFreq, 77); }},
-    {"M AM", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingMode, 4); EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
-    {"m usb  ", R::Accepted, [](const App& a) { EXPECT_EQ(a.PendingMode, 6); }},
-    {"M n/a", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingMode, 3); }},
-    {"M XYZ", R::RangeError, [](const App& a) { EXPECT_EQ(a.PendingMode, 3); }},
+    {"F 21474.83647", R::Accepted, [](const App& a) { EXPECT_EQ(a.Pending.Freq, 2147483647); EXPECT_EQ(a.AfterFileRequest, RequestCode::Tune); }},
+    {"F 21474.83648", R::RangeError, [](const App& a) { EXPECT_EQ(a.Pending.Freq, 77); EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
+    {"f 146.52", R::Accepted, [](const App& a) { EXPECT_EQ(a.Pending.Freq, 14652000); }},
+    {"F", R::Accepted, [](const App& a) { EXPECT_EQ(a.Pending.Freq, 0); EXPECT_EQ(a.AfterFileRequest, RequestCode::Tune); }},
+    {"F -1", R::RangeError, [](const App& a) { EXPECT_EQ(a.Pending.Freq, 77); }},
+    {"M AM", R::Accepted, [](const App& a) { EXPECT_EQ(a.Pending.Mode, 4); EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
+    {"m usb  ", R::Accepted, [](const App& a) { EXPECT_EQ(a.Pending.Mode, 6); }},
+    {"M n/a", R::RangeError, [](const App& a) { EXPECT_EQ(a.Pending.Mode, 3); }},
+    {"M XYZ", R::RangeError, [](const App& a) { EXPECT_EQ(a.Pending.Mode, 3); }},
     {"HALT now", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, RequestCode::Manual); }},
     {"MANUAL", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, RequestCode::Manual); }},
     {"SCAN", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, RequestCode::Scan); }},
@@ -51,18 +51,18 @@ const CommandRow kRows[] = {
     {"PDELAY 20.9", R::Accepted, [](const App& a) { EXPECT_EQ(a.PriorityTime, 20); }},
     {"PDELAY -1", R::RangeError, [](const App& a) { EXPECT_EQ(a.PriorityTime, 10); }},
     {"NOSUCH 1 2 3", R::Accepted, [](const App& a) { EXPECT_EQ(a.AfterFileRequest, RequestCode::ChangeRadio); }},
-    {"CLEAR BOGUS", R::Accepted, [](const App& a) { EXPECT_EQ(a.Channels[4].Count, 3); }},
-    {"CLEAR COUNTS", R::Accepted, [](const App& a) { EXPECT_EQ(a.Channels[4].Count, 0); EXPECT_EQ(a.Channels[0].Count, 3); }},
-    {"CLEAR TIME", R::Accepted, [](const App& a) { EXPECT_EQ(a.Channels[4].Time, 0); EXPECT_EQ(a.Channels[0].Time, 4); }},
-    {"CLEAR SIGNAL", R::Accepted, [](const App& a) { EXPECT_EQ(a.Channels[4].Signal, 0); EXPECT_EQ(a.Channels[0].Signal, 5); }},
-    {"CLEAR SERVICE", R::Accepted, [](const App& a) { EXPECT_EQ(a.Channels[4].Service, ""); EXPECT_EQ(a.Channels[0].Service, "s"); }},
+    {"CLEAR BOGUS", R::Accepted, [](const App& a) { EXPECT_EQ(a.Store.Channels[4].Count, 3); }},
+    {"CLEAR COUNTS", R::Accepted, [](const App& a) { EXPECT_EQ(a.Store.Channels[4].Count, 0); EXPECT_EQ(a.Store.Channels[0].Count, 3); }},
+    {"CLEAR TIME", R::Accepted, [](const App& a) { EXPECT_EQ(a.Store.Channels[4].Time, 0); EXPECT_EQ(a.Store.Channels[0].Time, 4); }},
+    {"CLEAR SIGNAL", R::Accepted, [](const App& a) { EXPECT_EQ(a.Store.Channels[4].Signal, 0); EXPECT_EQ(a.Store.Channels[0].Signal, 5); }},
+    {"CLEAR SERVICE", R::Accepted, [](const App& a) { EXPECT_EQ(a.Store.Channels[4].Service, ""); EXPECT_EQ(a.Store.Channels[0].Service, "s"); }},
     {"CLEAR", R::Accepted,
      [](const App& a) {
-       EXPECT_EQ(a.Channels[4].Freq, 0);
-       EXPECT_EQ(a.Channels[4].Signal, 5);
+       EXPECT_EQ(a.Store.Channels[4].Freq, 0);
+       EXPECT_EQ(a.Store.Channels[4].Signal, 5);
        EXPECT_EQ(a.AfterFileRequest, RequestCode::Manual);
-       EXPECT_EQ(a.PendingFreq, 0);
-       EXPECT_EQ(a.PendingChannel, 0);
+       EXPECT_EQ(a.Pending.Freq, 0);
+       EXPECT_EQ(a.Pending.Channel, 0);
        EXPECT_EQ(a.Request, RequestCode::Manual);
      }},
 };
@@ -71,9 +71,9 @@ class CommandTest : public FilesTest, public ::testing::WithParamInterface<Comma
 
 TEST_P(CommandTest, LeavesWhatTheRowSays) {
   app.AfterFileRequest = RequestCode::ChangeRadio;
-  app.PendingChannel = 77;
-  app.PendingFreq = 77;
-  app.PendingMode = 3;
+  app.Pending.Channel = 77;
+  app.Pending.Freq = 77;
+  app.Pending.Mode = 3;
   app.Request = RequestCode::Scan;
   for (int i : {0, 4}) {
     Ch(i).Freq = 100;

@@ -31,7 +31,7 @@ TEST_F(FilesTest, RecordMessagesCountEveryLineAndStopAtABlankLine) {
   EXPECT_EQ(Ch(7).Valid, kTrue);
   EXPECT_EQ(Ch(8).Freq, 0);
   EXPECT_EQ(app.Request, RequestCode::RecallChannel);  // the request still applies after the blank line
-  EXPECT_EQ(app.PendingChannel, 3);
+  EXPECT_EQ(app.Pending.Channel, 3);
   EXPECT_TRUE(host.Boxes().empty());
   EXPECT_FALSE(host.WaitCursor());
 }
@@ -119,14 +119,14 @@ TEST_F(FilesTest, TuneAtTheEndPostsTheRequestAndDropsTheSignal) {
   app.SignalLevel = 3;
   ReadFrequencyFile(ctx, Write("a.frq", "M AM\r\nF 146.52\r\n").string());
   EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.PendingFreq, 14652000);
-  EXPECT_EQ(app.PendingMode, 4);
+  EXPECT_EQ(app.Pending.Freq, 14652000);
+  EXPECT_EQ(app.Pending.Mode, 4);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
 }
 
 TEST_F(FilesTest, ModeOnlyPostsNothing) {
-  app.CurFreq = 5;
+  app.Cur.Freq = 5;
   ReadFrequencyFile(ctx, Write("a.frq", "M AM\r\n").string());
   EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
@@ -163,7 +163,7 @@ TEST_F(FilesTest, ChainDepthStopsAtTheBoundAndEveryLevelFinishes) {
     Write("level" + std::to_string(i) + ".frq",
           "CHAIN " + (dir / ("level" + std::to_string(i + 1) + ".frq")).string() + "\r\n5 1 FM 0 0 \r\n");
   ctx.maxChainDepth = 5;
-  app.Channels[5].Count = 0;
+  app.Store.Channels[5].Count = 0;
   int levels = 0;
   testing::RunProbe probe(app);
   probe.onLogLine = [&](const std::string& line) { levels += line.find("Processed Frequency File") != std::string::npos; };

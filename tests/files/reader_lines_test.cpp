@@ -141,9 +141,9 @@ class ScanLineTest : public FilesTest, public ::testing::WithParamInterface<Scan
 
 TEST_P(ScanLineTest, LeavesTheBankAsTheRowSays) {
   const ScanRow& row = GetParam();
-  app.ScanBanks[7] = Scan(kTrue, 1, 2, "old");
+  app.Store.ScanBanks[7] = Scan(kTrue, 1, 2, "old");
   EXPECT_EQ(ReadScanBankLine(app, row.line), row.result);
-  const ScanBank& b = app.ScanBanks[static_cast<std::size_t>(row.bank)];
+  const ScanBank& b = app.Store.ScanBanks[static_cast<std::size_t>(row.bank)];
   EXPECT_EQ(b.Start, row.start);
   EXPECT_EQ(b.Stop, row.stop);
   EXPECT_EQ(b.Valid, row.valid);
@@ -179,9 +179,9 @@ class SearchLineTest : public FilesTest, public ::testing::WithParamInterface<Se
 
 TEST_P(SearchLineTest, LeavesTheBankAsTheRowSays) {
   const SearchRow& row = GetParam();
-  app.SearchBanks[3] = Search(kTrue, 9, 9, 9, 5, "old");
+  app.Store.SearchBanks[3] = Search(kTrue, 9, 9, 9, 5, "old");
   EXPECT_EQ(ReadSearchBankLine(app, row.line), row.result);
-  const SearchBank& b = app.SearchBanks[3];
+  const SearchBank& b = app.Store.SearchBanks[3];
   EXPECT_EQ(b.StartFreq, row.start);
   EXPECT_EQ(b.StopFreq, row.stop);
   EXPECT_EQ(b.Step, row.step);

@@ -38,7 +38,7 @@ TEST_F(SortTest, EqualFrequenciesTakeTheOrderOfTheExchanges) {
   EXPECT_EQ(Ch(0).Mode, 4);  // the whole record moves
   EXPECT_EQ(Ch(1).Service, "B");
   EXPECT_EQ(Ch(2).Service, "A");
-  const auto sorted = app.Channels;
+  const auto sorted = app.Store.Channels;
   SortChannelsByFrequency(ctx);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Ch(i).Service, sorted[static_cast<std::size_t>(i)].Service);
 }

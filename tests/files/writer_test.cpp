@@ -21,10 +21,10 @@ class WriterTest : public FilesTest {
     Ch(12) = Chan(14652000, 1, 3, 120, 5, "VDAR", "Police dispatch");
     Ch(3) = Chan(100000000, 4, 1696, 123456, 0, "", "");
     Ch(0) = Chan(5, 1, 0, 0, 0, "", "zero");
-    app.ScanBanks[7] = Scan(kTrue, 10, 25, "Fire");
-    app.ScanBanks[2] = Scan(kFalse, 0, 4, "");
-    app.SearchBanks[3] = Search(kTrue, 14400000, 14800000, 1250, 1, "2 m band");
-    app.SearchBanks[4] = Search(kTrue, 1, 2, 0, 1, "");  // no step: not written
+    app.Store.ScanBanks[7] = Scan(kTrue, 10, 25, "Fire");
+    app.Store.ScanBanks[2] = Scan(kFalse, 0, 4, "");
+    app.Store.SearchBanks[3] = Search(kTrue, 14400000, 14800000, 1250, 1, "2 m band");
+    app.Store.SearchBanks[4] = Search(kTrue, 1, 2, 0, 1, "");  // no step: not written
   }
   static constexpr const char* kHeader = "*** updated on 3/14/98 9:05:03a \r\n";
   static constexpr const char* kCh0 =
@@ -92,8 +92,8 @@ TEST_F(WriterTest, EntryZeroIsInANewFileWhenItHoldsSomething) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Ch(0) = c.filled ? Chan(5, 1, 0, 0, 0, "", "zero") : MemoryChannel{};
-    app.ScanBanks[0] = c.filled ? Scan(kTrue, 1, 2, "Air") : ScanBank{};
-    app.SearchBanks[0] = c.filled ? Search(kTrue, 11800000, 13700000, 2500, 4, "Airband") : SearchBank{};
+    app.Store.ScanBanks[0] = c.filled ? Scan(kTrue, 1, 2, "Air") : ScanBank{};
+    app.Store.SearchBanks[0] = c.filled ? Search(kTrue, 11800000, 13700000, 2500, 4, "Airband") : SearchBank{};
     const auto path = dir / (std::string(c.newFile ? "new" : "old") + (c.filled ? "1" : "0") + ".frq");
     if (!c.newFile) Write(path.filename().string(), "* mine\r\n12 1 FM 0 0 \r\n");
     ASSERT_TRUE(SaveFrequencyFile(app, path));
@@ -106,12 +106,12 @@ TEST_F(WriterTest, EntryZeroIsInANewFileWhenItHoldsSomething) {
     // What a new file holds comes back when it is read.
     if (want) {
       Ch(0) = MemoryChannel{};
-      app.ScanBanks[0] = ScanBank{};
-      app.SearchBanks[0] = SearchBank{};
+      app.Store.ScanBanks[0] = ScanBank{};
+      app.Store.SearchBanks[0] = SearchBank{};
       OpenFrequencyFile(app, path);
       EXPECT_EQ(Ch(0).Freq, 5);
-      EXPECT_EQ(app.ScanBanks[0].Stop, 2);
-      EXPECT_EQ(app.SearchBanks[0].Step, 2500);
+      EXPECT_EQ(app.Store.ScanBanks[0].Stop, 2);
+      EXPECT_EQ(app.Store.SearchBanks[0].Step, 2500);
     }
   }
 }
@@ -139,11 +139,11 @@ TEST_F(WriterTest, RoundTripGivesBackWhatWasSaved) {
   Ch(12).TimeStamp = host.Now();
   Ch(40) = Chan(999999999, 9, 32767, 2147483647, 13, "V", "blanks  inside ");
   ASSERT_TRUE(SaveFrequencyFile(app, path));
-  const auto channels = app.Channels;
-  const auto scans = app.ScanBanks;
-  const auto searches = app.SearchBanks;
-  app.ClearAll();
-  for (auto& ch : app.Channels) ch.Signal = 0;
+  const auto channels = app.Store.Channels;
+  const auto scans = app.Store.ScanBanks;
+  const auto searches = app.Store.SearchBanks;
+  app.Store.ClearAll();
+  for (auto& ch : app.Store.Channels) ch.Signal = 0;
   ReadFrequencyFile(ctx, path.string());
   EXPECT_EQ(Log().size(), 1u) << Log().front();
   for (int i = 1; i < kChannelCount; ++i) {
@@ -166,14 +166,14 @@ TEST_F(WriterTest, RoundTripGivesBackWhatWasSaved) {
   for (int b = 1; b < kBankCount; ++b) {
     const auto& s = scans[static_cast<std::size_t>(b)];
     if (s.Start || s.Stop || s.Valid) {
-      EXPECT_EQ(app.ScanBanks[static_cast<std::size_t>(b)].Start, s.Start);
-      EXPECT_EQ(app.ScanBanks[static_cast<std::size_t>(b)].Stop, s.Stop);
-      EXPECT_EQ(app.ScanBanks[static_cast<std::size_t>(b)].Valid, s.Valid);
-      EXPECT_EQ(app.ScanBanks[static_cast<std::size_t>(b)].Service, s.Service);
+      EXPECT_EQ(app.Store.ScanBanks[static_cast<std::size_t>(b)].Start, s.Start);
+      EXPECT_EQ(app.Store.ScanBanks[static_cast<std::size_t>(b)].Stop, s.Stop);
+      EXPECT_EQ(app.Store.ScanBanks[static_cast<std::size_t>(b)].Valid, s.Valid);
+      EXPECT_EQ(app.Store.ScanBanks[static_cast<std::size_t>(b)].Service, s.Service);
     }
     const auto& r = searches[static_cast<std::size_t>(b)];
     if (r.Step > 0) {
-      const auto& got = app.SearchBanks[static_cast<std::size_t>(b)];
+      const auto& got = app.Store.SearchBanks[static_cast<std::size_t>(b)];
       EXPECT_EQ(got.StartFreq, r.StartFreq);
       EXPECT_EQ(got.StopFreq, r.StopFreq);
       EXPECT_EQ(got.Step, r.Step);

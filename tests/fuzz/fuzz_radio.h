@@ -46,12 +46,12 @@ inline int RunRadio(Protocol protocol, const std::uint8_t* data, std::size_t siz
 
   radio.OpenRadioPort();
   for (int pass = 0; pass < 3 && !answers.empty(); ++pass) {
-    app.CurFreq = 14652000 + pass;
-    app.CurMode = static_cast<std::uint8_t>(1 + pass * 3);
-    app.CurAtt = pass == 1 ? kTrue : kFalse;
+    app.Cur.Freq = 14652000 + pass;
+    app.Cur.Mode = static_cast<std::uint8_t>(1 + pass * 3);
+    app.Cur.Att = pass == 1 ? kTrue : kFalse;
     app.VfoSelect = pass == 2 ? kTrue : kFalse;
     // Channels in every bank of the radios that keep them in banks.
-    app.CurChannel = static_cast<std::int16_t>(99 + pass * 450);
+    app.Cur.Channel = static_cast<std::int16_t>(99 + pass * 450);
     radio.TuneRadio();
     radio.ReadRadioSignal();
     radio.ReadRadioState();
@@ -62,7 +62,7 @@ inline int RunRadio(Protocol protocol, const std::uint8_t* data, std::size_t siz
   }
   // A level report may answer any read of the AOR8000, whose driver holds it to 13; the signal
   // read alone holds it to the meter's 11.
-  if (app.CurMode > 9 || app.CurFreq < 0 || app.SignalLevel > 13) std::abort();
+  if (app.Cur.Mode > 9 || app.Cur.Freq < 0 || app.SignalLevel > 13) std::abort();
   return 0;
 }
 

@@ -77,7 +77,7 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
   ASSERT_TRUE(port.PortOpen()) << port.OpenError();
 
   auto set = [&](int c, std::int32_t freq, bool valid) {
-    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
+    MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(c)];
     ch.Freq = freq;
     ch.Mode = 1;
     ch.Valid = ToFlag(valid);
@@ -128,7 +128,7 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
   ASSERT_TRUE(scanUntil([&] { return count(1) >= 3; }, 30s)) << hits.size() << " hits";
   // Ticks of the resume and the keyed signal's 2 s cycle can fall into step, so the keyed one
   // is listened for on its own: the steady channel is taken out of use, as the user would.
-  app.Channels[1].Valid = kFalse;
+  app.Store.Channels[1].Valid = kFalse;
   const std::size_t before = hits.size();
   ASSERT_TRUE(scanUntil([&] { return count(2) >= 2; }, 30s)) << hits.size() << " hits";
   EXPECT_EQ(count(1), std::count_if(hits.begin(), hits.begin() + static_cast<long>(before),
@@ -139,7 +139,7 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
     ASSERT_TRUE(h.channel == 1 || h.channel == 2) << h.line;
     EXPECT_EQ(h.line, h.channel == 1 ? "CH 001 0146.52000mhz FM  S09" : "CH 002 0151.10000mhz FM  S09");
   }
-  for (int quiet : {3, 4, 10}) EXPECT_EQ(app.Channels[static_cast<std::size_t>(quiet)].Count, 0) << quiet;
+  for (int quiet : {3, 4, 10}) EXPECT_EQ(app.Store.Channels[static_cast<std::size_t>(quiet)].Count, 0) << quiet;
 
   // How long each hit was held: until the engine tuned the next channel.
   for (const Hit& h : hits) {
@@ -158,7 +158,7 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
       EXPECT_LT(held, 2000ms) << h.at.count();
     }
   }
-  EXPECT_GT(app.Channels[1].Time, 0) << "hold time counted on the channel";
+  EXPECT_GT(app.Store.Channels[1].Time, 0) << "hold time counted on the channel";
 }
 
 }  // namespace

@@ -56,12 +56,12 @@ class EveryProtocol : public testing::ProgramOnRadioSim, public ::testing::WithP
 TEST_P(EveryProtocol, ManualFollowsTheRadioAndTheFrontPanelTunesIt) {
   Start({"--freq", "145.0"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; })) << app.CurFreq;
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; })) << app.Cur.Freq;
   program_->window.RefreshVfo();
   program_->window.vfo.VFOFrq[3].Click();
-  ASSERT_EQ(app.PendingFreq, 14600000);
+  ASSERT_EQ(app.Pending.Freq, 14600000);
   // The polls after the tune read the new frequency back from the radio.
-  EXPECT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14600000; })) << app.CurFreq;
+  EXPECT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14600000; })) << app.Cur.Freq;
   for (const auto& line : log_) EXPECT_EQ(line.find("not responding"), std::string::npos) << line;
 }
 
@@ -82,12 +82,12 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
   Start({});
   App& app = program_->app;
   ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }));
-  app.Channels[3].Freq = 14400000;  // the radio's channel 3 is empty: the load empties it
+  app.Store.Channels[3].Freq = 14400000;  // the radio's channel 3 is empty: the load empties it
   ModeButton(3).Click();
   ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 60s));
   const std::array<std::pair<int, std::int32_t>, 3> filled = {{{1, 14652000}, {5, 14700000}, {11, 14850000}}};
   for (int c = 0; c < 12; ++c) {
-    const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
+    const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(c)];
     const auto it = std::find_if(filled.begin(), filled.end(), [c](const auto& f) { return f.first == c; });
     if (it == filled.end()) {
       EXPECT_EQ(ch.Freq, 0) << c;
@@ -101,15 +101,15 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
   EXPECT_EQ(Logged("Loading all memorys from radio"), 1);
 
   // Set All from channel 0: the store's channels 0 to 11 replace the radio's.
-  for (int c = 0; c < 12; ++c) app.Channels[static_cast<std::size_t>(c)] = MemoryChannel{};
+  for (int c = 0; c < 12; ++c) app.Store.Channels[static_cast<std::size_t>(c)] = MemoryChannel{};
   const std::array<std::uint8_t, 3> modes = {1, 4, 6};
   for (int n = 0; n < 3; ++n) {
-    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(2 + 4 * n)];
+    MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(2 + 4 * n)];
     ch.Freq = 14000000 + 100000 * n;
     ch.Mode = modes[static_cast<std::size_t>(n)];
     ch.Valid = kTrue;
   }
-  app.CurChannel = app.SavedChannel = 0;
+  app.Cur.Channel = app.Saved.Channel = 0;
   ModeButton(4).Click();
   ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 90s));
   EXPECT_EQ(Logged("storing channels 0 to " + std::to_string(std::min<int>(app.SelectedRadio().MaxChan, kChannelCount) - 1) +

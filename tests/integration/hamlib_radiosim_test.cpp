@@ -34,12 +34,12 @@ class HamlibRadiosim : public testing::ProgramOnRadioSim {
 TEST_F(HamlibRadiosim, ManualFollowsAnIcR7000AndTheFrontPanelTunesIt) {
   Start(kIcR7000, 0, {"--freq", "145.0"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; })) << app.CurFreq;
-  EXPECT_EQ(app.CurMode, 1);
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; })) << app.Cur.Freq;
+  EXPECT_EQ(app.Cur.Mode, 1);
   program_->window.RefreshVfo();
   program_->window.vfo.VFOFrq[3].Click();
-  ASSERT_EQ(app.PendingFreq, 14600000);
-  EXPECT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14600000; })) << app.CurFreq;
+  ASSERT_EQ(app.Pending.Freq, 14600000);
+  EXPECT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14600000; })) << app.Cur.Freq;
   EXPECT_GE(sim_->Count("> FE FE 08 E0 05 00 00 00 46 01 FD"), 1);  // Hamlib's own set-frequency frame
   for (const auto& line : log_) EXPECT_EQ(line.find("not responding"), std::string::npos) << line;
 }
@@ -47,8 +47,8 @@ TEST_F(HamlibRadiosim, ManualFollowsAnIcR7000AndTheFrontPanelTunesIt) {
 TEST_F(HamlibRadiosim, AnIcR7000WithoutASignalReportSaysSoOnce) {
   Start(kIcR7000, 2, {"--signal", "146.52:12"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq != 0; }));
-  EXPECT_TRUE(RunUntil([&] { return app.CurFreq != 0 && Logged("Icom IC-R7000 cannot report a signal") == 1; }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq != 0; }));
+  EXPECT_TRUE(RunUntil([&] { return app.Cur.Freq != 0 && Logged("Icom IC-R7000 cannot report a signal") == 1; }, 5s));
   EXPECT_EQ(Logged("Icom IC-R7000 cannot report a signal"), 1);
 }
 
@@ -71,13 +71,13 @@ TEST_F(HamlibRadiosim, ARadioThatFallsSilentIsOnePairOfMessages) {
   ASSERT_TRUE(RunUntil([&] { return Logged("Hamlib responding again..") == 1; }, 20s))
       << ::testing::PrintToString(log_);
   EXPECT_EQ(Logged("Hamlib not responding.."), 1);
-  EXPECT_TRUE(RunUntil([&] { return app.CurFreq == 14500000; }));
+  EXPECT_TRUE(RunUntil([&] { return app.Cur.Freq == 14500000; }));
 }
 
 TEST_F(HamlibRadiosim, ARadioThatGoesAwayIsPickedUpAgain) {
   Start(kIcR7100, 0, {"--freq", "145.0"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; }));
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }));
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     sim_->Stop();
@@ -88,8 +88,8 @@ TEST_F(HamlibRadiosim, ARadioThatGoesAwayIsPickedUpAgain) {
                                       std::vector<std::string>{"--freq", freq, "--baud", "9600"});
     ASSERT_TRUE(sim_->Ready());
     const std::int32_t expected = round == 1 ? 14600000 : 14700000;
-    EXPECT_TRUE(RunUntil([&] { return Logged("Hamlib responding again..") == round && app.CurFreq == expected; }))
-        << app.CurFreq << ::testing::PrintToString(log_);
+    EXPECT_TRUE(RunUntil([&] { return Logged("Hamlib responding again..") == round && app.Cur.Freq == expected; }))
+        << app.Cur.Freq << ::testing::PrintToString(log_);
     EXPECT_EQ(Logged("Com port 1 open again"), round);
     EXPECT_EQ(Logged("Com port 1 lost"), round);
     EXPECT_EQ(Logged("Hamlib not responding.."), round);
@@ -101,10 +101,10 @@ TEST_F(HamlibRadiosim, ARefusedAttenuatorIsLoggedOnce) {
   // again as the channel steps.
   Start(kIcR7100, 0, {"--freq", "145.0"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; }));
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }));
   for (const std::int32_t freq : {14510000, 14520000, 14530000}) {
-    program_->window.vfo.PostTune(freq, 1, kTrue);
-    ASSERT_TRUE(RunUntil([&] { return app.CurFreq == freq; })) << app.CurFreq;
+    program_->app.PostTune(freq, 1, kTrue);
+    ASSERT_TRUE(RunUntil([&] { return app.Cur.Freq == freq; })) << app.Cur.Freq;
   }
   int refused = 0;
   for (const auto& line : log_) refused += line.starts_with("Hamlib set_level ATT: ");

@@ -186,7 +186,7 @@ class LateRadio : public testing::ProgramOnRadioSim, public ::testing::WithParam
   // Manual mode has read the radio once.
   void AwaitFirstPoll() {
     App& app = program_->app;
-    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq != 0; }, 15s))
+    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq != 0; }, 15s))
         << ::testing::PrintToString(log_);
   }
 
@@ -359,7 +359,7 @@ TEST_P(LateRadio, LoadAllGivesEveryChannelItsOwnContentWhileTheUserAndAClientAre
   ASSERT_NO_FATAL_FAILURE(Start(MemoryFileOfRadioChannels()));
   App& app = program_->app;
   // Whatever the store held before: every channel is read over it.
-  for (int c = 0; c < kChannels; ++c) app.Channels[static_cast<std::size_t>(c)] = InUse(16000000 + c * 1000, 4);
+  for (int c = 0; c < kChannels; ++c) app.Store.Channels[static_cast<std::size_t>(c)] = InUse(16000000 + c * 1000, 4);
   const int port = OpenRigctld();
   ASSERT_GT(port, 0);
   ASSERT_NO_FATAL_FAILURE(AwaitFirstPoll());
@@ -370,7 +370,7 @@ TEST_P(LateRadio, LoadAllGivesEveryChannelItsOwnContentWhileTheUserAndAClientAre
 
   std::vector<std::string> wrong;
   for (int c = 0; c < kChannels; ++c) {
-    const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
+    const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(c)];
     const int mode = GetParam().loadedModes[static_cast<std::size_t>(c % 3)];
     if (ch.Freq != RadioChannelFreq(c) || ch.Mode != mode || ch.Valid != kTrue)
       wrong.push_back(fmt::format("channel {}: {} MHz mode {}{}, the radio's is {} MHz mode {}", c, Mhz(ch.Freq), ch.Mode,
@@ -389,12 +389,12 @@ TEST_P(LateRadio, SetAllWritesEveryChannelOnceWhileTheUserAndAClientAreBusy) {
   ASSERT_NO_FATAL_FAILURE(Start(MemoryFileOfRadioChannels()));
   App& app = program_->app;
   for (int c = 0; c < kChannels; ++c)
-    app.Channels[static_cast<std::size_t>(c)] =
+    app.Store.Channels[static_cast<std::size_t>(c)] =
         InUse(StoreChannelFreq(c), kProgramModes[static_cast<std::size_t>((c + 1) % 3)]);
   const int port = OpenRigctld();
   ASSERT_GT(port, 0);
   ASSERT_NO_FATAL_FAILURE(AwaitFirstPoll());
-  app.CurChannel = app.SavedChannel = 0;
+  app.Cur.Channel = app.Saved.Channel = 0;
 
   std::size_t before = 0;
   ASSERT_NO_FATAL_FAILURE(RunTransfer(port, 4, "Set All", before));
@@ -449,7 +449,7 @@ TEST_P(LateRadio, RigctldSetsInQuickSuccessionAllReachTheRadioInManual) {
                                     {b ? std::optional<bool>(false) : std::nullopt, 145900000, ""}};
   EXPECT_TRUE(InOrder(tunes, wanted)) << "wanted 146.1, 146.2, 435.1 on VFO B, 145.9 on VFO A; sent:" << Describe(tunes);
   ExpectStepInHertz(tunes);
-  EXPECT_EQ(program_->app.CurFreq, 14590000);
+  EXPECT_EQ(program_->app.Cur.Freq, 14590000);
   EXPECT_EQ(program_->app.VfoSelect, kFalse);
 }
 
@@ -458,7 +458,7 @@ TEST_P(LateRadio, RigctldSetsInQuickSuccessionAllReachTheRadioInScan) {
   ASSERT_NO_FATAL_FAILURE(Start(""));
   App& app = program_->app;
   for (int c = 1; c <= 3; ++c)
-    app.Channels[static_cast<std::size_t>(c)] = InUse(14700000 + c * 50000, 1);
+    app.Store.Channels[static_cast<std::size_t>(c)] = InUse(14700000 + c * 50000, 1);
   const int port = OpenRigctld();
   ASSERT_GT(port, 0);
   ASSERT_NO_FATAL_FAILURE(AwaitFirstPoll());
@@ -511,11 +511,11 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
     std::function<bool()> tookEffect;
   };
   const Case cases[] = {
-      {"a frequency typed", [this] { program_->window.vfo.PostTune(14620000, 1, kFalse); },
+      {"a frequency typed", [this] { program_->app.PostTune(14620000, 1, kFalse); },
        [this] {
          const auto tunes = TunesSent(GetParam().sim, TimedLog());
          return InOrder(tunes, {{std::nullopt, 146100000, ""}, {std::nullopt, 146200000, ""}}) &&
-                program_->app.CurFreq == 14620000;
+                program_->app.Cur.Freq == 14620000;
        }},
       {"the Scan button", [this] { ModeButton(1).Click(); },
        [this] { return program_->app.LoopRequest == RequestCode::Scan; }},
@@ -523,14 +523,14 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
   ASSERT_NO_FATAL_FAILURE(Start(""));
   App& app = program_->app;
   for (int c = 1; c <= 3; ++c)
-    app.Channels[static_cast<std::size_t>(c)] = InUse(14700000 + c * 50000, 1);
+    app.Store.Channels[static_cast<std::size_t>(c)] = InUse(14700000 + c * 50000, 1);
   ASSERT_NO_FATAL_FAILURE(AwaitFirstPoll());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.BaseMode == RequestCode::Manual; }, 10s));
     // Off 146.1, so the tune to it is a change.
-    program_->window.vfo.PostTune(14500000, 1, kFalse);
-    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14500000; }, 10s));
+    program_->app.PostTune(14500000, 1, kFalse);
+    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }, 10s));
     // A late acknowledgement of that tune could otherwise end the next one at once, before the
     // click below finds it under way.
     RunFor(400ms);
@@ -538,7 +538,7 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
     bool tookEffect = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (!clicked && app.LoopRequest == RequestCode::Tune && app.CurFreq == 14610000) {
+      if (!clicked && app.LoopRequest == RequestCode::Tune && app.Cur.Freq == 14610000) {
         clicked = true;
         PostClickEvents();
         c.click();
@@ -551,7 +551,7 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
     });
     watch.start(2);
     PostClickEvents();
-    program_->window.vfo.PostTune(14610000, 1, kFalse);
+    program_->app.PostTune(14610000, 1, kFalse);
     RunUntil([&] { return tookEffect; }, 5s);
     watch.stop();
     EXPECT_TRUE(clicked) << "the program was never seen tuning";

@@ -53,7 +53,7 @@ TEST(ParmsAgainstRadiosim, RadioParmsOkSwitchesTheLinkToTheNewProtocolAndPort) {
   };
   EXPECT_TRUE(runUntil([&] { return sim.Count("> FE FE 08 00 7F 02 FD") > 0; }));
   // Then the Manual polls read the receiver's frequency.
-  EXPECT_TRUE(runUntil([&] { return program.app.CurFreq == 14500000; })) << program.app.CurFreq;
+  EXPECT_TRUE(runUntil([&] { return program.app.Cur.Freq == 14500000; })) << program.app.Cur.Freq;
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ int ProgramOnRadioSim::Logged(const std::string& text) const {
 void ProgramOnRadioSim::ScanForHits(int mode) {
   App& app = program_->app;
   auto set = [&](int c, std::int32_t freq) {
-    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(c)];
+    MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(c)];
     ch.Freq = freq;
     ch.Mode = mode;
     ch.Valid = kTrue;
@@ -108,14 +108,14 @@ void ProgramOnRadioSim::ScanForHits(int mode) {
   Timer watch(*host_, "watch");
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   watch.onTimer = [&] {
-    if (app.Channels[2].Count >= 2 || std::chrono::steady_clock::now() > deadline) ModeButton(0).Click();
+    if (app.Store.Channels[2].Count >= 2 || std::chrono::steady_clock::now() > deadline) ModeButton(0).Click();
   };
   watch.SetInterval(100ms);
   watch.Start();
   ASSERT_TRUE(RunUntil([&] { return app.BaseMode == RequestCode::Manual && app.Request == RequestCode::Manual; }, 25s));
-  EXPECT_GE(app.Channels[2].Count, 2);
-  EXPECT_EQ(app.Channels[1].Count, 0);
-  EXPECT_EQ(app.Channels[3].Count, 0);
+  EXPECT_GE(app.Store.Channels[2].Count, 2);
+  EXPECT_EQ(app.Store.Channels[1].Count, 0);
+  EXPECT_EQ(app.Store.Channels[3].Count, 0);
   for (const auto& line : log_) {
     if (line.starts_with("CH ")) {
       EXPECT_TRUE(line.starts_with("CH 002 0146.52000mhz")) << line;

@@ -117,24 +117,24 @@ class RadioAgainstRadiosim : public ::testing::Test {
 
 TEST_F(RadioAgainstRadiosim, IcomManualPollFollowsTheRadio) {
   Start({"--freq", "146.52", "--mode", "AM"});
-  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000 && app_->CurMode == 4; }))
-      << "CurFreq " << app_->CurFreq << " CurMode " << int(app_->CurMode);
+  ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14652000 && app_->Cur.Mode == 4; }))
+      << "Cur.Freq " << app_->Cur.Freq << " Cur.Mode " << int(app_->Cur.Mode);
   RunSteps(3);
   EXPECT_GE(sim_->Count("> FE FE 08 00 03 FD"), 4);
   EXPECT_GE(sim_->Count("> FE FE 08 00 04 FD"), 4);
   EXPECT_GE(sim_->Count("< FE FE 00 08 03 00 00 52 46 01 FD"), 4);
-  EXPECT_EQ(app_->SavedFreq, 14652000);
+  EXPECT_EQ(app_->Saved.Freq, 14652000);
 
   // A tune goes out, and the poll then reads the radio's new frequency and mode.
-  app_->PendingFreq = 14567890;
-  app_->PendingMode = 2;
+  app_->Pending.Freq = 14567890;
+  app_->Pending.Mode = 2;
   app_->Request = RequestCode::Tune;
   app_->RunRequestStep();
   EXPECT_EQ(app_->Request, RequestCode::Manual);
   EXPECT_EQ(sim_->Count("> FE FE 08 00 05 00 89 67 45 01 FD"), 1);
   EXPECT_EQ(sim_->Count("> FE FE 08 00 06 05 02 FD"), 1);
-  app_->CurFreq = 0;
-  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14567890 && app_->CurMode == 2; }));
+  app_->Cur.Freq = 0;
+  ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14567890 && app_->Cur.Mode == 2; }));
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
@@ -150,20 +150,20 @@ TEST_F(RadioAgainstRadiosim, IcomSilentSpellIsReportedOnceAndItsEndOnce) {
   EXPECT_EQ(LogCount("ICOM responding again.."), 1);
   EXPECT_EQ(log_.size(), 2u);
   EXPECT_EQ(log_[1], "ICOM responding again..");
-  EXPECT_EQ(app_->CurFreq, 14652000);
+  EXPECT_EQ(app_->Cur.Freq, 14652000);
 }
 
 TEST_F(RadioAgainstRadiosim, IcomMisbehavingRadioIsStillRead) {
   Start({"--freq", "146.52", "--mode", "USB", "--fault", "garbage:2", "--fault", "split:5", "--fault", "announce"});
-  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000 && app_->CurMode == 6; }));
+  ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14652000 && app_->Cur.Mode == 6; }));
   RunSteps(20);
-  EXPECT_EQ(app_->CurFreq, 14652000);
-  EXPECT_EQ(app_->CurMode, 6);
+  EXPECT_EQ(app_->Cur.Freq, 14652000);
+  EXPECT_EQ(app_->Cur.Mode, 6);
 }
 
 TEST_F(RadioAgainstRadiosim, IcomRadioThatGoesAwayLeavesTheLoopRunning) {
   Start({"--freq", "146.52"});
-  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000; }));
+  ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14652000; }));
   sim_->Stop();
   // The loop keeps stepping, the outage is reported once, and the dead terminal is let go.
   const auto start = Clock::now();
@@ -180,13 +180,13 @@ TEST_F(RadioAgainstRadiosim, IcomRadioThatGoesAwayLeavesTheLoopRunning) {
 
 TEST_F(RadioAgainstRadiosim, IcomRadioThatComesBackIsPickedUpAgain) {
   Start({"--freq", "146.52"});
-  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000; }));
+  ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14652000; }));
   sim_.reset();  // the terminal hangs up and its link goes
   ASSERT_TRUE(RunUntil([&] { return LogCount("Com port 1 lost") > 0; }, 10s)) << ::testing::PrintToString(log_);
   // The radio returns on a new terminal behind the same link, tuned elsewhere.
   sim_ = std::make_unique<RadioSim>(SV_RADIOSIM, dir_.path(), "icom", std::vector<std::string>{"--freq", "145.5"});
   ASSERT_TRUE(sim_->Ready());
-  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14550000; }, 20s)) << ::testing::PrintToString(log_);
+  ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14550000; }, 20s)) << ::testing::PrintToString(log_);
   ASSERT_EQ(log_.size(), 4u) << ::testing::PrintToString(log_);
   EXPECT_EQ(log_[0].rfind("ICOM not responding! Cmd=", 0), 0u) << log_[0];
   EXPECT_EQ(log_[1], "Com port 1 lost");
@@ -198,7 +198,7 @@ TEST_F(RadioAgainstRadiosim, IcomRadioThatComesBackIsPickedUpAgain) {
 // Traffic between two other stations before every answer costs nothing: each command goes out once.
 TEST_F(RadioAgainstRadiosim, IcomOtherStationsTrafficIsSkipped) {
   Start({"--freq", "146.52", "--fault", "announce"});
-  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000; }));
+  ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14652000; }));
   const int freqBefore = SimCount("> FE FE 08 00 03 FD");
   const int modeBefore = SimCount("> FE FE 08 00 04 FD");
   RunSteps(40);
@@ -216,14 +216,14 @@ TEST_F(RadioAgainstRadiosim, OptoStartsAndReportsItsSquelch) {
   EXPECT_EQ(radio_->Line().RadioSilent, kFalse);
 
   // The Manual poll reads the radio; the signal is read as the signal handling would.
-  ASSERT_TRUE(RunUntil([&] { return app_->CurFreq == 14652000; }));
+  ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14652000; }));
   radio_->ReadRadioSignal();
   EXPECT_EQ(app_->SignalLevel, 9);
   EXPECT_EQ(SimCount("> FE FE AD 00 15 01 FD"), 1);
 
   // Off the signal the squelch closes.
-  app_->PendingFreq = 14600000;
-  app_->PendingMode = 1;
+  app_->Pending.Freq = 14600000;
+  app_->Pending.Mode = 1;
   app_->Request = RequestCode::Tune;
   app_->RunRequestStep();
   radio_->ReadRadioSignal();

@@ -165,8 +165,8 @@ class RigctldClients : public testing::ProgramOnRadioSim {
     port_ = OpenRigctld();
     ASSERT_GT(port_, 0);
     App& app = program_->app;
-    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.CurFreq == 14652000; }))
-        << app.CurFreq;
+    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14652000; }))
+        << app.Cur.Freq;
   }
 
   // Runs the program while `script` runs on a thread of its own.

@@ -61,11 +61,11 @@ TEST_P(ResponsivenessTest, ClickTakesEffectAtOnce) {
   app.StartUp();
   app.Radios[0].Timeout = c.timeout;
   for (int ch = 1; ch <= 20; ++ch) {
-    app.Channels[static_cast<std::size_t>(ch)].Freq = 14000000 + ch * 2500;
-    app.Channels[static_cast<std::size_t>(ch)].Mode = 1;
-    app.Channels[static_cast<std::size_t>(ch)].Valid = kTrue;
+    app.Store.Channels[static_cast<std::size_t>(ch)].Freq = 14000000 + ch * 2500;
+    app.Store.Channels[static_cast<std::size_t>(ch)].Mode = 1;
+    app.Store.Channels[static_cast<std::size_t>(ch)].Valid = kTrue;
   }
-  app.SearchBanks[0] = SearchBank{kTrue, 14400000, 14800000, 2500, 1, "", kFalse};
+  app.Store.SearchBanks[0] = SearchBank{kTrue, 14400000, 14800000, 2500, 1, "", kFalse};
   if (c.mode != 0) program.engine.SelectMode(static_cast<RequestCode>(c.mode));
 
   std::optional<milliseconds> clicked;
@@ -99,7 +99,7 @@ TEST_P(ResponsivenessTest, ClickTakesEffectAtOnce) {
   QObject::connect(&click, &QTimer::timeout, [&] {
     clicked = host.Elapsed();
     QTest::mouseClick(target, Qt::LeftButton);
-    tunedTo = app.PendingFreq;
+    tunedTo = app.Pending.Freq;
   });
   const milliseconds start = host.Elapsed();
   click.start(static_cast<int>(kClickAfter.count()));
@@ -108,7 +108,7 @@ TEST_P(ResponsivenessTest, ClickTakesEffectAtOnce) {
     app.RunRequestStep();
     // The loop has carried out the tune, or has left Scan or Search for Manual (a step of either
     // returns only when the request changes).
-    if (c.action == Action::Digit && clicked && app.CurFreq == tunedTo) see();
+    if (c.action == Action::Digit && clicked && app.Cur.Freq == tunedTo) see();
     if (c.action == Action::ManualButton && clicked && app.Request == RequestCode::Manual) see();
   }
   ASSERT_TRUE(clicked.has_value());

@@ -28,21 +28,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Notes the tunes; with `post` set, posts each for the request loop as the VFO panel does, and
-// the set's answer then waits for the loop.
 class NoPanel : public FrontPanel {
  public:
-  explicit NoPanel(App& app) : app_(app) {}
-  void PostTune(std::int32_t freq, int, Flag) override {
-    tunes.push_back(freq);
-    if (post) app_.PostRequest(RequestCode::Tune);
-  }
   void SelectVfo(bool) override {}
-  std::vector<std::int32_t> tunes;
-  bool post = false;
-
- private:
-  App& app_;
 };
 
 // A client on a non-blocking socket, so that the test's one thread can serve the port between
@@ -98,7 +86,7 @@ class RigctlServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(QCoreApplication::instance(), nullptr);
-    app.CurFreq = 14652000;
+    app.Cur.Freq = 14652000;
   }
   void Open(std::unique_ptr<RigctlServer> made) {
     server = std::move(made);
@@ -111,6 +99,7 @@ class RigctlServerTest : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
+      if (loopKeepsUp) app.RequestsDone = app.RequestsPosted;
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       for (RawClient* c : clients) c->Pump();
     }
@@ -141,7 +130,9 @@ class RigctlServerTest : public ::testing::Test {
 
   TestHost host;
   App app{host};
-  NoPanel panel{app};
+  NoPanel panel;
+  // Stands in for a request loop that carries out each set at once, so that no answer waits.
+  bool loopKeepsUp = false;
   std::unique_ptr<RigctlServer> server;
   std::vector<std::unique_ptr<RawClient>> owned;
   std::vector<RawClient*> clients;
@@ -155,6 +146,7 @@ std::string Times(const std::string& text, int n) {
 
 TEST_F(RigctlServerTest, HalfClosedClientIsAnsweredEverythingThenClosed) {
   Open(std::make_unique<RigctlServer>(app, panel));
+  loopKeepsUp = true;
   struct Case {
     const char* name;
     std::string sent;
@@ -178,12 +170,11 @@ TEST_F(RigctlServerTest, HalfClosedClientIsAnsweredEverythingThenClosed) {
     }
     EXPECT_TRUE(Until([&] { return server->Clients() == 0; })) << c.name;
   }
-  EXPECT_EQ(panel.tunes.size(), 40u);
+  EXPECT_EQ(app.RequestsPosted, 40u) << "one tune per set";
 }
 
 TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
   Open(std::make_unique<RigctlServer>(app, panel));
-  panel.post = true;
   struct Case {
     const char* sent;
     const char* answers;
@@ -193,7 +184,7 @@ TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
       {"f\nF 145000000", "146520000\nRPRT 0\n"},     // the set is the last line, without its end
   };
   for (const Case& c : cases) {
-    app.CurFreq = 14652000;
+    app.Cur.Freq = 14652000;
     RawClient& client = Connect();
     client.Send(c.sent);
     client.ShutdownWrite();
@@ -201,7 +192,7 @@ TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
     EXPECT_EQ(client.Received().find("RPRT"), std::string::npos) << c.sent << ": answered once carried out";
     EXPECT_FALSE(client.Closed()) << c.sent << ": the connection stays open for it";
     // The request loop tunes.
-    app.CurFreq = 14500000;
+    app.Cur.Freq = 14500000;
     app.RequestsDone = app.RequestsPosted;
     EXPECT_TRUE(Until([&] { return client.Closed(); })) << c.sent;
     EXPECT_EQ(client.Received(), c.answers);

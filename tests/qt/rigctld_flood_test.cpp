@@ -99,13 +99,13 @@ TEST(RigctldFlood, ClickTakesEffectAtOnceWhileAClientFloodsThePort) {
   QObject::connect(&click, &QTimer::timeout, [&] {
     clicked = host.Elapsed();
     QTest::mouseClick(digit, Qt::LeftButton);
-    tunedTo = app.PendingFreq;
+    tunedTo = app.Pending.Freq;
   });
   const milliseconds start = host.Elapsed();
   click.start(700);
   while (!seen && host.Elapsed() - start < 10s) {
     app.RunRequestStep();
-    if (clicked && app.CurFreq == tunedTo) seen = host.Elapsed();
+    if (clicked && app.Cur.Freq == tunedTo) seen = host.Elapsed();
   }
   ASSERT_TRUE(clicked.has_value());
   ASSERT_TRUE(seen.has_value()) << "no effect within 10 s";

@@ -58,17 +58,17 @@ TEST_F(ViewTest, MainWindowInManualWithASignalAndFilledPanels) {
   w.ShowMemoryButtonCaption();
   w.SetSpeedBar(25);
 
-  MemoryChannel& ch = app.Channels[12];
+  MemoryChannel& ch = app.Store.Channels[12];
   ch = MemoryChannel{14652000, 1, kTrue, kFalse, kFalse, kTrue, 37, 412, 9, host.Now(), "2 m FM calling", kFalse, 0, kFalse};
-  app.ScanBanks[3] = ScanBank{kTrue, 10, 45, "Marine VHF", kFalse};
-  app.SearchBanks[5] = SearchBank{kTrue, 11800000, 13700000, 2500, 4, "Airband", kFalse};
+  app.Store.ScanBanks[3] = ScanBank{kTrue, 10, 45, "Marine VHF", kFalse};
+  app.Store.SearchBanks[5] = SearchBank{kTrue, 11800000, 13700000, 2500, 4, "Airband", kFalse};
   w.SetMemScroll(12);
   w.SetScanScroll(3);
   w.SetSrchScroll(5);
 
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
-  app.CurChannel = 12;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  app.Cur.Channel = 12;
   app.StepValue = 1250;
   w.vfo.ShownFreqText = "x";
   w.RefreshVfo();
@@ -122,13 +122,13 @@ TEST_F(ViewTest, SpectrumWithLoggedChannelsAndALiveReadingAtANarrowSpan) {
   };
   for (const Logged& l : {Logged{1, 14452500, 4}, Logged{2, 14500000, 9}, Logged{3, 14552000, 6},
                           Logged{4, 14600000, 12}, Logged{5, 14652000, 3}, Logged{6, 14687500, 7}}) {
-    app.Channels[static_cast<std::size_t>(l.channel)].Freq = l.freq;
-    app.Channels[static_cast<std::size_t>(l.channel)].Signal = l.signal;
+    app.Store.Channels[static_cast<std::size_t>(l.channel)].Freq = l.freq;
+    app.Store.Channels[static_cast<std::size_t>(l.channel)].Signal = l.signal;
   }
   app.SpectrumWidth = 9;  // 2 MHz
   app.SpectrumStart = 14400000;
   w.FindMenu("ViewSpectrum")->Click();
-  app.CurFreq = 14525000;
+  app.Cur.Freq = 14525000;
   app.SignalLevel = 10;
   w.RefreshMeter();
   ASSERT_EQ(w.spectrum.Statlbl.Caption(), "1 Tic =20khz");
@@ -150,7 +150,7 @@ TEST_F(ViewTest, RadioParmsDialog) {
   r.MinFreq = 2500000;
   r.MaxFreq = 200000000;
   r.Timeout = 90;
-  app.EditRadio = 0;
+  w.radioParms.EditRadio = 0;
   w.radioParms.Open();
   Save(&dialog, QStringLiteral("radio_parms.png"));
 }

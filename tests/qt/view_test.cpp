@@ -22,14 +22,14 @@ namespace sv::testing {
 namespace {
 
 TEST_F(ViewTest, ClickOnAFrequencyDigitPostsTheSteppedFrequency) {
-  app.CurFreq = 14550000;
+  app.Cur.Freq = 14550000;
   w.RefreshVfo();
   auto* digit = Widget<QLabel>(w.vfo.VFOFrq[3]);
   ASSERT_NE(digit, nullptr);
   EXPECT_EQ(digit->text(), "5");
   QTest::mouseClick(digit, Qt::LeftButton);
   EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.PendingFreq, 14650000);
+  EXPECT_EQ(app.Pending.Freq, 14650000);
 }
 
 TEST_F(ViewTest, TypedKeysPassThroughTheKeyFilter) {
@@ -42,7 +42,7 @@ TEST_F(ViewTest, TypedKeysPassThroughTheKeyFilter) {
   EXPECT_EQ(edit->text(), "145.");
   QTest::keyClick(edit, Qt::Key_Return);
   EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.PendingFreq, 14500000);
+  EXPECT_EQ(app.Pending.Freq, 14500000);
   EXPECT_EQ(edit->text(), "");
 
   auto* chan = Widget<QLineEdit>(w.memory.ChanEntry);
@@ -53,7 +53,7 @@ TEST_F(ViewTest, TypedKeysPassThroughTheKeyFilter) {
 }
 
 TEST_F(ViewTest, ProgramChangesShowInTheWidgets) {
-  app.ScanBanks[7] = ScanBank{kTrue, 10, 20, "Fire", kFalse};
+  app.Store.ScanBanks[7] = ScanBank{kTrue, 10, 20, "Fire", kFalse};
   w.SetScanScroll(7);
   EXPECT_EQ(Widget<QLineEdit>(w.scan.BankEntry)->text(), "07");
   EXPECT_EQ(Widget<QLineEdit>(w.scan.StartEntry)->text(), "010");
@@ -69,22 +69,22 @@ TEST_F(ViewTest, ProgramChangesShowInTheWidgets) {
   EXPECT_TRUE(Widget<QPushButton>(w.operations.ScanModeButton[2])->isChecked());
   EXPECT_FALSE(Widget<QPushButton>(w.operations.ScanModeButton[0])->isChecked());
 
-  app.Channels[0].Service = "Caf\xE9";  // Windows-1252 e-acute
+  app.Store.Channels[0].Service = "Caf\xE9";  // Windows-1252 e-acute
   w.RefreshMemoryPanel();
   EXPECT_EQ(Widget<QLineEdit>(w.memory.MemServTxt)->text(), QString::fromUtf8("Caf\xC3\xA9"));
 }
 
 TEST_F(ViewTest, Utf8TextIsShownAndEditedAsUtf8) {
-  app.Channels[0].Service = "Caf\xC3\xA9";  // written on Linux
+  app.Store.Channels[0].Service = "Caf\xC3\xA9";  // written on Linux
   w.RefreshMemoryPanel();
   auto* service = Widget<QLineEdit>(w.memory.MemServTxt);
   EXPECT_EQ(service->text(), QString::fromUtf8("Caf\xC3\xA9"));
   service->end(false);
   QTest::keyClicks(service, "s");
-  EXPECT_EQ(app.Channels[0].Service, "Caf\xC3\xA9s");
+  EXPECT_EQ(app.Store.Channels[0].Service, "Caf\xC3\xA9s");
   QTest::keyClick(service, Qt::Key_Backspace);
   QTest::keyClick(service, Qt::Key_Backspace);
-  EXPECT_EQ(app.Channels[0].Service, "Caf");
+  EXPECT_EQ(app.Store.Channels[0].Service, "Caf");
 }
 
 TEST_F(ViewTest, MessageLogOpensClearOfTheMainWindow) {
@@ -127,10 +127,10 @@ TEST_F(ViewTest, ArrowAndPageKeysOnTheFrequencyBoxStepTheVfo) {
   app.StepValue = 2500;
   for (const auto& [key, expected] : {std::pair{Qt::Key_Up, 14552500}, std::pair{Qt::Key_PageDown, 14525000}}) {
     app.Request = RequestCode::Manual;
-    app.CurFreq = 14550000;
+    app.Cur.Freq = 14550000;
     QTest::keyClick(edit, key);
     EXPECT_EQ(app.Request, RequestCode::Tune);
-    EXPECT_EQ(app.PendingFreq, expected);
+    EXPECT_EQ(app.Pending.Freq, expected);
   }
 }
 
@@ -149,7 +149,7 @@ TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
   EXPECT_EQ(mode->count(), 10);
   emit mode->activated(4);
   EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.PendingMode, 4);
+  EXPECT_EQ(app.Pending.Mode, 4);
 }
 
 TEST_F(ViewTest, ClosingAWindowIsLeftToItsModel) {
@@ -334,8 +334,8 @@ TEST_F(ViewTest, HitsWindowDoubleClickSortFilterAndChartClick) {
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, second.center());
   QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, second.center());
   EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.PendingFreq, 11810000);
-  EXPECT_EQ(app.PendingMode, 4);
+  EXPECT_EQ(app.Pending.Freq, 11810000);
+  EXPECT_EQ(app.Pending.Mode, 4);
 
   table->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
   EXPECT_EQ(w.hits.SortColumn(), HitColumn::Channel);

@@ -11,12 +11,14 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "child_process.h"
@@ -26,6 +28,13 @@
 #include "qt/view/main_window_view.h"
 #include "qt/view/message_log_view.h"
 #include "ui/main_window.h"
+
+// Rectangles and points as the failure messages should show them (gtest finds these beside the
+// Qt types, in the global namespace).
+inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+inline void PrintTo(const QPoint& p, std::ostream* os) { *os << p.x() << "," << p.y(); }
 
 namespace sv::testing {
 namespace {
@@ -124,8 +133,7 @@ struct WindowManagerTest : ::testing::Test {
     QTest::qWait(1700);
   }
 
-  sv::testing::ScratchDir scratch{"sv-wm"};
-  fs::path dir = scratch.path();
+  ScratchDir dir{"sv-wm"};
   TestHost host;
   App app{host};
   MainWindow w{app};
@@ -155,15 +163,20 @@ TEST_F(WindowManagerTest, LogOpensBesideTheMainWindowClearOfItsControlsAndShowsW
   EXPECT_TRUE(shot.copy(main.united(mine)).save(ShotDir() + "/main_window_with_log.png"));
 }
 
-// Disabled: on a loaded machine the second log window is sometimes never framed by openbox
-// within the wait; the restore must be made dependable before this runs in CI again.
-TEST_F(WindowManagerTest, DISABLED_ThePlaceTheUserGivesTheLogIsKeptForTheNextRun) {
+// Qt learns a window's frame from what the window manager says about it. Openbox maps a log put
+// back where it was asked, and the frame Qt then reports may be none, or the size of the one-pixel
+// frame openbox starts with, until the window next moves. The place is judged by the client area,
+// which the X server reports as it is; the frame openbox draws around it is the main window's.
+TEST_F(WindowManagerTest, ThePlaceTheUserGivesTheLogIsKeptForTheNextRun) {
   StartWindows();
   const QPoint chosen(40, 700);
   log->move(chosen);  // as a drag by its title bar would
-  ASSERT_TRUE(QTest::qWaitFor([this, chosen] { return (log->pos() - chosen).manhattanLength() < 8; }, 5000))
+  ASSERT_TRUE(QTest::qWaitFor([this, chosen] { return log->pos() == chosen; }, 5000))
       << log->pos().x() << "," << log->pos().y();
   EXPECT_TRUE(log->UserPlaced());
+  const QRect left = log->geometry();
+  const QPoint titleBar = view->geometry().topLeft() - view->frameGeometry().topLeft();
+  ASSERT_EQ(left.topLeft() - titleBar, chosen) << "the log's frame is drawn as the main window's";
   w.messageLog.window.Hide();  // closing it, or the program's exit, keeps the place
   ASSERT_TRUE(fs::exists(dir / "message_log.geometry"));
 
@@ -172,12 +185,14 @@ TEST_F(WindowManagerTest, DISABLED_ThePlaceTheUserGivesTheLogIsKeptForTheNextRun
   log = std::make_unique<view::MessageLogView>(w.messageLog);
   log->KeepClearOf(view.get(), [this] { return dir / "message_log.geometry"; });
   w.ShowMessageLog();
-  ASSERT_TRUE(QTest::qWaitFor([this] { return Framed(*log); }, 10000));
-  (void)QTest::qWaitFor([this, chosen] { return (log->pos() - chosen).manhattanLength() < 8; }, 5000);
-  // On a loaded machine openbox now and then maps the restored log a title bar lower; anything
-  // further is a place not kept.
-  EXPECT_LE((log->pos() - chosen).manhattanLength(), 24) << log->pos().x() << "," << log->pos().y();
+  ASSERT_TRUE(QTest::qWaitFor([this] { return log->windowHandle() && log->windowHandle()->isExposed(); }, 10000));
+  // A window manager that mapped it elsewhere has it put back.
+  (void)QTest::qWaitFor([this, left] { return log->geometry() == left; }, 3000);
+  EXPECT_EQ(log->geometry(), left);
   EXPECT_TRUE(log->UserPlaced());
+  // Nothing moves it once it is seen there, as a correction made when the frame comes in would.
+  QTest::qWait(500);
+  EXPECT_EQ(log->geometry(), left);
 }
 
 }  // namespace

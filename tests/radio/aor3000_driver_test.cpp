@@ -61,10 +61,10 @@ TEST_F(Aor3000SimTest, OperationsSendTheirTexts) {
       {"select VFO sends nothing", 0, 0, kFalse, 13, [](RadioDispatch& r) { r.SelectRadioVfo(); }, {}},
   };
   for (const auto& c : cases) {
-    app.CurFreq = c.freq;
-    app.CurMode = c.mode;
-    app.CurAtt = c.att;
-    app.CurChannel = c.channel;
+    app.Cur.Freq = c.freq;
+    app.Cur.Mode = c.mode;
+    app.Cur.Att = c.att;
+    app.Cur.Channel = c.channel;
     port.ClearWrites();
     c.run(radio);
     EXPECT_EQ(port.Writes(), c.writes) << c.name;
@@ -92,13 +92,13 @@ TEST_F(Aor3000DriverTest, StateAnswersAreDecoded) {
   };
   for (const auto& c : cases) {
     port.When("D\r", std::string(c.answer) + ">", milliseconds{2}, 1);
-    app.CurMode = 9;
-    app.CurFreq = 777;
-    app.CurAtt = kFalse;
+    app.Cur.Mode = 9;
+    app.Cur.Freq = 777;
+    app.Cur.Att = kFalse;
     EXPECT_EQ(radio.Driver().ReadState(), c.done) << c.answer;
-    EXPECT_EQ(app.CurFreq, c.freq) << c.answer;
-    EXPECT_EQ(app.CurMode, c.mode) << c.answer;
-    EXPECT_EQ(app.CurAtt, c.att) << c.answer;
+    EXPECT_EQ(app.Cur.Freq, c.freq) << c.answer;
+    EXPECT_EQ(app.Cur.Mode, c.mode) << c.answer;
+    EXPECT_EQ(app.Cur.Att, c.att) << c.answer;
   }
 }
 
@@ -106,7 +106,7 @@ TEST_F(Aor3000DriverTest, StateAnswersAreDecoded) {
 TEST_F(Aor3000DriverTest, ModeLetterOutOfRangeIsLogged) {
   port.When("D\r", "J 0 X  Z 050  Y 14567890  a>", milliseconds{2});
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurMode, 0);
+  EXPECT_EQ(app.Cur.Mode, 0);
   EXPECT_EQ(log, std::vector<std::string>{"Rcvd Modulation out of radio range"});
 }
 
@@ -114,21 +114,21 @@ TEST_F(Aor3000SimTest, ChannelIsReadFromItsBank) {
   // The radio takes FM as "N" and reports it as "Q" (Q to V: NFM, WFM, AM, LSB, USB, CW), which
   // reads back as "FMn".
   StoreInRadio(5, 14652000, port.ModeNamed("FM"));
-  app.CurChannel = 5;
+  app.Cur.Channel = 5;
   EXPECT_TRUE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 2);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 2);
 }
 
 // Scripted: the radio answers for another channel than the one asked for.
 TEST_F(Aor3000DriverTest, ChannelAnswerForAnotherChannelReadsAsEmpty) {
   port.When("1X\r", ">", milliseconds{1});
   port.When("06Z\r", "#07 J 0 X  Z 050  Y 14652000  P>", milliseconds{1});
-  app.CurChannel = 6;
+  app.Cur.Channel = 6;
   EXPECT_TRUE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 0);
-  EXPECT_EQ(app.CurMode, 2);
-  EXPECT_EQ(app.CurAtt, kFalse);
+  EXPECT_EQ(app.Cur.Freq, 0);
+  EXPECT_EQ(app.Cur.Mode, 2);
+  EXPECT_EQ(app.Cur.Att, kFalse);
 }
 
 // Scripted: levels beyond the scale and an empty answer.
@@ -157,7 +157,7 @@ TEST_F(Aor3000DriverTest, AnswerSplitOverReadsIsCollectedAndTheRestKept) {
     port.Deliver("52000  P>tail", milliseconds{5});
   });
   EXPECT_TRUE(radio.Driver().ReadState());
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(radio.Line().RxBuffer, "tail");
   EXPECT_EQ(port.Writes().size(), 1u);
 }
@@ -169,16 +169,16 @@ TEST_F(Aor3000DriverTest, StoreWritesNothingWhenItsTuneWentUnanswered) {
   port.OnWrite([this](const std::string& text) {
     if (!text.starts_with("T ") && !text.starts_with("R ")) port.Deliver(">", milliseconds{2});
   });
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
-  app.CurChannel = 12;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  app.Cur.Channel = 12;
   EXPECT_FALSE(radio.Driver().Store());
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"1X\r", "T  146.52 N\r", "T  146.52 N\r", "T  146.52 N\r"}));
 }
 
 TEST_F(Aor3000SimTest, BankIsSelectedAgainWhenItsSelectionWentUnanswered) {
   port.SetSilent(true);
-  app.CurChannel = 150;
+  app.Cur.Channel = 150;
   radio.RecallRadioChannel();
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"2X\r", "2X\r", "2X\r"}));
   EXPECT_EQ(radio.Line().Aor3000Bank, -1);

@@ -41,9 +41,9 @@ TEST_F(Aor8000SimTest, OperationsSendTheirTexts) {
     std::vector<std::string> writes;
   };
   app.StepValue = 1250;
-  app.Channels[5].Valid = kTrue;
-  app.Channels[5].Service = "AIRPORT TOWER";
-  app.Channels[999].Service = "FD";
+  app.Store.Channels[5].Valid = kTrue;
+  app.Store.Channels[5].Service = "AIRPORT TOWER";
+  app.Store.Channels[999].Service = "FD";
   const Case cases[] = {
       {"tune A", 14567890, 1, kFalse, kFalse, 0, [](RadioDispatch& r) { r.TuneRadio(); },
        {"VA0145678900 ST012500 AU0 MD0 AT0 \r\n"}},
@@ -58,11 +58,11 @@ TEST_F(Aor8000SimTest, OperationsSendTheirTexts) {
       {"recall", 0, 0, kFalse, kFalse, 50, [](RadioDispatch& r) { r.RecallRadioChannel(); }, {"MRa00 \r\n"}},
   };
   for (const auto& c : cases) {
-    app.CurFreq = c.freq;
-    app.CurMode = c.mode;
-    app.CurAtt = c.att;
+    app.Cur.Freq = c.freq;
+    app.Cur.Mode = c.mode;
+    app.Cur.Att = c.att;
     app.VfoSelect = c.vfo;
-    app.CurChannel = c.channel;
+    app.Cur.Channel = c.channel;
     port.ClearWrites();
     c.run(radio);
     EXPECT_EQ(port.Writes(), c.writes) << c.name;
@@ -76,8 +76,8 @@ TEST_F(Aor8000SimTest, StepGoesOutInHertzAsTheRadioTakesIt) {
       {1250, 12500}, {500, 5000}, {625, 6250}, {1, 50}, {0, 50}, {7, 50}, {8, 100}, {100000, 999950}, {-3, 50}};
   for (const auto& [step, hertz] : cases) EXPECT_EQ(Aor8000StepHz(step), hertz) << step;
   app.StepValue = 1;
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   radio.TuneRadio();
   EXPECT_EQ(port.Writes(), std::vector<std::string>{"VA0146520000 ST000050 AU0 MD0 AT0 \r\n"})
       << "never the ST000000 the radio refuses";
@@ -107,26 +107,26 @@ TEST_F(Aor8000DriverTest, FieldsAreDecoded) {
   };
   for (const auto& c : cases) {
     port.When("VA \r\n", c.answer, milliseconds{2}, 1);
-    app.CurMode = 7;
+    app.Cur.Mode = 7;
     radio.ReadRadioState();
-    EXPECT_EQ(app.CurFreq, c.freq) << c.name;
-    EXPECT_EQ(app.CurMode, c.mode) << c.name;
-    EXPECT_EQ(app.CurAtt, c.att) << c.name;
+    EXPECT_EQ(app.Cur.Freq, c.freq) << c.name;
+    EXPECT_EQ(app.Cur.Mode, c.mode) << c.name;
+    EXPECT_EQ(app.Cur.Att, c.att) << c.name;
   }
 }
 
 TEST_F(Aor8000SimTest, ChannelReads) {
   StoreInRadio(51, 14652000, port.ModeNamed("AM"), true);
-  app.CurChannel = 51;
+  app.Cur.Channel = 51;
   EXPECT_TRUE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 4);
-  EXPECT_EQ(app.CurAtt, kTrue);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 4);
+  EXPECT_EQ(app.Cur.Att, kTrue);
 
-  app.CurChannel = 52;  // empty: "---"
+  app.Cur.Channel = 52;  // empty: "---"
   EXPECT_TRUE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 0);
-  EXPECT_EQ(app.CurMode, 0);
+  EXPECT_EQ(app.Cur.Freq, 0);
+  EXPECT_EQ(app.Cur.Mode, 0);
   EXPECT_TRUE(log.empty());
 }
 
@@ -134,9 +134,9 @@ TEST_F(Aor8000SimTest, ChannelReads) {
 TEST_F(Aor8000DriverTest, ChannelOfAnotherBankReadsAsEmpty) {
   // Bank "A" answering where "a" was asked is another channel.
   port.When("MRa03 \r\n", "MXA03 MP0 RF0146520000 ST000050 MD0 AT0 TM        \r\n", milliseconds{2});
-  app.CurChannel = 53;
+  app.Cur.Channel = 53;
   EXPECT_TRUE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 0);
+  EXPECT_EQ(app.Cur.Freq, 0);
   EXPECT_TRUE(log.empty());
 }
 
@@ -157,8 +157,8 @@ TEST_F(Aor8000DriverTest, LevelFollowsTheMetersScale) {
 TEST_F(Aor8000SimTest, MemoryWriteWaitsForTheRadio) {
   port.SetSilent(true);
   app.Radios[0].Timeout = 30;
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   const auto start = host.Elapsed();
   radio.StoreRadioChannel();
   // One wait and fifty more, each ended by the time-out of a silent radio.

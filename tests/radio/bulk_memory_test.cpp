@@ -47,21 +47,21 @@ class BulkTest : public SimRadioTest, public ::testing::WithParamInterface<BulkC
 TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
   for (int n = 95; n < 105; ++n)
     if (Filled(n)) StoreInRadio(n, FreqOf(n), CodeOf(n));
-  app.Channels[105].Freq = 12345;
-  app.Channels[97].Service = "gone after the load";
+  app.Store.Channels[105].Freq = 12345;
+  app.Store.Channels[97].Service = "gone after the load";
   app.MemPanelChannel = 7;
   app.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   for (int n = 95; n < 105; ++n) {
-    const MemoryChannel& ch = app.Channels[static_cast<std::size_t>(n)];
+    const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(n)];
     EXPECT_EQ(ch.Freq, Filled(n) ? FreqOf(n) : 0) << n;
     EXPECT_EQ(ch.Valid, ToFlag(Filled(n))) << n;
     if (Filled(n)) {
       EXPECT_EQ(ch.Mode, ModeOf(n)) << n;
     }
   }
-  EXPECT_TRUE(app.Channels[97].Service.empty());
-  EXPECT_EQ(app.Channels[105].Freq, 12345) << "MaxChan itself is not transferred";
+  EXPECT_TRUE(app.Store.Channels[97].Service.empty());
+  EXPECT_EQ(app.Store.Channels[105].Freq, 12345) << "MaxChan itself is not transferred";
   EXPECT_EQ(log, (std::vector<std::string>{"Loading all memorys from radio",
                                            "Load All done: 10 channels read, 0 did not answer"}));
   ASSERT_FALSE(display.memScrolls.empty());
@@ -72,14 +72,14 @@ TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
 TEST_P(BulkTest, ChannelTheRadioDoesNotAnswerForKeepsWhatItHeld) {
   port.SetSilent(true);
   for (int n = 95; n < 105; ++n) {
-    app.Channels[static_cast<std::size_t>(n)].Freq = 10000000 + n;
-    app.Channels[static_cast<std::size_t>(n)].Service = "kept";
+    app.Store.Channels[static_cast<std::size_t>(n)].Freq = 10000000 + n;
+    app.Store.Channels[static_cast<std::size_t>(n)].Service = "kept";
   }
   app.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   for (int n = 95; n < 105; ++n) {
-    EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Freq, 10000000 + n) << n;
-    EXPECT_EQ(app.Channels[static_cast<std::size_t>(n)].Service, "kept") << n;
+    EXPECT_EQ(app.Store.Channels[static_cast<std::size_t>(n)].Freq, 10000000 + n) << n;
+    EXPECT_EQ(app.Store.Channels[static_cast<std::size_t>(n)].Service, "kept") << n;
   }
   if (GetParam().notResponding) {
     EXPECT_EQ(LogCount(GetParam().notResponding), 1);
@@ -106,7 +106,7 @@ TEST_P(BulkTest, ClosingLineNamesFewSilentChannels) {
   for (const auto& [present, first] : {std::pair{98, "storing channels 98 to 105 into the radio"},
                                        std::pair{200, "storing channels 200 to 200 into the radio"}}) {
     log.clear();
-    app.CurChannel = static_cast<std::int16_t>(present);
+    app.Cur.Channel = static_cast<std::int16_t>(present);
     app.Request = RequestCode::SetAll;
     bulk.SetAllMemories();
     EXPECT_EQ(log.front(), first);
@@ -121,9 +121,9 @@ TEST_P(BulkTest, AnotherModeButtonStopsTheTransfer) {
     app.WaitFlag = 1;
   });
   bulk.LoadAllMemories();
-  EXPECT_EQ(app.Channels[95].Freq, FreqOf(95));
-  EXPECT_EQ(app.Channels[104].Freq, 0) << "stopped after the channel under way";
-  EXPECT_LT(app.CurChannel, 104);
+  EXPECT_EQ(app.Store.Channels[95].Freq, FreqOf(95));
+  EXPECT_EQ(app.Store.Channels[104].Freq, 0) << "stopped after the channel under way";
+  EXPECT_LT(app.Cur.Channel, 104);
   // The channel under way when the button was clicked may count as read or as unanswered.
   ASSERT_FALSE(log.empty());
   EXPECT_TRUE(log.back().starts_with("Load All stopped: ")) << log.back();
@@ -132,11 +132,11 @@ TEST_P(BulkTest, AnotherModeButtonStopsTheTransfer) {
 TEST_P(BulkTest, SetAllWritesEachChannelIntoItsOwnPlace) {
   for (int n = 95; n < 105; ++n) {
     StoreInRadio(n, 99999000, CodeOf(0));  // to be overwritten
-    MemoryChannel& ch = app.Channels[static_cast<std::size_t>(n)];
+    MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(n)];
     ch.Freq = Filled(n) ? FreqOf(n) : 0;
     ch.Mode = ModeOf(n);
   }
-  app.CurChannel = 95;
+  app.Cur.Channel = 95;
   app.Request = RequestCode::SetAll;
   bulk.SetAllMemories();
   for (int n = 95; n < 105; ++n) {
@@ -147,7 +147,7 @@ TEST_P(BulkTest, SetAllWritesEachChannelIntoItsOwnPlace) {
     }
   }
   EXPECT_FALSE(InRadio(105).has_value());
-  EXPECT_EQ(app.CurChannel, 105);
+  EXPECT_EQ(app.Cur.Channel, 105);
   EXPECT_EQ(log, (std::vector<std::string>{"storing channels 95 to 104 into the radio",
                                            "Set All done: 10 channels written, 0 did not answer"}));
 }
@@ -180,30 +180,30 @@ TEST_F(LocalBulkTest, LoadAllGivesTestValuesAndSetAllOnlyMovesTheChannel) {
   app.Radios[0].MaxChan = 10;  // at or below MinChan: MinChan is still read
   app.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
-  EXPECT_EQ(app.Channels[10].Mode, 10 % 8 + 1);
-  EXPECT_EQ(app.Channels[11].Freq, 0);
-  EXPECT_EQ(app.CurChannel, 11);
+  EXPECT_EQ(app.Store.Channels[10].Mode, 10 % 8 + 1);
+  EXPECT_EQ(app.Store.Channels[11].Freq, 0);
+  EXPECT_EQ(app.Cur.Channel, 11);
 
-  const auto before = app.Channels;
-  app.CurChannel = 500;  // at or above MaxChan: that one channel only
+  const auto before = app.Store.Channels;
+  app.Cur.Channel = 500;  // at or above MaxChan: that one channel only
   app.Request = RequestCode::SetAll;
   bulk.SetAllMemories();
-  EXPECT_EQ(app.CurChannel, 501);
+  EXPECT_EQ(app.Cur.Channel, 501);
   EXPECT_TRUE(port.Writes().empty());
-  EXPECT_EQ(app.Channels[500].Freq, before[500].Freq);
+  EXPECT_EQ(app.Store.Channels[500].Freq, before[500].Freq);
 }
 
 TEST_F(LocalBulkTest, ChannelLimitsFromTheConfigurationStayInsideTheStore) {
   app.Radios[0].MinChan = -40;
   app.Radios[0].MaxChan = 5000;
-  app.CurChannel = 998;
+  app.Cur.Channel = 998;
   app.Request = RequestCode::SetAll;
   bulk.SetAllMemories();
-  EXPECT_EQ(app.CurChannel, 1000);
+  EXPECT_EQ(app.Cur.Channel, 1000);
   app.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
-  EXPECT_EQ(app.CurChannel, 1000);
-  EXPECT_EQ(app.Channels[0].Mode, 1);
+  EXPECT_EQ(app.Cur.Channel, 1000);
+  EXPECT_EQ(app.Store.Channels[0].Mode, 1);
 }
 
 }  // namespace

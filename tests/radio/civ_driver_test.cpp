@@ -31,10 +31,10 @@ class CivTestOn : public Fixture {
 
   // Puts the case's state in place, with no writes yet.
   void Prepare(const CodeCase& c) {
-    this->app.CurFreq = c.freq;
-    this->app.CurMode = c.mode;
+    this->app.Cur.Freq = c.freq;
+    this->app.Cur.Mode = c.mode;
     this->app.VfoSelect = c.vfo;
-    this->app.CurChannel = c.channel;
+    this->app.Cur.Channel = c.channel;
     this->port.ClearWrites();
   }
 };
@@ -90,14 +90,14 @@ TEST_F(CivSimTest, FramesCarryTheRadiosAddress) {
   port.State().vfos[0].freq = 14652000;
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 5C 00 03 FD"});
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 TEST_F(CivSimTest, FrequencyReplyIsReadAfterOneSend) {
   Simulate(milliseconds{10});
   port.State().vfos[0].freq = 14567890;
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14567890);
+  EXPECT_EQ(app.Cur.Freq, 14567890);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(radio.Line().RxBuffer.empty());
@@ -109,10 +109,10 @@ TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
                                                {"05", 3}, {"05 02", 2}, {"05 00", 7}, {"05 01", 3}, {"FF", 0}};
   for (const auto& [data, mode] : cases) {
     port.When(ToRadio("04"), FromRadio(std::string("04 ") + data), milliseconds{5}, 1);
-    app.CurMode = 1;
+    app.Cur.Mode = 1;
     port.ClearWrites();
     civ.CivCommand(CivCmd::RdMode);
-    EXPECT_EQ(app.CurMode, mode) << data;
+    EXPECT_EQ(app.Cur.Mode, mode) << data;
     EXPECT_EQ(port.Writes().size(), 1u) << data;
   }
   EXPECT_TRUE(log.empty());
@@ -122,7 +122,7 @@ TEST_F(CivSimTest, EchoAndReplyInOneReadDecodeTheReply) {
   Simulate(milliseconds{0});  // the answer arrives with the echo
   port.State().vfos[0].freq = 14652200;
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652200);
+  EXPECT_EQ(app.Cur.Freq, 14652200);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
 }
@@ -133,7 +133,7 @@ TEST_F(CivSimTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
   port.State().vfos[0].freq = 14652200;
   const auto start = host.Elapsed();
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652200);
+  EXPECT_EQ(app.Cur.Freq, 14652200);
   EXPECT_LT(host.Elapsed() - start, milliseconds{200});
 }
 
@@ -145,12 +145,12 @@ TEST_F(CivDriverTest, TrafficOfOtherStationsInTheSameReadIsSkipped) {
   const std::string others[] = {Bytes("FE FE 10 E0 03 00 00 00 45 01 FD"), Bytes("FE FE E0 10 FB FD"),
                                 Bytes("FE FE 10 E0 03 00 00 00 45 01 FD FE FE E0 10 FB FD")};
   for (const auto& other : others) {
-    app.CurFreq = 0;
+    app.Cur.Freq = 0;
     port.ClearWrites();
     port.When(ToRadio("03"), other + FromRadio("03 00 20 52 46 01"), milliseconds{0}, 1);
     const auto start = host.Elapsed();
     civ.CivCommand(CivCmd::RdFreq);
-    EXPECT_EQ(app.CurFreq, 14652200) << Hex(other);
+    EXPECT_EQ(app.Cur.Freq, 14652200) << Hex(other);
     EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 03 FD"}) << Hex(other);
     EXPECT_LT(host.Elapsed() - start, milliseconds{200}) << Hex(other);
     EXPECT_TRUE(radio.Line().RxBuffer.empty()) << Hex(other);
@@ -162,7 +162,7 @@ TEST_F(CivSimTest, EchoFirstAndReplyLater) {
   Simulate(milliseconds{20});
   port.State().vfos[0].mode = port.ModeNamed("FMN");
   civ.CivCommand(CivCmd::RdMode);
-  EXPECT_EQ(app.CurMode, 2);
+  EXPECT_EQ(app.Cur.Mode, 2);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
@@ -172,10 +172,10 @@ TEST_F(CivDriverTest, BytesInFrontOfTheFrameAreDropped) {
   const std::string noise[] = {Bytes("13 00 FE"), Bytes("FD FD"), Bytes("FE FE FE"), Bytes("FE FE 10 08 03 00 00 00 00 00 FD"),
                                Bytes("FE FE 00 09 FB FD")};  // another station's traffic, too
   for (const auto& n : noise) {
-    app.CurFreq = 0;
+    app.Cur.Freq = 0;
     port.When(ToRadio("03"), n + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
     civ.CivCommand(CivCmd::RdFreq);
-    EXPECT_EQ(app.CurFreq, 14652000) << Hex(n);
+    EXPECT_EQ(app.Cur.Freq, 14652000) << Hex(n);
     EXPECT_TRUE(radio.Line().RxBuffer.empty()) << Hex(n);
   }
   EXPECT_TRUE(log.empty());
@@ -189,7 +189,7 @@ TEST_F(CivDriverTest, FrameSplitAcrossReadsIsJoined) {
     port.Deliver(Bytes("52 46 01 FD"), milliseconds{9});
   });
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
@@ -201,7 +201,7 @@ TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
   ASSERT_GT(port.InBufferCount(), 0);
   port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5});
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 TEST_F(CivSimTest, RejectionIsLoggedForEachCodeWithoutRetry) {
@@ -234,11 +234,11 @@ TEST_F(CivSimTest, RejectionIsLoggedForEachCodeWithoutRetry) {
 
 // Scripted: an answer with another command's code.
 TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
-  app.CurFreq = 777;
+  app.Cur.Freq = 777;
   port.When(ToRadio("03"), FromRadio("1C 00 01"), milliseconds{5});
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(log, std::vector<std::string>{" Radio rejected command 3"});
-  EXPECT_EQ(app.CurFreq, 777);
+  EXPECT_EQ(app.Cur.Freq, 777);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
@@ -248,32 +248,32 @@ TEST_F(CivDriverTest, FramesThatAnswerAnotherCommandArePassedOver) {
   // (transceive) in front of the frequency: none of them is this read's answer, and none is
   // decoded.
   for (const std::string stray : {"FB", "04 05 01", "15 01 01", "00 00 89 67 45 01"}) {
-    app.CurFreq = 777;
-    app.CurMode = 3;
+    app.Cur.Freq = 777;
+    app.Cur.Mode = 3;
     app.SignalLevel = 0;
     port.ClearWrites();
     port.When(ToRadio("03"), FromRadio(stray) + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
     EXPECT_TRUE(civ.CivCommand(CivCmd::RdFreq)) << stray;
-    EXPECT_EQ(app.CurFreq, 14652000) << stray;
-    EXPECT_EQ(app.CurMode, 3) << stray;
+    EXPECT_EQ(app.Cur.Freq, 14652000) << stray;
+    EXPECT_EQ(app.Cur.Mode, 3) << stray;
     EXPECT_EQ(app.SignalLevel, 0) << stray;
     EXPECT_EQ(port.Writes().size(), 1u) << stray;
   }
   // And a late frequency in front of a setting's acceptance.
   port.ClearWrites();
   port.When(ToRadio("05 00 00 52 46 01"), FromRadio("03 00 00 00 45 01") + FromRadio("FB"), milliseconds{5}, 1);
-  app.CurFreq = 14652000;
+  app.Cur.Freq = 14652000;
   EXPECT_TRUE(civ.CivCommand(CivCmd::SetFreq));
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_TRUE(log.empty());
 }
 
 // Scripted: FB where a frequency was asked for.
 TEST_F(CivDriverTest, AcceptanceNeverEndsARead) {
-  app.CurFreq = 777;
+  app.Cur.Freq = 777;
   AnswerEverything("FB");
   EXPECT_FALSE(civ.CivCommand(CivCmd::RdFreq));
-  EXPECT_EQ(app.CurFreq, 777);
+  EXPECT_EQ(app.Cur.Freq, 777);
   EXPECT_EQ(port.Writes().size(), static_cast<std::size_t>(kCivTries));
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
@@ -282,14 +282,14 @@ TEST_F(CivDriverTest, AcceptanceNeverEndsARead) {
 TEST_F(CivDriverTest, LateAnswerIsNotTakenForTheNextCommand) {
   // The acceptance of the memory-to-VFO command comes after its time-out, during the frequency
   // read that follows; the frequency read still reads the frequency.
-  app.CurChannel = 12;
+  app.Cur.Channel = 12;
   port.When(ToRadio("08 12"), FromRadio("FB"), milliseconds{5});
   port.When(ToRadio("0A"), FromRadio("FB"), milliseconds{70});
   port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{30});
   port.When(ToRadio("04"), FromRadio("04 05 01"), milliseconds{5});
   EXPECT_TRUE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 3);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 3);
 }
 
 // Scripted: a frequency where a mode was asked for.
@@ -301,8 +301,8 @@ TEST_F(CivDriverTest, ReplyOfTheWrongKindIsRetried) {
 }
 
 TEST_F(CivSimTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   port.SetSilent(true);
   const milliseconds start = host.Elapsed();
   civ.CivCommand(CivCmd::RdFreq);
@@ -333,7 +333,7 @@ TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
   });
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(radio.Line().RadioSilent, kFalse);
 }
@@ -353,11 +353,11 @@ TEST_F(CivSimTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
   for (const milliseconds late : {milliseconds{0}, milliseconds{20}}) {
     Simulate(late);
     StoreInRadio(0, 14652000, port.ModeNamed("FM"));  // the selected channel, recalled by 0A
-    app.CurFreq = 777;
+    app.Cur.Freq = 777;
     port.ClearWrites();
     civ.CivCommand(CivCmd::Mem2Vfo);
     civ.CivCommand(CivCmd::RdFreq);
-    EXPECT_EQ(app.CurFreq, 14652000) << late.count();
+    EXPECT_EQ(app.Cur.Freq, 14652000) << late.count();
     EXPECT_EQ(port.Writes().size(), 2u) << late.count();
   }
   EXPECT_TRUE(log.empty());
@@ -367,11 +367,11 @@ TEST_F(CivSimTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
 TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
   port.When(ToRadio("04"), FromRadio("04 07"), milliseconds{5}, 1);
   port.When(ToRadio("04"), FromRadio("04 02"), milliseconds{5});
-  app.CurMode = 1;
+  app.Cur.Mode = 1;
   civ.CivCommand(CivCmd::RdMode);
   EXPECT_EQ(log, (std::vector<std::string>{"bad data from Radio => FE FE 0 8 4 7 FD",
                                            "Data error from radio. Check delay speed!"}));
-  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.Cur.Mode, 4);
   EXPECT_EQ(port.Writes().size(), 2u);
   EXPECT_EQ(radio.Line().RadioSilent, kFalse);
 }
@@ -386,7 +386,7 @@ TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
     EXPECT_EQ(log[i + 1], "Data error from radio. Check delay speed!");
   }
   EXPECT_EQ(log[8], "ICOM not responding! Cmd=4");
-  EXPECT_EQ(app.CurMode, 0);
+  EXPECT_EQ(app.Cur.Mode, 0);
 }
 
 // Scripted: a frame longer than any answer.
@@ -396,7 +396,7 @@ TEST_F(CivDriverTest, FrameTooLongIsDroppedAndTheAnswerBehindItRead) {
   ASSERT_EQ(overlong.size(), 22u);
   port.When(ToRadio("03"), overlong + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
 }
@@ -409,13 +409,13 @@ TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_EQ(civ.CivFrame()[20], 0xFD);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 
   const std::string twentyOne = FromRadio("03 00 00 52 46 01 00 00 00 00 00 00 00 00 00 00");
   port.When(ToRadio("03"), twentyOne, milliseconds{5});
-  app.CurFreq = 777;
+  app.Cur.Freq = 777;
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 777);
+  EXPECT_EQ(app.Cur.Freq, 777);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
@@ -432,13 +432,13 @@ TEST_F(CivDriverTest, FrameCutOffByTheNextOneIsDropped) {
   // In one read, and across two tries: the cut-off start must not be read with the next frame.
   port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52") + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
 
   port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52 FE"), milliseconds{5}, 1);
   port.When(ToRadio("03"), FromRadio("03 00 89 67 45 01"), milliseconds{5}, 1);
   civ.CivCommand(CivCmd::RdFreq);
-  EXPECT_EQ(app.CurFreq, 14567890);
+  EXPECT_EQ(app.Cur.Freq, 14567890);
   EXPECT_EQ(port.Writes().size(), 3u);
   EXPECT_TRUE(log.empty());
 }

@@ -26,8 +26,8 @@ TEST_F(DispatchSimTest, TuneSendsFrequencyThenModeForCivProtocols) {
   for (Protocol p : {Protocol::Icom, Protocol::Opto}) {
     Use(p);
     port.ClearWrites();
-    app.CurFreq = 14652000;
-    app.CurMode = 4;
+    app.Cur.Freq = 14652000;
+    app.Cur.Mode = 4;
     radio.TuneRadio();
     EXPECT_EQ(port.WritesHex(),
               (std::vector<std::string>{"FE FE 08 00 05 00 00 52 46 01 FD", "FE FE 08 00 06 02 FD"}));
@@ -37,18 +37,18 @@ TEST_F(DispatchSimTest, TuneSendsFrequencyThenModeForCivProtocols) {
 
 TEST_F(DispatchSimTest, TuneWithoutFrequencyOrModeSendsNothing) {
   for (auto [freq, mode] : {std::pair{0, 1}, std::pair{14652000, 0}, std::pair{-5, 1}}) {
-    app.CurFreq = freq;
-    app.CurMode = static_cast<std::uint8_t>(mode);
+    app.Cur.Freq = freq;
+    app.Cur.Mode = static_cast<std::uint8_t>(mode);
     radio.TuneRadio();
   }
   EXPECT_TRUE(port.Writes().empty());
 }
 
 TEST_F(DispatchSimTest, RecallSelectsTheChannel) {
-  app.CurChannel = 100;
+  app.Cur.Channel = 100;
   radio.RecallRadioChannel();
   Use(Protocol::Opto);
-  app.CurChannel = 99;
+  app.Cur.Channel = 99;
   radio.RecallRadioChannel();
   EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 08 01 00 FD", "FE FE 08 00 08 99 FD"}));
 }
@@ -64,17 +64,17 @@ TEST_F(DispatchSimTest, VfoIsSelectedOnIcomOnly) {
 }
 
 TEST_F(DispatchSimTest, StoreWritesOrClearsTheMemoryOnIcom) {
-  app.CurFreq = 14567890;
-  app.CurMode = 7;
-  app.CurChannel = 123;
+  app.Cur.Freq = 14567890;
+  app.Cur.Mode = 7;
+  app.Cur.Channel = 123;
   radio.StoreRadioChannel();
   EXPECT_EQ(port.WritesHex(),
             (std::vector<std::string>{"FE FE 08 00 08 01 23 FD", "FE FE 08 00 05 00 89 67 45 01 FD",
                                       "FE FE 08 00 06 05 00 FD", "FE FE 08 00 09 FD"}));
   for (auto [freq, mode] : {std::pair{0, 1}, std::pair{14652000, 0}}) {
     port.ClearWrites();
-    app.CurFreq = freq;
-    app.CurMode = static_cast<std::uint8_t>(mode);
+    app.Cur.Freq = freq;
+    app.Cur.Mode = static_cast<std::uint8_t>(mode);
     radio.StoreRadioChannel();
     EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 08 01 23 FD", "FE FE 08 00 0B FD"}));
   }
@@ -89,36 +89,36 @@ TEST_F(DispatchSimTest, ReadStateReadsFrequencyThenMode) {
     Use(p);
     port.State().vfos[0] = radiosim::Vfo{14567890, port.ModeNamed("FMN")};
     port.ClearWrites();
-    app.CurAtt = kTrue;
+    app.Cur.Att = kTrue;
     radio.ReadRadioState();
     EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 03 FD", "FE FE 08 00 04 FD"}));
-    EXPECT_EQ(app.CurFreq, 14567890);
-    EXPECT_EQ(app.CurMode, 2);
-    EXPECT_EQ(app.CurAtt, kTrue);  // CI-V does not report it
+    EXPECT_EQ(app.Cur.Freq, 14567890);
+    EXPECT_EQ(app.Cur.Mode, 2);
+    EXPECT_EQ(app.Cur.Att, kTrue);  // CI-V does not report it
   }
   EXPECT_TRUE(log.empty());
 }
 
 TEST_F(DispatchSimTest, ZeroFrequencySkipsTheModeRead) {
   port.State().vfos[0] = radiosim::Vfo{0, port.ModeNamed("FMN")};  // a VFO left blank
-  app.CurMode = 4;
+  app.Cur.Mode = 4;
   radio.ReadRadioState();
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 03 FD"});
-  EXPECT_EQ(app.CurFreq, 0);
-  EXPECT_EQ(app.CurMode, 0);
+  EXPECT_EQ(app.Cur.Freq, 0);
+  EXPECT_EQ(app.Cur.Mode, 0);
   EXPECT_TRUE(log.empty());  // 0 is never out of range
 }
 
 TEST_F(DispatchTest, LocalStateIsTheCurrentChannel) {
   Use(Protocol::Local);
-  app.Channels[42].Freq = 14652000;
-  app.Channels[42].Mode = 6;
-  app.Channels[42].Att = kTrue;
-  app.CurChannel = 42;
+  app.Store.Channels[42].Freq = 14652000;
+  app.Store.Channels[42].Mode = 6;
+  app.Store.Channels[42].Att = kTrue;
+  app.Cur.Channel = 42;
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 6);
-  EXPECT_EQ(app.CurAtt, kTrue);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 6);
+  EXPECT_EQ(app.Cur.Att, kTrue);
 }
 
 struct RangeCase {
@@ -156,45 +156,45 @@ TEST_F(DispatchTest, ReadStateDiscardsAFrequencyOutsideTheRadiosRange) {
     log.clear();
     app.Radios[0].MinFreq = c.minFreq;
     app.Radios[0].MaxFreq = c.maxFreq;
-    app.Channels[1] = MemoryChannel{};
-    app.Channels[1].Freq = c.freq;
-    app.Channels[1].Mode = 4;
-    app.Channels[1].Att = kTrue;
-    app.CurChannel = 1;
+    app.Store.Channels[1] = MemoryChannel{};
+    app.Store.Channels[1].Freq = c.freq;
+    app.Store.Channels[1].Mode = 4;
+    app.Store.Channels[1].Att = kTrue;
+    app.Cur.Channel = 1;
     radio.ReadRadioState();
     if (c.message)
       EXPECT_EQ(log, std::vector<std::string>{c.message}) << c.freq;
     else
       EXPECT_TRUE(log.empty()) << c.freq;
     if (c.kept) {
-      EXPECT_EQ(app.CurFreq, c.freq);
-      EXPECT_EQ(app.CurMode, 4);
+      EXPECT_EQ(app.Cur.Freq, c.freq);
+      EXPECT_EQ(app.Cur.Mode, 4);
     } else {
-      EXPECT_EQ(app.CurFreq, 0) << c.freq;
-      EXPECT_EQ(app.CurMode, 0);
-      EXPECT_EQ(app.CurAtt, kFalse);
+      EXPECT_EQ(app.Cur.Freq, 0) << c.freq;
+      EXPECT_EQ(app.Cur.Mode, 0);
+      EXPECT_EQ(app.Cur.Att, kFalse);
     }
   }
 }
 
 TEST_F(DispatchSimTest, ReadChannelOnIcomRecallsCopiesAndReads) {
   StoreInRadio(123, 14652000, port.ModeNamed("AM"));
-  app.CurChannel = 123;
-  app.CurAtt = kTrue;
+  app.Cur.Channel = 123;
+  app.Cur.Att = kTrue;
   radio.ReadRadioChannel();
   EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 08 01 23 FD", "FE FE 08 00 0A FD",
                                                         "FE FE 08 00 03 FD", "FE FE 08 00 04 FD"}));
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 4);
-  EXPECT_EQ(app.CurAtt, kFalse);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 4);
+  EXPECT_EQ(app.Cur.Att, kFalse);
 }
 
 TEST_F(DispatchSimTest, ReadChannelOutOfRangeKeepsTheMode) {
   StoreInRadio(0, 130000000, port.ModeNamed("AM"));  // 1300 MHz
   radio.ReadRadioChannel();
   EXPECT_EQ(log, std::vector<std::string>{"Rcvd Frequency out of Radio Range (130000000)"});
-  EXPECT_EQ(app.CurFreq, 0);
-  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.Cur.Freq, 0);
+  EXPECT_EQ(app.Cur.Mode, 4);
 }
 
 TEST_F(DispatchTest, LocalReadChannelMakesTestValues) {
@@ -202,14 +202,14 @@ TEST_F(DispatchTest, LocalReadChannelMakesTestValues) {
   host.SetRandomValues({0.5, 0.0, 0.9999999999});
   const std::pair<int, std::int32_t> cases[] = {{13, 49999999}, {8, 0}, {7, 99999998}};
   for (const auto& [channel, freq] : cases) {
-    app.CurChannel = static_cast<std::int16_t>(channel);
-    app.CurAtt = kTrue;
+    app.Cur.Channel = static_cast<std::int16_t>(channel);
+    app.Cur.Att = kTrue;
     app.Radios[0].MinFreq = 0;
     app.Radios[0].MaxFreq = 999999999;
     radio.ReadRadioChannel();
-    EXPECT_EQ(app.CurFreq, freq);
-    EXPECT_EQ(app.CurMode, channel % 8 + 1);
-    EXPECT_EQ(app.CurAtt, kFalse);
+    EXPECT_EQ(app.Cur.Freq, freq);
+    EXPECT_EQ(app.Cur.Mode, channel % 8 + 1);
+    EXPECT_EQ(app.Cur.Att, kFalse);
   }
   EXPECT_TRUE(port.Writes().empty());
 }

@@ -107,20 +107,20 @@ class DriverContract : public RadioTest, public ::testing::WithParamInterface<Pr
       if (!sim) sim = Case().scripted(port);
       sim->vfoHertz = hertz;
     } else if (Row().port == PortUse::None) {
-      MemoryChannel& ch = app.Channels[static_cast<std::size_t>(app.CurChannel)];
+      MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(app.Cur.Channel)];
       ch.Freq = static_cast<std::int32_t>(hertz / 10);
       ch.Mode = 1;
       ch.Att = kFalse;
     } else {
       // A radio behind its own library is put there through its driver, the tuning state kept.
-      const auto [freq, mode, att] = std::tuple{app.CurFreq, app.CurMode, app.CurAtt};
-      app.CurFreq = static_cast<std::int32_t>(hertz / 10);
-      app.CurMode = 1;
-      app.CurAtt = kFalse;
+      const auto [freq, mode, att] = std::tuple{app.Cur.Freq, app.Cur.Mode, app.Cur.Att};
+      app.Cur.Freq = static_cast<std::int32_t>(hertz / 10);
+      app.Cur.Mode = 1;
+      app.Cur.Att = kFalse;
       ASSERT_TRUE(radio.Driver().Tune());
-      app.CurFreq = freq;
-      app.CurMode = mode;
-      app.CurAtt = att;
+      app.Cur.Freq = freq;
+      app.Cur.Mode = mode;
+      app.Cur.Att = att;
     }
   }
 
@@ -149,28 +149,28 @@ class PortContract : public DriverContract {};
 TEST_P(DriverContract, NothingIsSentAtFrequencyZeroOrModeZero) {
   Show(146520000);
   for (auto [freq, mode] : {std::pair{0, 1}, std::pair{14652000, 0}, std::pair{-5, 1}}) {
-    app.CurFreq = freq;
-    app.CurMode = static_cast<std::uint8_t>(mode);
+    app.Cur.Freq = freq;
+    app.Cur.Mode = static_cast<std::uint8_t>(mode);
     radio.TuneRadio();
   }
   EXPECT_TRUE(port.Writes().empty());
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14652000) << "the radio was moved";
+  EXPECT_EQ(app.Cur.Freq, 14652000) << "the radio was moved";
 }
 
 TEST_P(DriverContract, ReadingOutOfRangeIsDroppedAndLogged) {
   Show(1000000000);  // 1000 MHz, above the profile's 999 MHz
-  app.CurAtt = kTrue;
+  app.Cur.Att = kTrue;
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 0);
-  EXPECT_EQ(app.CurMode, 0);
-  EXPECT_EQ(app.CurAtt, kFalse);
+  EXPECT_EQ(app.Cur.Freq, 0);
+  EXPECT_EQ(app.Cur.Mode, 0);
+  EXPECT_EQ(app.Cur.Att, kFalse);
   EXPECT_EQ(log, std::vector<std::string>{"Rcvd Frequency out of Radio Range (100000000)"});
 
   Show(146520000);
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_NE(app.CurMode, 0);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_NE(app.Cur.Mode, 0);
   EXPECT_EQ(log.size(), 1u);
 }
 
@@ -223,15 +223,15 @@ TEST_P(PortContract, OneOutageIsOnePairOfMessages) {
   radio.ReadRadioState();
   radio.ReadRadioState();
   EXPECT_EQ(log, (std::vector<std::string>{Case().notResponding, Case().respondingAgain}));
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 TEST_P(PortContract, ClosedPortDoesNothing) {
   Radio(146520000);
   port.SetPortOpen(false);
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
-  app.CurChannel = 250;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  app.Cur.Channel = 250;
   app.Radios[0].SignalDetect = SignalDetection::Software;
   radio.TuneRadio();
   radio.RecallRadioChannel();
@@ -242,7 +242,7 @@ TEST_P(PortContract, ClosedPortDoesNothing) {
   radio.ReadRadioSignal();
   EXPECT_TRUE(port.Writes().empty());
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 // An unplugged adapter: the loss is logged once, the port is let go and tried again until the
@@ -251,7 +251,7 @@ TEST_P(PortContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
   using namespace std::chrono_literals;
   Radio(146520000);
   radio.ReadRadioState();
-  ASSERT_EQ(app.CurFreq, 14652000);
+  ASSERT_EQ(app.Cur.Freq, 14652000);
   port.SetDeviceLost(true);
   radio.ReadRadioState();
   radio.ReadRadioState();
@@ -259,7 +259,7 @@ TEST_P(PortContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
   EXPECT_EQ(log, (std::vector<std::string>{Case().notResponding, "Com port 1 lost"}));
 
   port.ClearWrites();
-  app.CurMode = 1;
+  app.Cur.Mode = 1;
   for (int n = 0; n < 5; ++n) {
     radio.TuneRadio();
     radio.ReadRadioState();
@@ -275,7 +275,7 @@ TEST_P(PortContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
   EXPECT_FALSE(radio.Reopen_Timer().Running());
   radio.ReadRadioState();
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14500000);
+  EXPECT_EQ(app.Cur.Freq, 14500000);
   EXPECT_EQ(log, (std::vector<std::string>{Case().notResponding, "Com port 1 lost", "Com port 1 open again",
                                            Case().respondingAgain}));
 }
@@ -287,7 +287,7 @@ class MisbehavingRadio : public PortContract {
   // Runs two state reads, checks they ended in bounded time with one outage line, and that the
   // receive buffer stayed bounded.
   void ExpectOneOutage() {
-    app.CurFreq = 14652000;
+    app.Cur.Freq = 14652000;
     const auto start = host.Elapsed();
     radio.ReadRadioState();
     radio.ReadRadioState();
@@ -305,7 +305,7 @@ TEST_P(MisbehavingRadio, Garbage) {
 TEST_P(MisbehavingRadio, HalfAnswers) {
   Answering([this] { port.Deliver(Case().halfAnswer, milliseconds{2}); });
   ExpectOneOutage();
-  EXPECT_EQ(app.CurFreq, 14652000);  // nothing usable was read
+  EXPECT_EQ(app.Cur.Freq, 14652000);  // nothing usable was read
 }
 
 TEST_P(MisbehavingRadio, OverlongAnswerWithoutTerminator) {
@@ -324,8 +324,8 @@ TEST_P(MisbehavingRadio, RadioGone) {
   Radio(146520000);
   port.SetDeviceLost(true);
   ExpectOneOutage();
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   radio.TuneRadio();
   radio.StoreRadioChannel();
   EXPECT_FALSE(radio.ReadChannel());

@@ -71,17 +71,17 @@ class HamlibDriverTest : public RadioTest {
   }
 
   void TuneTo(std::int32_t freq, std::uint8_t mode) {
-    app.CurFreq = freq;
-    app.CurMode = mode;
+    app.Cur.Freq = freq;
+    app.Cur.Mode = mode;
     radio.TuneRadio();
   }
 
   // What the radio shows, read back into a cleared tuning state.
   std::pair<std::int32_t, int> Shown() {
-    app.CurFreq = 0;
-    app.CurMode = 0;
+    app.Cur.Freq = 0;
+    app.Cur.Mode = 0;
     radio.ReadRadioState();
-    return {app.CurFreq, app.CurMode};
+    return {app.Cur.Freq, app.Cur.Mode};
   }
 };
 
@@ -108,16 +108,16 @@ TEST_F(HamlibDriverTest, ModesGoThroughHamlibAndBack) {
 
 TEST_F(HamlibDriverTest, AttenuatorFollowsTheTuningState) {
   Open();
-  app.CurAtt = kTrue;
+  app.Cur.Att = kTrue;
   TuneTo(14652000, 4);
-  app.CurAtt = kFalse;
+  app.Cur.Att = kFalse;
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurAtt, kTrue);
-  app.CurAtt = kFalse;
+  EXPECT_EQ(app.Cur.Att, kTrue);
+  app.Cur.Att = kFalse;
   TuneTo(14652000, 4);
-  app.CurAtt = kTrue;
+  app.Cur.Att = kTrue;
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurAtt, kFalse);
+  EXPECT_EQ(app.Cur.Att, kFalse);
 }
 
 TEST_F(HamlibDriverTest, VfoAAndBKeepTheirOwnFrequencies) {
@@ -137,44 +137,44 @@ TEST_F(HamlibDriverTest, VfoAAndBKeepTheirOwnFrequencies) {
 TEST_F(HamlibDriverTest, MemoriesAreStoredReadRecalledAndCleared) {
   Open();
   EXPECT_TRUE(radio.Driver().HasMemoryTransfer());
-  app.CurChannel = 3;
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Channel = 3;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   EXPECT_TRUE(radio.Store());
-  app.CurChannel = 4;
-  app.CurFreq = 12150000;
-  app.CurMode = 4;
+  app.Cur.Channel = 4;
+  app.Cur.Freq = 12150000;
+  app.Cur.Mode = 4;
   EXPECT_TRUE(radio.Store());
 
-  app.CurChannel = 3;
-  app.CurFreq = 0;
-  app.CurMode = 0;
+  app.Cur.Channel = 3;
+  app.Cur.Freq = 0;
+  app.Cur.Mode = 0;
   EXPECT_TRUE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 1);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 1);
 
   // Hamlib 4.5's dummy refuses its own memory mode ("Invalid parameter", logged), so of a recall
   // only the answer is seen here.
-  app.CurChannel = 4;
+  app.Cur.Channel = 4;
   EXPECT_TRUE(radio.Recall());
 
   // A store of nothing empties the channel; the channel reads back empty.
-  app.CurChannel = 3;
-  app.CurFreq = 0;
-  app.CurMode = 0;
+  app.Cur.Channel = 3;
+  app.Cur.Freq = 0;
+  app.Cur.Mode = 0;
   EXPECT_TRUE(radio.Store());
-  app.CurFreq = 14500000;
+  app.Cur.Freq = 14500000;
   EXPECT_TRUE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 0);
-  EXPECT_EQ(app.CurMode, 0);
+  EXPECT_EQ(app.Cur.Freq, 0);
+  EXPECT_EQ(app.Cur.Mode, 0);
 
   // Tuning after a recall tunes the VFO again, not the channel.
-  app.CurChannel = 4;
+  app.Cur.Channel = 4;
   radio.Recall();
   TuneTo(14400000, 1);
   EXPECT_EQ(Shown(), std::make_pair(14400000, 1));
   EXPECT_TRUE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 12150000);
+  EXPECT_EQ(app.Cur.Freq, 12150000);
 }
 
 TEST_F(HamlibDriverTest, SignalBySMeterStrength) {
@@ -222,8 +222,8 @@ TEST_F(HamlibDriverTest, OperationsTheModelLacksAreLoggedOnce) {
   }
   EXPECT_EQ(LogCount("Hamlib Dummy No VFO cannot select VFO A/B"), 1) << ::testing::PrintToString(log);
   // The lack of VFOs takes nothing else away.
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   EXPECT_TRUE(radio.Tune());
   EXPECT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
   // Opening again starts a new count.
@@ -264,7 +264,7 @@ TEST_F(HamlibDriverTest, UnknownModelOrMissingDeviceIsABoxAndNoRadio) {
   TuneTo(14652000, 1);
   EXPECT_FALSE(radio.Tune());
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_TRUE(log.empty());
 }
 
@@ -280,9 +280,9 @@ TEST_F(HamlibDriverTest, ASilentRadioIsOneMessagePerOutage) {
   app.Radios[0].Timeout = 30;
   OpenModel(RIG_MODEL_ICR7000);
   EXPECT_TRUE(host.Boxes().empty());
-  app.CurFreq = 14500000;
+  app.Cur.Freq = 14500000;
   for (int n = 0; n < 3; ++n) EXPECT_FALSE(radio.Driver().ReadState());
-  EXPECT_EQ(app.CurFreq, 14500000);  // nothing read, nothing changed
+  EXPECT_EQ(app.Cur.Freq, 14500000);  // nothing read, nothing changed
   EXPECT_EQ(LogCount("Hamlib not responding.."), 1) << ::testing::PrintToString(log);
   EXPECT_EQ(radio.Line().RadioSilent, kTrue);
   ::close(master);
@@ -294,7 +294,7 @@ TEST_F(HamlibDriverTest, ARefusedOperationIsLoggedOncePerOpening) {
   // recall from a VFO asks for memory mode again.
   const auto recallAndTune = [&] {
     for (int n = 0; n < 4; ++n) {
-      app.CurChannel = 2 + n;
+      app.Cur.Channel = 2 + n;
       radio.Recall();
       TuneTo(14652000 + n * 1000, 1);
     }

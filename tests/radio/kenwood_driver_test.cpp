@@ -55,11 +55,11 @@ TEST_F(KenwoodSimTest, OperationsSendTheirTexts) {
        [](RadioDispatch& r) { r.ReadRadioChannel(); }},
   };
   for (const auto& [c, run] : cases) {
-    app.CurFreq = c.freq;
-    app.CurMode = c.mode;
-    app.CurAtt = c.att;
+    app.Cur.Freq = c.freq;
+    app.Cur.Mode = c.mode;
+    app.Cur.Att = c.att;
     app.VfoSelect = c.vfo;
-    app.CurChannel = c.channel;
+    app.Cur.Channel = c.channel;
     port.ClearWrites();
     run(radio);
     EXPECT_EQ(port.Writes(), c.writes) << c.name;
@@ -69,13 +69,13 @@ TEST_F(KenwoodSimTest, OperationsSendTheirTexts) {
 TEST_F(KenwoodSimTest, QueriesDecodeTheirAnswers) {
   port.State().vfos[0] = radiosim::Vfo{14567890, port.ModeNamed("USB")};
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14567890);
-  EXPECT_EQ(app.CurMode, 6);
+  EXPECT_EQ(app.Cur.Freq, 14567890);
+  EXPECT_EQ(app.Cur.Mode, 6);
   StoreInRadio(42, 14652000, port.ModeNamed("AM"));
-  app.CurChannel = 42;
+  app.Cur.Channel = 42;
   radio.ReadRadioChannel();
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 4);
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"IF;", "MR0042;"}));
   EXPECT_TRUE(log.empty());
 }
@@ -84,8 +84,8 @@ TEST_F(KenwoodSimTest, QueriesDecodeTheirAnswers) {
 TEST_F(KenwoodDriverTest, HalfOfTenHertzGoesToTheEvenNeighbour) {
   port.When("IF;", "IF00145678905                20000000;", milliseconds{2});
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14567890);
-  EXPECT_EQ(app.CurMode, 6);
+  EXPECT_EQ(app.Cur.Freq, 14567890);
+  EXPECT_EQ(app.Cur.Mode, 6);
 }
 
 // Scripted: every reading of the meter's scale, five-digit and malformed ones included.
@@ -113,8 +113,8 @@ TEST_F(KenwoodDriverTest, AnswerSplitOverReadsIsJoined) {
     port.Deliver("0000;", milliseconds{6});
   });
   radio.ReadRadioState();
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 1);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 1);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
@@ -125,15 +125,15 @@ TEST_F(KenwoodDriverTest, AnswerToAnotherQueryIsPassedOver) {
   radio.ReadRadioState();
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(port.Writes().size(), 1u);
-  EXPECT_EQ(app.CurFreq, 14652000);
-  EXPECT_EQ(app.CurMode, 4);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 4);
 }
 
 // Scripted: answers to settings the radio never gives, and an overrun.
 TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
-  app.CurChannel = 3;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  app.Cur.Channel = 3;
   // Any answer without "?" sends the command again, three times in all.
   port.When("MW000300146520000400010;", "MW;", milliseconds{2});
   radio.StoreRadioChannel();
@@ -149,7 +149,7 @@ TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
 
   log.clear();
   port.ClearWrites();
-  app.CurChannel = 4;
+  app.Cur.Channel = 4;
   port.When("MC004;", "E;", milliseconds{2}, 1);
   radio.RecallRadioChannel();
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"FN2;;FR2;", "ID;", "MC004;", "ID;", "MC004;", "ID;"}));
@@ -160,8 +160,8 @@ TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
 TEST_F(KenwoodSimTest, SettingIsDoneWhenTheVerifyingAnswerComesBack) {
   // The radio answers the query behind a setting at once: the setting costs its bytes, not a
   // time-out of silence; a refusal comes in front of that answer.
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   const milliseconds t0 = host.Elapsed();
   radio.TuneRadio();
   EXPECT_LT(host.Elapsed() - t0, milliseconds{3 * 50}) << "three settings, no time-out";
@@ -169,7 +169,7 @@ TEST_F(KenwoodSimTest, SettingIsDoneWhenTheVerifyingAnswerComesBack) {
   EXPECT_TRUE(log.empty());
   port.ClearWrites();
   port.AddFault("reject:MC");
-  app.CurChannel = 9;
+  app.Cur.Channel = 9;
   const milliseconds t1 = host.Elapsed();
   radio.RecallRadioChannel();
   EXPECT_LT(host.Elapsed() - t1, milliseconds{50});
@@ -182,16 +182,16 @@ TEST_F(KenwoodDriverTest, OverrunAnswerIsLoggedAndTheQueryGoesOn) {
   port.When("IF;", "IF00146520000                40000000;", milliseconds{2});
   radio.ReadRadioState();
   EXPECT_EQ(log, std::vector<std::string>{" overrun on Kenwood O;"});
-  EXPECT_EQ(app.CurFreq, 14652000);
+  EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
 // Scripted: the radio answers for another channel than the one asked for.
 TEST_F(KenwoodDriverTest, AnswerForAnotherChannelIsNotThisChannels) {
-  app.CurChannel = 5;
-  app.CurFreq = 14000000;
+  app.Cur.Channel = 5;
+  app.Cur.Freq = 14000000;
   port.When("MR0005;", "MR000600146520000400000;", milliseconds{2});
   EXPECT_FALSE(radio.ReadChannel());
-  EXPECT_EQ(app.CurFreq, 14000000);
+  EXPECT_EQ(app.Cur.Freq, 14000000);
   EXPECT_EQ(log, std::vector<std::string>{"Kenwood not responding.."});
 }
 

@@ -43,10 +43,10 @@ TEST_P(LateAnswerTest, EveryChannelReadHoldsItsOwnChannel) {
     // Now and then the radio answers only after the time-out: the command goes out again and
     // one of its two answers arrives during the next read.
     port.SetLatency(n % 3 == 1 ? milliseconds{70} : milliseconds{4});
-    app.CurChannel = static_cast<std::int16_t>(n);
-    app.CurFreq = 0;
+    app.Cur.Channel = static_cast<std::int16_t>(n);
+    app.Cur.Freq = 0;
     EXPECT_TRUE(radio.ReadChannel()) << c.name << " channel " << n;
-    EXPECT_EQ(app.CurFreq, 14'500'000 + 1'250 * n) << c.name << " channel " << n;
+    EXPECT_EQ(app.Cur.Freq, 14'500'000 + 1'250 * n) << c.name << " channel " << n;
   }
   for (const auto& line : log) EXPECT_EQ(line.find("not responding"), std::string::npos) << c.name << ": " << line;
 }
@@ -57,7 +57,7 @@ TEST_P(LateAnswerTest, CommandGoesOutAgainOnlyAfterAWholeTimeoutOfSilence) {
   port.SetSilent(true);
   std::vector<milliseconds> sends;
   port.OnWrite([&](const std::string&) { sends.push_back(host.Elapsed()); });
-  app.CurChannel = 3;
+  app.Cur.Channel = 3;
   EXPECT_FALSE(radio.ReadChannel()) << c.name;
   ASSERT_GE(sends.size(), 2u) << c.name;
   for (std::size_t i = 1; i < sends.size(); ++i) EXPECT_GE(sends[i] - sends[i - 1], milliseconds{50}) << c.name;

@@ -28,7 +28,7 @@ TEST_F(LostPortTest, OptoInterfaceIsPutUnderRemoteControlAgain) {
   Use(Protocol::Opto, 0xAD);
   port.When(Bytes("FE FE AD 00 7F 02 FD"), Bytes("FE FE 00 AD FB FD"));
   Open();
-  app.CurFreq = 14652000;
+  app.Cur.Freq = 14652000;
   Unplug();
   port.SetDeviceLost(false);
   Wait(kPortReopenInterval + 100ms);
@@ -44,7 +44,7 @@ TEST_F(LostPortTest, OptoInterfaceIsPutUnderRemoteControlAgain) {
 
 TEST_F(LostPortTest, DeviceStillMissingIsTriedEveryFewSeconds) {
   Open();
-  app.CurFreq = 14652000;
+  app.Cur.Freq = 14652000;
   Unplug();
   const int closes = port.Closes();
   port.SetOpenFails(true);  // the adapter is back, but the node cannot be opened yet
@@ -61,7 +61,7 @@ TEST_F(LostPortTest, DeviceStillMissingIsTriedEveryFewSeconds) {
 
 TEST_F(LostPortTest, ChoosingAnotherRadioStopsTheRetries) {
   Open();
-  app.CurFreq = 14652000;
+  app.Cur.Freq = 14652000;
   Unplug();
   app.Radios[1].Protocol = Protocol::Local;
   app.CurRadio = 1;

@@ -84,8 +84,8 @@ TEST_F(OpenRadioPortTest, PortThatWillNotOpenIsReportedInABox) {
   EXPECT_EQ(radio.Line().RadioSilent, kTrue);
 
   // The program works on without a radio: every operation finds the port closed.
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   radio.TuneRadio();
   radio.ReadRadioState();
   EXPECT_TRUE(port.Writes().empty());
@@ -133,8 +133,8 @@ TEST_F(OpenRadioPortTest, PortZeroOpensNothingAndShowsNothing) {
   EXPECT_EQ(port.Opens(), 0);
   EXPECT_TRUE(host.Boxes().empty());
   EXPECT_EQ(radio.Line().RadioSilent, kFalse);
-  app.CurFreq = 14652000;
-  app.CurMode = 1;
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
   radio.TuneRadio();
   radio.ReadRadioState();
   radio.StoreRadioChannel();

@@ -18,7 +18,7 @@
 #include "test_host.h"
 #include "remote/listen_address.h"
 #include "remote/rigctl_dumps.h"
-#include "remote/vfo_front_panel.h"
+#include "app/vfo_front_panel.h"
 #include "ui/panel_flags.h"
 #include "ui/vfo_panel.h"
 
@@ -36,14 +36,14 @@ struct Posted {
 class RigctlTest : public ::testing::Test {
  protected:
   RigctlTest() {
-    app.CurFreq = 14652000;
-    app.CurMode = 1;
-    app.CurAtt = kTrue;
+    app.Cur.Freq = 14652000;
+    app.Cur.Mode = 1;
+    app.Cur.Att = kTrue;
   }
   // The tune waiting for the request loop, if one was posted.
   std::optional<Posted> PostedTune() const {
     if (app.Request != RequestCode::Tune) return std::nullopt;
-    return Posted{app.PendingFreq, app.PendingMode, app.PendingAtt};
+    return Posted{app.Pending.Freq, app.Pending.Mode, app.Pending.Att};
   }
 
   // A set through the session as a client sends it: its answer is held until the request loop
@@ -204,12 +204,12 @@ TEST_F(RigctlTest, LinesBehindAHeldSetWaitAndAreAnsweredInOrder) {
   session.Receive("V VFOB\nF 435100000\nf\n", out);
   EXPECT_EQ(out, "");
   EXPECT_EQ(app.Request, RequestCode::SwitchVfo) << "the tune waits behind the VFO";
-  app.CurFreq = 14500000;
+  app.Cur.Freq = 14500000;
   app.RequestsDone = app.RequestsPosted;
   session.Resume(out);
   EXPECT_EQ(out, "RPRT 0\n");
   EXPECT_EQ(PostedTune(), (Posted{43510000, 1, kTrue}));
-  app.CurFreq = 43510000;  // the loop tuned the radio
+  app.Cur.Freq = 43510000;  // the loop tuned the radio
   app.RequestsDone = app.RequestsPosted;
   session.Resume(out);
   EXPECT_EQ(out, "RPRT 0\nRPRT 0\n435100000\n") << "a read after a set sees the new value";
@@ -364,7 +364,7 @@ TEST_F(RigctlTest, ModeSetAndReadOnEachProtocol) {
       ASSERT_TRUE(PostedTune()) << c.line;
       EXPECT_EQ(PostedTune()->mode, c.posted) << c.line;
     }
-    app.CurMode = static_cast<std::uint8_t>(c.readBack);
+    app.Cur.Mode = static_cast<std::uint8_t>(c.readBack);
     EXPECT_EQ(session.Answer("m"), c.read) << c.line;
   }
 }

@@ -86,7 +86,7 @@ class FilesTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
-  MemoryChannel& Ch(int i) { return app.Channels[static_cast<std::size_t>(i)]; }
+  MemoryChannel& Ch(int i) { return app.Store.Channels[static_cast<std::size_t>(i)]; }
   std::vector<std::string> Log() const {
     std::vector<std::string> lines;
     for (const auto& line : app.MessageLines)

@@ -231,10 +231,10 @@ TEST_F(HitsWindowTest, TheChartCountsHitsPerChannelPerHourAndItsCellsFilterTheTa
 }
 
 TEST_F(HitsWindowTest, DoubleClickTunesOrInManualRecallsTheChannel) {
-  app.Channels[12] = MemoryChannel{};
-  app.Channels[12].Freq = 11810000;
-  app.Channels[12].Mode = 4;
-  app.Channels[12].Valid = kTrue;
+  app.Store.Channels[12] = MemoryChannel{};
+  app.Store.Channels[12].Freq = 11810000;
+  app.Store.Channels[12].Mode = 4;
+  app.Store.Channels[12].Valid = kTrue;
   WriteLog({{minutes{60}, 12, "118.10000", "Tower"}, {minutes{30}, 20, "146.52000", "moved since"}});
   OpenAndLoad();
   struct Case {
@@ -249,26 +249,26 @@ TEST_F(HitsWindowTest, DoubleClickTunesOrInManualRecallsTheChannel) {
                         Case{RequestCode::Scan, 1, RequestCode::Tune, 0, 11810000}}) {
     app.Request = c.mode;
     app.BaseMode = c.mode;
-    app.PendingChannel = 0;
-    app.PendingFreq = 0;
+    app.Pending.Channel = 0;
+    app.Pending.Freq = 0;
     const auto posted = app.RequestsPosted;
     w.hits.Activate(c.row);
     EXPECT_EQ(app.Request, c.posted);
     EXPECT_EQ(app.RequestsPosted, posted + 1);
-    EXPECT_EQ(app.PendingChannel, c.channel);
-    EXPECT_EQ(app.PendingFreq, c.freq);
+    EXPECT_EQ(app.Pending.Channel, c.channel);
+    EXPECT_EQ(app.Pending.Freq, c.freq);
   }
-  EXPECT_EQ(app.PendingMode, 1) << "the hit's mode";
+  EXPECT_EQ(app.Pending.Mode, 1) << "the hit's mode";
 }
 
 TEST_F(HitsWindowTest, LockOutFromTheRowMenuAndTheMeterButton) {
   WriteLog({{minutes{60}, 12, "118.10000", "Tower"}, {minutes{30}, 20, "146.52000", ""}});
   OpenAndLoad();
-  app.Channels[12].Freq = 11810000;
-  app.Channels[12].Valid = kTrue;
+  app.Store.Channels[12].Freq = 11810000;
+  app.Store.Channels[12].Valid = kTrue;
   w.hits.LockOutRow(1);
   EXPECT_TRUE(app.LockedOut[12]);
-  EXPECT_EQ(app.Channels[12].Valid, kTrue);
+  EXPECT_EQ(app.Store.Channels[12].Valid, kTrue);
   EXPECT_NE(app.MessageLines[0].find("CH 012 0118.10000mhz locked out"), std::string::npos) << app.MessageLines[0];
   w.hits.LockOutRow(0);
   w.hits.ClearLockouts();
@@ -285,7 +285,7 @@ TEST_F(HitsWindowTest, LockOutFromTheRowMenuAndTheMeterButton) {
   for (const MeterCase& c : {MeterCase{RequestCode::Manual, 5, false}, {RequestCode::Scan, 0, false},
                              {RequestCode::Scan, 5, true}}) {
     app.Request = c.mode;
-    app.CurChannel = 33;
+    app.Cur.Channel = 33;
     app.SignalLevel = c.level;
     w.RefreshMeter();
     EXPECT_EQ(w.meter.LockOutBut.Enabled(), c.offered);

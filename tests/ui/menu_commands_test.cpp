@@ -71,8 +71,8 @@ TEST_F(MenuTest, WholesaleClearsAskFirst) {
   };
   for (const Row& row : rows) {
     Ch(900).Freq = 5;
-    app.ScanBanks[90].Stop = 5;
-    app.SearchBanks[90].Step = 5;
+    app.Store.ScanBanks[90].Stop = 5;
+    app.Store.SearchBanks[90].Step = 5;
     display.calls.clear();
     host.AnswerNextBox(MsgResult::No);
     Click(row.item);
@@ -80,11 +80,11 @@ TEST_F(MenuTest, WholesaleClearsAskFirst) {
     EXPECT_EQ(host.Boxes().back().text, row.text);
     EXPECT_EQ(host.Boxes().back().defaultButton, MsgResult::No);
     EXPECT_EQ(host.Boxes().back().buttons, MsgButtons::YesNo);
-    EXPECT_EQ(Ch(900).Freq + app.ScanBanks[90].Stop + app.SearchBanks[90].Step, 15) << row.item;
+    EXPECT_EQ(Ch(900).Freq + app.Store.ScanBanks[90].Stop + app.Store.SearchBanks[90].Step, 15) << row.item;
     EXPECT_EQ(display.Count(row.redraw), 1) << row.item;
     host.AnswerNextBox(MsgResult::Yes);
     Click(row.item);
-    EXPECT_EQ(Ch(900).Freq + app.ScanBanks[90].Stop + app.SearchBanks[90].Step, 10) << row.item;
+    EXPECT_EQ(Ch(900).Freq + app.Store.ScanBanks[90].Stop + app.Store.SearchBanks[90].Step, 10) << row.item;
   }
 }
 
@@ -97,11 +97,11 @@ TEST_F(MenuTest, EverythingAnsweredNoDoesNothingAtAll) {
   EXPECT_EQ(app.Request, RequestCode::Scan);
   EXPECT_TRUE(display.calls.empty());
   host.AnswerNextBox(MsgResult::Yes);
-  app.CurFreq = 7;
+  app.Cur.Freq = 7;
   Click("DbClrAll");
   EXPECT_EQ(Ch(1).Freq, 0);
   EXPECT_EQ(app.Request, RequestCode::Manual);
-  EXPECT_EQ(app.CurFreq, 0);
+  EXPECT_EQ(app.Cur.Freq, 0);
   EXPECT_EQ(host.Boxes().back().text, "All Channels & Banks will be cleared\n Are you sure?");
 }
 
@@ -109,17 +109,17 @@ TEST_F(MenuTest, CurrentItemsClearAtOnce) {
   app.MemPanelChannel = 4;
   Ch(4) = Chan(5, 2, 1, 1, 9, "V", "x");
   app.ScanPanelBank = 2;
-  app.ScanBanks[2].Valid = kTrue;
+  app.Store.ScanBanks[2].Valid = kTrue;
   app.SearchPanelBank = 3;
-  app.SearchBanks[3].Step = 8;
+  app.Store.SearchBanks[3].Step = 8;
   Click("DBClrCh_Menu");
   Click("DBClrSc_Menu");
   Click("DBClrSr_Menu");
   EXPECT_TRUE(host.Boxes().empty());
   EXPECT_EQ(Ch(4).Freq, 0);
   EXPECT_EQ(Ch(4).Signal, 9);
-  EXPECT_EQ(app.ScanBanks[2].Valid, kFalse);
-  EXPECT_EQ(app.SearchBanks[3].Step, 0);
+  EXPECT_EQ(app.Store.ScanBanks[2].Valid, kFalse);
+  EXPECT_EQ(app.Store.SearchBanks[3].Step, 0);
 }
 
 TEST_F(MenuTest, StatusWindowShowsProgressAndCancel) {

@@ -9,7 +9,7 @@ namespace {
 using namespace std::chrono;
 
 TEST_F(UiTest, MemoryPanelShowsTheChannelOfItsEntryBox) {
-  MemoryChannel& ch = app.Channels[12];
+  MemoryChannel& ch = app.Store.Channels[12];
   ch.Freq = 14550000;
   ch.Mode = 4;
   ch.Valid = kTrue;
@@ -62,7 +62,7 @@ TEST_F(UiTest, MemScrollAndChannelEntryFollowEachOther) {
   EXPECT_EQ(w.memory.ChanEntry.Text(), "42") << "the scroll bar leaves the typed text alone";
   EXPECT_EQ(w.flags.EntryGuard, kFalse);
 
-  app.Channels[42].Freq = 100;
+  app.Store.Channels[42].Freq = 100;
   w.memory.ChanEntry.SetText("042");  // same number: the panel is not refreshed
   EXPECT_EQ(w.memory.FreqEntry.Text(), "0000.00000");
 
@@ -79,14 +79,14 @@ TEST_F(UiTest, MemoryPanelEditsGoIntoTheChannelOnShow) {
   w.memory.MemRsmChk.Click();
   w.memory.ModulationCombo.Choose(6);
   w.memory.MemServTxt.TypeText("Tower");
-  const MemoryChannel& ch = app.Channels[3];
+  const MemoryChannel& ch = app.Store.Channels[3];
   EXPECT_EQ(ch.Valid, kTrue);
   EXPECT_EQ(ch.Delay, kTrue);
   EXPECT_EQ(ch.Att, kTrue);
   EXPECT_EQ(ch.Resume, kTrue);
   EXPECT_EQ(ch.Mode, 6);
   EXPECT_EQ(ch.Service, "Tower");
-  EXPECT_EQ(app.Channels[0].Service, "");
+  EXPECT_EQ(app.Store.Channels[0].Service, "");
 }
 
 TEST_F(UiTest, PanelFrequencyBoxesStoreTheirValue) {
@@ -96,10 +96,10 @@ TEST_F(UiTest, PanelFrequencyBoxesStoreTheirValue) {
   };
   w.SetMemScroll(5);
   w.SetSrchScroll(9);
-  for (const Case& c : std::vector<Case>{{&w.memory.FreqEntry, &app.Channels[5].Freq},
-                                         {&w.search.StartEntry, &app.SearchBanks[9].StartFreq},
-                                         {&w.search.StopEntry, &app.SearchBanks[9].StopFreq},
-                                         {&w.search.StepEntry, &app.SearchBanks[9].Step}}) {
+  for (const Case& c : std::vector<Case>{{&w.memory.FreqEntry, &app.Store.Channels[5].Freq},
+                                         {&w.search.StartEntry, &app.Store.SearchBanks[9].StartFreq},
+                                         {&w.search.StopEntry, &app.Store.SearchBanks[9].StopFreq},
+                                         {&w.search.StepEntry, &app.Store.SearchBanks[9].Step}}) {
     c.box->SetText("");
     EXPECT_EQ(*c.field, 0) << c.box->Name() << ": an empty box stores 0";
     c.box->TypeText("162.55");
@@ -119,7 +119,7 @@ TEST_F(UiTest, PanelFrequencyBoxesStoreTheirValue) {
 }
 
 TEST_F(UiTest, DoubleClicksResetTheCounters) {
-  MemoryChannel& ch = app.Channels[0];
+  MemoryChannel& ch = app.Store.Channels[0];
   ch.Count = 3;
   ch.Time = 40;
   ch.Signal = 9;
@@ -141,21 +141,21 @@ TEST_F(UiTest, DoubleClicksResetTheCounters) {
 TEST_F(UiTest, LongServiceSurvivesBeingShown) {
   // The boxes hold 80 and 30 characters; a longer service from a file must not be cut by a refresh.
   const std::string longService(120, 'x');
-  app.Channels[0].Service = longService;
-  app.ScanBanks[0].Service = longService;
-  app.SearchBanks[0].Service = longService;
+  app.Store.Channels[0].Service = longService;
+  app.Store.ScanBanks[0].Service = longService;
+  app.Store.SearchBanks[0].Service = longService;
   w.RefreshMemoryPanel();
   w.RefreshScanPanel();
   w.RefreshSearchPanel();
   EXPECT_EQ(w.memory.MemServTxt.Text().size(), 80u);
   EXPECT_EQ(w.scan.ScanSrvcTxt.Text().size(), 30u);
-  EXPECT_EQ(app.Channels[0].Service, longService);
-  EXPECT_EQ(app.ScanBanks[0].Service, longService);
-  EXPECT_EQ(app.SearchBanks[0].Service, longService);
+  EXPECT_EQ(app.Store.Channels[0].Service, longService);
+  EXPECT_EQ(app.Store.ScanBanks[0].Service, longService);
+  EXPECT_EQ(app.Store.SearchBanks[0].Service, longService);
 }
 
 TEST_F(UiTest, ScanPanelShowsAndEditsTheBank) {
-  app.ScanBanks[17] = ScanBank{kTrue, 20, 5, "Airband", kFalse};
+  app.Store.ScanBanks[17] = ScanBank{kTrue, 20, 5, "Airband", kFalse};
   w.SetScanScroll(17);
   EXPECT_EQ(w.scan.BankEntry.Text(), "17");
   EXPECT_EQ(app.ScanPanelBank, 17);
@@ -168,11 +168,11 @@ TEST_F(UiTest, ScanPanelShowsAndEditsTheBank) {
   w.scan.StartEntry.TypeText("123");
   w.scan.StartEntry.TypeKey('4');
   EXPECT_EQ(w.scan.StartEntry.Text(), "123") << "three characters at most";
-  EXPECT_EQ(app.ScanBanks[17].Start, 123);
+  EXPECT_EQ(app.Store.ScanBanks[17].Start, 123);
   w.scan.StopEntry.SetText("999");
-  EXPECT_EQ(app.ScanBanks[17].Stop, 999);
+  EXPECT_EQ(app.Store.ScanBanks[17].Stop, 999);
   w.scan.ScanValidChk.Click();
-  EXPECT_EQ(app.ScanBanks[17].Valid, kFalse);
+  EXPECT_EQ(app.Store.ScanBanks[17].Valid, kFalse);
 
   w.scan.BankEntry.SetText("");
   w.scan.BankEntry.TypeText("3");
@@ -182,7 +182,7 @@ TEST_F(UiTest, ScanPanelShowsAndEditsTheBank) {
 }
 
 TEST_F(UiTest, SearchPanelShowsTheBank) {
-  app.SearchBanks[42] = SearchBank{kTrue, 14400000, 14800000, 1250, 3, "2 m", kFalse};
+  app.Store.SearchBanks[42] = SearchBank{kTrue, 14400000, 14800000, 1250, 3, "2 m", kFalse};
   w.search.SrchScroll.Drag(42);
   EXPECT_EQ(w.search.BankEntry.Text(), "42");
   EXPECT_EQ(app.SearchPanelBank, 42);
@@ -193,39 +193,39 @@ TEST_F(UiTest, SearchPanelShowsTheBank) {
   EXPECT_EQ(w.search.ModulationCombo.Text(), "FMw");
   EXPECT_EQ(w.search.SrchSrvcTxt.Text(), "2 m");
   w.search.ModulationCombo.Choose(8);
-  EXPECT_EQ(app.SearchBanks[42].Mode, 8);
-  EXPECT_EQ(app.SearchBanks[42].StartFreq, 14400000);
+  EXPECT_EQ(app.Store.SearchBanks[42].Mode, 8);
+  EXPECT_EQ(app.Store.SearchBanks[42].StartFreq, 14400000);
 }
 
 TEST_F(UiTest, FillingTheListsSetsModeZeroOnChannelAndBankZero) {
   // Start-up selects entry 0 in each list, which runs its handler.
-  EXPECT_EQ(app.Channels[0].Mode, 0);
-  EXPECT_EQ(app.SearchBanks[0].Mode, 0);
-  EXPECT_EQ(app.Channels[1].Mode, 1);
+  EXPECT_EQ(app.Store.Channels[0].Mode, 0);
+  EXPECT_EQ(app.Store.SearchBanks[0].Mode, 0);
+  EXPECT_EQ(app.Store.Channels[1].Mode, 1);
   EXPECT_EQ(w.memory.MemAuxCmb.ListCount(), 15);
   EXPECT_FALSE(w.memory.MemAuxCmb.Visible());
 }
 
 TEST_F(UiTest, MemToVfoAndVfoToMemInComputerMemory) {
-  app.CurChannel = 4;
-  app.Channels[4].Freq = 14650000;
-  app.Channels[4].Mode = 4;
-  app.Channels[4].Att = kTrue;
+  app.Cur.Channel = 4;
+  app.Store.Channels[4].Freq = 14650000;
+  app.Store.Channels[4].Mode = 4;
+  app.Store.Channels[4].Att = kTrue;
   w.operations.Mem2VFOButton.Click();
-  EXPECT_EQ(app.CurFreq, 14650000);
-  EXPECT_EQ(app.CurMode, 4);
-  EXPECT_EQ(app.CurAtt, kTrue);
+  EXPECT_EQ(app.Cur.Freq, 14650000);
+  EXPECT_EQ(app.Cur.Mode, 4);
+  EXPECT_EQ(app.Cur.Att, kTrue);
   EXPECT_EQ(app.Request, RequestCode::Manual) << "nothing is posted";
 
-  app.CurFreq = 15000000;
-  app.CurMode = 1;
-  app.CurAtt = kFalse;
-  w.SetMemScroll(4);  // the panel already shows CurChannel: it must still show the new values
+  app.Cur.Freq = 15000000;
+  app.Cur.Mode = 1;
+  app.Cur.Att = kFalse;
+  w.SetMemScroll(4);  // the panel already shows Cur.Channel: it must still show the new values
   w.operations.VFO2MemButton.Click();
-  EXPECT_EQ(app.Channels[4].Freq, 15000000);
+  EXPECT_EQ(app.Store.Channels[4].Freq, 15000000);
   EXPECT_EQ(w.memory.FreqEntry.Text(), "0150.00000");
 
-  app.CurChannel = 9;
+  app.Cur.Channel = 9;
   w.operations.VFO2MemButton.Click();
   EXPECT_EQ(app.MemPanelChannel, 9);
   EXPECT_EQ(w.memory.ChanEntry.Text(), "009");

@@ -42,7 +42,7 @@ class RadioParmsTest : public UiTest {
     r.Timeout = 90;
   }
   void OpenOn(int radio) {
-    app.EditRadio = static_cast<std::int16_t>(radio);
+    d.EditRadio = static_cast<std::int16_t>(radio);
     d.Open();
   }
   void Replace(TextBox& box, const std::string& text) {
@@ -498,7 +498,7 @@ TEST_F(RadioParmsTest, ChoosingAnotherRadioDropsTheEditsWithoutAsking) {
   OpenOn(2);
   d.RadNameTxt.UserEdit("Other");
   d.RadSelCmb.Choose(5);
-  EXPECT_EQ(app.EditRadio, 5);
+  EXPECT_EQ(d.EditRadio, 5);
   EXPECT_EQ(d.RadNameTxt.Text(), RadioProfile::PadName("Radio5"));
   EXPECT_FALSE(d.ParmsChanged());
   EXPECT_TRUE(host.Boxes().empty());
@@ -518,7 +518,7 @@ TEST_F(RadioParmsTest, MenuEntryOpensTheDialogModallyAndPostsTheChangeOfRadio) {
     });
     w.FindMenu("ParmsRadio7")->Click();
     EXPECT_FALSE(d.window.Visible());
-    EXPECT_EQ(app.EditRadio, 6);
+    EXPECT_EQ(d.EditRadio, 6);
     EXPECT_EQ(app.Request, RequestCode::ChangeRadio) << (ok ? "OK" : "Cancel");
   }
 }

@@ -46,8 +46,8 @@ class SpectrumTest : public UiTest {
  protected:
   SpectrumWindow& s = w.spectrum;
   void Log(int channel, std::int32_t freq, int signal) {
-    app.Channels[static_cast<std::size_t>(channel)].Freq = freq;
-    app.Channels[static_cast<std::size_t>(channel)].Signal = static_cast<std::uint8_t>(signal);
+    app.Store.Channels[static_cast<std::size_t>(channel)].Freq = freq;
+    app.Store.Channels[static_cast<std::size_t>(channel)].Signal = static_cast<std::uint8_t>(signal);
   }
   void OpenAt(int width, std::int32_t start) {
     app.SpectrumWidth = static_cast<std::int16_t>(width);
@@ -172,7 +172,7 @@ TEST_F(SpectrumTest, ClosedWindowDrawsNothingAndOpeningShowsTheLoggedChannels) {
   Log(2, 14500000, 3);
   Log(3, 0, 5);         // no frequency
   Log(4, 14600000, 0);  // no signal
-  app.CurFreq = 14652000;
+  app.Cur.Freq = 14652000;
   app.SignalLevel = 9;
   w.RefreshMeter();
   s.RedrawSpectrum();
@@ -191,7 +191,7 @@ TEST_F(SpectrumTest, ClosedWindowDrawsNothingAndOpeningShowsTheLoggedChannels) {
 TEST_F(SpectrumTest, MeterReadingsAreRedWhileHeardAndStayAsAGreenTrace) {
   UseRadio();
   OpenAt(9, 14400000);
-  app.CurFreq = 14500000;
+  app.Cur.Freq = 14500000;
   app.SignalLevel = 7;
   w.RefreshMeter();
   ASSERT_EQ(Bars(s.plot).size(), 1u);

@@ -24,15 +24,15 @@ TEST(DigitStepTest, CountsOneDigitUpWithoutCarry) {
 }
 
 TEST_F(UiTest, FrequencyDigitClickPostsTuneWithSteppedFrequency) {
-  app.CurFreq = 14550000;
-  app.CurMode = 4;
-  app.CurAtt = kTrue;
+  app.Cur.Freq = 14550000;
+  app.Cur.Mode = 4;
+  app.Cur.Att = kTrue;
   w.vfo.VFOFrq[3].Click();
   EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.PendingFreq, 14650000);
-  EXPECT_EQ(app.PendingMode, 4);
-  EXPECT_EQ(app.PendingAtt, kTrue);
-  EXPECT_EQ(app.CurFreq, 14550000) << "the loop tunes, not the handler";
+  EXPECT_EQ(app.Pending.Freq, 14650000);
+  EXPECT_EQ(app.Pending.Mode, 4);
+  EXPECT_EQ(app.Pending.Att, kTrue);
+  EXPECT_EQ(app.Cur.Freq, 14550000) << "the loop tunes, not the handler";
 }
 
 TEST_F(UiTest, StepDigitClickChangesStepAtOnceAndShowsIt) {
@@ -56,11 +56,11 @@ TEST_F(UiTest, FrequencyUpDownJumpToTheOtherEnd) {
                                          {14550000, 0, 0, 14550000, 1},
                                          {14550000, 2500, 1, 14547500, -1}}) {
     app.Request = RequestCode::Manual;
-    app.CurFreq = c.freq;
+    app.Cur.Freq = c.freq;
     app.StepValue = c.step;
     w.vfo.VFOScrlBut[static_cast<std::size_t>(c.button)].Click();
     EXPECT_EQ(app.Request, RequestCode::Tune);
-    EXPECT_EQ(app.PendingFreq, c.expected) << c.freq << (c.button == 0 ? " Up " : " Dn ") << c.step;
+    EXPECT_EQ(app.Pending.Freq, c.expected) << c.freq << (c.button == 0 ? " Up " : " Dn ") << c.step;
     EXPECT_EQ(app.SearchDirection, c.direction);
   }
 }
@@ -81,11 +81,11 @@ TEST_F(UiTest, FrequencyKeysStepLikeTheButtons) {
                                          {Key::PageUp, 999990000, 0, 1},
                                          {Key::PageDown, 20000, 999999999, -1}}) {
     app.Request = RequestCode::Manual;
-    app.CurFreq = c.freq;
+    app.Cur.Freq = c.freq;
     app.StepValue = 2500;
     w.vfo.FreqEntry.PressNavKey(c.key);
     EXPECT_EQ(app.Request, RequestCode::Tune);
-    EXPECT_EQ(app.PendingFreq, c.expected) << c.freq;
+    EXPECT_EQ(app.Pending.Freq, c.expected) << c.freq;
     EXPECT_EQ(app.SearchDirection, c.direction);
   }
 }
@@ -98,10 +98,10 @@ TEST_F(UiTest, ChannelUpDownWrap) {
   };
   for (const Case& c : std::vector<Case>{{999, 2, 0}, {0, 3, 999}, {7, 2, 8}, {7, 3, 6}}) {
     app.Request = RequestCode::Manual;
-    app.CurChannel = c.channel;
+    app.Cur.Channel = c.channel;
     w.vfo.VFOScrlBut[static_cast<std::size_t>(c.button)].Click();
     EXPECT_EQ(app.Request, RequestCode::RecallChannel);
-    EXPECT_EQ(app.PendingChannel, c.expected) << c.channel;
+    EXPECT_EQ(app.Pending.Channel, c.expected) << c.channel;
   }
 }
 
@@ -152,19 +152,19 @@ TEST_F(UiTest, DigitRefusedEvenWhenItWouldReplaceTheSelection) {
 }
 
 TEST_F(UiTest, EnterInFrequencyBoxPostsTuneAndEmptiesIt) {
-  app.CurMode = 1;
+  app.Cur.Mode = 1;
   w.vfo.FreqEntry.TypeText("145.5");
   w.vfo.FreqEntry.TypeKey(TextBox::kEnter);
   EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.PendingFreq, 14550000);
-  EXPECT_EQ(app.PendingMode, 1);
+  EXPECT_EQ(app.Pending.Freq, 14550000);
+  EXPECT_EQ(app.Pending.Mode, 1);
   EXPECT_EQ(w.vfo.FreqEntry.Text(), "");
 }
 
 TEST_F(UiTest, EnterInFrequencyBoxRoundsHalfToEven) {
   w.vfo.FreqEntry.TypeText("146.520005");
   w.vfo.FreqEntry.TypeKey(TextBox::kEnter);
-  EXPECT_EQ(app.PendingFreq, 14652000);
+  EXPECT_EQ(app.Pending.Freq, 14652000);
 }
 
 TEST_F(UiTest, EnterInStepBoxSetsStepAndShowsIt) {
@@ -211,21 +211,21 @@ TEST_F(UiTest, RequestsDropAHeldSignal) {
 }
 
 TEST_F(UiTest, AttenuatorClickInvertsCurAttAndIgnoresItsOwnState) {
-  app.CurAtt = kFalse;
+  app.Cur.Att = kFalse;
   w.vfo.VFOAttChk.Click();
   EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.PendingAtt, kTrue);
+  EXPECT_EQ(app.Pending.Att, kTrue);
   app.Request = RequestCode::Manual;
-  w.vfo.VFOAttChk.Click();  // box now clear again, but CurAtt is still false
-  EXPECT_EQ(app.PendingAtt, kTrue);
+  w.vfo.VFOAttChk.Click();  // box now clear again, but Cur.Att is still false
+  EXPECT_EQ(app.Pending.Att, kTrue);
   w.RefreshVfo();
   EXPECT_EQ(w.vfo.VFOAttChk.Value(), 0) << "the refresh brings the box back in line";
 }
 
 TEST_F(UiTest, RefreshVfoPostsNothingAndLeavesAnOpenListAlone) {
-  app.CurFreq = 14550000;
-  app.CurMode = 4;
-  app.CurAtt = kTrue;
+  app.Cur.Freq = 14550000;
+  app.Cur.Mode = 4;
+  app.Cur.Att = kTrue;
   w.RefreshVfo();
   EXPECT_EQ(app.Request, RequestCode::Manual);
   EXPECT_EQ(w.vfo.ModulationCombo.ListIndex(), 4);
@@ -237,7 +237,7 @@ TEST_F(UiTest, RefreshVfoPostsNothingAndLeavesAnOpenListAlone) {
 
   w.vfo.ModulationCombo.DropDown();
   EXPECT_EQ(w.flags.ModeListOpen, kTrue);
-  app.CurMode = 6;
+  app.Cur.Mode = 6;
   w.RefreshVfo();
   EXPECT_EQ(w.vfo.ModulationCombo.ListIndex(), 4);
   w.memory.ModulationCombo.Choose(2);  // a choice in any list closes the state
@@ -247,11 +247,11 @@ TEST_F(UiTest, RefreshVfoPostsNothingAndLeavesAnOpenListAlone) {
 }
 
 TEST_F(UiTest, RefreshVfoRewritesOnlyChangedDigits) {
-  app.CurFreq = 14550000;
+  app.Cur.Freq = 14550000;
   w.RefreshVfo();
   std::vector<std::shared_ptr<int>> counts;
   for (Label& l : w.vfo.VFOFrq) counts.push_back(Watch(l));
-  app.CurFreq = 14550001;
+  app.Cur.Freq = 14550001;
   w.RefreshVfo();
   for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(*counts[k], 0) << "digit " << k + 1;
   EXPECT_EQ(*counts[8], 1);
@@ -262,14 +262,14 @@ TEST_F(UiTest, RefreshVfoRewritesOnlyChangedDigits) {
 TEST_F(UiTest, ForcedFullRewriteRepaintsDigitsShownTextDisagreesWith) {
   // Only digits that differ from ShownFreqText are written; a shorter text writes the rest too.
   for (Label& l : w.vfo.VFOFrq) l.SetCaption("8");
-  app.CurFreq = 0;
+  app.Cur.Freq = 0;
   w.vfo.ShownFreqText = "1";
   w.RefreshVfo();
   for (const Label& l : w.vfo.VFOFrq) EXPECT_EQ(l.Caption(), "0");
 }
 
 TEST_F(UiTest, ChannelDigitsAndStepDigits) {
-  app.CurChannel = 7;
+  app.Cur.Channel = 7;
   w.ShowChannelDigits();
   EXPECT_EQ(w.vfo.Chn[0].Caption() + w.vfo.Chn[1].Caption() + w.vfo.Chn[2].Caption(), "007");
   app.StepValue = 2500;
@@ -284,14 +284,14 @@ TEST_F(UiTest, VfoChannelEntryPostsEachKeystroke) {
   for (char key : std::string("123")) {
     w.vfo.ChanEntry.TypeKey(key);
     EXPECT_EQ(app.Request, RequestCode::RecallChannel);
-    posted.push_back(app.PendingChannel);
+    posted.push_back(app.Pending.Channel);
   }
   EXPECT_EQ(posted, (std::vector<int>{1, 12, 123}));
   EXPECT_EQ(w.flags.EntryGuard, kFalse);
   w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
   w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
   w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
-  EXPECT_EQ(app.PendingChannel, 0) << "emptying the box recalls channel 0";
+  EXPECT_EQ(app.Pending.Channel, 0) << "emptying the box recalls channel 0";
 }
 
 TEST_F(UiTest, ChannelEntryKeyFilter) {
@@ -322,11 +322,11 @@ TEST_F(UiTest, VfoSelectTogglesAndPostsSwitch) {
 }
 
 TEST_F(UiTest, ModulationChoicePostsTuneWithChosenMode) {
-  app.CurFreq = 14550000;
+  app.Cur.Freq = 14550000;
   w.vfo.ModulationCombo.Choose(5);
   EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.PendingMode, 5);
-  EXPECT_EQ(app.PendingFreq, 14550000);
+  EXPECT_EQ(app.Pending.Mode, 5);
+  EXPECT_EQ(app.Pending.Freq, 14550000);
 }
 
 TEST_F(UiTest, MemoryButtonInvertsEveryBit) {

@@ -1,20 +1,19 @@
 #include "qt/view/message_log_view.h"
 
-#include <QByteArray>
 #include <QEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
-#include <array>
+#include <cstdlib>
 #include <optional>
-#include <system_error>
 
 #include "qt/view/binders.h"
 #include "qt/view/drawing_widget.h"
+#include "ui/message_log_place.h"
 
 namespace sv::view {
 namespace {
@@ -29,7 +28,16 @@ bool Near(const QRect& a, const QRect& b) {
          std::abs(a.height() - b.height()) <= kWindowManagerSlack;
 }
 
-QString Path(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+ScreenRect ToScreen(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+QRect ToQt(const ScreenRect& r) { return {r.left, r.top, r.width, r.height}; }
+
+// Nothing while the window manager has not framed the window (as far as Qt knows).
+FrameMargins Margins(const QWidget& w) {
+  const QRect client = w.geometry();
+  const QRect frame = w.frameGeometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
+}
 
 }  // namespace
 
@@ -60,22 +68,32 @@ void MessageLogView::KeepClearOf(QWidget* other, std::function<std::filesystem::
 }
 
 bool MessageLogView::eventFilter(QObject* watched, QEvent* event) {
+  // Once the log has been seen, where it was put back or where it was placed, a move may be the
+  // user's.
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    exposed_ = true;
+    restoring_.reset();
+  }
   if (watched == clearOf_ && isVisible() && !userPlaced_ &&
       (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show))
     Place();
   return QWidget::eventFilter(watched, event);
 }
 
-void MessageLogView::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (!restoreTried_) {
+// The kept place goes back before the native window is made: the window manager then maps the
+// log where it is asked to, instead of somewhere of its own that has to be corrected.
+void MessageLogView::setVisible(bool visible) {
+  if (visible && !restoreTried_) {
     restoreTried_ = true;
     userPlaced_ = Restore();
   }
-  if (restoredAt_) {
-    // The frame's size may come without a move: look again while the log maps.
-    for (const int ms : {250, 750, 1500, 3000}) QTimer::singleShot(ms, this, [this] { KeepRestoredPlace(); });
-  }
+  QWidget::setVisible(visible);
+  if (visible && !exposed_ && windowHandle()) windowHandle()->installEventFilter(this);
+}
+
+void MessageLogView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
   if (!userPlaced_) {
     Place();
     // Not every window manager moves the log when it frames it: look again while it maps.
@@ -90,30 +108,33 @@ void MessageLogView::hideEvent(QHideEvent* event) {
 
 void MessageLogView::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
+  PutBack();
   NoteUserPlace();
   PlaceAgainIfOver();
 }
 
 void MessageLogView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  PutBack();
   NoteUserPlace();
   PlaceAgainIfOver();
 }
 
-// The log's frame is known only once the window manager has framed it, a moment after it was
-// placed; a log that then covers the main window is placed again with the frames known.
-void MessageLogView::KeepRestoredPlace() {
-  constexpr qint64 kMappingMs = 4000;
-  if (!restoredAt_ || !isVisible() || sinceRestore_.elapsed() > kMappingMs) return;
-  if (frameGeometry().topLeft() == *restoredAt_) return;
-  if ((frameGeometry().topLeft() - *restoredAt_).manhattanLength() > kWindowManagerSlack) return;
+void MessageLogView::PutBack() {
+  if (!restoring_ || placing_ || geometry() == *restoring_) return;
+  if (putBacks_ >= 2) {
+    restoring_.reset();
+    return;
+  }
+  ++putBacks_;
   placing_ = true;
-  move(*restoredAt_);
+  setGeometry(*restoring_);
   placing_ = false;
 }
 
+// The log's frame is known only once the window manager has framed it, a moment after it was
+// placed; a log that then covers the main window is placed again with the frames known.
 void MessageLogView::PlaceAgainIfOver() {
-  if (!placing_ && restoredAt_) QTimer::singleShot(50, this, [this] { KeepRestoredPlace(); });
   if (placing_ || userPlaced_ || !clearOf_ || replacements_ >= 4) return;
   QTimer::singleShot(50, this, [this] { PlaceIfOver(); });
 }
@@ -126,82 +147,49 @@ void MessageLogView::PlaceIfOver() {
 }
 
 void MessageLogView::NoteUserPlace() {
-  if (placing_ || userPlaced_ || placements_.empty() || !isVisible()) return;
+  if (!exposed_ || placing_ || userPlaced_ || placements_.empty() || !isVisible()) return;
   const QRect now = frameGeometry();
   userPlaced_ = std::none_of(placements_.begin(), placements_.end(), [&now](const QRect& p) { return Near(now, p); });
 }
 
 void MessageLogView::Place() {
   if (!clearOf_ || !clearOf_->isVisible()) return;
-  const QRect main = clearOf_->frameGeometry();
   // Before the window manager has framed the log, its frame is taken to be the main window's.
-  QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                 frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
-  if (frame.isNull())
-    frame = QMargins(clearOf_->geometry().left() - main.left(), clearOf_->geometry().top() - main.top(),
-                     main.right() - clearOf_->geometry().right(), main.bottom() - clearOf_->geometry().bottom());
-  const QSize size = this->size().grownBy(frame);
+  FrameMargins frame = Margins(*this);
+  if (frame == FrameMargins{}) frame = Margins(*clearOf_);
   const QScreen* screen = clearOf_->screen();
-  const QRect room = screen ? screen->availableGeometry() : QRect();
-  // Beside the main window first, then below it, then on its left and above it.
-  const std::array<QPoint, 4> places = {QPoint(main.right() + 1, main.top()), QPoint(main.left(), main.bottom() + 1),
-                                        QPoint(main.left() - size.width(), main.top()),
-                                        QPoint(main.left(), main.top() - size.height())};
-  std::optional<QPoint> at;
-  for (const QPoint& p : places) {
-    if (room.isNull() || room.contains(QRect(p, size))) {
-      at = p;
-      break;
-    }
-  }
-  // A main window in the middle of a small screen leaves no room for the whole log: it gets
-  // shorter below the main window (or narrower beside it) rather than covering the controls; a
-  // window manager would push a log that runs off the screen back over them.
-  QSize client = this->size();
-  if (!at && !room.isNull()) {
-    const int heightBelow = room.bottom() - main.bottom() - frame.top() - frame.bottom();
-    const int widthBeside = room.right() - main.right() - frame.left() - frame.right();
-    const QFontMetrics metrics(font());
-    if (heightBelow >= 4 * metrics.height() + 8 && main.width() <= room.width()) {
-      client.setHeight(heightBelow);
-      at = QPoint(std::max(room.left(), std::min(main.left(), room.right() - client.width() - frame.left() - frame.right())),
-                  main.bottom() + 1);
-    } else if (widthBeside >= 40 * metrics.averageCharWidth()) {
-      client.setWidth(widthBeside);
-      at = QPoint(main.right() + 1, main.top());
-    }
-  }
-  if (!at) at = places[0];  // off the screen's edge rather than over the controls
+  const ScreenRect room = screen ? ToScreen(screen->availableGeometry()) : ScreenRect{};
+  const QFontMetrics metrics(font());
+  const LogPlace at = PlaceBesideMain({ToScreen(clearOf_->frameGeometry()), room, width(), height(), frame,
+                                       metrics.height(), metrics.averageCharWidth()});
   placing_ = true;
-  if (client != this->size()) resize(client);
-  move(*at);
+  if (at.width != width() || at.height != height()) resize(at.width, at.height);
+  move(at.frameLeft, at.frameTop);
   placing_ = false;
-  placements_.push_back(QRect(*at, client.grownBy(frame)));
+  placements_.push_back(ToQt(at.Frame(frame)));
   if (placements_.size() > 8) placements_.erase(placements_.begin());
 }
 
 bool MessageLogView::Restore() {
   const std::filesystem::path path = geometryFile_ ? geometryFile_() : std::filesystem::path();
-  if (path.empty()) return false;
-  QFile file(Path(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  const std::optional<ScreenRect> kept = path.empty() ? std::nullopt : ReadKeptPlace(path);
+  if (!kept) return false;
+  // The log has no frame yet: the main window's is the one the same manager will draw around it.
+  const QScreen* screen = clearOf_ ? clearOf_->screen() : this->screen();
+  const ScreenRect room = screen ? ToScreen(screen->availableGeometry()) : ScreenRect{};
   placing_ = true;
-  const bool restored = restoreGeometry(file.readAll());
+  setGeometry(ToQt(OnScreen(*kept, room, clearOf_ ? Margins(*clearOf_) : FrameMargins{})));
   placing_ = false;
-  if (restored) {
-    restoredAt_ = pos();
-    sinceRestore_.start();
-  }
-  return restored;
+  restoring_ = geometry();
+  putBacks_ = 0;
+  return true;
 }
 
+// The client area, which the window system reports as it is; the frame around it is as current
+// as the window manager's last word on it.
 void MessageLogView::Save() const {
   const std::filesystem::path path = geometryFile_ && userPlaced_ ? geometryFile_() : std::filesystem::path();
-  if (path.empty()) return;
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
-  QFile file(Path(path));
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(saveGeometry());
+  if (!path.empty()) WriteKeptPlace(path, ToScreen(geometry()));
 }
 
 }  // namespace sv::view

@@ -3,8 +3,6 @@
 // its controls, wide enough for a whole log line; once the user has moved or sized it, it keeps
 // their place, in this run and the next (its geometry is kept in the configuration folder).
 
-#include <QElapsedTimer>
-#include <QPoint>
 #include <QRect>
 #include <QWidget>
 
@@ -28,6 +26,8 @@ class MessageLogView : public QWidget {
   // A log line of the width the window is made for: a long closing line of a transfer.
   static QString WidestLine();
   bool UserPlaced() const { return userPlaced_; }
+  // Puts back the place kept from the last run before the window is first made.
+  void setVisible(bool visible) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -40,8 +40,10 @@ class MessageLogView : public QWidget {
   // Beside or below the main window, wherever the screen has room.
   void Place();
   bool Restore();
-  // A move or resize the log did not make itself is the user's: from then on it stays put.
+  // A move or resize the log did not make itself is the user's: from then on it stays put. Before
+  // the log is first exposed no one but the window manager can have moved it.
   void NoteUserPlace();
+  bool exposed_ = false;
   void Save() const;
 
   QWidget* clearOf_ = nullptr;
@@ -53,11 +55,11 @@ class MessageLogView : public QWidget {
   int replacements_ = 0;
   void PlaceAgainIfOver();
   void PlaceIfOver();
-  void KeepRestoredPlace();
-  // Where a restored log's frame stood when it was saved: a window manager that maps it by its
-  // client area shifts it by its title bar, which is put right once while it maps.
-  std::optional<QPoint> restoredAt_;
-  QElapsedTimer sinceRestore_;
+  // The client area put back from the last run, until the log is first exposed: a window manager
+  // that maps it elsewhere meanwhile has it put back (twice at most: one that insists wins).
+  void PutBack();
+  std::optional<QRect> restoring_;
+  int putBacks_ = 0;
   // The geometries Place() gave, newest last: a move to one of them is the window manager
   // catching up, a move elsewhere is the user's.
   std::vector<QRect> placements_;

@@ -1,5 +1,5 @@
 #pragma once
-// The network port's hands on the program: the VFO panel's own actions.
+// The network port's VFO set, pressed on the program's own VFO panel.
 
 #include "remote/rigctl_protocol.h"
 #include "ui/vfo_panel.h"
@@ -10,7 +10,6 @@ class VfoFrontPanel : public FrontPanel {
  public:
   VfoFrontPanel(App& app, VfoPanel& vfo) : app_(app), vfo_(vfo) {}
 
-  void PostTune(std::int32_t freq, int mode, Flag att) override { vfo_.PostTune(freq, mode, att); }
   void SelectVfo(bool vfoB) override {
     // The VFO button toggles: press it only when the other VFO is asked for.
     if ((app_.VfoSelect != kFalse) != vfoB) vfo_.VSelBut.Click();
