@@ -36,7 +36,7 @@ inline void FillQuietChannels(App& app, int count, std::uint8_t mode) {
 // `length`: a scan started while this stands ends then.
 class ScanTimers {
  public:
-  ScanTimers(EventHost& host, App& app, EngineLink& engine, std::chrono::milliseconds length) : stop_(host, "stop") {
+  ScanTimers(EventHost& host, App& app, EngineControl& engine, std::chrono::milliseconds length) : stop_(host, "stop") {
     app.Second_Timer.onTimer = [&engine] { engine.SecondTick(); };
     app.Second_Timer.SetInterval(std::chrono::seconds{1});
     app.Second_Timer.Start();

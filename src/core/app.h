@@ -11,7 +11,7 @@
 
 #include "core/codes.h"
 #include "core/display.h"
-#include "core/null_links.h"
+#include "core/null_objects.h"
 #include "core/records.h"
 #include "core/services.h"
 #include "core/store.h"
@@ -32,14 +32,14 @@ class App {
   // The layers above the core, wired in by the composition of the program. Each link is always
   // there: until a layer is wired, its null object stands in and does nothing.
   Display& display() const { return *display_; }
-  RadioLink& radio() const { return *radio_; }
-  EngineLink& engine() const { return *engine_; }
+  RadioControl& radio() const { return *radio_; }
+  EngineControl& engine() const { return *engine_; }
   BulkTransfer& bulk() const { return *bulk_; }
   ServiceDatabase& database() const { return *database_; }
   RunObserver& observer() const { return *observer_; }
   void SetDisplay(Display& d) { display_ = &d; }
-  void SetRadio(RadioLink& r) { radio_ = &r; }
-  void SetEngine(EngineLink& e) { engine_ = &e; }
+  void SetRadio(RadioControl& r) { radio_ = &r; }
+  void SetEngine(EngineControl& e) { engine_ = &e; }
   void SetBulk(BulkTransfer& b) { bulk_ = &b; }
   void SetDatabase(ServiceDatabase& d) { database_ = &d; }
   void SetObserver(RunObserver& o) { observer_ = &o; }
@@ -127,7 +127,6 @@ class App {
   // --- files ---
   std::filesystem::path IniPath;
   std::string DbFileName = "FREQLIST.DBF";
-  std::int16_t FileDepth = 0;  // file operations under way, one inside another
   DateTime EpochDate;
   // The status window's Cancel, which a long sort looks at.
   Flag CancelRequested = kFalse;
@@ -195,8 +194,8 @@ class App {
   NoDatabase noDatabase_;
   NoRunObserver noObserver_;
   Display* display_ = &noDisplay_;
-  RadioLink* radio_ = &noRadio_;
-  EngineLink* engine_ = &noEngine_;
+  RadioControl* radio_ = &noRadio_;
+  EngineControl* engine_ = &noEngine_;
   BulkTransfer* bulk_ = &noBulk_;
   ServiceDatabase* database_ = &noDatabase_;
   RunObserver* observer_ = &noObserver_;

@@ -1,7 +1,7 @@
 #pragma once
 // The operations of the layers above the core that the request loop, the start-up and the windows
 // call. The composition of the program hands them to the core; until it does, the null objects of
-// core/null_links.h stand in.
+// core/null_objects.h stand in.
 
 #include <cstdint>
 #include <string>
@@ -11,9 +11,9 @@
 namespace sv {
 
 // Every radio operation, routed by the selected radio's protocol.
-class RadioLink {
+class RadioControl {
  public:
-  virtual ~RadioLink() = default;
+  virtual ~RadioControl() = default;
   virtual void TuneRadio() = 0;
   virtual void RecallRadioChannel() = 0;
   virtual void StoreRadioChannel() = 0;
@@ -28,9 +28,9 @@ class RadioLink {
 };
 
 // Scan, Search and the signal handling of the Manual step.
-class EngineLink {
+class EngineControl {
  public:
-  virtual ~EngineLink() = default;
+  virtual ~EngineControl() = default;
   virtual void RunScan() = 0;
   virtual void RunSearch() = 0;
   virtual void HandleSignal() = 0;

@@ -12,7 +12,7 @@
 
 namespace sv {
 
-class Engine : public EngineLink {
+class Engine : public EngineControl {
  public:
   explicit Engine(App& app) : hitLog(app), app_(app) {}
 

@@ -326,7 +326,6 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
     ctx.fileLimitReported = false;
     ctx.refusedPaths.clear();
   }
-  ++app.FileDepth;
   ++ctx.chainDepth;
   const bool limitReached = ctx.fileLimitReported;
   RegularFileLines lines;
@@ -341,7 +340,6 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
     ctx.filesBeingRead.erase(id);
   }
   --ctx.chainDepth;
-  --app.FileDepth;
   // A file refused again in the same read (a CHAIN loop), and every file after the bound on
   // files was reached, add nothing to the first message.
   if (!opened && !limitReached && ctx.refusedPaths.insert(path).second)

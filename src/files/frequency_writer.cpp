@@ -108,23 +108,14 @@ std::string BuildFrequencyText(App& app, const std::optional<std::string>& oldTe
 
 bool SaveFrequencyFile(App& app, const std::filesystem::path& path, SaveSteps& steps) {
   app.host.SetWaitCursor(true);
-  const std::int16_t depth = app.FileDepth;
   // The name the user gave is the file written, exactly: matching letter case (as the reading side
   // does for names in frequency files) could pick another file and overwrite it.
   const std::filesystem::path target = ReplacedTarget(path);
 
-  const bool saved = [&] {
-    ++app.FileDepth;
-    const SaveSteps::OldFile old = steps.ReadOld(target);
-    // A file that is there but cannot be read would be replaced without its comments.
-    if (old.exists && !old.text) return false;
-    const std::string text = BuildFrequencyText(app, old.text);
+  const SaveSteps::OldFile old = steps.ReadOld(target);
+  // A file that is there but cannot be read would be replaced without its comments.
+  const bool saved = (!old.exists || old.text.has_value()) && ReplaceFileText(steps, target, BuildFrequencyText(app, old.text));
 
-    ++app.FileDepth;
-    return ReplaceFileText(steps, target, text);
-  }();
-
-  app.FileDepth = depth;
   app.host.SetWaitCursor(false);
   if (!saved)
     app.host.MessageBox({"Create/update of Frequency file failed!", "File Error", MsgButtons::Ok,

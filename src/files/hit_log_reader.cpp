@@ -127,7 +127,6 @@ HitLogReader::Slice HitLogReader::Read(std::size_t maxBytes) {
   if (size < offset_) {
     offset_ = 0;
     damaged_ = 0;
-    lines_ = 0;
     slice.restarted = true;
   }
   if (size == offset_) return slice;
@@ -159,7 +158,6 @@ HitLogReader::Slice HitLogReader::Read(std::size_t maxBytes) {
     const std::string_view line(buffer.data() + pos, end - pos);
     pos = end + 1;
     if (line.empty() || line == "\r" || IsHitLogHeader(line)) continue;
-    ++lines_;
     if (auto hit = ParseHitLogLine(line))
       slice.hits.push_back(std::move(*hit));
     else

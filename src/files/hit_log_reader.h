@@ -41,16 +41,12 @@ class HitLogReader {
   // without its line end is being written: it waits for the next read.
   Slice Read(std::size_t maxBytes);
 
-  const std::filesystem::path& Path() const { return path_; }
-  std::uint64_t Offset() const { return offset_; }
   std::size_t Damaged() const { return damaged_; }
-  std::size_t LinesRead() const { return lines_; }
 
  private:
   std::filesystem::path path_;
   std::uint64_t offset_ = 0;
   std::size_t damaged_ = 0;
-  std::size_t lines_ = 0;
 };
 
 }  // namespace sv

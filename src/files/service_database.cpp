@@ -95,13 +95,10 @@ std::string ServiceDb::LoadServiceDatabase(const std::string& fileName) {
   EventHost& host = app_.host;
   host.SetWaitCursor(true);
   const std::string path(TrimBlanks(fileName));
-  const std::int16_t depth = app_.FileDepth;
-  ++app_.FileDepth;
 
   // A load that fails keeps the name of the database loaded before, so that the configuration
   // does not carry a file that fails again at every start.
   auto fail = [&](const std::string& text) {
-    app_.FileDepth = depth;
     host.SetWaitCursor(false);
     host.MessageBox({text, "DB Read", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
     return app_.DbFileName;
@@ -173,7 +170,6 @@ std::string ServiceDb::LoadServiceDatabase(const std::string& fileName) {
     return fileName;
   }
 
-  app_.FileDepth = depth;
   host.SetWaitCursor(false);
   return fileName;
 }

@@ -26,7 +26,6 @@ class PosixCommPort : public CommPort {
 
   // The device the port was last opened on, and why the last open failed (empty when it did
   // not); for the user's diagnosis, the program's box says only that it failed.
-  const std::filesystem::path& Device() const { return device_; }
   std::string OpenError() const override { return openError_; }
   // After a read or write error or a hang-up the descriptor has been let go, and the port reads
   // as empty until it is closed and opened again.

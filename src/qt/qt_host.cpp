@@ -102,7 +102,7 @@ void QtHost::Yield() {
   // radio without time-out brisk, as it does while Scan or Search works; otherwise only the user
   // or a timer can wake the loop, so the sleep grows while the program stays idle and an idle
   // program costs next to nothing.
-  const auto cap = watch_ || scanning_ ? idleWait_ : idleWaitNoRadio_;
+  const auto cap = watch_ || scanning_ ? kIdleWait : kIdleWaitNoRadio;
   const auto wait = std::min(cap, std::chrono::milliseconds{1LL << std::min(idleStreak_ - kBusyYields, 4)});
   guardFired_ = false;
   guard_.start(static_cast<int>(wait.count()));

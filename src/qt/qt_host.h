@@ -47,13 +47,6 @@ class QtHost : public QObject, public EventHost {
   void SetTerminationCheck(std::function<void()> check) { terminationCheck_ = std::move(check); }
   void SetScanning(bool scanning) override { scanning_ = scanning; }
 
-  Mode RunMode() const { return mode_; }
-  // The longest a yield sleeps when nothing is pending.
-  void SetIdleWait(std::chrono::milliseconds withRadio, std::chrono::milliseconds withoutRadio) {
-    idleWait_ = withRadio;
-    idleWaitNoRadio_ = withoutRadio;
-  }
-
  protected:
   // Notes every click and key on its way to a widget.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,8 +60,9 @@ class QtHost : public QObject, public EventHost {
   static constexpr int kBusyYields = 2;
 
   Mode mode_;
-  std::chrono::milliseconds idleWait_{1};
-  std::chrono::milliseconds idleWaitNoRadio_{16};
+  // The longest a yield sleeps when nothing is pending.
+  static constexpr std::chrono::milliseconds kIdleWait{1};
+  static constexpr std::chrono::milliseconds kIdleWaitNoRadio{16};
   int idleStreak_ = 0;
   bool guardFired_ = false;
   bool scanning_ = false;

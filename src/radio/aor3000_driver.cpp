@@ -19,10 +19,10 @@ std::string Aor3000Mhz(std::int32_t freq) {
   return text;
 }
 
-int Aor3000Driver::ChannelInBank() const { return std::clamp<int>(link_.app.Cur.Channel, 0, kChannelCount - 1) % 100; }
+int Aor3000Driver::ChannelInBank() const { return std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) % 100; }
 
 std::string Aor3000Driver::BuildText(Op op) {
-  const App& app = link_.app;
+  const App& app = ctx_.app;
   std::string text;
   switch (op) {
     case Op::Tune:
@@ -31,7 +31,7 @@ std::string Aor3000Driver::BuildText(Op op) {
       break;
     case Op::SelectBank: {
       const int bank = std::clamp<int>(app.Cur.Channel, 0, kChannelCount - 1) / 100 + 1;
-      link_.state.Aor3000Bank = static_cast<std::int16_t>(bank);
+      ctx_.line.Aor3000Bank = static_cast<std::int16_t>(bank);
       text = fmt::format("{}X", bank);
       break;
     }
@@ -49,7 +49,7 @@ std::string Aor3000Driver::BuildText(Op op) {
 
 bool Aor3000Driver::Aor3000Command(Op op) {
   bool otherChannel = false;
-  Outcome outcome = TextTransaction(link_, {BuildText(op), '>', kAor3000Sends}, [&](const std::string& answer) {
+  Outcome outcome = TextTransaction(ctx_, {BuildText(op), '>', kAor3000Sends}, [&](const std::string& answer) {
     return Decode(op, answer, otherChannel) ? Verdict::Complete : Verdict::Skip;
   });
   // Answers came, but only ever for another channel than the one asked for: the radio shows
@@ -58,7 +58,7 @@ bool Aor3000Driver::Aor3000Command(Op op) {
     DecodeState(op, kAor3000EmptyChannel, otherChannel);
     outcome = Outcome::Answered;
   }
-  NoteOutcome(link_, outcome, "AOR3000 not responding..", "AOR3000 responding again..");
+  NoteOutcome(ctx_, outcome, "AOR3000 not responding..", "AOR3000 responding again..");
   return outcome == Outcome::Answered;
 }
 
@@ -72,7 +72,7 @@ bool Aor3000Driver::Decode(Op op, const std::string& answer, bool& otherChannel)
 }
 
 bool Aor3000Driver::DecodeState(Op op, const std::string& answer, bool& otherChannel) {
-  App& app = link_.app;
+  App& app = ctx_.app;
   // A channel answer names its channel after "#"; one that names another channel is a late
   // answer to an earlier read, and taking it would copy that channel into this one. The state
   // read asks for no channel, so its "#" (the radio showing a memory) is taken as it stands.
@@ -102,7 +102,7 @@ bool Aor3000Driver::DecodeState(Op op, const std::string& answer, bool& otherCha
 }
 
 bool Aor3000Driver::DecodeSignal(const std::string& answer) {
-  App& app = link_.app;
+  App& app = ctx_.app;
   if (answer.starts_with("%")) {
     app.SignalLevel = 0;
     return true;
@@ -115,11 +115,11 @@ bool Aor3000Driver::DecodeSignal(const std::string& answer) {
 }
 
 bool Aor3000Driver::BankCheck() {
-  const int bank = std::clamp<int>(link_.app.Cur.Channel, 0, kChannelCount - 1) / 100 + 1;
-  if (bank == link_.state.Aor3000Bank) return true;
+  const int bank = std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) / 100 + 1;
+  if (bank == ctx_.line.Aor3000Bank) return true;
   if (Aor3000Command(Op::SelectBank)) return true;
   // Unconfirmed, the bank may not be the one selected: the next memory operation selects again.
-  link_.state.Aor3000Bank = -1;
+  ctx_.line.Aor3000Bank = -1;
   return false;
 }
 
@@ -130,7 +130,7 @@ bool Aor3000Driver::Recall() { return BankCheck() && Aor3000Command(Op::RecallCh
 bool Aor3000Driver::ReadChannel() { return BankCheck() && Aor3000Command(Op::ReadChannel); }
 
 bool Aor3000Driver::Store() {
-  const App& app = link_.app;
+  const App& app = ctx_.app;
   if (!BankCheck()) return false;
   if (app.Cur.Freq < 6) {
     const bool recalled = Aor3000Command(Op::RecallChannel);

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "radio/driver_link.h"
+#include "radio/driver_context.h"
 #include "radio/radio_driver.h"
 
 namespace sv {
@@ -20,7 +20,7 @@ inline constexpr int kAor3000Sends = 3;
 
 class Aor3000Driver : public RadioDriver {
  public:
-  explicit Aor3000Driver(DriverLink link) : link_(link) {}
+  explicit Aor3000Driver(DriverContext ctx) : ctx_(ctx) {}
 
   enum class Op {
     Tune = 0,
@@ -58,7 +58,7 @@ class Aor3000Driver : public RadioDriver {
   bool DecodeState(Op op, const std::string& answer, bool& otherChannel);
   bool DecodeSignal(const std::string& answer);
 
-  DriverLink link_;
+  DriverContext ctx_;
 };
 
 // Cur.Freq in megahertz as the radio reads it: a leading blank, a point only when there is a

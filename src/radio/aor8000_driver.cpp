@@ -31,14 +31,14 @@ std::int32_t Aor8000StepHz(std::int32_t stepValue) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(units * kAor8000StepUnitHz, kAor8000StepUnitHz, kAor8000LargestStepHz));
 }
 
-int Aor8000Driver::ChannelInBank() const { return std::clamp<int>(link_.app.Cur.Channel, 0, kChannelCount - 1) % 50; }
+int Aor8000Driver::ChannelInBank() const { return std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) % 50; }
 
 char Aor8000Driver::BankLetter() const {
-  return Aor8000BankLetters[static_cast<std::size_t>(std::clamp<int>(link_.app.Cur.Channel, 0, kChannelCount - 1) / 50)];
+  return Aor8000BankLetters[static_cast<std::size_t>(std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) / 50)];
 }
 
 std::string Aor8000Driver::MemoryWriteText() const {
-  const App& app = link_.app;
+  const App& app = ctx_.app;
   std::string text = fmt::format("MX{}{:02d} MP", BankLetter(), ChannelInBank());
   if (app.Cur.Freq < 51) return text + "0 RF0000100000 ST000050 MD0 AT0 \r\n    MQ";
   const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(std::clamp<int>(app.Cur.Channel, 0, kChannelCount - 1))];
@@ -49,7 +49,7 @@ std::string Aor8000Driver::MemoryWriteText() const {
 }
 
 std::string Aor8000Driver::BuildText(Op op) const {
-  const App& app = link_.app;
+  const App& app = ctx_.app;
   std::string text;
   switch (op) {
     case Op::Tune:
@@ -70,7 +70,7 @@ bool Aor8000Driver::Aor8000Command(Op op) {
   const std::string text = BuildText(op);
   if (op == Op::Tune || op == Op::StoreChannel || op == Op::RecallChannel)
     return Aor8000Setting(text, op == Op::StoreChannel);
-  App& app = link_.app;
+  App& app = ctx_.app;
   const std::int32_t freq = app.Cur.Freq;
   const std::uint8_t mode = app.Cur.Mode;
   const Flag att = app.Cur.Att;
@@ -79,7 +79,7 @@ bool Aor8000Driver::Aor8000Command(Op op) {
   bool open = false;
   // An answer is read to its line end and decoded whole, so the end of one answer (the
   // channel's text after TM) can never land in the next command's.
-  Outcome outcome = TextTransaction(link_, {text, '\n', kAor8000Sends}, [&](const std::string& line) {
+  Outcome outcome = TextTransaction(ctx_, {text, '\n', kAor8000Sends}, [&](const std::string& line) {
     return DecodeLine(op, line, otherChannel, open) ? Verdict::Complete : Verdict::Skip;
   });
   // Answers came, but only ever for another channel: the channel asked for reads as empty.
@@ -94,23 +94,23 @@ bool Aor8000Driver::Aor8000Command(Op op) {
     app.Cur.Att = att;
     app.SignalLevel = level;
   }
-  NoteOutcome(link_, outcome, "AOR8000 not responding..", "AOR8000 responding again..");
+  NoteOutcome(ctx_, outcome, "AOR8000 not responding..", "AOR8000 responding again..");
   return outcome == Outcome::Answered;
 }
 
 bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
-  link_.Flush();
-  if (!link_.port.Output(text)) return false;
+  ctx_.Flush();
+  if (!ctx_.port.Output(text)) return false;
   // The radio acknowledges a setting with a bare line end ("?" for one it refuses). Waiting for
   // its first byte paces the commands as the radio takes them; the rest of the acknowledgement
   // is a line no read takes for its own answer. A memory write takes the radio a while.
-  WaitEnd end = link_.ReceiveWait();
-  for (int n = 0; store && end == WaitEnd::TimedOut && n < kAor8000WriteWaits; ++n) end = link_.ReceiveWait();
+  WaitEnd end = ctx_.ReceiveWait();
+  for (int n = 0; store && end == WaitEnd::TimedOut && n < kAor8000WriteWaits; ++n) end = ctx_.ReceiveWait();
   return true;
 }
 
 void Aor8000Driver::ReadEmpty() {
-  App& app = link_.app;
+  App& app = ctx_.app;
   app.Cur.Freq = 0;
   app.Cur.Mode = 0;
   app.Cur.Att = kFalse;
@@ -150,7 +150,7 @@ bool Aor8000Driver::SameChannel(std::string_view field) const {
 }
 
 bool Aor8000Driver::DecodeField(Op op, std::string_view field) {
-  App& app = link_.app;
+  App& app = ctx_.app;
   const std::string_view name = field.substr(0, 2);
   auto empty = [&app] {
     app.Cur.Freq = 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "radio/driver_link.h"
+#include "radio/driver_context.h"
 #include "radio/radio_driver.h"
 
 namespace sv {
@@ -31,7 +31,7 @@ std::int32_t Aor8000StepHz(std::int32_t stepValue);
 
 class Aor8000Driver : public RadioDriver {
  public:
-  explicit Aor8000Driver(DriverLink link) : link_(link) {}
+  explicit Aor8000Driver(DriverContext ctx) : ctx_(ctx) {}
 
   enum class Op { Tune = 0, StoreChannel = 2, RecallChannel = 3, ReadChannel = 4, ReadVfo = 5, ReadSignal = 6 };
 
@@ -67,7 +67,7 @@ class Aor8000Driver : public RadioDriver {
   // An "MX" field naming the channel being read.
   bool SameChannel(std::string_view field) const;
 
-  DriverLink link_;
+  DriverContext ctx_;
 };
 
 }  // namespace sv

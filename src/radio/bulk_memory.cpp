@@ -34,7 +34,7 @@ void BulkMemory::LoadAllMemories() {
   const int shown = app_.MemPanelChannel;
   app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.SelectedRadio().MinChan, 0, kChannelCount - 1));
   if (app_.SignalLevel != 0) app_.SignalOff();
-  radio_.Link().Aor3000Bank = -1;
+  radio_.Line().Aor3000Bank = -1;
   app_.display().BeginTransfer("Load All", End() - app_.Cur.Channel);
   int done = 0;
   std::vector<int> silent;

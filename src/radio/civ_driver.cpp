@@ -10,7 +10,7 @@
 namespace sv {
 
 std::string CivDriver::BuildFrame(CivCmd cmd) const {
-  const App& app = link_.app;
+  const App& app = ctx_.app;
   std::string frame(CivPreamble);
   frame += static_cast<char>(RadioAddress());
   frame += static_cast<char>(kCivControllerAddress);
@@ -29,10 +29,10 @@ std::string CivDriver::BuildFrame(CivCmd cmd) const {
 }
 
 bool CivDriver::CivCommand(CivCmd cmd) {
-  App& app = link_.app;
-  CommPort& port = link_.port;
+  App& app = ctx_.app;
+  CommPort& port = ctx_.port;
   lastResult_ = CivResult::Nothing;
-  link_.Flush();
+  ctx_.Flush();
   const std::string frame = BuildFrame(cmd);
   if (!port.PortOpen()) return false;
 
@@ -65,7 +65,7 @@ bool CivDriver::CivCommand(CivCmd cmd) {
         app.LogMessage("Data error from radio. Check delay speed!");
         if (cmd == CivCmd::RdFreq) app.Cur.Freq = 0;
         // The radio is talking: let the rest of what it says pass before asking again.
-        if (tries + 1 < kCivTries && link_.ReceiveWait() == WaitEnd::Interrupted) outcome = Outcome::Interrupted;
+        if (tries + 1 < kCivTries && ctx_.ReceiveWait() == WaitEnd::Interrupted) outcome = Outcome::Interrupted;
         break;
       case CivResult::Nothing:
         // The squelch query is answered by its report, which carries no acceptance of its own.
@@ -73,12 +73,12 @@ bool CivDriver::CivCommand(CivCmd cmd) {
         break;  // a whole time-out of silence: ask again
     }
   }
-  NoteOutcome(link_, outcome, fmt::format("ICOM not responding! Cmd={}", CivCode(cmd)), "ICOM responding again..");
+  NoteOutcome(ctx_, outcome, fmt::format("ICOM not responding! Cmd={}", CivCode(cmd)), "ICOM responding again..");
   return outcome == Outcome::Answered;
 }
 
 void CivDriver::LogRejection(CivCmd cmd) {
-  const App& app = link_.app;
+  const App& app = ctx_.app;
   std::string text;
   switch (cmd) {
     case CivCmd::SetFreq: text = "Radio Rejected Freq " + FreqToMhzText(app.Cur.Freq); break;
@@ -87,11 +87,11 @@ void CivDriver::LogRejection(CivCmd cmd) {
     case CivCmd::SetMem: text = fmt::format("Radio Rejected Memory channel {}", app.Cur.Channel); break;
     default: text = fmt::format(" Radio rejected command {}", CivCode(cmd)); break;
   }
-  link_.app.LogMessage(text);
+  ctx_.app.LogMessage(text);
 }
 
 CivResult CivDriver::CivReceive(CivCmd cmd, bool& interrupted) {
-  std::string& rx = link_.state.RxBuffer;
+  std::string& rx = ctx_.line.RxBuffer;
   signalReported_ = false;
   std::size_t taken = 0;
   for (;;) {
@@ -105,10 +105,10 @@ CivResult CivDriver::CivReceive(CivCmd cmd, bool& interrupted) {
     }
     // A radio that streams what is no answer cannot hold the loop.
     if (taken >= kCivReceiveByteLimit) return CivResult::Nothing;
-    const WaitEnd end = link_.ReceiveWait();
+    const WaitEnd end = ctx_.ReceiveWait();
     if (end == WaitEnd::Interrupted) interrupted = true;
     if (end != WaitEnd::Data) return CivResult::Nothing;
-    taken += link_.TakeWaiting(rx);
+    taken += ctx_.TakeWaiting(rx);
   }
 }
 
@@ -118,7 +118,7 @@ CivResult CivDriver::CivReceive(CivCmd cmd, bool& interrupted) {
 // answer to an earlier command (an acceptance is never decoded as a reading, nor a reading
 // taken for another command's).
 std::optional<CivResult> CivDriver::TakeFrameFor(CivCmd cmd, std::size_t length) {
-  std::string& rx = link_.state.RxBuffer;
+  std::string& rx = ctx_.line.RxBuffer;
   frame_.fill(0);
   std::copy_n(rx.begin(), length, frame_.begin() + 1);
   // A frame with bad mode data goes too: left in the buffer it would be decoded again by every
@@ -144,7 +144,7 @@ bool CivDriver::Answers(CivCmd cmd, CivCmd frameCmd) {
 }
 
 CivResult CivDriver::Decode(std::size_t length) {
-  App& app = link_.app;
+  App& app = ctx_.app;
   switch (static_cast<CivCmd>(frame_[5])) {
     case CivCmd::RdFreq: {
       std::string data;
@@ -166,7 +166,7 @@ CivResult CivDriver::Decode(std::size_t length) {
 }
 
 CivResult CivDriver::DecodeMode(std::size_t length) {
-  App& app = link_.app;
+  App& app = ctx_.app;
   const int mode = CivModeFromData(frame_[6], frame_[7]);
   if (mode >= 0) {
     app.Cur.Mode = static_cast<std::uint8_t>(mode);
@@ -193,7 +193,7 @@ bool CivDriver::Tune() {
 
 bool CivDriver::Store() {
   if (variant_ != Variant::Icom) return true;
-  const App& app = link_.app;
+  const App& app = ctx_.app;
   // The radio writes into (or clears) whatever channel it has selected: select Cur.Channel
   // first, or every store of Set All would land in one channel.
   bool answered = CivCommand(CivCmd::SetMem);
@@ -206,7 +206,7 @@ bool CivDriver::Store() {
 }
 
 bool CivDriver::ReadFrequencyAndMode() {
-  App& app = link_.app;
+  App& app = ctx_.app;
   const bool freqRead = CivCommand(CivCmd::RdFreq) && lastResult_ == CivResult::Frequency;
   if (app.Cur.Freq == 0) {
     app.Cur.Mode = 0;
@@ -220,7 +220,7 @@ bool CivDriver::ReadState() { return ReadFrequencyAndMode(); }
 
 bool CivDriver::ReadChannel() {
   if (variant_ != Variant::Icom) return false;
-  App& app = link_.app;
+  App& app = ctx_.app;
   CivCommand(CivCmd::SetMem);
   CivCommand(CivCmd::Mem2Vfo);
   const bool read = ReadFrequencyAndMode();

@@ -10,7 +10,7 @@
 
 #include "radio/civ_codec.h"
 #include "radio/civ_frame.h"
-#include "radio/driver_link.h"
+#include "radio/driver_context.h"
 #include "radio/radio_driver.h"
 
 namespace sv {
@@ -35,7 +35,7 @@ class CivDriver : public RadioDriver {
   // squelch state and is put under remote control when its port opens.
   enum class Variant { Icom, Opto };
 
-  CivDriver(DriverLink link, Variant variant) : link_(link), variant_(variant) {}
+  CivDriver(DriverContext ctx, Variant variant) : ctx_(ctx), variant_(variant) {}
 
   bool SelectVfo() override;
   bool Recall() override;
@@ -69,14 +69,14 @@ class CivDriver : public RadioDriver {
   // Frequency, then mode if the frequency is not 0; true when both were read.
   bool ReadFrequencyAndMode();
   void LogRejection(CivCmd cmd);
-  std::uint8_t RadioAddress() const { return static_cast<std::uint8_t>(link_.Radio().Address & 0xFF); }
+  std::uint8_t RadioAddress() const { return static_cast<std::uint8_t>(ctx_.Radio().Address & 0xFF); }
   std::optional<CivResult> TakeFrameFor(CivCmd cmd, std::size_t length);
   // Whether a frame the radio sent the program with command byte `frameCmd` answers `cmd`.
   static bool Answers(CivCmd cmd, CivCmd frameCmd);
   CivResult Decode(std::size_t length);
   CivResult DecodeMode(std::size_t length);
 
-  DriverLink link_;
+  DriverContext ctx_;
   Variant variant_;
   std::array<std::uint8_t, kCivFrameSize> frame_{};
   CivResult lastResult_ = CivResult::Nothing;

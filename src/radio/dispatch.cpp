@@ -9,7 +9,7 @@ namespace sv {
 RadioDispatch::RadioDispatch(App& app, CommPort& port)
     : app_(app),
       port_(port),
-      drivers_(MakeDrivers(MakeLink())),
+      drivers_(MakeDrivers(MakeContext())),
       reopenTimer_(app.host, "Reopen_Timer") {
   reopenTimer_.onTimer = [this] { TryReopen(); };
   reopenTimer_.SetInterval(kPortReopenInterval);

@@ -13,7 +13,7 @@
 #include "platform/forms/timer.h"
 #include "platform/serial_port.h"
 #include "radio/driver_table.h"
-#include "radio/link_state.h"
+#include "radio/radio_line_state.h"
 
 namespace sv {
 
@@ -24,7 +24,7 @@ inline constexpr std::chrono::milliseconds kPortReopenInterval{3000};
 // the table of speeds.
 std::optional<std::string> PortSettingsText(const RadioProfile& radio);
 
-class RadioDispatch : public RadioLink {
+class RadioDispatch : public RadioControl {
  public:
   RadioDispatch(App& app, CommPort& port);
 
@@ -50,8 +50,8 @@ class RadioDispatch : public RadioLink {
   RadioDriver& Driver() { return DriverOf(app_.SelectedProtocol()); }
   // The driver of a protocol, whether selected or not; one outside the table gets the test radio's.
   RadioDriver& DriverOf(Protocol protocol);
-  LinkState& Link() { return link_; }
-  const LinkState& Link() const { return link_; }
+  RadioLineState& Line() { return line_; }
+  const RadioLineState& Line() const { return line_; }
   // Runs while the port of a radio whose device went away is closed, trying it again.
   const Timer& Reopen_Timer() const { return reopenTimer_; }
 
@@ -77,11 +77,11 @@ class RadioDispatch : public RadioLink {
   bool ConfigureAndOpen();
   // A radio whose driver opens its device itself.
   void OpenOwnPort();
-  DriverLink MakeLink() { return DriverLink(app_, port_, link_); }
+  DriverContext MakeContext() { return DriverContext(app_, port_, line_); }
 
   App& app_;
   CommPort& port_;
-  LinkState link_;
+  RadioLineState line_;
   // One for each protocol row, in the table's order.
   std::array<std::unique_ptr<RadioDriver>, kProtocolCount> drivers_;
   Timer reopenTimer_;

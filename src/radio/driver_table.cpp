@@ -12,11 +12,11 @@ namespace sv {
 namespace {
 
 template <class Driver, auto... Args>
-std::unique_ptr<RadioDriver> Make(DriverLink link) {
-  return std::make_unique<Driver>(link, Args...);
+std::unique_ptr<RadioDriver> Make(DriverContext ctx) {
+  return std::make_unique<Driver>(ctx, Args...);
 }
 
-std::unique_ptr<RadioDriver> MakeLocal(DriverLink link) { return std::make_unique<LocalRadio>(link.app); }
+std::unique_ptr<RadioDriver> MakeLocal(DriverContext ctx) { return std::make_unique<LocalRadio>(ctx.app); }
 
 constexpr std::array<DriverRow, kProtocolCount> kDrivers = {{
     {Protocol::Local, MakeLocal},
@@ -37,9 +37,9 @@ static_assert(EveryRowHasItsDriver(), "each protocol row needs its driver, in th
 
 }  // namespace
 
-std::array<std::unique_ptr<RadioDriver>, kProtocolCount> MakeDrivers(const DriverLink& link) {
+std::array<std::unique_ptr<RadioDriver>, kProtocolCount> MakeDrivers(const DriverContext& ctx) {
   std::array<std::unique_ptr<RadioDriver>, kProtocolCount> drivers;
-  for (std::size_t i = 0; i < kProtocolCount; ++i) drivers[i] = kDrivers[i].make(link);
+  for (std::size_t i = 0; i < kProtocolCount; ++i) drivers[i] = kDrivers[i].make(ctx);
   return drivers;
 }
 

@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "core/protocols.h"
-#include "radio/driver_link.h"
+#include "radio/driver_context.h"
 #include "radio/radio_driver.h"
 
 namespace sv {
 
-using DriverFactory = std::unique_ptr<RadioDriver> (*)(DriverLink link);
+using DriverFactory = std::unique_ptr<RadioDriver> (*)(DriverContext ctx);
 
 struct DriverRow {
   Protocol code;
@@ -20,6 +20,6 @@ struct DriverRow {
 
 // One driver a row, made for the dispatch's whole life: a driver keeps what it learnt of its
 // radio (an AOR3000's bank, a Hamlib rig's features) across a switch to another profile and back.
-std::array<std::unique_ptr<RadioDriver>, kProtocolCount> MakeDrivers(const DriverLink& link);
+std::array<std::unique_ptr<RadioDriver>, kProtocolCount> MakeDrivers(const DriverContext& ctx);
 
 }  // namespace sv

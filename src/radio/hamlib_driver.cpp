@@ -100,7 +100,7 @@ void HamlibDriver::RigCloser::operator()(s_rig* rig) const {
   });
 }
 
-HamlibDriver::HamlibDriver(DriverLink link) : link_(link), rig_(nullptr, RigCloser{&worker_}) {}
+HamlibDriver::HamlibDriver(DriverContext ctx) : ctx_(ctx), rig_(nullptr, RigCloser{&worker_}) {}
 
 HamlibDriver::~HamlibDriver() = default;
 
@@ -118,7 +118,7 @@ int HamlibDriver::Call(const std::function<int(RIG*)>& call) {
   int result = -RIG_EIO;
   // The rig stays alive through the call even if the driver lets it go meanwhile: its closing
   // queues behind the call.
-  worker_.Run([&] { result = call(rig); }, link_.app.host);
+  worker_.Run([&] { result = call(rig); }, ctx_.app.host);
   return result;
 }
 
@@ -131,7 +131,7 @@ std::optional<std::string> HamlibDriver::Open(Opening opening) {
     lackLogged_.fill(false);
     refusalsLogged_.clear();
   }
-  const RadioProfile& radio = link_.Radio();
+  const RadioProfile& radio = ctx_.Radio();
   // Hamlib's own chatter would land in the program's output between its messages.
   rig_set_debug(RIG_DEBUG_NONE);
   Rig rig(rig_init(radio.RigModel), RigCloser{&worker_});
@@ -156,7 +156,7 @@ std::optional<std::string> HamlibDriver::Open(Opening opening) {
     // A port that went away is looked for where it was: with the link gone, the COM port's
     // number alone would name another device.
     device = opening == Opening::Again && !device_.empty() ? device_
-                                                           : ComPortDevice(radio.ComPort, link_.app.IniPath);
+                                                           : ComPortDevice(radio.ComPort, ctx_.app.IniPath);
     // Hamlib tries a missing device again and again for seconds.
     std::error_code ec;
     if (!std::filesystem::exists(device, ec)) return failed(-RIG_EIO);
@@ -177,7 +177,7 @@ std::optional<std::string> HamlibDriver::Open(Opening opening) {
         // Manual mode follows the radio's dial: an answer from Hamlib's cache would hide a change.
         if (result == RIG_OK) rig_set_cache_timeout_ms(r, HAMLIB_CACHE_ALL, 0);
       },
-      link_.app.host);
+      ctx_.app.host);
   // The radio was changed or closed while this one opened: it is let go unused.
   if (openings_ != thisOpening) return std::string("Hamlib opening given up");
   if (result != RIG_OK) return failed(result);
@@ -212,9 +212,9 @@ bool HamlibDriver::Note(int result, std::string_view call) {
   if (!rig_) return false;
   const HamlibOutcome outcome = ClassifyHamlibResult(result);
   const bool answered = outcome != HamlibOutcome::Silent;
-  link_.NoteAnswer(answered, "Hamlib not responding..", "Hamlib responding again..");
+  ctx_.NoteAnswer(answered, "Hamlib not responding..", "Hamlib responding again..");
   if (outcome == HamlibOutcome::Rejected && refusalsLogged_.emplace(call).second)
-    link_.app.LogMessage(fmt::format("Hamlib {}: {}", call, ErrorText(result)));
+    ctx_.app.LogMessage(fmt::format("Hamlib {}: {}", call, ErrorText(result)));
   // A port whose device went away fails on I/O, or its device is no longer there at all.
   const int code = result < 0 ? -result : result;
   ioFailures_ = code == RIG_EIO || code == RIG_BUSERROR ? ioFailures_ + 1 : 0;
@@ -230,7 +230,7 @@ void HamlibDriver::Lacks(HamlibFeature feature, std::string_view what) {
   bool& logged = lackLogged_[static_cast<std::size_t>(feature)];
   if (logged) return;
   logged = true;
-  link_.app.LogMessage(fmt::format("{} cannot {}", modelName_, what));
+  ctx_.app.LogMessage(fmt::format("{} cannot {}", modelName_, what));
 }
 
 bool HamlibDriver::HasVfo(unsigned vfo) const { return caps_ && caps_->set_vfo != nullptr && (vfoList_ & vfo) != 0; }
@@ -251,14 +251,14 @@ bool HamlibDriver::SetVfo(unsigned vfo) {
 
 bool HamlibDriver::SelectVfo() {
   if (!rig_) return false;
-  const bool answered = SetVfo(link_.app.VfoSelect != kFalse ? RIG_VFO_B : RIG_VFO_A);
-  link_.app.host.YieldBriefly();
+  const bool answered = SetVfo(ctx_.app.VfoSelect != kFalse ? RIG_VFO_B : RIG_VFO_A);
+  ctx_.app.host.YieldBriefly();
   return answered;
 }
 
 bool HamlibDriver::Tune() {
   if (!rig_) return false;
-  App& app = link_.app;
+  App& app = ctx_.app;
   bool answered = true;
   // After a recall the radio shows a memory: tuning is done on the VFO, as on the front panel.
   const unsigned wanted = app.VfoSelect != kFalse ? RIG_VFO_B : RIG_VFO_A;
@@ -287,7 +287,7 @@ bool HamlibDriver::Tune() {
 
 bool HamlibDriver::ReadState() {
   if (!rig_) return false;
-  App& app = link_.app;
+  App& app = ctx_.app;
   freq_t hertz = 0;
   std::uint8_t modeIndex = 0;
   const int freqResult = Call([&](RIG* rig) { return rig_get_freq(rig, RIG_VFO_CURR, &hertz); });
@@ -316,7 +316,7 @@ bool HamlibDriver::ReadState() {
 
 bool HamlibDriver::Recall() {
   if (!rig_) return false;
-  App& app = link_.app;
+  App& app = ctx_.app;
   if (caps_->set_mem == nullptr) {
     Lacks(HamlibFeature::Memory, "recall a memory channel");
     return true;
@@ -337,7 +337,7 @@ bool HamlibDriver::Recall() {
 
 bool HamlibDriver::ReadChannel() {
   if (!rig_) return false;
-  App& app = link_.app;
+  App& app = ctx_.app;
   freq_t hertz = 0;
   std::uint8_t modeIndex = 0;
   const int channel = app.Cur.Channel;
@@ -367,7 +367,7 @@ bool HamlibDriver::ReadChannel() {
 
 bool HamlibDriver::Store() {
   if (!rig_) return false;
-  App& app = link_.app;
+  App& app = ctx_.app;
   int result = RIG_OK;
   std::string_view call = "set_channel";
   const int channel = app.Cur.Channel;
@@ -418,7 +418,7 @@ bool HamlibDriver::ReadSquelch(bool& open) {
 
 bool HamlibDriver::ReadSignal() {
   if (!rig_) return false;
-  App& app = link_.app;
+  App& app = ctx_.app;
   bool read = false;
   if (hasStrength_) {
     value_t strength{};
@@ -444,7 +444,7 @@ bool HamlibDriver::CarrierDetect(CommPort&) {
   }
   bool open = false;
   ReadSquelch(open);
-  link_.app.host.YieldBriefly();
+  ctx_.app.host.YieldBriefly();
   return open;
 }
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "radio/driver_link.h"
+#include "radio/driver_context.h"
 #include "radio/hamlib_worker.h"
 #include "radio/radio_driver.h"
 
@@ -51,7 +51,7 @@ enum class HamlibFeature { Vfo, Memory, Attenuator, Signal, Squelch, Count };
 
 class HamlibDriver : public RadioDriver {
  public:
-  explicit HamlibDriver(DriverLink link);
+  explicit HamlibDriver(DriverContext ctx);
   ~HamlibDriver() override;
   HamlibDriver(const HamlibDriver&) = delete;
   HamlibDriver& operator=(const HamlibDriver&) = delete;
@@ -101,7 +101,7 @@ class HamlibDriver : public RadioDriver {
   bool HasVfo(unsigned vfo) const;
   bool ReadSquelch(bool& open);
 
-  DriverLink link_;
+  DriverContext ctx_;
   // Before the rig: a rig handed over for closing is closed before the thread ends.
   HamlibWorker worker_;
   Rig rig_;

@@ -25,13 +25,13 @@ std::uint8_t ModeFromCode(char c) {
 }  // namespace
 
 std::string KenwoodDriver::ChannelDigits() const {
-  return fmt::format("{:03d}", std::clamp<int>(link_.app.Cur.Channel, 0, kChannelCount - 1));
+  return fmt::format("{:03d}", std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1));
 }
 
 KenwoodDriver::SetResult KenwoodDriver::Verified(const std::string& text) {
-  link_.Flush();
-  if (!link_.port.Output(text) || !link_.port.Output(kKenwoodVerify)) return SetResult::PortFailed;
-  ReplyCollector collector(link_.state.RxBuffer, ';');
+  ctx_.Flush();
+  if (!ctx_.port.Output(text) || !ctx_.port.Output(kKenwoodVerify)) return SetResult::PortFailed;
+  ReplyCollector collector(ctx_.line.RxBuffer, ';');
   SetResult heard = SetResult::Accepted;  // what came in front of the verifying answer
   std::size_t taken = 0;
   for (;;) {
@@ -45,19 +45,19 @@ KenwoodDriver::SetResult KenwoodDriver::Verified(const std::string& text) {
         heard = SetResult::Unexpected;
     }
     if (taken > kCommandByteBudget) return heard;
-    const WaitEnd end = link_.ReceiveWait();
+    const WaitEnd end = ctx_.ReceiveWait();
     if (end == WaitEnd::Interrupted) return SetResult::Interrupted;
     // A radio that does not know the verifying query: silence after a setting is acceptance.
     if (end == WaitEnd::TimedOut) return heard;
-    taken += link_.CollectWaiting(collector);
+    taken += ctx_.CollectWaiting(collector);
   }
 }
 
 void KenwoodDriver::SendAndDrop(const std::string& text) { Verified(text); }
 
-void KenwoodDriver::KenwoodSetAttenuator() { SendAndDrop(link_.app.Cur.Att != kFalse ? "RA1;" : "RA0;"); }
+void KenwoodDriver::KenwoodSetAttenuator() { SendAndDrop(ctx_.app.Cur.Att != kFalse ? "RA1;" : "RA0;"); }
 
-void KenwoodDriver::KenwoodSelectVfo() { SendAndDrop(link_.app.VfoSelect != kFalse ? "FN1;FR1;" : "FN0;FR0;"); }
+void KenwoodDriver::KenwoodSelectVfo() { SendAndDrop(ctx_.app.VfoSelect != kFalse ? "FN1;FR1;" : "FN0;FR0;"); }
 
 bool KenwoodDriver::SelectVfo() {
   KenwoodSelectVfo();
@@ -71,13 +71,13 @@ bool KenwoodDriver::Tune() {
 }
 
 bool KenwoodDriver::KenwoodTune() {
-  const App& app = link_.app;
+  const App& app = ctx_.app;
   return KenwoodSend(std::string(app.VfoSelect != kFalse ? "FB" : "FA") + FreqDigits(app.Cur.Freq) + "0;MD" +
                      ModeCode(app.Cur.Mode) + ";");
 }
 
 bool KenwoodDriver::KenwoodStoreChannel() {
-  const App& app = link_.app;
+  const App& app = ctx_.app;
   return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.Cur.Freq) + "0" + ModeCode(app.Cur.Mode) + "00010;");
 }
 
@@ -93,11 +93,11 @@ bool KenwoodDriver::KenwoodSend(const std::string& text) {
       case SetResult::Accepted:
       case SetResult::Interrupted: return true;
       case SetResult::Rejected:
-        link_.app.LogMessage("Kenwood rejected cmd:" + text);
+        ctx_.app.LogMessage("Kenwood rejected cmd:" + text);
         return true;
       case SetResult::Overrun:
         // The radio lost part of the command: it goes out again.
-        link_.app.LogMessage("Kenwood data Overrun...");
+        ctx_.app.LogMessage("Kenwood data Overrun...");
         break;
       case SetResult::Unexpected: break;  // an answer a setting does not draw: sent again
     }
@@ -112,15 +112,15 @@ bool KenwoodDriver::KenwoodQuery(Query query) {
     case Query::Channel: command = "MR0" + ChannelDigits() + ";"; break;
     case Query::Signal: command = "SM;"; break;
   }
-  const Outcome outcome = TextTransaction(link_, {command, ';', kKenwoodTries}, [&](const std::string& part) {
+  const Outcome outcome = TextTransaction(ctx_, {command, ';', kKenwoodTries}, [&](const std::string& part) {
     return DecodeAnswer(query, part) ? Verdict::Complete : Verdict::Skip;
   });
-  NoteOutcome(link_, outcome, "Kenwood not responding..", "Kenwood responding again..");
+  NoteOutcome(ctx_, outcome, "Kenwood not responding..", "Kenwood responding again..");
   return outcome == Outcome::Answered;
 }
 
 bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
-  App& app = link_.app;
+  App& app = ctx_.app;
   const std::string_view text(part);
   // Each answer names its command; a late answer to another query is not this one's.
   if (query == Query::State && text.starts_with("IF")) {

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "radio/driver_link.h"
+#include "radio/driver_context.h"
 #include "radio/radio_driver.h"
 
 namespace sv {
@@ -25,7 +25,7 @@ inline constexpr const char* kKenwoodVerify = "ID;";
 
 class KenwoodDriver : public RadioDriver {
  public:
-  explicit KenwoodDriver(DriverLink link) : link_(link) {}
+  explicit KenwoodDriver(DriverContext ctx) : ctx_(ctx) {}
 
   enum class Query { State = 1, Channel = 2, Signal = 3 };
 
@@ -59,7 +59,7 @@ class KenwoodDriver : public RadioDriver {
   bool DecodeAnswer(Query query, const std::string& part);
   std::string ChannelDigits() const;
 
-  DriverLink link_;
+  DriverContext ctx_;
 };
 
 }  // namespace sv

@@ -18,7 +18,7 @@ void RadioDispatch::PortLost() {
   }
   app_.LogMessage(fmt::format("Com port {} lost", port_.GetCommPort()));
   port_.SetPortOpen(false);
-  link_.RxBuffer.clear();
+  line_.RxBuffer.clear();
   startPending_ = false;
   reopenTimer_.Start();
 }
@@ -40,9 +40,9 @@ void RadioDispatch::TryReopen() {
   if (port_.PortOpen() || !ConfigureAndOpen()) return;
   reopenTimer_.Stop();
   app_.LogMessage(fmt::format("Com port {} open again", port_.GetCommPort()));
-  link_.RxBuffer.clear();
+  line_.RxBuffer.clear();
   // The radio may have been swapped or power-cycled: its memory bank is no longer known.
-  link_.Aor3000Bank = -1;
+  line_.Aor3000Bank = -1;
   startPending_ = true;
 }
 

@@ -34,12 +34,12 @@ void RadioDispatch::OpenOwnPort() {
     return;
   }
   if (!Offered(Row().memoryTransfer, &RadioDriver::HasMemoryTransfer)) app_.display().EnableRadioControls(false);
-  link_.RadioSilent = kFalse;
+  line_.RadioSilent = kFalse;
 }
 
 void RadioDispatch::OpenRadioPort() {
   StopReopening();
-  link_.RxBuffer.clear();
+  line_.RxBuffer.clear();
   if (port_.PortOpen()) port_.SetPortOpen(false);
   // A radio of another profile may still hold its own device.
   for (const std::unique_ptr<RadioDriver>& driver : drivers_) driver->CloseOwnPort();
@@ -49,7 +49,7 @@ void RadioDispatch::OpenRadioPort() {
     if (app_.SelectedRadio().ComPort > 0)
       OpenOwnPort();
     else
-      link_.RadioSilent = kFalse;
+      line_.RadioSilent = kFalse;
     return;
   }
 
@@ -68,7 +68,7 @@ void RadioDispatch::OpenRadioPort() {
     if (!Offered(Row().memoryTransfer, &RadioDriver::HasMemoryTransfer)) app_.display().EnableRadioControls(false);
     Driver().Start();
   }
-  link_.RadioSilent = kFalse;
+  line_.RadioSilent = kFalse;
 }
 
 }  // namespace sv

@@ -23,7 +23,6 @@ class ReplyCollector {
 
   // Appends bytes; when the buffer exceeds the limit, its oldest bytes go.
   void Add(std::string_view bytes);
-  bool HasAnswer() const { return buffer_.find(terminator_) != std::string::npos; }
   // The text in front of the first terminator, removed from the buffer with the terminator.
   std::optional<std::string> Next();
 

@@ -4,29 +4,29 @@
 
 namespace sv {
 
-Outcome TextTransaction(DriverLink& link, const TextCommand& command, const AnswerCheck& check) {
-  link.Flush();
-  ReplyCollector collector(link.state.RxBuffer, command.terminator);
+Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const AnswerCheck& check) {
+  ctx.Flush();
+  ReplyCollector collector(ctx.line.RxBuffer, command.terminator);
   std::size_t taken = 0;
   for (int sends = 0; sends < command.maxSends; ++sends) {
-    if (!link.port.Output(command.text)) return Outcome::Silent;
+    if (!ctx.port.Output(command.text)) return Outcome::Silent;
     for (;;) {
       while (const auto answer = collector.Next())
         if (check(*answer) == Verdict::Complete) return Outcome::Answered;
       // A radio that keeps talking without answering cannot hold the command for ever.
       if (taken > kCommandByteBudget) return Outcome::Silent;
-      const WaitEnd end = link.ReceiveWait();
+      const WaitEnd end = ctx.ReceiveWait();
       if (end == WaitEnd::Interrupted) return Outcome::Interrupted;
       if (end == WaitEnd::TimedOut) break;  // a whole time-out of silence: send again
-      taken += link.CollectWaiting(collector);
+      taken += ctx.CollectWaiting(collector);
     }
   }
   return Outcome::Silent;
 }
 
-void NoteOutcome(DriverLink& link, Outcome outcome, std::string_view notResponding, std::string_view respondingAgain) {
+void NoteOutcome(DriverContext& ctx, Outcome outcome, std::string_view notResponding, std::string_view respondingAgain) {
   if (outcome == Outcome::Interrupted) return;
-  link.NoteAnswer(outcome == Outcome::Answered, notResponding, respondingAgain);
+  ctx.NoteAnswer(outcome == Outcome::Answered, notResponding, respondingAgain);
 }
 
 }  // namespace sv

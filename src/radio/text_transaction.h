@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "radio/driver_link.h"
+#include "radio/driver_context.h"
 
 namespace sv {
 
@@ -32,9 +32,9 @@ struct TextCommand {
 
 using AnswerCheck = std::function<Verdict(const std::string& answer)>;
 
-Outcome TextTransaction(DriverLink& link, const TextCommand& command, const AnswerCheck& check);
+Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const AnswerCheck& check);
 
 // The outage messages of every protocol: an interrupted exchange says nothing either way.
-void NoteOutcome(DriverLink& link, Outcome outcome, std::string_view notResponding, std::string_view respondingAgain);
+void NoteOutcome(DriverContext& ctx, Outcome outcome, std::string_view notResponding, std::string_view respondingAgain);
 
 }  // namespace sv

@@ -43,7 +43,6 @@ class FileCommands {
   // whether to save them first. False when the user cancels or the save did not happen.
   bool ConfirmExit();
   // The file last opened or saved; empty before either.
-  const std::filesystem::path& CurrentFile() const { return currentFile_; }
 
  private:
   FileContext& ctx_;

@@ -90,7 +90,6 @@ class HitsWindow {
   std::string Cell(std::size_t viewRow, HitColumn column) const;
   void SortBy(HitColumn column, bool descending);
   HitColumn SortColumn() const { return sortColumn_; }
-  bool SortDescending() const { return descending_; }
   // Double-click: tune to the hit, or in Manual recall the channel that still holds it.
   void Activate(std::size_t viewRow);
   // The row menu.

@@ -49,10 +49,8 @@ class SpectrumWindow {
   void DrawSpectrumReading(std::int32_t f, int level, Rgb colour);
 
   // The derived span state; SpanScale stays 0 until the window is first opened.
-  std::int32_t SpanWidth() const { return spanWidth_; }
   std::int64_t SpanEnd() const { return spanEnd_; }
   std::int32_t SpanScale() const { return spanScale_; }
-  std::int32_t SpanHalf() const { return spanHalf_; }
 
   Window window{"Spectrum"};
   DrawingSurface plot{"SpectrumPlot"};

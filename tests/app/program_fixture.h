@@ -11,22 +11,16 @@
 #include <string>
 
 #include "app/program.h"
+#include "scratch_dir.h"
 #include "test_host.h"
 
 namespace sv::testing {
 
 struct ProgramTest : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("sv_program_" + std::to_string(::getpid()) + "_" +
-                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  ScratchDir scratch{"sv-program"};
+  std::filesystem::path dir = scratch.path();
   TestHost host;
   std::unique_ptr<Program> program;
-
-  void SetUp() override {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   // Builds the program on the configuration `ini` (none when empty) and runs its start-up.
   App& Start(const std::string& ini = {}) {

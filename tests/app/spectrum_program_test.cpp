@@ -1,13 +1,12 @@
 // The Spectrum window in the whole program on the test host.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "files/frequency_reader.h"
+#include "scratch_dir.h"
 #include "test_host.h"
 #include "app/program.h"
 
@@ -23,9 +22,8 @@ int Bars(const DrawingSurface& plot) {
 }
 
 TEST(SpectrumProgramTest, AFrequencyFileRedrawsAnOpenSpectrumAndExitClosesIt) {
-  const fs::path dir = fs::temp_directory_path() / ("sv_spectrum_program_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const sv::testing::ScratchDir scratch("sv-spectrum-program");
+  const fs::path dir = scratch.path();
   std::ofstream(dir / "SORVANTA.INI") << "[GLOBALS]\nRESOLVE=9\nSTARTFRQ=14400000\n";
   std::ofstream(dir / "empty.frq") << "";
   TestHost host;
@@ -55,7 +53,6 @@ TEST(SpectrumProgramTest, AFrequencyFileRedrawsAnOpenSpectrumAndExitClosesIt) {
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(text.find("STARTFRQ=14600000"), std::string::npos) << text;
   EXPECT_NE(text.find("RESOLVE=9"), std::string::npos);
-  fs::remove_all(dir);
 }
 
 }  // namespace

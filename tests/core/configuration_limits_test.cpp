@@ -9,6 +9,7 @@
 
 #include "core/app.h"
 #include "platform/profile.h"
+#include "scratch_dir.h"
 #include "test_host.h"
 
 namespace sv {
@@ -19,16 +20,10 @@ namespace fs = std::filesystem;
 struct ConfigurationLimitsTest : ::testing::Test {
   TestHost host;
   App app{host};
-  fs::path dir;
+  sv::testing::ScratchDir scratch{"sv-config-limits"};
+  fs::path dir = scratch.path();
 
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("sv_config_limits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    app.IniPath = dir / "SORVANTA.INI";
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { app.IniPath = dir / "SORVANTA.INI"; }
   std::string ReadIni() const {
     std::ifstream in(app.IniPath, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "core/configuration.h"
+#include "scratch_dir.h"
 #include "test_host.h"
 
 namespace sv {
@@ -16,16 +17,10 @@ namespace fs = std::filesystem;
 struct ConfigurationTest : ::testing::Test {
   TestHost host;
   App app{host};
-  fs::path dir;
+  sv::testing::ScratchDir scratch{"sv-config"};
+  fs::path dir = scratch.path();
 
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("sv_config_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    app.IniPath = dir / "SORVANTA.INI";
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { app.IniPath = dir / "SORVANTA.INI"; }
 
   void WriteIni(const std::string& text) { std::ofstream(app.IniPath, std::ios::binary) << text; }
   std::string ReadIni() const {

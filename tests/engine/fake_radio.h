@@ -16,7 +16,7 @@
 
 namespace sv::testing {
 
-class FakeRadio : public RadioLink {
+class FakeRadio : public RadioControl {
  public:
   struct Read {
     std::int16_t channel;

@@ -14,10 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <vector>
 
 #include "engine_fixture.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -54,17 +54,10 @@ TEST(HitLogLine, Fields) {
 class HitLogTest : public EngineTest {
  protected:
   HitLogTest() {
-    std::string pattern = (fs::temp_directory_path() / "sv-hitlog-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
     engine.hitLog.path = root_ / "state" / "hits.csv";
     engine.hitLog.utcOffsetMinutes = [](DateTime) { return 60; };
     app.LoggingOn = 1;
     app.IniPath = root_ / "SORVANTA.INI";
-  }
-  ~HitLogTest() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
   std::string LogText() const {
     std::ostringstream out;
@@ -76,7 +69,8 @@ class HitLogTest : public EngineTest {
     for (const std::string& line : app.MessageLines) n += line.find(text) != std::string::npos;
     return n;
   }
-  fs::path root_;
+  sv::testing::ScratchDir scratch_{"sv-hitlog"};
+  fs::path root_ = scratch_.path();
 };
 
 TEST_F(HitLogTest, EachHitIsOneLineWrittenWhenItsSignalIsLetGo) {

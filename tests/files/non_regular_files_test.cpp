@@ -49,7 +49,6 @@ TEST_F(NonRegularFilesTest, FrequencyFileThatIsNoRegularFileIsNotOpened) {
     ASSERT_FALSE(host.Boxes().empty());
     EXPECT_EQ(host.Boxes().back().text, "Could Not Open " + path);
     EXPECT_EQ(host.Boxes().back().title, "Open Error");
-    EXPECT_EQ(app.FileDepth, 0);
   }
   EXPECT_EQ(host.Boxes().size(), 3u);
 }
@@ -98,7 +97,6 @@ TEST_F(NonRegularFilesTest, FileThatChainsItselfIsNotOpenedAgain) {
     ASSERT_EQ(quiet.Boxes().size(), 1u);
     EXPECT_EQ(quiet.Boxes()[0].text, "Could Not Open " + ToUpperAscii(path.string()));
     EXPECT_EQ(fresh.Store.Channels[5].Freq, 100000);
-    EXPECT_EQ(fresh.FileDepth, 0);
     EXPECT_EQ(freshCtx.chainDepth, 0);
   }
 }
@@ -139,7 +137,6 @@ TEST_F(NonRegularFilesTest, OneReadOpensABoundedNumberOfFiles) {
   ReadFrequencyFile(ctx, (dir / "l0.frq").string());
   EXPECT_EQ(Processed(), 40);
   EXPECT_LE(host.Boxes().size(), 1u);
-  EXPECT_EQ(app.FileDepth, 0);
   EXPECT_EQ(ctx.chainDepth, 0);
 
   // The next read has the whole allowance again.
@@ -167,7 +164,6 @@ TEST_F(NonRegularFilesTest, DatabaseThatIsNoRegularFileGivesTheOpenFailure) {
     ASSERT_FALSE(host.Boxes().empty());
     EXPECT_EQ(host.Boxes().back().title, "DB Read");
     EXPECT_EQ(host.Boxes().back().text, "Open of Database file \n" + path + " Failed!");
-    EXPECT_EQ(app.FileDepth, 0);
   }
   for (const auto& line : Log()) EXPECT_FALSE(line.starts_with("Loading new DBF file")) << line;
 }

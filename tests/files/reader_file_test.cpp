@@ -32,7 +32,6 @@ TEST_F(FilesTest, RecordMessagesCountEveryLineAndStopAtABlankLine) {
   EXPECT_EQ(Ch(8).Freq, 0);
   EXPECT_EQ(app.Request, RequestCode::RecallChannel);  // the request still applies after the blank line
   EXPECT_EQ(app.Pending.Channel, 3);
-  EXPECT_EQ(app.FileDepth, 0);
   EXPECT_TRUE(host.Boxes().empty());
   EXPECT_FALSE(host.WaitCursor());
 }
@@ -108,7 +107,6 @@ TEST_F(FilesTest, MissingFileShowsOpenErrorAndSwitchesNothing) {
   EXPECT_EQ(app.Request, RequestCode::Scan);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
   EXPECT_EQ(display.Count("RefreshMemoryPanel"), 1);
-  EXPECT_EQ(app.FileDepth, 0);
 }
 
 TEST_F(FilesTest, ModeAtTheEndSelectsItsButton) {
@@ -173,7 +171,6 @@ TEST_F(FilesTest, ChainDepthStopsAtTheBoundAndEveryLevelFinishes) {
   EXPECT_EQ(levels, 5);
   ASSERT_EQ(host.Boxes().size(), 1u);
   EXPECT_EQ(host.Boxes()[0].title, "Open Error");
-  EXPECT_EQ(app.FileDepth, 0);
   EXPECT_EQ(ctx.chainDepth, 0);
   EXPECT_EQ(display.Count("RefreshVfo"), 6);  // each level and the refused one redraw
   EXPECT_EQ(Ch(5).Freq, 100000);

@@ -43,7 +43,6 @@ TEST_F(DatabaseTest, LoadsCharacterFieldsAndDeletedRecordsFirstRecordWins) {
   EXPECT_EQ(db.LookupService(14652000), "Calling channel");
   EXPECT_EQ(db.LookupService(12150000), "Air");
   EXPECT_EQ(db.LookupService(14652001), "");
-  EXPECT_EQ(app.FileDepth, 0);
   EXPECT_FALSE(host.WaitCursor());
   EXPECT_EQ(Log().front(), "Loading new DBF file " + (dir / "svc.dbf").string());
 }
@@ -85,7 +84,6 @@ TEST_F(DatabaseTest, RefusedFilesKeepThePreviousDatabase) {
     EXPECT_EQ(db.LookupService(14652000), "Calling channel") << c.what;
     // The configuration keeps the database that works, not one that fails at every start.
     EXPECT_EQ(app.DbFileName, (dir / "svc.dbf").string()) << c.what;
-    EXPECT_EQ(app.FileDepth, 0);
   }
 }
 
@@ -123,7 +121,6 @@ TEST_F(DatabaseTest, TooLargeOrTooManyRecordsIsAnOpenFailure) {
     EXPECT_EQ(db.DbRecordCount, 4);
     EXPECT_EQ(db.LookupService(14652000), "Calling channel");
     EXPECT_EQ(app.DbFileName, good);
-    EXPECT_EQ(app.FileDepth, 0);
   }
   std::filesystem::remove(dir / "big.dbf");
 }
@@ -146,7 +143,6 @@ TEST_F(DatabaseTest, MissingFileAndEmptyName) {
   const std::string path = (dir / "none.dbf").string();
   db.LoadServiceDatabase(" " + path + "  ");
   EXPECT_EQ(LastBox(), "DB Read: Open of Database file \n" + path + " Failed!");
-  EXPECT_EQ(app.FileDepth, 0);
 }
 
 TEST_F(DatabaseTest, NoRecordsLoadsSilently) {
@@ -169,7 +165,6 @@ TEST_F(DatabaseTest, ATruncatedFileKeepsTheRecordsItHolds) {
   EXPECT_EQ(LastBox(), "DB Read: Database file Could not read all records!");
   EXPECT_EQ(db.DbRecordCount, 3);
   EXPECT_EQ(db.LookupService(14652000), "Calling channel");
-  EXPECT_EQ(app.FileDepth, 0);
 }
 
 TEST_F(DatabaseTest, AHugeAnnouncedCountAllocatesOnlyWhatTheFileHolds) {

@@ -42,7 +42,6 @@ TEST_F(WriterTest, NewFileHoldsHeaderAndEveryEntryWithContentInNumberOrder) {
                             "@   002 000 004 NOSCAN \r\n"
                             "@   007 010 025 SCAN Fire\r\n"
                             "#   003  0144.00000  0148.00000  0000.01250 FM   SEARCH 2 m band\r\n");
-  EXPECT_EQ(app.FileDepth, 0);
   EXPECT_TRUE(host.Boxes().empty());
   // Nothing but the target is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
@@ -198,7 +197,6 @@ TEST_F(WriterTest, ASaveThatFailsAtAnyStepLeavesTheOldFile) {
     ASSERT_EQ(host.Boxes().size(), boxes + 1);
     EXPECT_EQ(host.Boxes().back().text, "Create/update of Frequency file failed!");
     EXPECT_EQ(host.Boxes().back().title, "File Error");
-    EXPECT_EQ(app.FileDepth, 0);
     EXPECT_FALSE(host.WaitCursor());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "temporary file left";
   }

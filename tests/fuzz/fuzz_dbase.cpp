@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   App app(host);
   ServiceDb db(app);
   db.LoadServiceDatabase(file.string());
-  if (app.FileDepth != 0) std::abort();
   if (db.DbFreqs.size() != static_cast<std::size_t>(db.DbRecordCount) ||
       db.DbDescriptions.size() != db.DbFreqs.size())
     std::abort();

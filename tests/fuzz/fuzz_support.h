@@ -2,8 +2,6 @@
 // What every fuzz target shares: a scratch folder of its own, made once per process, and the
 // fixtures the inputs may name.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,18 +10,16 @@
 #include <string>
 #include <string_view>
 
+#include "scratch_dir.h"
+
 namespace sv::fuzz {
 
-// A fresh folder under the temporary directory; the process works inside it, so relative names
-// in an input (CHAIN, DBNAME) stay in it.
+// A fresh folder under the temporary directory, removed when the process ends; the process works
+// inside it, so relative names in an input (CHAIN, DBNAME) stay in it.
 inline const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sv-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::filesystem::current_path(pattern);
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+  static const testing::ScratchDir folder("sv-fuzz");
+  [[maybe_unused]] static const bool entered = (std::filesystem::current_path(folder.path()), true);
+  return folder.path();
 }
 
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -27,8 +28,8 @@ class StartIn {
 };
 
 TEST(FirstStart, EmptyWorkingDirectoryNamesAHitFromTheShippedDatabase) {
-  const fs::path dir = fs::temp_directory_path() / "sv_first_start";
-  fs::remove_all(dir);
+  const sv::testing::ScratchDir scratch("sv-first-start");
+  const fs::path dir = scratch.path();
   const fs::path work = dir / "work", cfg = dir / "cfg", simOut = dir / "sim", out = dir / "out";
   for (const fs::path& d : {work, cfg, simOut, out}) fs::create_directories(d);
 
@@ -71,7 +72,6 @@ TEST(FirstStart, EmptyWorkingDirectoryNamesAHitFromTheShippedDatabase) {
   ASSERT_NE(ch14, std::string::npos) << text;
   EXPECT_EQ(text.substr(ch14, text.find("\r\n", ch14 + 2) - ch14).find("Amateur"), std::string::npos);
   sim.Stop(SIGTERM);
-  fs::remove_all(dir);
 }
 
 }  // namespace

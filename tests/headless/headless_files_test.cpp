@@ -10,6 +10,7 @@
 #include "files/chirp_csv.h"
 #include "test_host.h"
 #include "app/program.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -18,11 +19,9 @@ namespace fs = std::filesystem;
 
 
 struct HeadlessFiles : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("sv_headless_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  sv::testing::ScratchDir scratch{"sv-headless-files"};
+  fs::path dir = scratch.path();
   void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     std::ofstream(dir / "IN.frq", std::ios::binary) << "* my scanner list\r\n"
                                                        "12 146.52 FM 3 120 \r\n"
                                                        "NOSUCHCOMMAND 1\r\n"
@@ -30,7 +29,6 @@ struct HeadlessFiles : ::testing::Test {
                                                        "@ 7 10 25 SCAN Fire\r\n"
                                                        "# 3 144 148 0.0125 FM SEARCH 2 m band\r\n";
   }
-  void TearDown() override { fs::remove_all(dir); }
 };
 
 // Everything but the first line, which carries the moment of the save.

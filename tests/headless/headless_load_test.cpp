@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -19,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(HeadlessLoad, LoadLineCopiesTheRadiosMemoryIntoTheSavedFile) {
-  const fs::path dir = fs::temp_directory_path() / "sv_headless_load";
-  fs::remove_all(dir);
+  const sv::testing::ScratchDir scratch("sv-headless-load");
+  const fs::path dir = scratch.path();
   fs::create_directories(dir / "sim");
   std::ofstream(dir / "memory.txt") << "1,146.52000,FM,0\n5,147.00000,AM,0\n";
   ChildProcess sim(SV_RADIOSIM,
@@ -48,13 +49,12 @@ TEST(HeadlessLoad, LoadLineCopiesTheRadiosMemoryIntoTheSavedFile) {
   EXPECT_NE(saved.find("\n005 0147.00000 AM  "), std::string::npos) << saved;
   EXPECT_EQ(saved.find("\n002 "), std::string::npos) << saved;
   sim.Stop(SIGTERM);
-  fs::remove_all(dir);
 }
 
 // Without windows there is no bar to watch: the log says each tenth of the way.
 TEST(HeadlessLoad, LoadAllLogsEachTenthOfTheWay) {
-  const fs::path dir = fs::temp_directory_path() / "sv_headless_load_tenths";
-  fs::remove_all(dir);
+  const sv::testing::ScratchDir scratch("sv-headless-load-tenths");
+  const fs::path dir = scratch.path();
   fs::create_directories(dir / "sim");
   ChildProcess sim(SV_RADIOSIM, {"--protocol", "kenwood", "--link", (dir / "radio").string()}, dir / "sim");
   ASSERT_TRUE(sim.WaitForText("radiosim ready")) << sim.Errors();
@@ -74,7 +74,6 @@ TEST(HeadlessLoad, LoadAllLogsEachTenthOfTheWay) {
   EXPECT_EQ(tenths, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100})) << out;
   EXPECT_NE(out.find(":Load All: 100% (channel 19, 20 of 20), "), std::string::npos) << out;
   sim.Stop(SIGTERM);
-  fs::remove_all(dir);
 }
 
 }  // namespace

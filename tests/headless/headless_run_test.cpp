@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -29,15 +30,9 @@ bool CatchesSigterm(pid_t pid) {
 }
 
 struct HeadlessRun : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("sv_headless_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  sv::testing::ScratchDir scratch{"sv-headless"};
+  fs::path dir = scratch.path();
   fs::path ini = dir / "cfg" / "SORVANTA.INI";
-
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Runs the program headless until it is ready, then stops it with SIGTERM; the exit status.
   int RunAndTerminate(std::vector<std::string> extra = {}) {

@@ -8,6 +8,7 @@
 
 #include "child_process.h"
 #include "platform/date_time.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -16,13 +17,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono;
 
 struct HitsSummaryRun : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("sv_hits_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir / "state" / "sorvanta");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  sv::testing::ScratchDir scratch{"sv-hits-summary"};
+  fs::path dir = scratch.path();
+  void SetUp() override { fs::create_directories(dir / "state" / "sorvanta"); }
 
   static std::string Line(hours ago, const char* rest) {
     const DateTime at = floor<seconds>(ToLocalDateTime(system_clock::now())) - ago;

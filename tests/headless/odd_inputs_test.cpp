@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -19,16 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 
 struct OddInputs : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() /
-                 ("sv_odd_inputs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  sv::testing::ScratchDir scratch{"sv-odd-inputs"};
+  fs::path dir = scratch.path();
   fs::path ini = dir / "SORVANTA.INI";
 
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "ok.frq", std::ios::binary) << "5 146.52 FM 0 0 \r\n";
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { std::ofstream(dir / "ok.frq", std::ios::binary) << "5 146.52 FM 0 0 \r\n"; }
   fs::path Fifo(const std::string& name) {
     const fs::path path = dir / name;
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -63,8 +64,8 @@ TEST(ReadmeRecipes, EachSimulatedRadioShowsWhatTheReadmePromises) {
   };
   for (const Recipe& r : recipes) {
     SCOPED_TRACE(std::string(r.name) + " " + r.radio0);
-    const fs::path dir = fs::temp_directory_path() / "sv_readme_recipe";
-    fs::remove_all(dir);
+    const sv::testing::ScratchDir scratch("sv-readme-recipe");
+    const fs::path dir = scratch.path();
     const fs::path home = dir / "home", out = dir / "out", simOut = dir / "sim";
     for (const fs::path& d : {home, out, simOut}) fs::create_directories(d);
     const fs::path config = home / ".config" / "sorvanta";
@@ -101,7 +102,6 @@ TEST(ReadmeRecipes, EachSimulatedRadioShowsWhatTheReadmePromises) {
       EXPECT_NE(ReadFile(saved).find("\n012 0146.52000 "), std::string::npos) << ReadFile(saved);
     }
     simulator.Stop(SIGTERM);
-    fs::remove_all(dir);
   }
 }
 

@@ -26,6 +26,7 @@
 #include "child_process.h"
 #include "loopback.h"
 #include "radiosim_run.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -90,8 +91,6 @@ class RigctldPort : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveRigctl()) GTEST_SKIP() << "Hamlib's rigctl is not installed (scripts/setup.sh installs it)";
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     sim_ = std::make_unique<RadioSim>(SV_RADIOSIM, dir_, "icom", std::vector<std::string>{"--freq", "145.0"});
     ASSERT_TRUE(sim_->Ready()) << ReadFile(dir_ / "sim.out");
     fs::create_symlink(sim_->Link(), dir_ / "com1");
@@ -113,8 +112,6 @@ class RigctldPort : public ::testing::Test {
       EXPECT_EQ(program_->Stop(SIGTERM), 0);
     }
     if (sim_) sim_->Stop();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
   // Hamlib's network client, one command per run as a user would type it.
@@ -159,7 +156,8 @@ class RigctldPort : public ::testing::Test {
   }
 
   std::string globals_;  // more lines of [GLOBALS]
-  fs::path dir_ = fs::temp_directory_path() / ("sv_rigctld_" + std::to_string(::getpid()));
+  sv::testing::ScratchDir scratch_{"sv-rigctld"};
+  fs::path dir_ = scratch_.path();
   std::unique_ptr<RadioSim> sim_;
   std::unique_ptr<ChildProcess> program_;
   int port_ = 0;
@@ -273,9 +271,8 @@ TEST_F(RigctldIdlePort, SilentClientIsClosedAfterTheConfiguredTime) {
 }
 
 TEST(RigctldOption, APortInUseIsReportedAndTheProgramRunsOn) {
-  const fs::path dir = fs::temp_directory_path() / ("sv_rigctld_busy_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const sv::testing::ScratchDir scratch("sv-rigctld-busy");
+  const fs::path dir = scratch.path();
   // Another program holds the port.
   const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
@@ -299,8 +296,6 @@ TEST(RigctldOption, APortInUseIsReportedAndTheProgramRunsOn) {
     EXPECT_EQ(program.Stop(0), 2);
     EXPECT_NE(program.Errors().find("--rigctld localhost:0: the port must be"), std::string::npos);
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 }  // namespace

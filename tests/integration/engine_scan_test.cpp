@@ -32,7 +32,7 @@ using std::chrono::milliseconds;
 // The real dispatch, with the moments the engine tunes away noted down.
 class TimedRadio : public testing::ForwardingRadio {
  public:
-  TimedRadio(RadioLink& link, EventHost& host) : ForwardingRadio(link), host_(host) {}
+  TimedRadio(RadioControl& link, EventHost& host) : ForwardingRadio(link), host_(host) {}
   std::vector<milliseconds> tunes;
 
   void TuneRadio() override {

@@ -213,7 +213,7 @@ TEST_F(RadioAgainstRadiosim, OptoStartsAndReportsItsSquelch) {
   Start({"--address", "173", "--freq", "146.52", "--signal", "146.52:9"}, "opto", "PROTOCOL=5\nADDR=173\nDETECT=2\n");
   EXPECT_EQ(SimCount("> FE FE AD 00 7F 02 FD"), 1);
   EXPECT_EQ(SimCount("< FE FE 00 AD FB FD"), 1);
-  EXPECT_EQ(radio_->Link().RadioSilent, kFalse);
+  EXPECT_EQ(radio_->Line().RadioSilent, kFalse);
 
   // The Manual poll reads the radio; the signal is read as the signal handling would.
   ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14652000; }));

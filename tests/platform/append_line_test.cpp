@@ -17,10 +17,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "scratch_dir.h"
 
 namespace sv {
 namespace {
@@ -29,22 +30,13 @@ namespace fs = std::filesystem;
 
 class AppendLineTest : public ::testing::Test {
  protected:
-  AppendLineTest() {
-    std::string pattern = (fs::temp_directory_path() / "sv-append-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
-  }
-  ~AppendLineTest() override {
-    std::error_code ec;
-    fs::permissions(root_, fs::perms::owner_all, ec);
-    fs::remove_all(root_, ec);
-  }
   static std::string Read(const fs::path& file) {
     std::ostringstream out;
     out << std::ifstream(file, std::ios::binary).rdbuf();
     return out.str();
   }
-  fs::path root_;
+  sv::testing::ScratchDir scratch_{"sv-append"};
+  fs::path root_ = scratch_.path();
 };
 
 TEST_F(AppendLineTest, HeaderOnlyWhenTheFileIsNewOrEmpty) {

@@ -5,34 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "scratch_dir.h"
 
 namespace sv {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for one test, removed with everything in it afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "sv-paths-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using sv::testing::ScratchDir;
 
 void Touch(const fs::path& file) {
   fs::create_directories(file.parent_path());
@@ -85,7 +68,7 @@ class ResolveFileNameTest : public ::testing::Test {
   const fs::path& root() const { return folder_.path(); }
 
  private:
-  TempFolder folder_;
+  ScratchDir folder_;
 };
 
 struct ResolveCase {
@@ -127,7 +110,7 @@ TEST_F(ResolveFileNameTest, NewNamesKeepTheirSpellingInTheFoldersThatExist) {
 
 TEST_F(ResolveFileNameTest, AbsoluteNamesIgnoreTheBase) {
   const std::string name = (root() / "DATA" / "SCAN.FRQ").string();
-  TempFolder otherBase;
+  ScratchDir otherBase;
   EXPECT_EQ(ResolveFileName(name, otherBase.path()), root() / "Data" / "Scan.frq");
 
   std::string windowsStyle = root().string() + "\\DATA\\SUB\\X.FRQ";
@@ -156,8 +139,8 @@ class ComPortDeviceTest : public ::testing::Test {
   const fs::path& dev() const { return dev_.path(); }
 
  private:
-  TempFolder config_;
-  TempFolder dev_;
+  ScratchDir config_;
+  ScratchDir dev_;
 };
 
 TEST_F(ComPortDeviceTest, SerialPortWhenNothingElseExists) {
@@ -201,7 +184,7 @@ TEST_F(ComPortDeviceTest, NoDeviceBelowPortOne) {
 // The installed tree (prefix/bin beside prefix/share/sorvanta) and the build tree (build/src/qt
 // two levels below build/share/sorvanta) side by side in one scratch folder.
 TEST(FindBesideProgram, InstallFolderFirstThenBuildTreeThenNothing) {
-  TempFolder root;
+  ScratchDir root;
   const fs::path bin = root.path() / "prefix" / "bin";
   const fs::path build = root.path() / "build" / "src" / "qt";
   fs::create_directories(bin);

@@ -12,12 +12,12 @@
 #include <iterator>
 #include <optional>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/profile.h"
+#include "scratch_dir.h"
 
 namespace sv {
 namespace {
@@ -26,15 +26,6 @@ namespace fs = std::filesystem;
 
 class ProfileLimitsTest : public ::testing::Test {
  protected:
-  ProfileLimitsTest() {
-    std::string pattern = (fs::temp_directory_path() / "sv-profile-limits-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
-  }
-  ~ProfileLimitsTest() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   fs::path ini() const { return folder_ / "SORVANTA.INI"; }
   static void Write(const fs::path& file, const std::string& content) { std::ofstream(file, std::ios::binary) << content; }
   static std::string Read(const fs::path& file) {
@@ -42,7 +33,8 @@ class ProfileLimitsTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path folder_;
+  sv::testing::ScratchDir scratch_{"sv-profile-limits"};
+  fs::path folder_ = scratch_.path();
 };
 
 // A configuration a few kilobytes long is normal; one beyond the bound is damaged: it is not

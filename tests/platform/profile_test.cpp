@@ -11,8 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <stdexcept>
 #include <string>
+
+#include "scratch_dir.h"
 
 namespace sv {
 namespace {
@@ -21,15 +22,6 @@ namespace fs = std::filesystem;
 
 class ProfileTest : public ::testing::Test {
  protected:
-  ProfileTest() {
-    std::string pattern = (fs::temp_directory_path() / "sv-profile-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
-  }
-  ~ProfileTest() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
 
   const fs::path& folder() const { return folder_; }
   fs::path ini() const { return folder_ / "SORVANTA.INI"; }
@@ -52,7 +44,8 @@ class ProfileTest : public ::testing::Test {
   }
 
  private:
-  fs::path folder_;
+  sv::testing::ScratchDir scratch_{"sv-profile"};
+  fs::path folder_ = scratch_.path();
 };
 
 std::string WithEnding(const std::string& lfText, const std::string& ending) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/regular_file.h"
+#include "scratch_dir.h"
 
 namespace sv {
 namespace {
@@ -18,13 +19,6 @@ namespace fs = std::filesystem;
 
 class RegularFileLinesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sv_lines_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path Write(const std::string& text) {
     const fs::path path = dir_ / "lines.txt";
     std::ofstream(path, std::ios::binary) << text;
@@ -36,7 +30,8 @@ class RegularFileLinesTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
+  sv::testing::ScratchDir scratch_{"sv-lines"};
+  fs::path dir_ = scratch_.path();
 };
 
 TEST_F(RegularFileLinesTest, LinesEndAtCrLfOrCrLf) {

@@ -14,12 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 #include <fmt/format.h>
 
 #include "platform/profile.h"
+#include "scratch_dir.h"
 
 namespace sv {
 namespace {
@@ -28,15 +28,6 @@ namespace fs = std::filesystem;
 
 class TempFileTest : public ::testing::Test {
  protected:
-  TempFileTest() {
-    std::string pattern = (fs::temp_directory_path() / "sv-temp-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    folder_ = pattern;
-  }
-  ~TempFileTest() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder_)) names.insert(e.path().filename().string());
@@ -51,7 +42,8 @@ class TempFileTest : public ::testing::Test {
     return child;
   }
 
-  fs::path folder_;
+  sv::testing::ScratchDir scratch_{"sv-temp"};
+  fs::path folder_ = scratch_.path();
 };
 
 TEST_F(TempFileTest, LeftoversOfEndedWritersAreRemovedAndLiveOnesKept) {

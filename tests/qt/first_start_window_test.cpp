@@ -12,6 +12,7 @@
 #include "qt/desktop.h"
 #include "qt/view/main_window_view.h"
 #include "qt_fixture.h"
+#include "scratch_dir.h"
 #include "app/program.h"
 
 namespace sv::testing {
@@ -21,8 +22,8 @@ namespace fs = std::filesystem;
 
 TEST(FirstStartWindow, NoDatabaseBoxAndTheMainWindowIsCaptured) {
   TestApplication();
-  const fs::path dir = fs::temp_directory_path() / "sv_first_start_window";
-  fs::remove_all(dir);
+  const sv::testing::ScratchDir scratch("sv-first-start-window");
+  const fs::path dir = scratch.path();
   fs::create_directories(dir / "work");
   const fs::path previous = fs::current_path();
   fs::current_path(dir / "work");
@@ -50,7 +51,6 @@ TEST(FirstStartWindow, NoDatabaseBoxAndTheMainWindowIsCaptured) {
   QDir out(QStringLiteral(SV_BINARY_DIR));
   out.mkpath(QStringLiteral("screenshots"));
   ASSERT_TRUE(shot.save(out.filePath(QStringLiteral("screenshots/first_start.png"))));
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "qt/view/main_window_view.h"
 #include "app/program.h"
 #include "run_probe.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -45,11 +46,9 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ResponsivenessTest : public ::testing::TestWithParam<Case> {
  protected:
-  ResponsivenessTest() { std::filesystem::create_directories(dir); }
-  ~ResponsivenessTest() override { std::filesystem::remove_all(dir); }
-
   // No configuration file: the defaults, LOCAL with no time-out.
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sv_respond_" + std::to_string(::getpid()));
+  ScratchDir scratch{"sv-respond"};
+  std::filesystem::path dir = scratch.path();
 };
 
 TEST_P(ResponsivenessTest, ClickTakesEffectAtOnce) {

@@ -26,6 +26,7 @@
 #include "qt/qt_host.h"
 #include "qt/rigctld_port.h"
 #include "qt/view/main_window_view.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -77,9 +78,8 @@ class Flood {
 
 TEST(RigctldFlood, ClickTakesEffectAtOnceWhileAClientFloodsThePort) {
   ASSERT_NE(qApp, nullptr);
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("sv_rigctld_flood_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const ScratchDir scratch("sv-rigctld-flood");
+  const std::filesystem::path dir = scratch.path();
   QtHost host(QtHost::Mode::Headless);
   Program program(host, dir / "SORVANTA.INI");
   App& app = program.app;
@@ -114,7 +114,6 @@ TEST(RigctldFlood, ClickTakesEffectAtOnceWhileAClientFloodsThePort) {
               static_cast<long long>(latency.count()), flood.Answered());
   EXPECT_LT(latency, 200ms);
   EXPECT_GT(flood.Answered(), 0u) << "the flood is served too";
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

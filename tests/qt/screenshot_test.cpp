@@ -16,6 +16,7 @@
 #include "qt/view/hits_view.h"
 #include "qt/view/transfer_progress_view.h"
 #include "qt_fixture.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -167,7 +168,8 @@ TEST_F(ViewTest, HitsWindowWithADayOfHitsAndItsChart) {
   using namespace std::chrono;
   const DateTime now = DateTime{local_days{year{2026} / 12 / 16}} + hours{18} + minutes{40};
   host.SetStartTime(now);
-  const auto log = std::filesystem::temp_directory_path() / "sv_hits_screenshot.csv";
+  const ScratchDir scratch("sv-hits-screenshot");
+  const auto log = scratch / "hits.csv";
   {
     struct Busy {
       int channel;
@@ -212,7 +214,6 @@ TEST_F(ViewTest, HitsWindowWithADayOfHitsAndItsChart) {
   EXPECT_EQ(w.hits.DamagedLines(), 1u);
   hits.resize(900, 700);
   Save(&hits, QStringLiteral("hits_window.png"));
-  std::filesystem::remove(log);
 }
 
 // The guide's first page as a browser window of 900x700 shows it.

@@ -158,7 +158,7 @@ TEST_F(Aor3000DriverTest, AnswerSplitOverReadsIsCollectedAndTheRestKept) {
   });
   EXPECT_TRUE(radio.Driver().ReadState());
   EXPECT_EQ(app.Cur.Freq, 14652000);
-  EXPECT_EQ(radio.Link().RxBuffer, "tail");
+  EXPECT_EQ(radio.Line().RxBuffer, "tail");
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
@@ -181,13 +181,13 @@ TEST_F(Aor3000SimTest, BankIsSelectedAgainWhenItsSelectionWentUnanswered) {
   app.Cur.Channel = 150;
   radio.RecallRadioChannel();
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"2X\r", "2X\r", "2X\r"}));
-  EXPECT_EQ(radio.Link().Aor3000Bank, -1);
+  EXPECT_EQ(radio.Line().Aor3000Bank, -1);
   EXPECT_EQ(log, std::vector<std::string>{"AOR3000 not responding.."});
   port.SetSilent(false);
   port.ClearWrites();
   radio.RecallRadioChannel();
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"2X\r", "50Z\r"}));
-  EXPECT_EQ(radio.Link().Aor3000Bank, 2);
+  EXPECT_EQ(radio.Line().Aor3000Bank, 2);
   EXPECT_EQ(log.back(), "AOR3000 responding again..");
 }
 

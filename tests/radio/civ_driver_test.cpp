@@ -100,7 +100,7 @@ TEST_F(CivSimTest, FrequencyReplyIsReadAfterOneSend) {
   EXPECT_EQ(app.Cur.Freq, 14567890);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
-  EXPECT_TRUE(radio.Link().RxBuffer.empty());
+  EXPECT_TRUE(radio.Line().RxBuffer.empty());
 }
 
 // Scripted: mode answers without their filter byte, and a mode byte no radio sends.
@@ -153,7 +153,7 @@ TEST_F(CivDriverTest, TrafficOfOtherStationsInTheSameReadIsSkipped) {
     EXPECT_EQ(app.Cur.Freq, 14652200) << Hex(other);
     EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 03 FD"}) << Hex(other);
     EXPECT_LT(host.Elapsed() - start, milliseconds{200}) << Hex(other);
-    EXPECT_TRUE(radio.Link().RxBuffer.empty()) << Hex(other);
+    EXPECT_TRUE(radio.Line().RxBuffer.empty()) << Hex(other);
   }
   EXPECT_TRUE(log.empty());
 }
@@ -176,7 +176,7 @@ TEST_F(CivDriverTest, BytesInFrontOfTheFrameAreDropped) {
     port.When(ToRadio("03"), n + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
     civ.CivCommand(CivCmd::RdFreq);
     EXPECT_EQ(app.Cur.Freq, 14652000) << Hex(n);
-    EXPECT_TRUE(radio.Link().RxBuffer.empty()) << Hex(n);
+    EXPECT_TRUE(radio.Line().RxBuffer.empty()) << Hex(n);
   }
   EXPECT_TRUE(log.empty());
 }
@@ -195,7 +195,7 @@ TEST_F(CivDriverTest, FrameSplitAcrossReadsIsJoined) {
 
 // Scripted: an answer waiting before the command went out.
 TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
-  radio.Link().RxBuffer = FromRadio("03 00 00 00 50 01");
+  radio.Line().RxBuffer = FromRadio("03 00 00 00 50 01");
   port.Deliver(FromRadio("03 00 00 00 60 01"));
   host.Yield();
   ASSERT_GT(port.InBufferCount(), 0);
@@ -229,7 +229,7 @@ TEST_F(CivSimTest, RejectionIsLoggedForEachCodeWithoutRetry) {
     EXPECT_EQ(log, std::vector<std::string>{c.expected}) << "code " << c.code;
     EXPECT_EQ(port.Writes().size(), 1u) << "code " << c.code;
   }
-  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
+  EXPECT_EQ(radio.Line().RadioSilent, kFalse);
 }
 
 // Scripted: an answer with another command's code.
@@ -308,7 +308,7 @@ TEST_F(CivSimTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
   civ.CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
-  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
+  EXPECT_EQ(radio.Line().RadioSilent, kTrue);
   // Four receive waits and a wait between each two tries, each bounded by the time-out.
   EXPECT_LE(host.Elapsed() - start, milliseconds{7 * 50 + 10});
 
@@ -320,7 +320,7 @@ TEST_F(CivSimTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
   port.SetSilent(false);
   civ.CivCommand(CivCmd::SetFreq);
   EXPECT_EQ(log, (std::vector<std::string>{"ICOM not responding! Cmd=3", "ICOM responding again.."}));
-  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
+  EXPECT_EQ(radio.Line().RadioSilent, kFalse);
   civ.CivCommand(CivCmd::SetMode);
   EXPECT_EQ(log.size(), 2u);
 }
@@ -335,11 +335,11 @@ TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
+  EXPECT_EQ(radio.Line().RadioSilent, kFalse);
 }
 
 TEST_F(CivSimTest, CommandsThatAwaitNoReplyAreSentOnce) {
-  radio.Link().RadioSilent = kTrue;
+  radio.Line().RadioSilent = kTrue;
   civ.CivCommand(CivCmd::Mem2Vfo);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 0A FD"});
   // Sent counts as answered.
@@ -373,7 +373,7 @@ TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
                                            "Data error from radio. Check delay speed!"}));
   EXPECT_EQ(app.Cur.Mode, 4);
   EXPECT_EQ(port.Writes().size(), 2u);
-  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
+  EXPECT_EQ(radio.Line().RadioSilent, kFalse);
 }
 
 // Scripted: mode data out of the table.
@@ -448,7 +448,7 @@ TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
   // A radio gone mad: 32 bytes every millisecond for ten seconds, with and without preambles.
   for (const std::string& chunk : {std::string(32, '\x55'), Bytes("FE FE 00 08 03 01 02 03")}) {
     log.clear();
-    radio.Link().RadioSilent = kFalse;
+    radio.Line().RadioSilent = kFalse;
     port.ClearWrites();
     const milliseconds start = host.Elapsed();
     for (int t = 0; t < 10000; ++t) port.Deliver(chunk, milliseconds{t});
@@ -456,7 +456,7 @@ TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
     EXPECT_EQ(port.Writes().size(), 4u);
     EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
     EXPECT_LT(host.Elapsed() - start, milliseconds{1000});
-    EXPECT_LE(radio.Link().RxBuffer.size(), kCivTries * kCivReceiveByteLimit + 256);
+    EXPECT_LE(radio.Line().RxBuffer.size(), kCivTries * kCivReceiveByteLimit + 256);
     port.SetPortOpen(false);  // drops the rest of the stream
     port.SetPortOpen(true);
   }
@@ -480,11 +480,11 @@ TEST_F(CivDriverTest, LostDeviceEndsTheExchangeAndIsReportedOnce) {
 
 TEST_F(CivSimTest, ClosedPortSendsAndLogsNothing) {
   port.SetPortOpen(false);
-  radio.Link().RadioSilent = kTrue;
+  radio.Line().RadioSilent = kTrue;
   for (int code : {3, 4, 5, 6, 7, 8, 9, 10, 11, 21, 127}) civ.CivCommand(static_cast<CivCmd>(code));
   EXPECT_TRUE(port.Writes().empty());
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
+  EXPECT_EQ(radio.Line().RadioSilent, kTrue);
 }
 
 class OptoSignalTest : public CivDriverTest {

@@ -30,7 +30,7 @@ namespace {
 using std::chrono::milliseconds;
 
 template <class Radio, auto Mode, auto... Args>
-std::unique_ptr<TextRadio> Scripted(ScriptedPort& port) {
+std::unique_ptr<ScriptedRadio> Scripted(ScriptedPort& port) {
   auto radio = std::make_unique<Radio>(port, Args...);
   radio->vfoMode = Mode;
   return radio;
@@ -42,7 +42,7 @@ struct ProtocolCase {
   const char* name;
   // The scripted radio on the program's port, in an FM-like mode; none where no script stands
   // for the radio: the test radio is the store, a Hamlib model is Hamlib's dummy.
-  std::unique_ptr<TextRadio> (*scripted)(ScriptedPort&) = nullptr;
+  std::unique_ptr<ScriptedRadio> (*scripted)(ScriptedPort&) = nullptr;
   const char* notResponding = "";  // for a state read
   const char* respondingAgain = "";
   // The first part of a state answer, which never comes whole.
@@ -125,7 +125,7 @@ class DriverContract : public RadioTest, public ::testing::WithParamInterface<Pr
   }
 
   // The scripted radio of the protocol, tuned to `hertz`.
-  TextRadio& Radio(std::int64_t hertz) {
+  ScriptedRadio& Radio(std::int64_t hertz) {
     Show(hertz);
     return *sim;
   }
@@ -137,7 +137,7 @@ class DriverContract : public RadioTest, public ::testing::WithParamInterface<Pr
 
   int NotRespondingLines() const { return LogCount(Case().notResponding); }
 
-  std::unique_ptr<TextRadio> sim;
+  std::unique_ptr<ScriptedRadio> sim;
 
  private:
   const ProtocolCase* contract_ = nullptr;
@@ -214,7 +214,7 @@ TEST_P(PortContract, DetectionAsksOnlyWhatTheRowOffers) {
 }
 
 TEST_P(PortContract, OneOutageIsOnePairOfMessages) {
-  TextRadio& r = Radio(146520000);
+  ScriptedRadio& r = Radio(146520000);
   r.silent = true;
   radio.ReadRadioState();
   radio.ReadRadioState();
@@ -293,7 +293,7 @@ class MisbehavingRadio : public PortContract {
     radio.ReadRadioState();
     EXPECT_LT(host.Elapsed() - start, std::chrono::seconds{10});
     EXPECT_EQ(NotRespondingLines(), 1) << ::testing::PrintToString(log);
-    EXPECT_LE(radio.Link().RxBuffer.size(), std::max(kReplyLimit, kCivReceiveByteLimit) + 64);
+    EXPECT_LE(radio.Line().RxBuffer.size(), std::max(kReplyLimit, kCivReceiveByteLimit) + 64);
   }
 };
 

@@ -14,6 +14,7 @@
 
 #include "radio/hamlib_driver.h"
 #include "radio_fixture.h"
+#include "scratch_dir.h"
 
 namespace sv::testing {
 namespace {
@@ -27,14 +28,8 @@ using namespace std::chrono_literals;
 // folder of its own; nobody answers on it.
 class PtyRadio {
  public:
-  PtyRadio() : dir_(std::filesystem::temp_directory_path() / ("sv-hamlib-pty-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(dir_);
-    Plug();
-  }
-  ~PtyRadio() {
-    Unplug(true);
-    std::filesystem::remove_all(dir_);
-  }
+  PtyRadio() { Plug(); }
+  ~PtyRadio() { Unplug(true); }
   PtyRadio(const PtyRadio&) = delete;
   PtyRadio& operator=(const PtyRadio&) = delete;
 
@@ -56,7 +51,8 @@ class PtyRadio {
   }
 
  private:
-  std::filesystem::path dir_;
+  ScratchDir scratch_{"sv-hamlib-pty"};
+  std::filesystem::path dir_ = scratch_.path();
   int master_ = -1;
   int slave_ = -1;
 };
@@ -256,14 +252,13 @@ TEST_F(HamlibDriverTest, UnknownModelOrMissingDeviceIsABoxAndNoRadio) {
   EXPECT_EQ(host.Boxes()[0].title, "Com Port Failure");
 
   // An IC-R7000 on a COM port whose device is missing: the open fails at once.
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sv-hamlib-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const ScratchDir scratch("sv-hamlib");
+  const std::filesystem::path dir = scratch.path();
   app.IniPath = dir / "SORVANTA.INI";
   std::filesystem::create_symlink(dir / "missing", dir / "com1");
   OpenModel(RIG_MODEL_ICR7000);
   ASSERT_EQ(host.Boxes().size(), 2u);
   EXPECT_TRUE(host.Boxes()[1].text.starts_with("Com port 1 Open Failed!\nIcom IC-R7000")) << host.Boxes()[1].text;
-  std::filesystem::remove_all(dir);
 
   // Without a radio every operation does nothing.
   TuneTo(14652000, 1);
@@ -278,8 +273,8 @@ TEST_F(HamlibDriverTest, ASilentRadioIsOneMessagePerOutage) {
   int slave = -1;
   char name[128] = {};
   ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sv-hamlib-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const ScratchDir scratch("sv-hamlib");
+  const std::filesystem::path dir = scratch.path();
   app.IniPath = dir / "SORVANTA.INI";
   std::filesystem::create_symlink(name, dir / "com1");
   app.Radios[0].Timeout = 30;
@@ -289,10 +284,9 @@ TEST_F(HamlibDriverTest, ASilentRadioIsOneMessagePerOutage) {
   for (int n = 0; n < 3; ++n) EXPECT_FALSE(radio.Driver().ReadState());
   EXPECT_EQ(app.Cur.Freq, 14500000);  // nothing read, nothing changed
   EXPECT_EQ(LogCount("Hamlib not responding.."), 1) << ::testing::PrintToString(log);
-  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
+  EXPECT_EQ(radio.Line().RadioSilent, kTrue);
   ::close(master);
   ::close(slave);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(HamlibDriverTest, ARefusedOperationIsLoggedOncePerOpening) {

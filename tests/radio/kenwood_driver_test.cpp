@@ -154,7 +154,7 @@ TEST_F(KenwoodDriverTest, SettingsAreRetriedUntilSilenceOrRejection) {
   radio.RecallRadioChannel();
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"FN2;;FR2;", "ID;", "MC004;", "ID;", "MC004;", "ID;"}));
   EXPECT_EQ(log, std::vector<std::string>{"Kenwood data Overrun..."});
-  EXPECT_EQ(radio.Link().RadioSilent, kFalse);  // settings leave the outage flag alone
+  EXPECT_EQ(radio.Line().RadioSilent, kFalse);  // settings leave the outage flag alone
 }
 
 TEST_F(KenwoodSimTest, SettingIsDoneWhenTheVerifyingAnswerComesBack) {

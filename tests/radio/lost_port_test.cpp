@@ -76,12 +76,12 @@ TEST_F(LostPortTest, ChoosingAnotherRadioStopsTheRetries) {
 TEST_F(LostPortTest, Aor3000BankIsSelectedAfresh) {
   Use(Protocol::Aor3000);
   Open();
-  radio.Link().Aor3000Bank = 3;
+  radio.Line().Aor3000Bank = 3;
   Unplug();
   port.SetDeviceLost(false);
   Wait(kPortReopenInterval + 100ms);
   ASSERT_TRUE(port.PortOpen());
-  EXPECT_EQ(radio.Link().Aor3000Bank, -1);
+  EXPECT_EQ(radio.Line().Aor3000Bank, -1);
 }
 
 }  // namespace

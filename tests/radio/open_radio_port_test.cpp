@@ -31,8 +31,8 @@ class OpenRadioPortTest : public RadioTest {};
 
 TEST_F(OpenRadioPortTest, IcomPortOpensWithTheProfilesSettings) {
   app.Radios[0].ComPort = 3;
-  radio.Link().RxBuffer = "left over";
-  radio.Link().RadioSilent = kTrue;
+  radio.Line().RxBuffer = "left over";
+  radio.Line().RadioSilent = kTrue;
   radio.OpenRadioPort();
   EXPECT_TRUE(port.PortOpen());
   EXPECT_EQ(port.GetCommPort(), 3);
@@ -42,8 +42,8 @@ TEST_F(OpenRadioPortTest, IcomPortOpensWithTheProfilesSettings) {
   EXPECT_EQ(port.GetHandshaking(), Handshaking::None);
   EXPECT_FALSE(port.DTREnable());
   EXPECT_FALSE(port.RTSEnable());
-  EXPECT_TRUE(radio.Link().RxBuffer.empty());
-  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
+  EXPECT_TRUE(radio.Line().RxBuffer.empty());
+  EXPECT_EQ(radio.Line().RadioSilent, kFalse);
   EXPECT_TRUE(port.Writes().empty());
   EXPECT_TRUE(host.Boxes().empty());
   EXPECT_EQ(display.calls, std::vector<std::string>{"EnableRadio"});
@@ -71,7 +71,7 @@ TEST_F(OpenRadioPortTest, ReopeningClosesFirst) {
 
 TEST_F(OpenRadioPortTest, PortThatWillNotOpenIsReportedInABox) {
   app.Radios[0].ComPort = 2;
-  radio.Link().RadioSilent = kTrue;
+  radio.Line().RadioSilent = kTrue;
   port.SetOpenFails(true);
   radio.OpenRadioPort();
   ASSERT_EQ(host.Boxes().size(), 1u);
@@ -81,7 +81,7 @@ TEST_F(OpenRadioPortTest, PortThatWillNotOpenIsReportedInABox) {
   EXPECT_EQ(box.icon, MsgIcon::Exclamation);
   EXPECT_EQ(box.buttons, MsgButtons::Ok);
   EXPECT_FALSE(port.PortOpen());
-  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
+  EXPECT_EQ(radio.Line().RadioSilent, kTrue);
 
   // The program works on without a radio: every operation finds the port closed.
   app.Cur.Freq = 14652000;
@@ -128,11 +128,11 @@ TEST_F(OpenRadioPortTest, SpeedOutsideTheTableIsAFailedOpen) {
 
 TEST_F(OpenRadioPortTest, PortZeroOpensNothingAndShowsNothing) {
   app.Radios[0].ComPort = 0;
-  radio.Link().RadioSilent = kTrue;
+  radio.Line().RadioSilent = kTrue;
   radio.OpenRadioPort();
   EXPECT_EQ(port.Opens(), 0);
   EXPECT_TRUE(host.Boxes().empty());
-  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
+  EXPECT_EQ(radio.Line().RadioSilent, kFalse);
   app.Cur.Freq = 14652000;
   app.Cur.Mode = 1;
   radio.TuneRadio();
@@ -147,11 +147,11 @@ TEST_F(OpenRadioPortTest, PortZeroOpensNothingAndShowsNothing) {
 TEST_F(OpenRadioPortTest, LocalClosesThePortAndKeepsRadioSilent) {
   radio.OpenRadioPort();
   Use(Protocol::Local);
-  radio.Link().RadioSilent = kTrue;
+  radio.Line().RadioSilent = kTrue;
   radio.OpenRadioPort();
   EXPECT_FALSE(port.PortOpen());
   EXPECT_EQ(port.Opens(), 1);
-  EXPECT_EQ(radio.Link().RadioSilent, kTrue);
+  EXPECT_EQ(radio.Line().RadioSilent, kTrue);
   EXPECT_EQ(display.Count("EnableRadio"), 2);
 }
 
@@ -167,13 +167,13 @@ TEST_F(OpenRadioPortTest, KenwoodAndAorOpenThePortAndSendNothingYet) {
 TEST_F(OpenRadioPortTest, OptoDisablesTheMemoryControlsAndSendsTheStartCommand) {
   Use(Protocol::Opto, 0xAD);
   port.When(Bytes("FE FE AD 00 7F 02 FD"), Bytes("FE FE 00 AD FB FD"), milliseconds{5});
-  radio.Link().RadioSilent = kTrue;
+  radio.Line().RadioSilent = kTrue;
   radio.OpenRadioPort();
   std::erase(display.calls, "MessageLogChanged");
   EXPECT_EQ(display.calls, (std::vector<std::string>{"EnableRadio", "DisableRadio"}));
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE AD 00 7F 02 FD"});
   EXPECT_EQ(log, std::vector<std::string>{"ICOM responding again.."});
-  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
+  EXPECT_EQ(radio.Line().RadioSilent, kFalse);
 }
 
 TEST_F(OpenRadioPortTest, SilentOptoIsReportedAndTheOpenStillSucceeds) {
@@ -181,7 +181,7 @@ TEST_F(OpenRadioPortTest, SilentOptoIsReportedAndTheOpenStillSucceeds) {
   radio.OpenRadioPort();
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=127"});
-  EXPECT_EQ(radio.Link().RadioSilent, kFalse);
+  EXPECT_EQ(radio.Line().RadioSilent, kFalse);
   EXPECT_TRUE(host.Boxes().empty());
 }
 

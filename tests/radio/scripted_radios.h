@@ -15,16 +15,16 @@ namespace sv::testing {
 
 // The base of every scripted radio, CI-V's binary frames included: commands are cut where a
 // terminator ends them (";", "\r" or CI-V's FD byte).
-class TextRadio {
+class ScriptedRadio {
  public:
-  explicit TextRadio(ScriptedPort& port) : port_(port) {
+  explicit ScriptedRadio(ScriptedPort& port) : port_(port) {
     port_.OnWrite([this](const std::string& bytes) {
       if (silent) return;
       heard_ += bytes;
       Serve();
     });
   }
-  virtual ~TextRadio() = default;
+  virtual ~ScriptedRadio() = default;
 
   std::int64_t vfoHertz = 0;
   int vfoMode = 0;  // the protocol's own mode digit, letter or byte
@@ -47,9 +47,9 @@ class TextRadio {
 };
 
 // Kenwood: "IF;" answered; settings answered by silence.
-class KenwoodRadio : public TextRadio {
+class KenwoodRadio : public ScriptedRadio {
  public:
-  using TextRadio::TextRadio;
+  using ScriptedRadio::ScriptedRadio;
 
  protected:
   void Serve() override {
@@ -60,9 +60,9 @@ class KenwoodRadio : public TextRadio {
 };
 
 // AOR3000: CR-ended commands, every answer ended by ">".
-class Aor3000Radio : public TextRadio {
+class Aor3000Radio : public ScriptedRadio {
  public:
-  using TextRadio::TextRadio;
+  using ScriptedRadio::ScriptedRadio;
 
  protected:
   void Serve() override {
@@ -79,9 +79,9 @@ class Aor3000Radio : public TextRadio {
 };
 
 // AOR8000: commands ended by " \r\n", answers as blank-separated fields ended by CR LF.
-class Aor8000Radio : public TextRadio {
+class Aor8000Radio : public ScriptedRadio {
  public:
-  using TextRadio::TextRadio;
+  using ScriptedRadio::ScriptedRadio;
 
  protected:
   void Serve() override {
@@ -92,9 +92,9 @@ class Aor8000Radio : public TextRadio {
 };
 
 // CI-V at address `address`: frequency and mode reads, FB for everything else.
-class CivRadio : public TextRadio {
+class CivRadio : public ScriptedRadio {
  public:
-  CivRadio(ScriptedPort& port, std::uint8_t address) : TextRadio(port), address_(address) {}
+  CivRadio(ScriptedPort& port, std::uint8_t address) : ScriptedRadio(port), address_(address) {}
 
  protected:
   void Serve() override {

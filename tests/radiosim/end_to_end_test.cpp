@@ -18,6 +18,7 @@
 
 #include "child_process.h"
 #include "radiosim/frame_log.h"
+#include "scratch_dir.h"
 #include "test_util.h"
 
 namespace sv::radiosim {
@@ -37,9 +38,6 @@ int RemainingMs(Clock::time_point deadline) {
 class SimProcess {
  public:
   explicit SimProcess(std::vector<std::string> extra) {
-    char dirTemplate[] = "/tmp/radiosim-e2e-XXXXXX";
-    if (::mkdtemp(dirTemplate) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = dirTemplate;
     link_ = dir_ + "/radio";
     log_ = dir_ + "/frames.log";
     args_ = {RADIOSIM_BINARY, "--link", link_, "--log", log_};
@@ -50,8 +48,6 @@ class SimProcess {
 
   ~SimProcess() {
     process_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   // Standard output and error come through a pipe.
@@ -88,7 +84,8 @@ class SimProcess {
     return status;
   }
 
-  std::string dir_;
+  sv::testing::ScratchDir scratch_{"radiosim-e2e"};
+  std::string dir_ = scratch_.path().string();
   std::string link_;
   std::string log_;
   std::vector<std::string> args_;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "scratch_dir.h"
 #include "test_util.h"
 
 namespace sv::radiosim {
@@ -21,9 +22,8 @@ TEST(RadiosimHexText, UpperCaseTwoDigitsSingleBlanks) {
 }
 
 TEST(RadiosimFrameLog, OneLinePerFrameWrittenAtOnce) {
-  char dirTemplate[] = "/tmp/radiosim-log-XXXXXX";
-  ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
-  const std::string path = std::string(dirTemplate) + "/frames.log";
+  const sv::testing::ScratchDir dir("radiosim-log");
+  const std::string path = (dir / "frames.log").string();
   {
     FrameLog log;
     std::string error;
@@ -40,14 +40,11 @@ TEST(RadiosimFrameLog, OneLinePerFrameWrittenAtOnce) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "> FE FE 08 00 03 FD\n< FE FE 00 08 03 00 00 00 45 01 FD\n");
-  ::unlink(path.c_str());
-  ::rmdir(dirTemplate);
 }
 
 TEST(RadiosimFrameLog, StampedLinesStartWithTheMilliseconds) {
-  char dirTemplate[] = "/tmp/radiosim-log-XXXXXX";
-  ASSERT_NE(::mkdtemp(dirTemplate), nullptr);
-  const std::string path = std::string(dirTemplate) + "/frames.log";
+  const sv::testing::ScratchDir dir("radiosim-log");
+  const std::string path = (dir / "frames.log").string();
   {
     FrameLog log;
     std::string error;
@@ -61,8 +58,6 @@ TEST(RadiosimFrameLog, StampedLinesStartWithTheMilliseconds) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), "1234.567 > FA;\n1234999.999 < ?;\n0.042 > D\\r\n");
-  ::unlink(path.c_str());
-  ::rmdir(dirTemplate);
 }
 
 TEST(RadiosimFrameLog, OpenFailsWithAMessage) {

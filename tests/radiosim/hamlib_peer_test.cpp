@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "scratch_dir.h"
 
 namespace sv::radiosim {
 namespace {
@@ -119,15 +120,6 @@ std::vector<std::string> Answers(const std::string& output) {
 // A fresh folder for one radiosim and one rigctl.
 class PeerRun {
  public:
-  PeerRun() {
-    char dirTemplate[] = "/tmp/radiosim-peer-XXXXXX";
-    if (::mkdtemp(dirTemplate) != nullptr) dir_ = dirTemplate;
-  }
-  ~PeerRun() {
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
-
   fs::path Path(const char* name) const { return dir_ / name; }
 
   // radiosim speaking `protocol` with `simArgs`, and rigctl with backend `model` reading
@@ -137,10 +129,6 @@ class PeerRun {
   // then would be read as the next answer.
   std::string Run(const char* protocol, std::vector<std::string> simArgs, int model,
                   const std::vector<std::string>& commands) {
-    if (dir_.empty()) {
-      ADD_FAILURE() << "no scratch folder";
-      return {};
-    }
     {
       std::ofstream memory(Path("memory.txt"));
       memory << kChannel12 << '\n';
@@ -177,7 +165,7 @@ class PeerRun {
   int SimStatus() const { return simStatus_; }
 
  private:
-  fs::path dir_;
+  sv::testing::ScratchDir dir_{"radiosim-peer"};
   std::chrono::steady_clock::duration took_{};
   int simStatus_ = -1;
 };

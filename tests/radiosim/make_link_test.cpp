@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "radiosim/pty.h"
+#include "scratch_dir.h"
 
 namespace sv::radiosim {
 namespace {
@@ -14,9 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(MakeLinkTest, MakesMissingFoldersAndRefusesWhatItMustNot) {
-  const fs::path root = fs::temp_directory_path() / ("radiosim_link_" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const sv::testing::ScratchDir scratch("radiosim-link");
+  const fs::path root = scratch.path();
   std::ofstream(root / "plain") << "x";
   struct Case {
     fs::path link;
@@ -42,7 +42,6 @@ TEST(MakeLinkTest, MakesMissingFoldersAndRefusesWhatItMustNot) {
       EXPECT_FALSE(error.empty());
     }
   }
-  fs::remove_all(root);
 }
 
 }  // namespace

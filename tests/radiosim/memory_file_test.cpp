@@ -16,6 +16,7 @@
 #include "radiosim/kenwood_protocol.h"
 #include "radiosim/options.h"
 #include "radiosim/radio.h"
+#include "scratch_dir.h"
 #include "test_util.h"
 
 namespace sv::radiosim {
@@ -32,18 +33,10 @@ std::unique_ptr<Radio> RadioFor(const std::string& protocol) {
 
 class TempDir {
  public:
-  TempDir() {
-    char pattern[] = "/tmp/radiosim-memory-XXXXXX";
-    path_ = ::mkdtemp(pattern);
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
 
  private:
-  std::filesystem::path path_;
+  sv::testing::ScratchDir dir_{"radiosim-memory"};
 };
 
 std::string ReadAll(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "core/app.h"
 #include "fake_display.h"
 #include "files/file_context.h"
+#include "scratch_dir.h"
 #include "test_host.h"
 
 namespace sv::testing {
@@ -74,13 +75,7 @@ class FilesTest : public ::testing::Test {
  protected:
   FilesTest() {
     app.SetDisplay(display);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::temp_directory_path() /
-          (std::string("sv_files_") + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
   }
-  ~FilesTest() override { std::filesystem::remove_all(dir); }
 
   std::filesystem::path Write(const std::string& name, const std::string& text) {
     const auto path = dir / name;
@@ -103,7 +98,8 @@ class FilesTest : public ::testing::Test {
   App app{host};
   FakeDisplay display;
   FileContext ctx{app};
-  std::filesystem::path dir;
+  sv::testing::ScratchDir scratch{"sv-files"};
+  std::filesystem::path dir = scratch.path();
 };
 
 }  // namespace sv::testing

@@ -6,9 +6,9 @@
 
 namespace sv::testing {
 
-class ForwardingRadio : public RadioLink {
+class ForwardingRadio : public RadioControl {
  public:
-  explicit ForwardingRadio(RadioLink& link) : link_(link) {}
+  explicit ForwardingRadio(RadioControl& link) : link_(link) {}
 
   void TuneRadio() override { link_.TuneRadio(); }
   void RecallRadioChannel() override { link_.RecallRadioChannel(); }
@@ -22,7 +22,7 @@ class ForwardingRadio : public RadioLink {
   bool LastAnswered() const override { return link_.LastAnswered(); }
 
  private:
-  RadioLink& link_;
+  RadioControl& link_;
 };
 
 }  // namespace sv::testing

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "scratch_dir.h"
 #include "ui_fixture.h"
 
 namespace sv::testing {
@@ -38,13 +39,8 @@ class HitsWindowTest : public UiTest {
  protected:
   HitsWindowTest() {
     host.SetStartTime(kNow);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / (std::string("sv_hits_") + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     w.hits.logPath = dir / "hits.csv";
   }
-  ~HitsWindowTest() override { fs::remove_all(dir); }
 
   void WriteLog(const std::vector<LogHit>& hits, const std::string& extra = {}) {
     std::ofstream out(w.hits.logPath, std::ios::binary | std::ios::app);
@@ -71,7 +67,8 @@ class HitsWindowTest : public UiTest {
     return LiveHit{serial, host.Now(), 0ms, channel, freq, 1, 4, "Marine 16"};
   }
 
-  fs::path dir;
+  ScratchDir scratch{"sv-hits"};
+  fs::path dir = scratch.path();
 };
 
 TEST_F(HitsWindowTest, ThisRunsHitsAppearAsTheyHappenNewestFirstWhileHeldGrowing) {

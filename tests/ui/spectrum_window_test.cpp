@@ -1,11 +1,10 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
 #include "ui_fixture.h"
 
 namespace sv::testing {
@@ -272,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpectrumTest, StartAndWidthSurviveTheConfiguration) {
-  const auto ini = std::filesystem::temp_directory_path() / ("sv_spectrum_config_" + std::to_string(getpid()) + ".ini");
-  std::filesystem::remove(ini);
+  const ScratchDir dir("sv-spectrum-config");
+  const auto ini = dir / "SORVANTA.INI";
   OpenAt(9, 14400000);
   s.CenterScrl.Step(3);
   s.WidthScrl.Step(1);
@@ -288,7 +287,6 @@ TEST_F(SpectrumTest, StartAndWidthSurviveTheConfiguration) {
   other.ReadConfiguration();
   EXPECT_EQ(other.SpectrumStart, start);
   EXPECT_EQ(other.SpectrumWidth, width);
-  std::filesystem::remove(ini);
 }
 
 TEST_F(SpectrumTest, LongRunsKeepTheLastBarOfEachColumn) {

@@ -21,7 +21,6 @@ inline constexpr Rgb Black{0, 0, 0};
 inline constexpr Rgb White{255, 255, 255};
 inline constexpr Rgb Red{255, 0, 0};
 inline constexpr Rgb WindowBackground{255, 255, 255};
-inline constexpr Rgb ButtonFace{192, 192, 192};
 }  // namespace colors
 
 // A list of callbacks; controls use it for their change notifications to the view.

@@ -14,10 +14,6 @@ void DrawingSurface::FillRect(int x1, int y1, int x2, int y2, Rgb color) {
 
 void DrawingSurface::Print(std::string text, Rgb color) { Push(TextRowCmd{nextRow_++, std::move(text), color}); }
 
-void DrawingSurface::TextAt(int x, int y, std::string text, Rgb color) {
-  Push(TextAtCmd{x, y, std::move(text), color});
-}
-
 void DrawingSurface::Push(Command c) {
   commands_.push_back(std::move(c));
   Updated();

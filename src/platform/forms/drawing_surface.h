@@ -25,12 +25,7 @@ class DrawingSurface : public Control {
     std::string text;
     Rgb color;
   };
-  struct TextAtCmd {
-    int x = 0, y = 0;
-    std::string text;
-    Rgb color;
-  };
-  using Command = std::variant<LineCmd, FillRectCmd, TextRowCmd, TextAtCmd>;
+  using Command = std::variant<LineCmd, FillRectCmd, TextRowCmd>;
 
   void Cls() {
     commands_.clear();
@@ -41,7 +36,6 @@ class DrawingSurface : public Control {
   void FillRect(int x1, int y1, int x2, int y2, Rgb color);
   // Prints one row of text below the previous one.
   void Print(std::string text, Rgb color);
-  void TextAt(int x, int y, std::string text, Rgb color);
 
   const std::vector<Command>& Commands() const { return commands_; }
 

@@ -14,8 +14,6 @@ class MenuItem : public Control {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) { Assign(caption_, caption); }
-  bool Checked() const { return checked_; }
-  void SetChecked(bool checked) { Assign(checked_, checked); }
   bool IsSeparator() const { return caption_ == "-"; }
   // The key that runs the item from anywhere in its window, as Qt writes it ("Ctrl+O"); empty: none.
   const std::string& Shortcut() const { return shortcut_; }
@@ -42,7 +40,6 @@ class MenuItem : public Control {
  private:
   std::string caption_;
   std::string shortcut_;
-  bool checked_ = false;
   std::vector<std::unique_ptr<MenuItem>> items_;
 };
 

@@ -33,8 +33,6 @@ class TextBox : public Control {
     if (onNavKey) onNavKey(key);
   }
   std::function<void()> onDblClick;
-  std::function<void()> onGotFocus;
-  std::function<void()> onLostFocus;
 
   // User input, from the view or from a test.
   void TypeKey(char key);

@@ -261,8 +261,6 @@ void BindAction(MenuItem& item, QAction* action) {
     guard->setText(Decode(item.Caption()));
     guard->setEnabled(item.Enabled());
     guard->setVisible(item.Visible());
-    guard->setCheckable(item.Checked());
-    guard->setChecked(item.Checked());
     guard->setShortcut(QKeySequence(QString::fromStdString(item.Shortcut())));
   };
   item.Observe(sync);

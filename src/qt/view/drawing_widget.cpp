@@ -34,9 +34,6 @@ void DrawingWidget::paintEvent(QPaintEvent*) {
     } else if (const auto* c = std::get_if<DrawingSurface::TextRowCmd>(&command)) {
       p.setPen(ToQColor(c->color));
       p.drawText(2, c->row * lineHeight + baseline, Decode(c->text));
-    } else if (const auto* c = std::get_if<DrawingSurface::TextAtCmd>(&command)) {
-      p.setPen(ToQColor(c->color));
-      p.drawText(px(c->x), px(c->y) + baseline, Decode(c->text));
     }
   }
 }

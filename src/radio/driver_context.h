@@ -1,26 +1,29 @@
 #pragma once
-// What every driver works with: the whole App (drivers should touch only its tuning state, but
-// nothing enforces that), the port, the link's own state and the receive wait; and the rule that
-// logs one "not responding" and one "responding again" per outage, in each protocol's own words.
+// What every driver works with: the whole App, the port, the radio line's state and the receive
+// wait; and the rule that logs one "not responding" and one "responding again" per outage, in
+// each protocol's own words. Nothing narrows the App: drivers read and write its tuning state
+// and signal level, log and yield through it, and read the selected radio's profile (Hamlib also
+// the configuration's path, for the COM port's device); AOR8000's memory write reads the
+// current channel's record and the step too.
 
 #include <string>
 #include <string_view>
 
 #include "core/app.h"
 #include "platform/serial_port.h"
-#include "radio/link_state.h"
+#include "radio/radio_line_state.h"
 #include "radio/receive_wait.h"
 #include "radio/reply_collector.h"
 
 namespace sv {
 
-class DriverLink {
+class DriverContext {
  public:
-  DriverLink(App& app, CommPort& port, LinkState& state) : app(app), port(port), state(state) {}
+  DriverContext(App& app, CommPort& port, RadioLineState& line) : app(app), port(port), line(line) {}
 
   App& app;
   CommPort& port;
-  LinkState& state;
+  RadioLineState& line;
 
   const RadioProfile& Radio() const { return app.SelectedRadio(); }
   // The wait for a reply to the command just sent, bounded by the profile's time-out.

@@ -1,7 +1,7 @@
 #pragma once
 // What stands in for a layer the program has not been given: no windows, no radio, no engine, no
-// bulk transfer, no service database, no one listening to the run. Each does nothing and answers as an absent part would, so
-// no caller asks whether a link exists.
+// bulk transfer, no service database, no one listening to the run. Each does nothing and answers
+// as an absent part would, so no caller asks whether the part is there.
 
 #include <cstdint>
 #include <string>
@@ -63,7 +63,7 @@ class NoDisplay : public Display {
   const std::int16_t& curRadio_;
 };
 
-class NoRadio : public RadioLink {
+class NoRadio : public RadioControl {
  public:
   void TuneRadio() override {}
   void RecallRadioChannel() override {}
@@ -76,7 +76,7 @@ class NoRadio : public RadioLink {
   void ReceiveWait() override {}
 };
 
-class NoEngine : public EngineLink {
+class NoEngine : public EngineControl {
  public:
   void RunScan() override {}
   void RunSearch() override {}

@@ -1,5 +1,5 @@
 #pragma once
-// What the radio link keeps between operations, whatever the protocol: the bytes received and
+// What the radio line keeps between operations, whatever the protocol: the bytes received and
 // not yet used, the outage flag that keeps its messages to one pair per outage, and the AOR3000
 // memory bank last selected.
 
@@ -10,7 +10,7 @@
 
 namespace sv {
 
-struct LinkState {
+struct RadioLineState {
   std::string RxBuffer;
   // True after a driver gave up on a command and logged that the radio is not responding.
   Flag RadioSilent = kFalse;
