@@ -64,17 +64,9 @@ void SimulatedPort::SetLatency(Ms latency) {
   Rebuild();
 }
 
-std::string SimulatedPort::Written() const {
-  std::string all;
-  for (const auto& w : writes_) all += w;
-  return all;
-}
+std::string SimulatedPort::Written() const { return Joined(writes_); }
 
-std::vector<std::string> SimulatedPort::WritesHex() const {
-  std::vector<std::string> hex;
-  for (const auto& w : writes_) hex.push_back(Hex(w));
-  return hex;
-}
+std::vector<std::string> SimulatedPort::WritesHex() const { return HexEach(writes_); }
 
 bool SimulatedPort::OpenPort() {
   open_ = true;

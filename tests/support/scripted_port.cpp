@@ -44,17 +44,21 @@ void ScriptedPort::Deliver(std::string bytes, Ms delay) {
   });
 }
 
-std::string ScriptedPort::Written() const {
+std::string Joined(const std::vector<std::string>& writes) {
   std::string all;
-  for (const auto& w : writes_) all += w;
+  for (const auto& w : writes) all += w;
   return all;
 }
 
-std::vector<std::string> ScriptedPort::WritesHex() const {
+std::vector<std::string> HexEach(const std::vector<std::string>& writes) {
   std::vector<std::string> hex;
-  for (const auto& w : writes_) hex.push_back(Hex(w));
+  for (const auto& w : writes) hex.push_back(Hex(w));
   return hex;
 }
+
+std::string ScriptedPort::Written() const { return Joined(writes_); }
+
+std::vector<std::string> ScriptedPort::WritesHex() const { return HexEach(writes_); }
 
 int ScriptedPort::InBufferCount() { return open_ && !lost_ ? static_cast<int>(available_.size()) : 0; }
 

@@ -20,6 +20,9 @@ namespace sv::testing {
 std::string Bytes(std::string_view hex);
 // Bytes as hex text, the inverse of Bytes.
 std::string Hex(std::string_view bytes);
+// What a test port has been sent: all of it in one string, and each write as hex text.
+std::string Joined(const std::vector<std::string>& writes);
+std::vector<std::string> HexEach(const std::vector<std::string>& writes);
 
 class ScriptedPort : public CommPort {
  public:
