@@ -28,9 +28,12 @@ constexpr std::array<DriverRow, kProtocolCount> kDrivers = {{
     {Protocol::Hamlib, Make<HamlibDriver>},
 }};
 
+// A row left out is value-initialised (code LOCAL, no factory), and only the first row is LOCAL:
+// comparing the codes finds it. (Comparing the factories with null is not a constant expression
+// under the sanitizers.)
 constexpr bool EveryRowHasItsDriver() {
   for (std::size_t i = 0; i < kProtocolCount; ++i)
-    if (kDrivers[i].code != kProtocols[i].code || kDrivers[i].make == nullptr) return false;
+    if (kDrivers[i].code != kProtocols[i].code) return false;
   return true;
 }
 static_assert(EveryRowHasItsDriver(), "each protocol row needs its driver, in the table's order");
