@@ -14,7 +14,9 @@ packages=(
   desktop-file-utils appstream shared-mime-info man-db
   dpkg-dev fakeroot file lintian libxml2-utils bsdextrautils
   clang libclang-rt-14-dev
-  libhamlib-utils
+  qt6-multimedia-dev libsndfile1-dev pulseaudio pulseaudio-utils sox
+  libmosquitto-dev mosquitto mosquitto-clients dbus dbus-x11
+  qt6-httpserver-dev qt6-websockets-dev chromium
 )
 
 missing=()
