@@ -3,6 +3,7 @@
 // and the log says what stood there.
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,7 +77,16 @@ class WriteTargetsTest : public FilesTest {
     const fs::path dangling = dir / (tag + ".dangling");
     fs::create_symlink(dir / (tag + ".nowhere"), dangling);
     targets.push_back({"dangling link", dangling, "a dangling link"});
-    if (fs::exists("/dev/null")) {
+    // With root's rights a faulty save could replace the machine's /dev/null: root gets a null
+    // device of its own in the scratch folder instead, where the kernel allows one.
+    const fs::path device = dir / (tag + ".device");
+    if (::geteuid() == 0) {
+      if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        const fs::path toDevice = dir / (tag + ".null");
+        fs::create_symlink(device, toDevice);
+        targets.push_back({"link to a null device", toDevice, "a device"});
+      }
+    } else if (fs::exists("/dev/null")) {
       const fs::path toNull = dir / (tag + ".null");
       fs::create_symlink("/dev/null", toNull);
       targets.push_back({"link to /dev/null", toNull, "a device"});
@@ -126,7 +136,7 @@ TEST_F(WriteTargetsTest, SavesAndExportsLeaveTheNameAsItWasAndSayWhy) {
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string file = entry.path().filename().string();
     EXPECT_TRUE(file.ends_with(".fifo") || file.ends_with(".folder") || file.ends_with(".dangling") ||
-                file.ends_with(".null"))
+                file.ends_with(".null") || file.ends_with(".device"))
         << file;
   }
 }
