@@ -3,6 +3,7 @@
 #include "files/chirp_csv.h"
 #include "files/frequency_reader.h"
 #include "files/frequency_writer.h"
+#include "ui/save_reason.h"
 
 namespace sv {
 namespace {
@@ -35,10 +36,13 @@ void FileCommands::OpenCommand() {
   if (dialog_.ShowOpen()) Open(dialog_.FileName);
 }
 
-void FileCommands::SaveCommand() {
+void FileCommands::SaveCommand() { SaveAs(); }
+
+bool FileCommands::SaveAs() {
   dialog_.Filter = kFrequencyFilter;
   dialog_.FilterIndex = 2;
-  if (dialog_.ShowSave()) Save(dialog_.FileName);
+  dialog_.FileName = currentFile_.string();
+  return dialog_.ShowSave() && Save(dialog_.FileName);
 }
 
 void FileCommands::NewDatabaseCommand() {
@@ -69,8 +73,12 @@ void FileCommands::Open(const std::filesystem::path& path) {
 }
 
 bool FileCommands::Save(const std::filesystem::path& path) {
-  SaveSteps steps;
-  if (!SaveFrequencyFile(ctx_.app, path, steps)) return false;
+  ReasonKeepingSteps steps;
+  if (!SaveFrequencyFile(ctx_.app, path, steps)) {
+    ctx_.app.LogMessage("Frequency file not saved: " + path.string() + " (" +
+                        (steps.Reason().empty() ? std::string("not written") : steps.Reason()) + ")");
+    return false;
+  }
   baseline_.Take(ctx_.app);
   currentFile_ = path;
   return true;
@@ -84,10 +92,10 @@ bool FileCommands::ConfirmExit() {
     case MsgResult::No:
       return true;
     case MsgResult::Yes:
-      if (!currentFile_.empty()) return Save(currentFile_);
-      dialog_.Filter = kFrequencyFilter;
-      dialog_.FilterIndex = 2;
-      return dialog_.ShowSave() && Save(dialog_.FileName);
+      // A file opened from a folder that cannot be written (the shipped examples) is saved
+      // elsewhere, under a name the user confirms.
+      if (!currentFile_.empty() && Save(currentFile_)) return true;
+      return SaveAs();
     default:
       return false;
   }
