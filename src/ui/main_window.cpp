@@ -6,7 +6,8 @@
 namespace sv {
 
 MainWindow::MainWindow(App& app)
-    : memory(app, flags),
+    : windowStatus(app, window),
+      memory(app, flags),
       scan(app, flags),
       search(app, flags),
       vfo(app, flags),
