@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ui/tool_tips.h"
+
 
 namespace sv {
 
@@ -37,6 +39,7 @@ MainWindow::MainWindow(App& app)
   transfer.onStop = [this] { operations.ScanModeButton[0].Click(); };
   // "Load All" and "Set All" are offered only where a bulk transfer is built.
   operations.EnableModeButtons(true);
+  SetMainWindowToolTips(*this);
 }
 
 void MainWindow::Exit() {

@@ -10,10 +10,18 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 #include "qt/view/binders.h"
+#include "ui/message_log_place.h"
 
 namespace sv::view {
 
@@ -58,8 +66,34 @@ QPushButton[role="scroll"] {
   background-color: #5a636b; color: white; border: 1px solid #1d2125; border-radius: 3px;
   font-weight: bold; padding: 2px 4px;
 }
-QLabel[role="cell"] { border: 1px solid #1d2125; font-weight: bold; font-size: 9.5pt; }
+QLabel[role="cell"] { border: 1px solid #1d2125; font-weight: bold; }
+QStatusBar { background-color: #d4d0c8; color: black; }
+QStatusBar QLabel { color: black; padding: 0 4px; }
+QToolTip { color: black; background-color: #ffffe1; border: 1px solid #767676; }
 )";
+
+// A digit cell's wheel: whole notches, however finely a touchpad reports them.
+class WheelHook : public QObject {
+ public:
+  WheelHook(QObject* target, std::function<void(int)> notches) : QObject(target), notches_(std::move(notches)) {
+    target->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::Wheel) return false;
+    rest_ += static_cast<QWheelEvent*>(e)->angleDelta().y();
+    const int n = rest_ / 120;
+    rest_ -= n * 120;
+    if (n != 0) notches_(n);
+    return true;
+  }
+
+ private:
+  std::function<void(int)> notches_;
+  int rest_ = 0;
+};
+
+// The meter cells' lettering at the window's smallest.
+constexpr double kCellPoints = 9.5;
 
 void SetRole(QWidget* w, const char* role) { w->setProperty("role", QString::fromLatin1(role)); }
 
@@ -106,7 +140,21 @@ MainWindowView::MainWindowView(MainWindow& model, QWidget* parent) : QMainWindow
   meterRow->addWidget(BuildOptionsFrame(), 1);
   column->addLayout(meterRow);
   column->addWidget(BuildOperationsFrame());
+  // What the larger displays leave of a larger window goes below the panel, not into blank
+  // space around the digits.
+  column->addStretch(1);
   setCentralWidget(front);
+
+  auto* status = new QLabel(this);
+  BindLabel(model.windowStatus.StatusLbl, status, false);
+  Remember(model.windowStatus.StatusLbl, status);
+  statusBar()->addWidget(status, 1);
+  statusBar()->setSizeGripEnabled(true);
+
+  saveTimer_ = new QTimer(this);
+  saveTimer_->setSingleShot(true);
+  saveTimer_->setInterval(500);
+  connect(saveTimer_, &QTimer::timeout, this, [this] { SavePlace(); });
 
   QPointer<MainWindowView> guard(this);
   model.digitFont.Observe([guard] {
@@ -122,14 +170,96 @@ QWidget* MainWindowView::WidgetFor(const Control& control) const {
   return nullptr;
 }
 
-void MainWindowView::Remember(const Control& control, QWidget* widget) { widgets_.emplace_back(&control, widget); }
+MainWindowView::~MainWindowView() { SavePlace(); }
+
+void MainWindowView::Remember(const Control& control, QWidget* widget) {
+  widgets_.emplace_back(&control, widget);
+  if (!control.ToolTipText().empty()) widget->setToolTip(Decode(control.ToolTipText()));
+}
+
+void MainWindowView::KeepPlace(std::function<std::filesystem::path()> placeFile) { placeFile_ = std::move(placeFile); }
+
+// The kept place goes back before the native window is made, so the window manager maps the
+// window there (the message log's way, for the same reason).
+void MainWindowView::setVisible(bool visible) {
+  if (visible && !placeTried_ && placeFile_) {
+    placeTried_ = true;
+    const std::filesystem::path file = placeFile_();
+    if (const std::optional<ScreenRect> kept = file.empty() ? std::nullopt : ReadKeptPlace(file)) {
+      const QScreen* at = screen();
+      const QRect room = at ? at->availableGeometry() : QRect();
+      const ScreenRect client = OnScreen(*kept, {room.left(), room.top(), room.width(), room.height()}, {});
+      setGeometry(client.left, client.top, std::max(client.width, minimumSizeHint().width()),
+                  std::max(client.height, minimumSizeHint().height()));
+    }
+  }
+  QMainWindow::setVisible(visible);
+}
+
+void MainWindowView::SavePlace() const {
+  if (!placeFile_ || !isVisible()) return;
+  const std::filesystem::path file = placeFile_();
+  if (file.empty()) return;
+  const QRect g = geometry();
+  WriteKeptPlace(file, {g.left(), g.top(), g.width(), g.height()});
+}
+
+void MainWindowView::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Windows shown after this one at start (the message log) must not keep the keys: Ctrl+O and
+  // the menus' Alt keys work at once.
+  QTimer::singleShot(0, this, [this] {
+    activateWindow();
+    raise();
+  });
+}
+
+void MainWindowView::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (isVisible()) saveTimer_->start();
+}
+
+void MainWindowView::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ScaleDisplays();
+  if (isVisible()) saveTimer_->start();
+}
+
+void MainWindowView::ScaleDisplays() {
+  if (!smallest_.isValid()) return;
+  // In steps of a tenth, so a window dragged wider does not lay the panel out at every pixel.
+  const double wide = static_cast<double>(width()) / smallest_.width();
+  const double high = static_cast<double>(height()) / smallest_.height();
+  const double scale = std::clamp(std::floor(std::min(wide, high) * 10.0) / 10.0, 1.0, 3.0);
+  if (scale == scale_) return;
+  scale_ = scale;
+  for (auto& [label, points] : digitLabels_) label->setFont(face_.Font(points * scale_));
+  for (QLabel* cell : meterCells_) {
+    cell->setFixedSize(static_cast<int>(Twips(this, 480) * scale_), static_cast<int>(Twips(this, 330) * scale_));
+    QFont f = cell->font();
+    f.setPointSizeF(kCellPoints * scale_);
+    cell->setFont(f);
+  }
+}
 
 void MainWindowView::ApplyDigitFace() {
   if (model_.digitFont.Registered())
     face_.Load();
   else
     face_.Unload();
+  // The smallest window is measured with the displays at their own size; the window may always
+  // be made that small again, however large the displays have grown since.
+  scale_ = 1.0;
   for (auto& [label, points] : digitLabels_) label->setFont(face_.Font(points));
+  for (QLabel* cell : meterCells_) {
+    cell->setFixedSize(Twips(this, 480), Twips(this, 330));
+    QFont f = cell->font();
+    f.setPointSizeF(kCellPoints);
+    cell->setFont(f);
+  }
+  smallest_ = minimumSizeHint();
+  setMinimumSize(smallest_);
+  ScaleDisplays();
 }
 
 QLabel* MainWindowView::Caption(Label& model) {
@@ -286,9 +416,14 @@ QWidget* MainWindowView::DigitPanel(const DigitRow& digits) {
     Remember(model, l);
     digitLabels_.emplace_back(l, digits.points);
     row->addWidget(l);
+    return l;
   };
   for (std::size_t i = 0; i < digits.cells.size(); ++i) {
-    add(*digits.cells[i]);
+    QLabel* cell = add(*digits.cells[i]);
+    if (digits.wheel) {
+      const int k = static_cast<int>(i + 1);
+      new WheelHook(cell, [wheel = digits.wheel, k](int notches) { wheel(k, notches); });
+    }
     if (digits.dot && static_cast<int>(i + 1) == digits.dotAfter) add(*digits.dot);
   }
   Remember(digits.panel, w);
@@ -329,11 +464,15 @@ QWidget* MainWindowView::BuildVfoPanel() {
     centred({up, down});
   };
 
-  row->addLayout(
-      DigitColumn(v.VFOLabel[0], {v.StpBkGnd, digitsOf(v.VFOStp), &v.STPDecimal, 4, 13.0}, v.StepEntry, 1500));
+  row->addLayout(DigitColumn(v.VFOLabel[0],
+                             {v.StpBkGnd, digitsOf(v.VFOStp), &v.STPDecimal, 4, 13.0,
+                              [&v](int k, int notches) { v.WheelStepDigit(k, notches); }},
+                             v.StepEntry, 1500));
   scrollPair(0);
-  row->addLayout(
-      DigitColumn(v.VFOLabel[1], {v.VFObckgnd, digitsOf(v.VFOFrq), &v.FRQDecimal, 4, 22.0}, v.FreqEntry, 1500));
+  row->addLayout(DigitColumn(v.VFOLabel[1],
+                             {v.VFObckgnd, digitsOf(v.VFOFrq), &v.FRQDecimal, 4, 22.0,
+                              [&v](int k, int notches) { v.WheelFreqDigit(k, notches); }},
+                             v.FreqEntry, 1500));
 
   auto* controls = new QGridLayout;
   controls->setVerticalSpacing(3);
@@ -371,6 +510,7 @@ QWidget* MainWindowView::BuildSignalFrame() {
     l->setFixedSize(Twips(this, 480), Twips(this, 330));
     BindLabel(cell, l, true);
     Remember(cell, l);
+    meterCells_.push_back(l);
     row->addWidget(l);
   }
   row->addStretch(1);
