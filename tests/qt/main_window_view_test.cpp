@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
@@ -103,7 +104,9 @@ TEST_F(ViewTest, DisplaysGrowWithTheWindowAndItCanBeMadeSmallAgain) {
 
   view->resize(smallest.width() * 3 / 2, smallest.height() * 3 / 2);
   Settle();
-  EXPECT_DOUBLE_EQ(view->DisplayScale(), 1.5);
+  EXPECT_GE(view->DisplayScale(), 1.5) << "the displays take what the window offers";
+  EXPECT_LE(view->minimumSizeHint().width(), view->width());
+  EXPECT_LE(view->minimumSizeHint().height(), view->height());
   EXPECT_GT(digit->sizeHint().height(), digitHeight * 5 / 4);
   EXPECT_GT(cell->width(), cellWidth * 5 / 4);
   EXPECT_EQ(view->minimumSize(), smallest) << "the window can be made small again";
@@ -169,6 +172,76 @@ TEST(TypedBaud, TypingDigitsPicksTheRate) {
     EXPECT_EQ(w.radioParms.BaudCmb.ListIndex(), c.index) << c.typed;
     EXPECT_EQ(baud->currentIndex(), c.index) << c.typed;
   }
+}
+
+QString ShotDir() {
+  QDir dir(QString::fromLocal8Bit(SV_BINARY_DIR));
+  dir.mkpath(QStringLiteral("screenshots"));
+  return dir.filePath(QStringLiteral("screenshots"));
+}
+
+// The window's picture with the hint showing over it, where the screen shows it.
+QImage WithToolTip(QWidget* window) {
+  QImage shot = window->grab().toImage();
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->inherits("QTipLabel") || !top->isVisible()) continue;
+    QPainter p(&shot);
+    p.drawPixmap(top->geometry().topLeft() - window->geometry().topLeft(), top->grab());
+  }
+  return shot;
+}
+
+// A Kenwood receiver in Manual on the calling channel, the panels filled, a signal at S9.
+void FillFrontPanel(App& app, MainWindow& w, TestHost& host) {
+  app.Radios[0].Protocol = Protocol::Kenwood;
+  app.Radios[0].ComPort = 1;
+  app.Radios[0].BaudIndex = 4;
+  for (int n = 0; n < kRadioCount; ++n)
+    app.Radios[static_cast<std::size_t>(n)].Name = RadioProfile::PadName(n == 0 ? "TS-2000" : "(not defined)");
+  w.windowStatus.portDevice = [](int) { return fs::path("/dev/null"); };
+  w.RegisterDigitFont();
+  w.FillRadioSelector();
+  w.ShowMemoryButtonCaption();
+  w.SetSpeedBar(25);
+  app.Store.Channels[12] =
+      MemoryChannel{14652000, 1, kTrue, kFalse, kFalse, kTrue, 37, 412, 9, host.Now(), "2 m FM calling", kFalse, 0, kFalse};
+  app.Store.ScanBanks[3] = ScanBank{kTrue, 10, 45, "Marine VHF", kFalse};
+  app.Store.SearchBanks[5] = SearchBank{kTrue, 11800000, 13700000, 2500, 4, "Airband", kFalse};
+  w.SetMemScroll(12);
+  w.SetScanScroll(3);
+  w.SetSrchScroll(5);
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  app.Cur.Channel = 12;
+  app.StepValue = 1250;
+  w.RewriteVfo();
+  w.ShowChannelDigits();
+  w.ShowStepDigits();
+  w.ShowSelectedRadio();
+  app.SignalLevel = 9;
+  w.RefreshMeter();
+  w.SelectModeButton(RequestCode::Manual);
+}
+
+// Looked at by a person: the window at its smallest, and at 1500x900 with a hint and the status
+// bar showing.
+TEST_F(ViewTest, MainWindowSmallestAndLargeWithAHint) {
+  FillFrontPanel(app, w, host);
+  view->show();
+  view->resize(view->minimumSize());
+  Settle();
+  ASSERT_TRUE(view->grab().save(ShotDir() + "/main_window_smallest.png"));
+  EXPECT_LE(view->width(), 1024);
+  EXPECT_LE(view->height(), 768);
+
+  view->resize(1500, 900);
+  Settle();
+  QWidget* digit = view->WidgetFor(w.vfo.VFOFrq[4]);
+  QToolTip::showText(digit->mapToGlobal(digit->rect().bottomLeft()), digit->toolTip(), digit);
+  Settle();
+  ASSERT_TRUE(WithToolTip(view.get()).save(ShotDir() + "/main_window_1500x900.png"));
+  EXPECT_GT(view->DisplayScale(), 1.0);
+  QToolTip::hideText();
 }
 
 // The program at start: the keys are the main window's, and its place is the one kept.

@@ -94,6 +94,8 @@ class WheelHook : public QObject {
 
 // The meter cells' lettering at the window's smallest.
 constexpr double kCellPoints = 9.5;
+// Digits three times their own size fill a large screen; beyond that a window is just big.
+constexpr double kLargestScale = 3.0;
 
 void SetRole(QWidget* w, const char* role) { w->setProperty("role", QString::fromLatin1(role)); }
 
@@ -101,6 +103,16 @@ QGroupBox* Group(Frame& model, QWidget* parent) {
   auto* box = new QGroupBox(parent);
   BindFrame(model, box);
   return box;
+}
+
+// A service box takes the width a larger window gives its row, up to what a long service text
+// needs.
+QLineEdit* Widen(QLineEdit* e) {
+  const int least = e->width();
+  e->setMinimumWidth(least);
+  e->setMaximumWidth(least * 2);
+  e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return e;
 }
 
 // The layout inside one of the frames below the bank panels, which sit a little further in.
@@ -131,17 +143,22 @@ MainWindowView::MainWindowView(MainWindow& model, QWidget* parent) : QMainWindow
   auto* column = new QVBoxLayout(front);
   column->setContentsMargins(6, 4, 6, 6);
   column->setSpacing(3);
+  // What the larger displays leave of a larger window spreads between the frames, not into
+  // blank space around the digits.
   column->addWidget(BuildMemoryPanel());
+  column->addStretch(1);
   column->addWidget(BuildScanPanel());
+  column->addStretch(1);
   column->addWidget(BuildSearchPanel());
+  column->addStretch(1);
   column->addWidget(BuildVfoPanel());
+  column->addStretch(1);
   auto* meterRow = new QHBoxLayout;
   meterRow->addWidget(BuildSignalFrame(), 3);
   meterRow->addWidget(BuildOptionsFrame(), 1);
   column->addLayout(meterRow);
+  column->addStretch(1);
   column->addWidget(BuildOperationsFrame());
-  // What the larger displays leave of a larger window goes below the panel, not into blank
-  // space around the digits.
   column->addStretch(1);
   setCentralWidget(front);
 
@@ -227,10 +244,28 @@ void MainWindowView::resizeEvent(QResizeEvent* event) {
 
 void MainWindowView::ScaleDisplays() {
   if (!smallest_.isValid()) return;
-  // In steps of a tenth, so a window dragged wider does not lay the panel out at every pixel.
-  const double wide = static_cast<double>(width()) / smallest_.width();
-  const double high = static_cast<double>(height()) / smallest_.height();
-  const double scale = std::clamp(std::floor(std::min(wide, high) * 10.0) / 10.0, 1.0, 3.0);
+  // The largest scale, in tenths, at which the panel still fits the window: the displays take
+  // what a larger window offers, and the rest of the panel keeps its size.
+  const QSize room = size();
+  auto fits = [&] {
+    const QSize needed = minimumSizeHint();
+    return needed.width() <= room.width() && needed.height() <= room.height();
+  };
+  double scale = scale_;
+  SetDisplayScale(scale);
+  while (scale > 1.0 && !fits()) SetDisplayScale(scale = std::max(1.0, scale - 0.1));
+  while (scale < kLargestScale && fits()) {
+    SetDisplayScale(scale + 0.1);
+    if (!fits()) {
+      SetDisplayScale(scale);
+      break;
+    }
+    scale += 0.1;
+  }
+}
+
+void MainWindowView::SetDisplayScale(double scale) {
+  scale = std::round(scale * 10.0) / 10.0;
   if (scale == scale_) return;
   scale_ = scale;
   for (auto& [label, points] : digitLabels_) label->setFont(face_.Font(points * scale_));
@@ -240,6 +275,15 @@ void MainWindowView::ScaleDisplays() {
     f.setPointSizeF(kCellPoints * scale_);
     cell->setFont(f);
   }
+  // Measured at once: each widget up to the window, and each layout, would otherwise answer from
+  // the sizes it knew before.
+  auto remeasure = [this](QWidget* w) {
+    for (; w && w != this; w = w->parentWidget()) w->updateGeometry();
+  };
+  for (auto& [label, points] : digitLabels_) remeasure(label);
+  for (QLabel* cell : meterCells_) remeasure(cell);
+  for (QLayout* layout : findChildren<QLayout*>()) layout->invalidate();
+  if (layout()) layout()->invalidate();
 }
 
 void MainWindowView::ApplyDigitFace() {
@@ -358,7 +402,7 @@ QWidget* MainWindowView::BuildMemoryPanel() {
     grid->addWidget(v, 1, col++);
   }
   grid->addWidget(Caption(m.captions[5]), 2, 0);
-  grid->addWidget(Entry(m.MemServTxt, 6000), 2, 1, 1, 7, Qt::AlignLeft);
+  grid->addWidget(Widen(Entry(m.MemServTxt, 6000)), 2, 1, 1, 8);
   grid->setColumnStretch(8, 1);
   return box;
 }
@@ -376,8 +420,8 @@ QWidget* MainWindowView::BuildScanPanel() {
   row->addWidget(Entry(s.StopEntry, 600));
   row->addSpacing(8);
   row->addWidget(Caption(s.captions[2]));
-  row->addWidget(Entry(s.ScanSrvcTxt, 3600));
-  row->addStretch(1);
+  row->addWidget(Widen(Entry(s.ScanSrvcTxt, 3600)), 1);
+  row->addStretch(0);
   return box;
 }
 
@@ -395,8 +439,9 @@ QWidget* MainWindowView::BuildSearchPanel() {
   }
   grid->addWidget(Combo(s.ModulationCombo), 1, col++);
   grid->addWidget(Caption(s.captions[3]), 0, col, Qt::AlignHCenter);
-  grid->addWidget(Entry(s.SrchSrvcTxt, 4200), 1, col++);
+  grid->addWidget(Widen(Entry(s.SrchSrvcTxt, 4200)), 1, col);
   grid->setColumnStretch(col, 1);
+  grid->setColumnStretch(col + 1, 1);
   return box;
 }
 

@@ -70,6 +70,7 @@ class MainWindowView : public QMainWindow {
   void ApplyDigitFace();
   // The digits and the meter cells grow with the window beyond its smallest size.
   void ScaleDisplays();
+  void SetDisplayScale(double scale);
   void SavePlace() const;
 
   // One maker per kind of control: the widget, bound to its model and remembered for WidgetFor.
