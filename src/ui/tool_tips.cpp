@@ -97,9 +97,51 @@ void MeterAndOperationsTips(SignalMeter& m, OperationsPanel& o) {
   Tip({&o.RadioSelCmb, &o.RadioSelCaption, &o.SelRadLab}, "The radio profile in use (set them up under Parms)");
 }
 
+void DialogButtonTips(Button& ok, Button& cancel, Button& undo, Button& help) {
+  Tip({&ok}, "Keep the settings (Return)");
+  Tip({&cancel}, "Leave without keeping the changes (Escape)");
+  Tip({&undo}, "Put back the settings the dialog opened with");
+  Tip({&help}, "Open the user guide at this dialog's page");
+}
+
+void RadioParmsTips(RadioParmsDialog& d) {
+  Tip({&d.RadSelCmb, &d.RadSelCaption}, "Which of the eight radio profiles to edit");
+  Tip({&d.RadNameTxt, &d.RadNameCaption}, "The profile's name, as the main window's radio list shows it");
+  Tip({&d.PortCmb, &d.PortCaption},
+      "COM port n: the device a link comN beside the configuration points to, else /dev/ttyUSB(n-1), else "
+      "/dev/ttyS(n-1)");
+  Tip({&d.BaudCmb, &d.BaudCaption}, "The line speed set in the radio's own menu (type its first digits)");
+  Tip({&d.BitsCmb, &d.BitsCaption}, "Data bits, as set on the radio (most: 8)");
+  Tip({&d.StopCmb, &d.StopCaption}, "Stop bits, as set on the radio (most: 1)");
+  Tip({&d.FlowChk}, "Hardware flow control (RTS/CTS), for radios and cables that use it");
+  Tip({&d.OrgCmb, &d.OrgCaption}, "The radio's first memory channel number (0 or 1)");
+  Tip({&d.ChanLimTxt, &d.ChanLimCaption}, "The radio's memory channels that Load All and Set All use stop below this");
+  Tip({&d.FrqLimTxt[0], &d.FrqLimCaption[0]}, "The lowest frequency the radio receives, in MHz; empty (0) for no limit");
+  Tip({&d.FrqLimTxt[1], &d.FrqLimCaption[1]}, "The highest frequency the radio receives, in MHz; empty (0) for no limit");
+  Tip({&d.DetCmb, &d.DetCaption},
+      "How a signal is noticed: Hardware reads the cable's carrier-detect line, Software asks the radio for its "
+      "meter or squelch");
+  Tip({&d.ProtoCmb, &d.ProtoCaption}, "The radio's command set");
+  Tip({&d.AddrTxt, &d.AddrCaption}, "The radio's CI-V address, in decimal (ICOM, OPTO and Icom models of HAMLIB)");
+  Tip({&d.TimeoutCmb, &d.TimeoutCaption, &d.TimeoutNote}, "How long to wait for the radio's answer (30 to 240 ms for most)");
+  Tip({&d.RigModelTxt, &d.RigModelCaption}, "Hamlib's number for the radio model (rigctl -l lists them)");
+  Tip({&d.SerialFrame, &d.LimitsFrame, &d.ProgramFrame}, "The selected profile's settings");
+  DialogButtonTips(d.OKCmd, d.CanCmd, d.UndoCmd, d.HelpCmd);
+}
+
+void GlobalParmsTips(GlobalParmsDialog& d) {
+  Tip({&d.RsmTxt, &d.RsmCaption}, "With Resume ticked, how long Scan and Search stay on a signal");
+  Tip({&d.DelayTxt, &d.DelayCaption}, "How long Scan stays on a Delay channel after its signal ends");
+  Tip({&d.PriorTxt, &d.PriorCaption}, "How often Scan visits the priority channel");
+  Tip({&d.frame}, "Times of Scan and Search, in seconds");
+  DialogButtonTips(d.OKCmd, d.CanCmd, d.UndoCmd, d.HelpCmd);
+}
+
 }  // namespace
 
 void SetMainWindowToolTips(MainWindow& w) {
+  RadioParmsTips(w.radioParms);
+  GlobalParmsTips(w.globalParms);
   MemoryPanelTips(w.memory);
   BankPanelTips(w.scan, w.search);
   VfoPanelTips(w.vfo);

@@ -25,6 +25,8 @@
 
 #include "app/program.h"
 #include "qt/desktop.h"
+#include "qt/view/global_parms_view.h"
+#include "qt/view/radio_parms_view.h"
 #include "qt/view/transfer_progress_view.h"
 #include "qt_fixture.h"
 #include "scratch_dir.h"
@@ -46,22 +48,41 @@ void Wheel(QWidget* w, int degreesTimesEight) {
   QApplication::sendEvent(w, &e);
 }
 
-TEST_F(ViewTest, EveryControlOfTheMainWindowHasAHint) {
+// The controls under `root` that show no hint, and how many were looked at.
+std::pair<std::vector<std::string>, int> Unhinted(QWidget* root) {
+  std::vector<std::string> missing;
   int checked = 0;
-  for (QWidget* widget : view->findChildren<QWidget*>()) {
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
     const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
                          qobject_cast<QComboBox*>(widget) || qobject_cast<QScrollBar*>(widget) ||
                          qobject_cast<QLabel*>(widget);
     // Qt's own parts of composite widgets (a list's popup, the menu bar's buttons) are not ours.
     bool part = false;
-    for (QWidget* p = widget->parentWidget(); p && p != view.get(); p = p->parentWidget())
+    for (QWidget* p = widget->parentWidget(); p && p != root; p = p->parentWidget())
       part = part || qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractScrollArea*>(p) || qobject_cast<QMenuBar*>(p);
     if (!control || part || widget->isHidden()) continue;
     ++checked;
-    EXPECT_FALSE(widget->toolTip().isEmpty()) << widget->metaObject()->className() << " \""
-                                              << widget->property("text").toString().toStdString() << "\" has no hint";
+    if (widget->toolTip().isEmpty())
+      missing.push_back(std::string(widget->metaObject()->className()) + " \"" +
+                        widget->property("text").toString().toStdString() + "\"");
   }
-  EXPECT_GT(checked, 80);
+  return {missing, checked};
+}
+
+TEST_F(ViewTest, EveryControlOfTheMainWindowAndItsDialogsHasAHint) {
+  view::RadioParmsView radio(w.radioParms);
+  view::GlobalParmsView global(w.globalParms);
+  struct Case {
+    const char* name;
+    QWidget* root;
+    int least;
+  };
+  for (const Case& c : {Case{"main window", view.get(), 80}, Case{"Radio Parms", &radio, 25},
+                        Case{"Global Parms", &global, 8}}) {
+    const auto [missing, checked] = Unhinted(c.root);
+    EXPECT_GE(checked, c.least) << c.name;
+    for (const std::string& m : missing) ADD_FAILURE() << c.name << ": " << m << " has no hint";
+  }
 }
 
 TEST_F(ViewTest, StatusBarShowsTheRadiosState) {

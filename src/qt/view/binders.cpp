@@ -49,10 +49,15 @@ class EventHook : public QObject {
 template <typename W>
 void Mirror(Control& model, W* widget, std::function<void(W*)> sync) {
   QPointer<W> guard(widget);
-  model.Observe([guard, sync] {
-    if (guard) sync(guard.data());
+  // The model's hint, where it gives one: a view's own (a counter's) stays otherwise.
+  auto all = [&model, sync](W* w) {
+    sync(w);
+    if (!model.ToolTipText().empty()) w->setToolTip(Decode(model.ToolTipText()));
+  };
+  model.Observe([guard, all] {
+    if (guard) all(guard.data());
   });
-  sync(widget);
+  all(widget);
 }
 
 void Common(const Control& model, QWidget* w) {

@@ -191,7 +191,6 @@ MainWindowView::~MainWindowView() { SavePlace(); }
 
 void MainWindowView::Remember(const Control& control, QWidget* widget) {
   widgets_.emplace_back(&control, widget);
-  if (!control.ToolTipText().empty()) widget->setToolTip(Decode(control.ToolTipText()));
 }
 
 void MainWindowView::KeepPlace(std::function<std::filesystem::path()> placeFile) { placeFile_ = std::move(placeFile); }
@@ -472,6 +471,7 @@ QWidget* MainWindowView::DigitPanel(const DigitRow& digits) {
     if (digits.dot && static_cast<int>(i + 1) == digits.dotAfter) add(*digits.dot);
   }
   Remember(digits.panel, w);
+  w->setToolTip(Decode(digits.panel.ToolTipText()));
   return w;
 }
 
