@@ -137,9 +137,19 @@ void GlobalParmsTips(GlobalParmsDialog& d) {
   DialogButtonTips(d.OKCmd, d.CanCmd, d.UndoCmd, d.HelpCmd);
 }
 
+void SpectrumTips(SpectrumWindow& s) {
+  Tip({&s.WidthScrl, &s.WidthCaption}, "The width of the span shown, from 50 kHz to 10 GHz");
+  Tip({&s.CenterScrl}, "Moves the span along by half its width");
+  Tip({&s.StartCaption}, "The bar below moves where the span starts");
+  Tip({&s.BeginLbl, &s.CenterLbl, &s.EndLbl}, "The frequencies at the left edge, the middle and the right edge, in MHz");
+  Tip({&s.Statlbl}, "The width of the span shown (full scale)");
+  Tip({&s.plot}, "Red: the signal of the moment; green: signals logged into channels");
+}
+
 }  // namespace
 
 void SetMainWindowToolTips(MainWindow& w) {
+  SpectrumTips(w.spectrum);
   RadioParmsTips(w.radioParms);
   GlobalParmsTips(w.globalParms);
   MemoryPanelTips(w.memory);

@@ -72,13 +72,14 @@ std::pair<std::vector<std::string>, int> Unhinted(QWidget* root) {
 TEST_F(ViewTest, EveryControlOfTheMainWindowAndItsDialogsHasAHint) {
   view::RadioParmsView radio(w.radioParms);
   view::GlobalParmsView global(w.globalParms);
+  view::SpectrumView spectrum(w.spectrum);
   struct Case {
     const char* name;
     QWidget* root;
     int least;
   };
   for (const Case& c : {Case{"main window", view.get(), 80}, Case{"Radio Parms", &radio, 25},
-                        Case{"Global Parms", &global, 8}}) {
+                        Case{"Global Parms", &global, 8}, Case{"Spectrum", &spectrum, 8}}) {
     const auto [missing, checked] = Unhinted(c.root);
     EXPECT_GE(checked, c.least) << c.name;
     for (const std::string& m : missing) ADD_FAILURE() << c.name << ": " << m << " has no hint";
