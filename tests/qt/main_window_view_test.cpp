@@ -37,6 +37,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+QString ShotDir() {
+  QDir dir(QString::fromLocal8Bit(SV_BINARY_DIR));
+  dir.mkpath(QStringLiteral("screenshots"));
+  return dir.filePath(QStringLiteral("screenshots"));
+}
+
 void Settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
@@ -169,6 +175,7 @@ TEST_F(ViewTest, ALongLogLineCanBeReadWhole) {
   const int lineWidth = area->fontMetrics().horizontalAdvance(QString::fromStdString(app.MessageLines[0]));
   EXPECT_GE(bar->maximum() + area->viewport()->width(), lineWidth) << "scrolling reaches the line's end";
   EXPECT_GE(area->viewport()->height(), 10 * area->fontMetrics().height()) << "all ten lines above the bar";
+  EXPECT_TRUE(log.grab().save(ShotDir() + "/message_log_long_line.png"));
 }
 
 TEST(TypedBaud, TypingDigitsPicksTheRate) {
@@ -194,12 +201,6 @@ TEST(TypedBaud, TypingDigitsPicksTheRate) {
     EXPECT_EQ(w.radioParms.BaudCmb.ListIndex(), c.index) << c.typed;
     EXPECT_EQ(baud->currentIndex(), c.index) << c.typed;
   }
-}
-
-QString ShotDir() {
-  QDir dir(QString::fromLocal8Bit(SV_BINARY_DIR));
-  dir.mkpath(QStringLiteral("screenshots"));
-  return dir.filePath(QStringLiteral("screenshots"));
 }
 
 // The window's picture with the hint showing over it, where the screen shows it.
