@@ -10,67 +10,21 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include <algorithm>
-#include <cmath>
 
 #include "qt/view/binders.h"
-#include "ui/message_log_place.h"
+#include "qt/view/main_window_parts.h"
 
 namespace sv::view {
 
-namespace {
+using namespace main_window_parts;
 
-// The panel's palette: a dark front panel, light lettering, amber frame titles.
-const char* const kPanelStyle = R"(
-QMainWindow, QWidget#front { background-color: #33383d; }
-QMenuBar { background-color: #d4d0c8; color: black; }
-QGroupBox {
-  color: #f0c24a; font-style: italic; font-weight: bold;
-  border: 1px solid #5d666e; border-radius: 4px; margin-top: 9px; padding: 2px;
-  background-color: #3b4147;
-}
-QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }
-QLabel { color: #d8dde2; }
-QLabel[role="small"] { color: #aeb7bf; font-size: 7.5pt; }
-QLabel[role="value"] {
-  color: #9cff9c; background-color: black; border: 1px solid #222; font-weight: bold;
-  font-family: monospace; padding: 0 3px;
-}
-QCheckBox { color: #d8dde2; font-size: 8pt; }
-QCheckBox:disabled { color: #7d868e; }
-QCheckBox::indicator { width: 10px; height: 10px; border: 1px solid #111; background-color: #f4f4ea; }
-QCheckBox::indicator:checked { background-color: #f0c24a; border: 2px solid #f4f4ea; }
-QCheckBox::indicator:disabled { background-color: #6b737a; }
-QLineEdit {
-  border: none; color: black; font-weight: bold; font-size: 9.5pt; padding: 1px 2px;
-  selection-background-color: #0a246a;
-}
-QLineEdit:disabled { color: #777; }
-QComboBox { font-weight: bold; background-color: white; color: black; padding: 0 4px; }
-QPushButton[role="mode"] {
-  background-color: #5a636b; color: white; border: 1px solid #1d2125; border-radius: 3px;
-  padding: 3px 8px; font-weight: bold;
-}
-QPushButton[role="mode"]:checked { background-color: #f0c24a; color: black; }
-QPushButton[role="mode"]:disabled { background-color: #454c52; color: #7d868e; }
-QPushButton[role="yellow"] { font-weight: bold; font-size: 7.5pt; border: 1px solid #1d2125; border-radius: 3px; padding: 2px 6px; }
-QPushButton[role="yellow"]:disabled { color: #8a8a50; }
-QPushButton[role="scroll"] {
-  background-color: #5a636b; color: white; border: 1px solid #1d2125; border-radius: 3px;
-  font-weight: bold; padding: 2px 4px;
-}
-QLabel[role="cell"] { border: 1px solid #1d2125; font-weight: bold; }
-QStatusBar { background-color: #d4d0c8; color: black; }
-QStatusBar QLabel { color: black; padding: 0 4px; }
-QToolTip { color: black; background-color: #ffffe1; border: 1px solid #767676; }
-)";
+namespace {
 
 // A digit cell's wheel: whole notches, however finely a touchpad reports them.
 class WheelHook : public QObject {
@@ -91,46 +45,6 @@ class WheelHook : public QObject {
   std::function<void(int)> notches_;
   int rest_ = 0;
 };
-
-// The meter cells' lettering at the window's smallest.
-constexpr double kCellPoints = 9.5;
-// Digits three times their own size fill a large screen; beyond that a window is just big.
-constexpr double kLargestScale = 3.0;
-
-void SetRole(QWidget* w, const char* role) { w->setProperty("role", QString::fromLatin1(role)); }
-
-QGroupBox* Group(Frame& model, QWidget* parent) {
-  auto* box = new QGroupBox(parent);
-  BindFrame(model, box);
-  return box;
-}
-
-// A service box takes the width a larger window gives its row, up to what a long service text
-// needs.
-QLineEdit* Widen(QLineEdit* e) {
-  const int least = e->width();
-  e->setMinimumWidth(least);
-  e->setMaximumWidth(least * 2);
-  e->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  return e;
-}
-
-// The layout inside one of the frames below the bank panels, which sit a little further in.
-template <typename Layout>
-Layout* Framed(QGroupBox* box) {
-  auto* layout = new Layout(box);
-  layout->setContentsMargins(6, 8, 6, 4);
-  return layout;
-}
-
-// The field grid of a bank panel, beside its scroll bar: captions on row 0 over their fields.
-QGridLayout* FieldGrid(QHBoxLayout* row) {
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(8);
-  grid->setVerticalSpacing(2);
-  row->addLayout(grid, 1);
-  return grid;
-}
 
 }  // namespace
 
@@ -191,118 +105,6 @@ MainWindowView::~MainWindowView() { SavePlace(); }
 
 void MainWindowView::Remember(const Control& control, QWidget* widget) {
   widgets_.emplace_back(&control, widget);
-}
-
-void MainWindowView::KeepPlace(std::function<std::filesystem::path()> placeFile) { placeFile_ = std::move(placeFile); }
-
-// The kept place goes back before the native window is made, so the window manager maps the
-// window there (the message log's way, for the same reason).
-void MainWindowView::setVisible(bool visible) {
-  if (visible && !placeTried_ && placeFile_) {
-    placeTried_ = true;
-    const std::filesystem::path file = placeFile_();
-    if (const std::optional<ScreenRect> kept = file.empty() ? std::nullopt : ReadKeptPlace(file)) {
-      const QScreen* at = screen();
-      const QRect room = at ? at->availableGeometry() : QRect();
-      const ScreenRect client = OnScreen(*kept, {room.left(), room.top(), room.width(), room.height()}, {});
-      setGeometry(client.left, client.top, std::max(client.width, minimumSizeHint().width()),
-                  std::max(client.height, minimumSizeHint().height()));
-    }
-  }
-  QMainWindow::setVisible(visible);
-}
-
-void MainWindowView::SavePlace() const {
-  if (!placeFile_ || !isVisible()) return;
-  const std::filesystem::path file = placeFile_();
-  if (file.empty()) return;
-  const QRect g = geometry();
-  WriteKeptPlace(file, {g.left(), g.top(), g.width(), g.height()});
-}
-
-void MainWindowView::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  // Windows shown after this one at start (the message log) must not keep the keys: Ctrl+O and
-  // the menus' Alt keys work at once.
-  QTimer::singleShot(0, this, [this] {
-    activateWindow();
-    raise();
-  });
-}
-
-void MainWindowView::moveEvent(QMoveEvent* event) {
-  QMainWindow::moveEvent(event);
-  if (isVisible()) saveTimer_->start();
-}
-
-void MainWindowView::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  ScaleDisplays();
-  if (isVisible()) saveTimer_->start();
-}
-
-void MainWindowView::ScaleDisplays() {
-  if (!smallest_.isValid()) return;
-  // The largest scale, in tenths, at which the panel still fits the window: the displays take
-  // what a larger window offers, and the rest of the panel keeps its size.
-  const QSize room = size();
-  auto fits = [&] {
-    const QSize needed = minimumSizeHint();
-    return needed.width() <= room.width() && needed.height() <= room.height();
-  };
-  double scale = scale_;
-  SetDisplayScale(scale);
-  while (scale > 1.0 && !fits()) SetDisplayScale(scale = std::max(1.0, scale - 0.1));
-  while (scale < kLargestScale && fits()) {
-    SetDisplayScale(scale + 0.1);
-    if (!fits()) {
-      SetDisplayScale(scale);
-      break;
-    }
-    scale += 0.1;
-  }
-}
-
-void MainWindowView::SetDisplayScale(double scale) {
-  scale = std::round(scale * 10.0) / 10.0;
-  if (scale == scale_) return;
-  scale_ = scale;
-  for (auto& [label, points] : digitLabels_) label->setFont(face_.Font(points * scale_));
-  for (QLabel* cell : meterCells_) {
-    cell->setFixedSize(static_cast<int>(Twips(this, 480) * scale_), static_cast<int>(Twips(this, 330) * scale_));
-    QFont f = cell->font();
-    f.setPointSizeF(kCellPoints * scale_);
-    cell->setFont(f);
-  }
-  // Measured at once: each widget up to the window, and each layout, would otherwise answer from
-  // the sizes it knew before.
-  auto remeasure = [this](QWidget* w) {
-    for (; w && w != this; w = w->parentWidget()) w->updateGeometry();
-  };
-  for (auto& [label, points] : digitLabels_) remeasure(label);
-  for (QLabel* cell : meterCells_) remeasure(cell);
-  for (QLayout* layout : findChildren<QLayout*>()) layout->invalidate();
-  if (layout()) layout()->invalidate();
-}
-
-void MainWindowView::ApplyDigitFace() {
-  if (model_.digitFont.Registered())
-    face_.Load();
-  else
-    face_.Unload();
-  // The smallest window is measured with the displays at their own size; the window may always
-  // be made that small again, however large the displays have grown since.
-  scale_ = 1.0;
-  for (auto& [label, points] : digitLabels_) label->setFont(face_.Font(points));
-  for (QLabel* cell : meterCells_) {
-    cell->setFixedSize(Twips(this, 480), Twips(this, 330));
-    QFont f = cell->font();
-    f.setPointSizeF(kCellPoints);
-    cell->setFont(f);
-  }
-  smallest_ = minimumSizeHint();
-  setMinimumSize(smallest_);
-  ScaleDisplays();
 }
 
 QLabel* MainWindowView::Caption(Label& model) {
@@ -366,82 +168,6 @@ QPushButton* MainWindowView::Option(OptionButton& model, bool paintColours) {
   BindOption(model, b, paintColours);
   Remember(model, b);
   return b;
-}
-
-QHBoxLayout* MainWindowView::BankRow(QGroupBox* box, ScrollBar& scroll) {
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(4, 6, 4, 4);
-  row->addWidget(Scroll(scroll, Qt::Vertical));
-  return row;
-}
-
-QWidget* MainWindowView::BuildMemoryPanel() {
-  MemoryPanel& m = model_.memory;
-  QGroupBox* box = Group(m.frame, this);
-  QGridLayout* grid = FieldGrid(BankRow(box, m.MemScroll));
-
-  grid->addWidget(Entry(m.ChanEntry, 600), 1, 0);
-  auto* checks = new QHBoxLayout;
-  for (CheckBox* c : {&m.MemValidChk, &m.MemDelayChk, &m.MemAttChk, &m.MemRsmChk}) checks->addWidget(Check(*c));
-  grid->addLayout(checks, 1, 1);
-  grid->addWidget(Caption(m.captions[0]), 0, 2, Qt::AlignHCenter);
-  grid->addWidget(Entry(m.FreqEntry, 1500), 1, 2);
-  grid->addWidget(Combo(m.ModulationCombo), 1, 3);
-  struct Counter {
-    Label& caption;
-    CounterLabel& value;
-  };
-  int col = 4;
-  for (const Counter& c : {Counter{m.captions[1], m.MemCntLbl}, Counter{m.captions[2], m.MemTimeLbl},
-                           Counter{m.captions[3], m.MemSigLbl}, Counter{m.captions[4], m.MemTsmpLbl}}) {
-    grid->addWidget(Caption(c.caption), 0, col, Qt::AlignHCenter);
-    QLabel* v = Value(c.value);
-    v->setMinimumWidth(Twips(this, &c.value == &m.MemTsmpLbl ? 1900 : 650));
-    v->setToolTip(QStringLiteral("Double-click to reset"));
-    grid->addWidget(v, 1, col++);
-  }
-  grid->addWidget(Caption(m.captions[5]), 2, 0);
-  grid->addWidget(Widen(Entry(m.MemServTxt, 6000)), 2, 1, 1, 8);
-  grid->setColumnStretch(8, 1);
-  return box;
-}
-
-QWidget* MainWindowView::BuildScanPanel() {
-  ScanPanel& s = model_.scan;
-  QGroupBox* box = Group(s.frame, this);
-  QHBoxLayout* row = BankRow(box, s.ScanScroll);
-  row->addWidget(Entry(s.BankEntry, 600));
-  row->addWidget(Check(s.ScanValidChk));
-  row->addSpacing(8);
-  row->addWidget(Caption(s.captions[0]));
-  row->addWidget(Entry(s.StartEntry, 600));
-  row->addWidget(Caption(s.captions[1]));
-  row->addWidget(Entry(s.StopEntry, 600));
-  row->addSpacing(8);
-  row->addWidget(Caption(s.captions[2]));
-  row->addWidget(Widen(Entry(s.ScanSrvcTxt, 3600)), 1);
-  row->addStretch(0);
-  return box;
-}
-
-QWidget* MainWindowView::BuildSearchPanel() {
-  SearchPanel& s = model_.search;
-  QGroupBox* box = Group(s.frame, this);
-  QGridLayout* grid = FieldGrid(BankRow(box, s.SrchScroll));
-  grid->addWidget(Entry(s.BankEntry, 600), 1, 0);
-  grid->addWidget(Check(s.SrchValidChk), 1, 1);
-  int col = 2;
-  for (auto [caption, entry] : {std::pair{&s.captions[0], &s.StartEntry}, std::pair{&s.captions[1], &s.StopEntry},
-                                std::pair{&s.captions[2], &s.StepEntry}}) {
-    grid->addWidget(Caption(*caption), 0, col, Qt::AlignHCenter);
-    grid->addWidget(Entry(*entry, 1500), 1, col++);
-  }
-  grid->addWidget(Combo(s.ModulationCombo), 1, col++);
-  grid->addWidget(Caption(s.captions[3]), 0, col, Qt::AlignHCenter);
-  grid->addWidget(Widen(Entry(s.SrchSrvcTxt, 4200)), 1, col);
-  grid->setColumnStretch(col, 1);
-  grid->setColumnStretch(col + 1, 1);
-  return box;
 }
 
 QWidget* MainWindowView::DigitPanel(const DigitRow& digits) {
