@@ -27,6 +27,7 @@ TEST_F(ProgramTest, DoubleClickOnAHitDuringScanGoesToManualThenTunes) {
   }
   app.RunRequestStep();
   HitsWindow& hits = program->window.hits;
+  hits.logPath = dir / "hits.csv";  // none: the window holds this run's hits only
   program->window.FindMenu("ViewHits")->Click();
   ASSERT_TRUE(host.RunUntil([&] { return !hits.Loading(); }, 10s));
   hits.LiveHitChanged(LiveHit{1, host.Now(), 2s, 7, 16255000, 1, 9, "Weather"}, true);
