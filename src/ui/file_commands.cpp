@@ -1,8 +1,11 @@
 #include "ui/file_commands.h"
 
+#include "platform/file_kind.h"
+
 #include "files/chirp_csv.h"
 #include "files/frequency_reader.h"
 #include "files/frequency_writer.h"
+#include "ui/save_reason.h"
 
 namespace sv {
 namespace {
@@ -58,10 +61,13 @@ void FileCommands::OpenCommand() {
   if (dialog_.ShowOpen()) Open(dialog_.FileName);
 }
 
-void FileCommands::SaveCommand() {
+void FileCommands::SaveCommand() { SaveAs(); }
+
+bool FileCommands::SaveAs() {
   dialog_.Filter = kFrequencyFilter;
   dialog_.FilterIndex = 2;
-  if (dialog_.ShowSave()) Save(WithFilterExtension(dialog_));
+  dialog_.FileName = currentFile_.string();
+  return dialog_.ShowSave() && Save(WithFilterExtension(dialog_));
 }
 
 void FileCommands::NewDatabaseCommand() {
@@ -97,8 +103,14 @@ void FileCommands::Open(const std::filesystem::path& path) {
 }
 
 bool FileCommands::Save(const std::filesystem::path& path) {
-  SaveSteps steps;
-  if (!SaveFrequencyFile(ctx_.app, path, steps)) return false;
+  ReasonKeepingSteps steps;
+  if (!SaveFrequencyFile(ctx_.app, path, steps)) {
+    // A target that is no regular file was refused before any step, and the writer said why.
+    if (WriteTargetProblem(path).empty())
+      ctx_.app.LogMessage("Frequency file not saved: " + path.string() + " (" +
+                          (steps.Reason().empty() ? std::string("not written") : steps.Reason()) + ")");
+    return false;
+  }
   baseline_.Take(ctx_.app);
   currentFile_ = path;
   return true;
@@ -112,10 +124,10 @@ bool FileCommands::ConfirmExit() {
     case MsgResult::No:
       return true;
     case MsgResult::Yes:
-      if (!currentFile_.empty()) return Save(currentFile_);
-      dialog_.Filter = kFrequencyFilter;
-      dialog_.FilterIndex = 2;
-      return dialog_.ShowSave() && Save(WithFilterExtension(dialog_));
+      // A file opened from a folder that cannot be written (the shipped examples) is saved
+      // elsewhere, under a name the user confirms.
+      if (!currentFile_.empty() && Save(currentFile_)) return true;
+      return SaveAs();
     default:
       return false;
   }

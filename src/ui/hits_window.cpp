@@ -303,6 +303,13 @@ void HitsWindow::Activate(std::size_t viewRow) {
     app_.PostRequest(RequestCode::RecallChannel);
     return;
   }
+  // A tune alone would leave Scan or Search to carry on from the hit's frequency: the user asked
+  // to listen there. Manual first, as its button does, then the tune.
+  if (app_.BaseMode != RequestCode::Manual || app_.Request == RequestCode::Scan ||
+      app_.Request == RequestCode::Search) {
+    app_.display().SelectModeButton(RequestCode::Manual);
+    app_.engine().SelectMode(RequestCode::Manual);
+  }
   app_.PostTune(r.freq, r.mode, app_.Cur.Att);
 }
 

@@ -81,7 +81,8 @@ class HitsWindow {
   std::string Cell(std::size_t viewRow, HitColumn column) const;
   void SortBy(HitColumn column, bool descending);
   HitColumn SortColumn() const { return sortColumn_; }
-  // Double-click: tune to the hit, or in Manual recall the channel that still holds it.
+  // Double-click: tune to the hit, or in Manual recall the channel that still holds it. Scan and
+  // Search end first, as the Manual button ends them.
   void Activate(std::size_t viewRow);
   // The row menu.
   void LockOutRow(std::size_t viewRow);
