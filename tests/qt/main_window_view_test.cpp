@@ -31,6 +31,7 @@
 #include "qt_fixture.h"
 #include "scratch_dir.h"
 #include "ui/message_log_place.h"
+#include "sample_panels.h"
 
 namespace sv::testing {
 namespace {
@@ -226,17 +227,7 @@ void FillFrontPanel(App& app, MainWindow& w, TestHost& host) {
   w.FillRadioSelector();
   w.ShowMemoryButtonCaption();
   w.SetSpeedBar(25);
-  app.Store.Channels[12] =
-      MemoryChannel{14652000, 1, kTrue, kFalse, kFalse, kTrue, 37, 412, 9, host.Now(), "2 m FM calling", kFalse, 0, kFalse};
-  app.Store.ScanBanks[3] = ScanBank{kTrue, 10, 45, "Marine VHF", kFalse};
-  app.Store.SearchBanks[5] = SearchBank{kTrue, 11800000, 13700000, 2500, 4, "Airband", kFalse};
-  w.SetMemScroll(12);
-  w.SetScanScroll(3);
-  w.SetSrchScroll(5);
-  app.Cur.Freq = 14652000;
-  app.Cur.Mode = 1;
-  app.Cur.Channel = 12;
-  app.StepValue = 1250;
+  FillSamplePanels(app, w, host.Now());
   w.RewriteVfo();
   w.ShowChannelDigits();
   w.ShowStepDigits();
