@@ -79,7 +79,7 @@ bool Aor8000Driver::Aor8000Command(Op op) {
   bool open = false;
   // An answer is read to its line end and decoded whole, so the end of one answer (the
   // channel's text after TM) can never land in the next command's.
-  Outcome outcome = TextTransaction(ctx_, {text, '\n', kAor8000Sends}, [&](const std::string& line) {
+  Outcome outcome = TextTransaction(ctx_, {text, '\n', kAor8000Sends, {}}, [&](const std::string& line) {
     return DecodeLine(op, line, otherChannel, open) ? Verdict::Complete : Verdict::Skip;
   });
   // Answers came, but only ever for another channel: the channel asked for reads as empty.

@@ -9,7 +9,8 @@ Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const An
   ReplyCollector collector(ctx.line.RxBuffer, command.terminator);
   std::size_t taken = 0;
   for (int sends = 0; sends < command.maxSends; ++sends) {
-    if (!ctx.port.Output(command.text)) return Outcome::Silent;
+    if (!ctx.port.Output(command.text)) return Outcome::PortFailed;
+    if (!command.verify.empty() && !ctx.port.Output(command.verify)) return Outcome::PortFailed;
     for (;;) {
       while (const auto answer = collector.Next())
         if (check(*answer) == Verdict::Complete) return Outcome::Answered;
@@ -17,7 +18,10 @@ Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const An
       if (taken > kCommandByteBudget) return Outcome::Silent;
       const WaitEnd end = ctx.ReceiveWait();
       if (end == WaitEnd::Interrupted) return Outcome::Interrupted;
-      if (end == WaitEnd::TimedOut) break;  // a whole time-out of silence: send again
+      if (end == WaitEnd::TimedOut) {
+        if (!command.verify.empty()) return Outcome::Silent;
+        break;  // a whole time-out of silence: send again
+      }
       taken += ctx.CollectWaiting(collector);
     }
   }
