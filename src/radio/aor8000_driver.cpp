@@ -79,9 +79,31 @@ bool Aor8000Driver::Aor8000Command(Op op) {
   bool open = false;
   // An answer is read to its line end and decoded whole, so the end of one answer (the
   // channel's text after TM) can never land in the next command's.
-  Outcome outcome = TextTransaction(ctx_, {text, '\n', kAor8000Sends, {}}, [&](const std::string& line) {
-    return DecodeLine(op, line, otherChannel, open) ? Verdict::Complete : Verdict::Skip;
-  });
+  // Late answers already in are counted off before the transaction drops them.
+  std::string waiting;
+  ctx_.TakeWaiting(waiting);
+  waiting.insert(0, ctx_.line.RxBuffer);
+  ctx_.line.RxBuffer.clear();
+  for (std::size_t end = waiting.find('\n'), at = 0; end != std::string::npos; at = end + 1, end = waiting.find('\n', at))
+    if (lateAnswers_ > 0 && AnswerLine(std::string_view(waiting).substr(at, end - at))) --lateAnswers_;
+  int sends = 0;
+  Outcome outcome = TextTransaction(
+      ctx_, {text, '\n', kAor8000Sends, {}},
+      [&](const std::string& line) {
+        if (!open && lateAnswers_ > 0 && AnswerLine(line)) {
+          // An answer in front of this one's is owed to an earlier send; an empty channel's
+          // names no channel, so it is never taken for this one's while any is owed.
+          bool owedElsewhere = false;  // another channel's, owed: not a sign that this one is empty
+          if (!TrimAnswerSpace(line).starts_with("--") && DecodeLine(op, line, owedElsewhere, open))
+            return Verdict::Complete;
+          --lateAnswers_;
+          open = false;
+          return Verdict::Skip;
+        }
+        return DecodeLine(op, line, otherChannel, open) ? Verdict::Complete : Verdict::Skip;
+      },
+      &sends);
+  lateAnswers_ = std::min(kAor8000Sends - 1, lateAnswers_ + sends - (outcome == Outcome::Answered ? 1 : 0));
   // Answers came, but only ever for another channel: the channel asked for reads as empty.
   if (outcome == Outcome::Silent && otherChannel) {
     ReadEmpty();
@@ -107,6 +129,11 @@ bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
   WaitEnd end = ctx_.ReceiveWait();
   for (int n = 0; store && end == WaitEnd::TimedOut && n < kAor8000WriteWaits; ++n) end = ctx_.ReceiveWait();
   return true;
+}
+
+bool Aor8000Driver::AnswerLine(std::string_view line) {
+  // A setting's acknowledgement is a bare line end; every read's answer has fields.
+  return TrimAnswerSpace(line).size() > 2;
 }
 
 void Aor8000Driver::ReadEmpty() {

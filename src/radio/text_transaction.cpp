@@ -4,11 +4,14 @@
 
 namespace sv {
 
-Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const AnswerCheck& check) {
+Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const AnswerCheck& check, int* sends) {
   ctx.Flush();
   ReplyCollector collector(ctx.line.RxBuffer, command.terminator);
   std::size_t taken = 0;
-  for (int sends = 0; sends < command.maxSends; ++sends) {
+  int unused = 0;
+  int& sent = sends != nullptr ? *sends : unused;
+  for (sent = 0; sent < command.maxSends;) {
+    ++sent;
     if (!ctx.port.Output(command.text)) return Outcome::PortFailed;
     if (!command.verify.empty() && !ctx.port.Output(command.verify)) return Outcome::PortFailed;
     for (;;) {

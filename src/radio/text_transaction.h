@@ -39,7 +39,9 @@ struct TextCommand {
 
 using AnswerCheck = std::function<Verdict(const std::string& answer)>;
 
-Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const AnswerCheck& check);
+// `sends`, when given, learns how many times the command went out.
+Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const AnswerCheck& check,
+                        int* sends = nullptr);
 
 // The outage messages of every protocol: an interrupted exchange says nothing either way.
 void NoteOutcome(DriverContext& ctx, Outcome outcome, std::string_view notResponding, std::string_view respondingAgain);
