@@ -123,12 +123,33 @@ bool Aor8000Driver::Aor8000Command(Op op) {
 bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
   ctx_.Flush();
   if (!ctx_.port.Output(text)) return false;
-  // The radio acknowledges a setting with a bare line end ("?" for one it refuses). Waiting for
-  // its first byte paces the commands as the radio takes them; the rest of the acknowledgement
-  // is a line no read takes for its own answer. A memory write takes the radio a while.
-  WaitEnd end = ctx_.ReceiveWait();
-  for (int n = 0; store && end == WaitEnd::TimedOut && n < kAor8000WriteWaits; ++n) end = ctx_.ReceiveWait();
-  return true;
+  // The radio acknowledges each command line with a bare line end, "?" for one it refuses. The
+  // whole acknowledgement is waited for, so that the next command never goes out while the radio
+  // is still taking this one; a memory write takes the radio a while.
+  const auto lines = std::count(text.begin(), text.end(), '\n');
+  ReplyCollector collector(ctx_.line.RxBuffer, '\n');
+  const int silences = 1 + (store ? kAor8000WriteWaits : 0);
+  std::ptrdiff_t acknowledged = 0;
+  bool refused = false;
+  std::size_t taken = 0;
+  for (int silent = 0; acknowledged < lines && silent < silences && taken <= kCommandByteBudget;) {
+    while (const auto line = collector.Next()) {
+      const std::string_view ack = TrimAnswerSpace(*line);
+      if (AnswerLine(*line)) {
+        if (lateAnswers_ > 0) --lateAnswers_;  // a late answer to an earlier read
+        continue;
+      }
+      ++acknowledged;
+      refused = refused || ack.find('?') != std::string_view::npos;
+    }
+    if (acknowledged >= lines) break;
+    const WaitEnd end = ctx_.ReceiveWait();
+    if (end == WaitEnd::Interrupted) return !store;
+    silent = end == WaitEnd::TimedOut ? silent + 1 : 0;
+    taken += ctx_.CollectWaiting(collector);
+  }
+  // A store counts as done only once the radio has taken all of it.
+  return !store || (acknowledged >= lines && !refused);
 }
 
 bool Aor8000Driver::AnswerLine(std::string_view line) {
