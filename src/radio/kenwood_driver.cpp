@@ -67,27 +67,41 @@ KenwoodDriver::Heard KenwoodDriver::Verified(const std::string& text) {
 }
 
 std::optional<bool> KenwoodDriver::SendSettings(const std::string& text) {
+  confirmed_ = false;
   for (int tries = 0; tries < kKenwoodTries; ++tries) {
-    if (verifying_ == Verifying::Refuses) return SendUnverified(text);
+    if (verifying_ == Verifying::Refuses) {
+      confirmed_ = true;  // as far as such a radio tells
+      return SendUnverified(text);
+    }
     Heard heard = Verified(text);
+    // A radio known to answer the query that stays silent has not (yet) taken the setting.
+    confirmed_ = heard.outcome == Outcome::Answered ||
+                 (heard.outcome == Outcome::Silent && verifying_ != Verifying::Answers);
     switch (heard.outcome) {
       case Outcome::PortFailed: return std::nullopt;
       case Outcome::Interrupted: return false;
       case Outcome::Answered: verifying_ = Verifying::Answers; break;
       case Outcome::Silent:
-        if (heard.refusals == 0 && verifying_ == Verifying::Unknown) verifying_ = Verifying::Ignores;
-        if (heard.refusals > 0 && verifying_ == Verifying::Unknown) {
-          // A refusal and no verifying answer: the refusal may be the query's own. Asked alone,
-          // the query tells.
+        if (verifying_ == Verifying::Unknown) {
+          // No verifying answer: the radio may not know the query, refuse it (a refusal heard may
+          // be the query's own) or be slower than the time-out. Asked alone, twice so that a late
+          // answer is still heard, the query tells, once for the port's session.
           bool refused = false;
-          const Outcome probe = TextTransaction(ctx_, {kKenwoodVerify, ';', 1, {}}, [&](const std::string& part) {
-            refused = part.find('?') != std::string::npos;
-            return refused || part.starts_with("ID") ? Verdict::Complete : Verdict::Skip;
-          });
+          int sends = 0;
+          const Outcome probe = TextTransaction(
+              ctx_, {kKenwoodVerify, ';', 2, {}},
+              [&](const std::string& part) {
+                refused = part.find('?') != std::string::npos;
+                return refused || part.starts_with("ID") ? Verdict::Complete : Verdict::Skip;
+              },
+              &sends);
           if (probe == Outcome::PortFailed) return std::nullopt;
-          if (probe == Outcome::Answered) verifying_ = refused ? Verifying::Refuses : Verifying::Answers;
-          if (probe == Outcome::Silent) verifying_ = Verifying::Ignores;
-          if (refused) --heard.refusals;
+          // The answer to the second query may be on its way: it is no one's.
+          if (probe == Outcome::Answered && sends > 1 && ctx_.ReceiveWait() != WaitEnd::Interrupted) ctx_.DropWaiting();
+          verifying_ = probe != Outcome::Answered ? Verifying::Ignores
+                       : refused                  ? Verifying::Refuses
+                                                  : Verifying::Answers;
+          if (refused && heard.refusals > 0) --heard.refusals;
         }
         break;
     }
@@ -169,7 +183,9 @@ bool KenwoodDriver::KenwoodTune() { return KenwoodSend(TuneText()); }
 
 bool KenwoodDriver::KenwoodStoreChannel() {
   const App& app = ctx_.app;
-  return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.Cur.Freq) + "0" + ModeCode(app.Cur.Mode) + "00010;");
+  // Set All names a channel whose store the radio did not confirm.
+  return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.Cur.Freq) + "0" + ModeCode(app.Cur.Mode) + "00010;") &&
+         confirmed_;
 }
 
 bool KenwoodDriver::KenwoodRecallChannel() {

@@ -88,6 +88,8 @@ class KenwoodDriver : public RadioDriver {
 
   DriverContext ctx_;
   Verifying verifying_ = Verifying::Unknown;
+  // The last settings were taken as far as the radio tells.
+  bool confirmed_ = false;
 };
 
 }  // namespace sv

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "radio_fixture.h"
 #include "sim_radio_fixture.h"
 
@@ -137,10 +139,13 @@ TEST_F(KenwoodDriverTest, SettingsAreSentAgainOnlyAfterAnOverrun) {
   app.Cur.Mode = 1;
   app.Cur.Channel = 3;
   // A setting draws no answer of its own: anything but a refusal or an overrun is a late answer to
-  // something else, and the setting, already taken, goes out once.
+  // something else, and the setting, already taken, goes out once. The verifying query went
+  // unanswered: asked alone (twice, for a late answer), it tells that this radio stays silent to it.
   port.When("MW000300146520000400010;", "MW;", milliseconds{2});
   radio.StoreRadioChannel();
-  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"MW000300146520000400010;", "ID;"}));
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"MW000300146520000400010;", "ID;", "ID;", "ID;"}));
+  EXPECT_EQ(dynamic_cast<KenwoodDriver&>(radio.DriverOf(Protocol::Kenwood)).VerifyingQuery(),
+            KenwoodDriver::Verifying::Ignores);
   EXPECT_TRUE(log.empty());
 
   port.ClearWrites();
@@ -257,8 +262,7 @@ TEST_F(KenwoodDriverTest, LateAnswerBehindASettingDoesNotSendItTwice) {
   });
   radio.StoreRadioChannel();
   radio.StoreRadioChannel();
-  EXPECT_EQ(port.Writes(), (std::vector<std::string>{"MW000300146520000400010;", "ID;", "MW000300146520000400010;",
-                                                     "ID;"}));
+  EXPECT_EQ(std::count(port.Writes().begin(), port.Writes().end(), "MW000300146520000400010;"), 2);
   EXPECT_TRUE(log.empty()) << log.front();
 }
 
@@ -276,7 +280,7 @@ TEST_F(KenwoodDriverTest, ChatteringRadioCannotHoldASetting) {
   const milliseconds t0 = host.Elapsed();
   radio.StoreRadioChannel();
   EXPECT_LT(host.Elapsed() - t0, milliseconds{1000});
-  EXPECT_EQ(port.Writes().size(), 2u);
+  EXPECT_EQ(std::count(port.Writes().begin(), port.Writes().end(), "MW000300146520000400010;"), 1);
 }
 
 // Scripted: what an earlier answer left at the port is dropped before a query goes out, so the
@@ -294,6 +298,18 @@ TEST_F(KenwoodDriverTest, StaleInputIsDroppedBeforeAQuery) {
   radio.Line().RxBuffer = stale;
   EXPECT_TRUE(radio.ReadChannel());
   EXPECT_EQ(app.Cur.Freq, 14652000);
+}
+
+// A radio that answers the verifying query and then falls silent behind a store has not confirmed
+// it: the store is not counted as done (Set All names the channel).
+TEST_F(KenwoodSimTest, StoreTheRadioDidNotConfirmIsNotDone) {
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  app.Cur.Channel = 4;
+  EXPECT_TRUE(radio.Store());
+  port.SetSilent(true);
+  EXPECT_FALSE(radio.Store());
+  EXPECT_EQ(port.Writes().size(), 4u) << "a store is sent once";
 }
 
 }  // namespace
