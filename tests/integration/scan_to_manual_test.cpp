@@ -48,11 +48,9 @@ TEST_P(ScanToManual, HitsAfterManualNameTheChannelTheRadioIsOn) {
     bool manual;
   };
   std::vector<Heard> hits;
-  auto told = program_->engine.hitLog.onHit;
-  program_->engine.hitLog.onHit = [&](const HitRecord& hit, std::chrono::milliseconds held, bool ended) {
-    if (!ended) hits.push_back({hit.channel, hit.freq, app.Request == RequestCode::Manual});
-    if (told) told(hit, held, ended);
-  };
+  HitStream::Registration heard = program_->engine.hitStream.Listen([&](const HitEvent& e) {
+    if (e.phase != HitPhase::End) hits.push_back({e.hit.channel, e.hit.freq, app.Request == RequestCode::Manual});
+  });
   ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq != 0; }, 15s));
 
   ModeButton(1).Click();
@@ -67,7 +65,7 @@ TEST_P(ScanToManual, HitsAfterManualNameTheChannelTheRadioIsOn) {
   // Manual goes on while the signal comes and goes twice.
   const auto until = std::chrono::steady_clock::now() + 6s;
   RunUntil([&] { return std::chrono::steady_clock::now() >= until; }, 10s);
-  program_->engine.hitLog.onHit = told;
+  heard.Cancel();
 
   const MemoryChannel& shown = app.Store.Channels[static_cast<std::size_t>(app.Cur.Channel)];
   EXPECT_EQ(shown.Freq, app.Cur.Freq) << "channel " << app.Cur.Channel << " shown on " << app.Cur.Freq;
