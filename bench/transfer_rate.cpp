@@ -48,6 +48,7 @@ constexpr int kScanChannels = 20;
 constexpr int kPeerPasses = 3;
 
 struct Run {
+  const char* name;  // for the figures and the PROTOCOL argument
   const char* sim;
   sv::Protocol protocol;
   int address;          // the CI-V address of the Hamlib backend's radio, or -1
@@ -95,9 +96,9 @@ LineBytes LoggedBytes(const fs::path& log, bool civ) {
 
 LineBytes operator-(const LineBytes& a, const LineBytes& b) { return {a.program - b.program, a.radio - b.radio}; }
 
-// The share of the line's capacity used: the radio's direction, which the simulator paces as a
-// real line would, and both directions together (a pseudo-terminal does not pace the program's
-// own writes, so that figure can pass 1).
+// The share of the line's capacity used: the radio's direction, and both directions together, the
+// two-way line limit of an exchange that waits for each answer (the simulator paces both, as a real
+// line does, so neither passes 1).
 std::string Fractions(const LineBytes& bytes, double seconds, int baud) {
   const double line = LineBytesPerSecond(baud);
   return fmt::format("radio {:.2f}, both {:.2f}", static_cast<double>(bytes.radio) / line / seconds,
@@ -164,6 +165,13 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     app.SetEngine(engine);
     sv::RadioProfile& profile = app.SelectedRadio();
     profile.Protocol = run.protocol;
+    if (run.protocol == sv::Protocol::Hamlib) {
+      // Hamlib opens the COM port's device itself: the link beside the configuration.
+      app.IniPath = dir / "SORVANTA.INI";
+      std::error_code linked;
+      fs::create_symlink(sim.Link(), dir / "com1", linked);
+      profile.RigModel = run.hamlibModel;
+    }
     profile.ComPort = 1;
     profile.BaudIndex = BaudIndex(baud);
     if (run.address >= 0) profile.Address = static_cast<std::int16_t>(run.address);
@@ -175,13 +183,14 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     profile.MinFreq = 50000;
     app.StepValue = 500;
     radio.OpenRadioPort();
-    if (!started || !port.PortOpen()) {
-      fmt::print("{:8} {:5}: the simulator's port did not open\n", run.sim, baud);
+    const bool open = run.protocol == sv::Protocol::Hamlib ? radio.Driver().OwnPortOpen() : port.PortOpen();
+    if (!started || !open) {
+      fmt::print("{:8} {:5}: the simulator's port did not open\n", run.name, baud);
       return;
     }
 
     std::string load = "(not offered)";
-    if (run.protocol != sv::Protocol::Opto) {
+    if (run.protocol != sv::Protocol::Opto && radio.Driver().HasMemoryTransfer()) {
       const LineBytes before = LoggedBytes(sim.Log(), civ);
       const milliseconds start = host.Elapsed();
       app.Request = sv::RequestCode::LoadAll;
@@ -203,7 +212,7 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     const double seconds = Seconds(host.Elapsed() - start);
     const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
     const double channels = static_cast<double>(counting.tunes - tunesBefore);
-    program = fmt::format("{:8} {:5}: Load All {} | Scan {:5.1f} ch/s, {:2.0f}+{:2.0f} B/ch, {}", run.sim, baud, load,
+    program = fmt::format("{:8} {:5}: Load All {} | Scan {:5.1f} ch/s, {:2.0f}+{:2.0f} B/ch, {}", run.name, baud, load,
                           channels / seconds, static_cast<double>(bytes.program) / channels,
                           static_cast<double>(bytes.radio) / channels, Fractions(bytes, seconds, baud));
     }
@@ -223,22 +232,24 @@ int main(int argc, char** argv) {
                             "through the same channels on the same simulator.\n"
                             "  RADIOSIM      the simulator to run (default: the one built with this program)\n"
                             "  SCAN_SECONDS  how long each scan runs (default 5)\n"
-                            "  PROTOCOL      icom, opto, kenwood, aor3000 or aor8000 alone (default: all)\n"))
+                            "  PROTOCOL      icom, opto, kenwood, aor3000, aor8000 or hamlib alone (default: all)\n"))
     return 0;
   QCoreApplication qt(argc, argv);
   const fs::path radiosim = argc > 1 ? fs::path(argv[1]) : fs::path(SV_RADIOSIM_BIN);
   const milliseconds scanLength{argc > 2 ? std::stoi(argv[2]) * 1000 : 5000};
   sv::QtHost host(sv::QtHost::Mode::Headless);
-  const Run runs[] = {{"icom", sv::Protocol::Icom, 52, 3041, "IC-R7100", "l RAWSTR"},
-                      {"opto", sv::Protocol::Opto, 128, 3052, "OptoScan535", "l RAWSTR"},
-                      {"kenwood", sv::Protocol::Kenwood, -1, 2014, "TS-2000", "l STRENGTH"},
-                      {"aor3000", sv::Protocol::Aor3000, -1, 5006, "AR3000A", "l RAWSTR"},
-                      {"aor8000", sv::Protocol::Aor8000, -1, 5002, "AR8000", "l STRENGTH"}};
+  // HAMLIB drives the simulated IC-R7100 through the same backend rigctl uses.
+  const Run runs[] = {{"icom", "icom", sv::Protocol::Icom, 52, 3041, "IC-R7100", "l RAWSTR"},
+                      {"opto", "opto", sv::Protocol::Opto, 128, 3052, "OptoScan535", "l RAWSTR"},
+                      {"kenwood", "kenwood", sv::Protocol::Kenwood, -1, 2014, "TS-2000", "l STRENGTH"},
+                      {"aor3000", "aor3000", sv::Protocol::Aor3000, -1, 5006, "AR3000A", "l RAWSTR"},
+                      {"aor8000", "aor8000", sv::Protocol::Aor8000, -1, 5002, "AR8000", "l STRENGTH"},
+                      {"hamlib", "icom", sv::Protocol::Hamlib, 52, 3041, "IC-R7100", "l RAWSTR"}};
   fmt::print("{} channels loaded; B/ch: program + radio bytes a channel; fractions: time the line needs "
              "for the bytes / time taken\n",
              kLoadChannels);
   for (const int baud : {9600, 19200})
     for (const Run& run : runs)
-      if (argc <= 3 || std::string(argv[3]) == run.sim) Measure(host, radiosim, run, scanLength, baud);
+      if (argc <= 3 || std::string(argv[3]) == run.name) Measure(host, radiosim, run, scanLength, baud);
   return 0;
 }
