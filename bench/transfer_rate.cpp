@@ -96,13 +96,15 @@ LineBytes LoggedBytes(const fs::path& log, bool civ) {
 
 LineBytes operator-(const LineBytes& a, const LineBytes& b) { return {a.program - b.program, a.radio - b.radio}; }
 
-// The share of the line's capacity used: the radio's direction, and both directions together, the
-// two-way line limit of an exchange that waits for each answer (the simulator paces both, as a real
-// line does, so neither passes 1).
-std::string Fractions(const LineBytes& bytes, double seconds, int baud) {
+// The share of the line's capacity used: the radio's direction, and the two-way line limit of an
+// exchange that waits for each answer (the simulator paces both directions, as a real line does).
+// On a CI-V bus the two directions share one wire, and the radio's bytes already hold the echo of
+// the program's: the two-way figure is the radio's.
+std::string Fractions(const LineBytes& bytes, double seconds, int baud, bool civ) {
   const double line = LineBytesPerSecond(baud);
+  const long twoWay = civ ? bytes.radio : bytes.radio + bytes.program;
   return fmt::format("radio {:.2f}, both {:.2f}", static_cast<double>(bytes.radio) / line / seconds,
-                     static_cast<double>(bytes.radio + bytes.program) / line / seconds);
+                     static_cast<double>(twoWay) / line / seconds);
 }
 
 // The simulator with every other channel of its memory filled, for Load All to read.
@@ -141,7 +143,7 @@ std::string MeasurePeer(const Run& run, const sv::testing::RadioSim& sim, const 
   for (std::size_t at = said.find("error"); at != std::string::npos; at = said.find("error", at + 1)) ++errors;
   const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
   const double channels = kPeerPasses * kScanChannels;
-  return fmt::format("Hamlib {} {:5.1f} ch/s, {}{}", run.backend, channels / seconds, Fractions(bytes, seconds, baud),
+  return fmt::format("Hamlib {} {:5.1f} ch/s, {}{}", run.backend, channels / seconds, Fractions(bytes, seconds, baud, civ),
                      errors > 0 ? fmt::format(" ({} errors)", errors) : std::string());
 }
 
@@ -149,7 +151,8 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
   char pattern[] = "/tmp/sv-transfer-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return;
   const fs::path dir = pattern;
-  const bool civ = run.protocol == sv::Protocol::Icom || run.protocol == sv::Protocol::Opto;
+  // The simulator's kind of line, whichever driver speaks to it.
+  const bool civ = std::string_view(run.sim) == "icom" || std::string_view(run.sim) == "opto";
   {
     sv::testing::RadioSim sim = StartSimulator(radiosim, run, dir, baud);
     const bool started = sim.Ready(5000ms);
@@ -199,7 +202,7 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
       const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
       load = fmt::format("{:5.1f} s, {:3.0f}+{:3.0f} B/ch, {}", seconds,
                          static_cast<double>(bytes.program) / kLoadChannels,
-                         static_cast<double>(bytes.radio) / kLoadChannels, Fractions(bytes, seconds, baud));
+                         static_cast<double>(bytes.radio) / kLoadChannels, Fractions(bytes, seconds, baud, civ));
     }
 
     FillQuietChannels(app, kScanChannels, 4);
@@ -208,13 +211,16 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     const long tunesBefore = counting.tunes;
     const milliseconds start = host.Elapsed();
     app.Request = sv::RequestCode::Scan;
+    // As the program's request loop runs a scan: the host knows the loop is busy.
+    host.SetScanning(true);
     engine.RunScan();
+    host.SetScanning(false);
     const double seconds = Seconds(host.Elapsed() - start);
     const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
     const double channels = static_cast<double>(counting.tunes - tunesBefore);
     program = fmt::format("{:8} {:5}: Load All {} | Scan {:5.1f} ch/s, {:2.0f}+{:2.0f} B/ch, {}", run.name, baud, load,
                           channels / seconds, static_cast<double>(bytes.program) / channels,
-                          static_cast<double>(bytes.radio) / channels, Fractions(bytes, seconds, baud));
+                          static_cast<double>(bytes.radio) / channels, Fractions(bytes, seconds, baud, civ));
     }
     // The program's port is closed: the peer has the simulator to itself.
     fmt::print("{} | {}\n", program, MeasurePeer(run, sim, dir, civ, baud));
