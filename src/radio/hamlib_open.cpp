@@ -60,9 +60,12 @@ struct HamlibDriver::Opened {
 
 HamlibDriver::Opened HamlibDriver::OpenRig(RIG* r, const RadioProfile& radio, const std::filesystem::path& device) {
   Opened opened;
+  // The loop goes on delivering events while the rig opens, and one may change the profile: the
+  // driver's thread works from a copy.
+  const RadioProfile profile = radio;
   worker_.Run(
       [&] {
-        Configure(r, radio, device);
+        Configure(r, profile, device);
         opened.result = rig_open(r);
         if (opened.result != RIG_OK) {
           opened.errorText = HamlibErrorText(opened.result);
@@ -104,11 +107,12 @@ std::optional<std::string> HamlibDriver::Open(Opening opening) {
   RIG* made = nullptr;
   bool serial = false;
   std::string name;
+  const int model = radio.RigModel;
   worker_.Run(
       [&] {
         // Hamlib's own chatter would land in the program's output between its messages.
         rig_set_debug(RIG_DEBUG_NONE);
-        made = rig_init(radio.RigModel);
+        made = rig_init(model);
         if (made == nullptr) return;
         serial = made->caps->port_type == RIG_PORT_SERIAL;
         name = fmt::format("{} {}", made->caps->mfg_name, made->caps->model_name);
@@ -117,7 +121,7 @@ std::optional<std::string> HamlibDriver::Open(Opening opening) {
   // The rig becomes the driver's only once it is open: until then no operation may reach it.
   Rig rig(made, RigCloser{&worker_});
   if (openings_ != thisOpening) return std::string("Hamlib opening given up");
-  if (!rig) return fmt::format("Hamlib knows no radio model {}.\n(rigctl -l lists them.)", radio.RigModel);
+  if (!rig) return fmt::format("Hamlib knows no radio model {}.\n(rigctl -l lists them.)", model);
   const auto failed = [&](std::string_view why) {
     rig.reset();
     ReleaseHold();
