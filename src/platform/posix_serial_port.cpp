@@ -1,8 +1,9 @@
 #include "platform/posix_serial_port.h"
 
+#include "platform/device_hold.h"
+
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -134,11 +135,8 @@ bool PosixCommPort::OpenPort() {
     fd_ = -1;
     return false;
   }
-  // Two programs on one radio interleave their frames; whoever comes second must be refused.
-  // The lock holds for root too, which TIOCEXCL does not.
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    openError_ = errno == EWOULDBLOCK ? fmt::format("{}: in use by another program", device_.string())
-                                      : SystemError(device_.c_str(), errno);
+  if (auto refused = LockDevice(fd_, device_)) {
+    openError_ = std::move(*refused);
     ::close(fd_);
     fd_ = -1;
     return false;
