@@ -17,15 +17,17 @@ std::chrono::milliseconds ReplyTimeout(const RadioProfile& radio) {
 namespace {
 
 // The listening pause of a profile without a time-out: it does not look at the port, and gives
-// way to the user and to a mode change at once.
+// way to the user, to a mode change and to any request posted meanwhile (a network client's set
+// is answered only once it is carried out, so an idle pause would set that client's pace).
 WaitEnd UntimedPause(App& app) {
   EventHost& host = app.host;
   const bool idle = app.Request == RequestCode::Manual && app.LoopRequest == RequestCode::Manual;
   const auto deadline = host.Elapsed() + (idle ? kIdlePause : kBusyPauseSleep);
+  const std::uint64_t posted = app.RequestsPosted;
   app.WaitFlag = 0;
   WaitEnd end = WaitEnd::TimedOut;
   for (;;) {
-    if (app.WaitFlag != 0 || host.UserJustActed()) {
+    if (app.WaitFlag != 0 || host.UserJustActed() || app.RequestsPosted != posted) {
       end = WaitEnd::Interrupted;
       break;
     }
@@ -48,6 +50,7 @@ WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what) {
   const auto deadline = host.Elapsed() + timeout;
   // A mode button changes Request and raises WaitFlag; the radio timer only raises WaitFlag.
   const RequestCode request = app.Request;
+  const std::uint64_t posted = app.RequestsPosted;
   app.WaitFlag = 0;
   app.Radio_Timer.SetInterval(timeout);
   app.Radio_Timer.Start();
@@ -62,7 +65,8 @@ WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what) {
       break;
     }
     if (host.Elapsed() >= deadline) break;
-    if (pause && host.UserJustActed()) {
+    // A pause has no answer to wait for: a request posted meanwhile is the loop's next work.
+    if (pause && (host.UserJustActed() || app.RequestsPosted != posted)) {
       end = WaitEnd::Interrupted;
       break;
     }

@@ -18,38 +18,60 @@ namespace {
 
 enum class Command { GetFreq, SetFreq, GetMode, SetMode, GetVfo, SetVfo, GetLevel, GetDcd, DumpState, DumpCaps,
                      ChkVfo, GetSplitVfo, SetSplitVfo, GetPtt, SetPtt, GetVfoInfo, GetRigInfo, GetInfo, GetPowerstat,
-                     GetLockMode, Quit };
+                     GetLockMode, Password, Quit };
 
 struct CommandName {
-  char shortName;  // 0: long form only
+  // The one-byte form: a letter, or for the commands rigctld gives no letter the byte above 0x7f
+  // its clients send (gpredict sends 0x8b for \get_dcd); 0 when there is none.
+  unsigned char shortName;
   std::string_view longName;
   Command command;
+  // The words after the name that belong to the command, so that several commands may share a
+  // line ("+f +m +v"); a "?" in place of the first ends them.
+  int arguments = 0;
 };
 
-constexpr std::array<CommandName, 22> kCommands = {{
+constexpr std::array<CommandName, 23> kCommands = {{
     {'f', "get_freq", Command::GetFreq},
-    {'F', "set_freq", Command::SetFreq},
+    {'F', "set_freq", Command::SetFreq, 1},
     {'m', "get_mode", Command::GetMode},
-    {'M', "set_mode", Command::SetMode},
+    {'M', "set_mode", Command::SetMode, 2},
     {'v', "get_vfo", Command::GetVfo},
-    {'V', "set_vfo", Command::SetVfo},
-    {'l', "get_level", Command::GetLevel},
+    {'V', "set_vfo", Command::SetVfo, 1},
+    {'l', "get_level", Command::GetLevel, 1},
     {'s', "get_split_vfo", Command::GetSplitVfo},
-    {'S', "set_split_vfo", Command::SetSplitVfo},
+    {'S', "set_split_vfo", Command::SetSplitVfo, 2},
     {'t', "get_ptt", Command::GetPtt},
-    {'T', "set_ptt", Command::SetPtt},
-    {0, "get_vfo_info", Command::GetVfoInfo},
-    {0, "get_rig_info", Command::GetRigInfo},
+    {'T', "set_ptt", Command::SetPtt, 1},
+    {0xf3, "get_vfo_info", Command::GetVfoInfo, 1},
+    {0xf5, "get_rig_info", Command::GetRigInfo},
     {'_', "get_info", Command::GetInfo},
-    {0, "dump_caps", Command::DumpCaps},
-    {0, "get_dcd", Command::GetDcd},
-    {0, "dump_state", Command::DumpState},
-    {0, "chk_vfo", Command::ChkVfo},
-    {0, "get_powerstat", Command::GetPowerstat},
-    {0, "get_lock_mode", Command::GetLockMode},
+    {'1', "dump_caps", Command::DumpCaps},
+    {0x8b, "get_dcd", Command::GetDcd},
+    {0x8f, "dump_state", Command::DumpState},
+    {0xf0, "chk_vfo", Command::ChkVfo},
+    {0x88, "get_powerstat", Command::GetPowerstat},
+    {0xa3, "get_lock_mode", Command::GetLockMode},
+    {0x98, "password", Command::Password, 1},
     {'q', "quit", Command::Quit},
     {'Q', "quit", Command::Quit},
 }};
+
+// The characters that ask for the extended answer, the first of a command's name; all but '+'
+// also separate its lines.
+bool ExtendedMark(char c) { return c == '+' || c == ';' || c == '|' || c == ','; }
+
+// Wrong secrets a client may send before it is let go, so that guessing takes a new connection
+// each few tries.
+constexpr int kPasswordTries = 3;
+
+// Compares a secret in a time that does not tell how much of it was right.
+bool SameSecret(std::string_view given, std::string_view secret) {
+  unsigned char differ = given.size() == secret.size() ? 0 : 1;
+  for (std::size_t i = 0; i < given.size(); ++i)
+    differ |= static_cast<unsigned char>(given[i] ^ secret[i % std::max<std::size_t>(secret.size(), 1)]);
+  return differ == 0 && !secret.empty();
+}
 
 // The VFO a command names.
 enum class VfoName { A, B, Current };
@@ -84,8 +106,33 @@ const CommandName* FindCommand(std::string_view word) {
   }
   if (word.size() != 1) return nullptr;
   for (const CommandName& c : kCommands)
-    if (c.shortName != 0 && c.shortName == word[0]) return &c;
+    if (c.shortName != 0 && c.shortName == static_cast<unsigned char>(word[0])) return &c;
   return nullptr;
+}
+
+bool Space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The next word of `line` from `at`: its start and end, or both at the line's end.
+std::pair<std::size_t, std::size_t> NextWord(std::string_view line, std::size_t at) {
+  while (at < line.size() && Space(line[at])) ++at;
+  std::size_t end = at;
+  while (end < line.size() && !Space(line[end])) ++end;
+  return {at, end};
+}
+
+// Where the first command of a line ends: after its name and the words it takes.
+std::size_t FirstCommandEnd(std::string_view line) {
+  auto [at, end] = NextWord(line, 0);
+  std::string_view name = line.substr(at, end - at);
+  if (name.size() > 1 && ExtendedMark(name[0])) name.remove_prefix(1);
+  const CommandName* found = FindCommand(name);
+  for (int n = 0; found != nullptr && n < found->arguments; ++n) {
+    const auto [wordAt, wordEnd] = NextWord(line, end);
+    if (wordAt == wordEnd) break;
+    end = wordEnd;
+    if (n == 0 && line.substr(wordAt, wordEnd - wordAt) == "?") break;
+  }
+  return end;
 }
 
 // A frequency in Hz as the protocol writes it ("146520000", "146520000.000000", "1.4652e8"), in
@@ -148,7 +195,7 @@ std::string RigctlSession::Answer(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   bool extended = false;
   char sep = '\n';
-  if (!line.empty() && (line[0] == '+' || line[0] == ';' || line[0] == '|' || line[0] == ',')) {
+  if (!line.empty() && ExtendedMark(line[0])) {
     extended = true;
     sep = line[0] == '+' ? '\n' : line[0];
     line.remove_prefix(1);
@@ -156,7 +203,13 @@ std::string RigctlSession::Answer(std::string_view line) {
   const std::vector<std::string_view> words = Words(line);
   if (words.empty()) return {};
   Reply reply(extended, sep);
+  ++commands_;
   const CommandName* found = FindCommand(words[0]);
+  // Until the client has given the secret, nothing else is answered but its refusal.
+  if (!admitted_ && (found == nullptr || (found->command != Command::Password && found->command != Command::Quit))) {
+    if (found != nullptr) reply.Header(found->longName);
+    return reply.Finish(RigError::Security, true);
+  }
   if (found == nullptr) return reply.Finish(RigError::NotAvailable, true);
 
   auto arg = [&words](std::size_t n) { return n < words.size() ? words[n] : std::string_view{}; };
@@ -297,6 +350,15 @@ std::string RigctlSession::Answer(std::string_view line) {
       for (const std::string& l : StateLines(app_)) reply.Value("", l);
       return reply.Finish(RigError::Ok, false);
     }
+    case Command::Password:
+      // The secret itself never appears in an answer, nor anywhere else.
+      reply.Header(name);
+      if (secret_.empty() || SameSecret(arg(1), secret_)) {
+        admitted_ = true;
+        return reply.Finish(RigError::Ok, true);
+      }
+      if (++wrongSecrets_ >= kPasswordTries) quit_ = true;
+      return reply.Finish(RigError::Security, true);
     case Command::Quit:
       quit_ = true;
       return reply.Finish(RigError::Ok, true);
@@ -315,8 +377,13 @@ bool RigctlSession::Process(std::string& out) {
     const std::size_t end = pending_.find('\n', at);
     if (end == std::string::npos) break;
     if (end - at > kRigctlMaxLine) return false;
-    out += Answer(std::string_view(pending_).substr(at, end - at));
-    at = end + 1;
+    // Each command of a line is answered in turn, as rigctld does; a set holds the rest of the
+    // line behind it as it holds the lines after.
+    const std::string_view line = std::string_view(pending_).substr(at, end - at);
+    const std::size_t cut = FirstCommandEnd(line);
+    out += Answer(line.substr(0, cut));
+    const bool more = NextWord(line, cut).first < line.size();
+    at = more ? at + cut : end + 1;
   }
   pending_.erase(0, at);
   // A line without its end is kept only while it may still fit; lines waiting behind a held

@@ -194,17 +194,17 @@ TEST_F(RigctldPort, RawClientsMeetTheRules) {
   a.Send("\\get_dcd\n");
   EXPECT_EQ(a.ReadLines(1), "0\n");
 
-  // Eight clients at most: a ninth takes the place of the one silent for longest, here `a`;
-  // the others stay served.
+  // 32 clients at most: one more takes the place of the one whose last command is oldest, here
+  // `a`; the others stay served.
   std::vector<std::unique_ptr<Client>> more;
-  for (int n = 0; n < 7; ++n) more.push_back(std::make_unique<Client>(port_));
+  for (int n = 0; n < 31; ++n) more.push_back(std::make_unique<Client>(port_));
   for (auto& c : more) {
     c->Send("v\n");
     EXPECT_EQ(c->ReadLines(1), "VFOA\n");
   }
-  Client ninth(port_);
-  ninth.Send("v\n");
-  EXPECT_EQ(ninth.ReadLines(1), "VFOA\n") << "the newcomer is served";
+  Client newcomer(port_);
+  newcomer.Send("v\n");
+  EXPECT_EQ(newcomer.ReadLines(1), "VFOA\n") << "the newcomer is served";
   EXPECT_TRUE(a.ClosedByPeer()) << "in place of the client silent for longest";
   for (auto& c : more) {
     c->Send("v\n");

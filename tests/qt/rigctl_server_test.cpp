@@ -225,10 +225,12 @@ TEST_F(RigctlServerTest, NewcomerTakesThePlaceOfTheClientSilentForLongest) {
   for (std::size_t n = 0; n < RigctlServer::kMaxClients; ++n) first.push_back(&Connect());
   ASSERT_TRUE(Until([&] { return server->Clients() == RigctlServer::kMaxClients; }));
   // Each is heard from at a time of its own; client 5 longest ago, then client 2.
-  const int order[] = {5, 2, 7, 0, 3, 6, 1, 4};
-  for (int i = 0; i < 8; ++i) {
+  std::vector<std::size_t> order = {5, 2};
+  for (std::size_t n = 0; n < first.size(); ++n)
+    if (n != 5 && n != 2) order.push_back(n);
+  for (std::size_t i = 0; i < order.size(); ++i) {
     At(std::chrono::seconds(i + 1));
-    ASSERT_TRUE(Heard(*first[static_cast<std::size_t>(order[i])])) << order[i];
+    ASSERT_TRUE(Heard(*first[order[i]])) << order[i];
   }
   for (int expectedOut : {5, 2}) {
     RawClient& newcomer = Connect();
