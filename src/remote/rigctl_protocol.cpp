@@ -382,8 +382,8 @@ bool RigctlSession::Process(std::string& out) {
     const std::string_view line = std::string_view(pending_).substr(at, end - at);
     const std::size_t cut = FirstCommandEnd(line);
     out += Answer(line.substr(0, cut));
-    const bool more = NextWord(line, cut).first < line.size();
-    at = more ? at + cut : end + 1;
+    const std::size_t next = NextWord(line, cut).first;
+    at = next < line.size() ? at + next : end + 1;
   }
   pending_.erase(0, at);
   // A line without its end is kept only while it may still fit; lines waiting behind a held

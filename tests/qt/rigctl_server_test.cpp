@@ -1,7 +1,8 @@
 // The network port's server with raw clients on the loopback address: a client that shuts down
 // its side of the connection is answered everything it sent before the connection is closed; a
 // client silent for the idle limit is closed; and when every place is taken, a newcomer takes
-// the place of the client silent for longest. Idle time is the test host's virtual clock; the
+// the place of the client silent for longest. Silence is the time since a client's last whole
+// command: bytes that never make one do not count. The address list and the secret are kept. Idle time is the test host's virtual clock; the
 // sockets are served by Qt's event loop, pumped here until what is waited for has happened.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "loopback.h"
 #include "test_host.h"
 #include "qt/rigctl_server.h"
+#include "remote/address_allow_list.h"
 
 namespace sv::testing {
 namespace {
@@ -261,6 +264,77 @@ TEST_F(RigctlServerTest, IdleLimitAsConfigured) {
     EXPECT_EQ(client.Closed(), c.closed) << c.limit.count() << " s limit, " << c.silent.count() << " s silent";
     EXPECT_EQ(server->Clients(), c.closed ? 0u : 1u);
   }
+}
+
+TEST_F(RigctlServerTest, TricklingClientsKeepNoPlaceFromOneThatPolls) {
+  Open(std::make_unique<RigctlServer>(app, panel));
+  // Every place taken: clients that send a byte now and then and never a line, and a logger
+  // that polls.
+  std::vector<RawClient*> tricklers;
+  for (std::size_t n = 0; n + 1 < RigctlServer::kMaxClients; ++n) tricklers.push_back(&Connect());
+  ASSERT_TRUE(Until([&] { return server->Clients() == RigctlServer::kMaxClients - 1; }));
+  At(1s);
+  RawClient& logger = Connect();
+  ASSERT_TRUE(Heard(logger));
+  EXPECT_EQ(server->Clients(), RigctlServer::kMaxClients) << "every place is served at once";
+  for (auto t = 2s; t <= 5s; t += 1s) {
+    At(t);
+    for (RawClient* c : tricklers) c->Send("x");
+    Settle();
+  }
+  // A newcomer makes way for itself: a trickler goes, not the logger whose poll is older than
+  // every trickled byte.
+  RawClient& newcomer = Connect();
+  EXPECT_TRUE(Heard(newcomer));
+  EXPECT_FALSE(logger.Closed()) << "the client that works keeps its place";
+  EXPECT_TRUE(Heard(logger));
+  EXPECT_EQ(std::count_if(tricklers.begin(), tricklers.end(), [](RawClient* c) { return c->Closed(); }), 1);
+  // A minute after they connected the tricklers are idle, however lately they trickled.
+  At(30s);
+  ASSERT_TRUE(Heard(logger));
+  At(59s);
+  for (RawClient* c : tricklers) c->Send("x");
+  Settle();
+  At(60s);
+  EXPECT_TRUE(Until([&] { return server->Clients() == 2; }, 2s)) << server->Clients();
+  EXPECT_TRUE(Heard(logger));
+  EXPECT_TRUE(Heard(newcomer));
+}
+
+TEST_F(RigctlServerTest, AddressesLeftOffTheListAreClosedUnanswered) {
+  struct Case {
+    const char* allow;
+    bool served;
+  };
+  for (const Case c : {Case{"10.0.0.0/8, ::1", false}, Case{"127.0.0.0/8", true}, Case{"127.0.0.1/32", true},
+                       Case{"", true}}) {
+    std::string error;
+    auto allow = AddressAllowList::Parse(c.allow, error);
+    ASSERT_TRUE(allow) << error;
+    Open(std::make_unique<RigctlServer>(app, panel));
+    server->SetAccess("", *allow);
+    RawClient& client = Connect();
+    client.Send("f\n");
+    if (c.served) {
+      EXPECT_TRUE(Until([&] { return client.Received() == "146520000\n"; })) << c.allow;
+    } else {
+      EXPECT_TRUE(Until([&] { return client.Closed(); })) << c.allow;
+      EXPECT_EQ(client.Received(), "") << c.allow;
+      EXPECT_EQ(server->Clients(), 0u);
+    }
+  }
+}
+
+TEST_F(RigctlServerTest, ClientsGiveTheSecretFirst) {
+  Open(std::make_unique<RigctlServer>(app, panel));
+  server->SetAccess("Zq8-secret", AddressAllowList{});
+  RawClient& guesser = Connect();
+  guesser.Send("f\n\\password a\n\\password b\n\\password c\nf\n");
+  EXPECT_TRUE(Until([&] { return guesser.Closed(); })) << "three wrong secrets close the connection";
+  EXPECT_EQ(guesser.Received(), "RPRT -19\nRPRT -19\nRPRT -19\nRPRT -19\n");
+  RawClient& user = Connect();
+  user.Send("\\password Zq8-secret\nf\n");
+  EXPECT_TRUE(Until([&] { return user.Received() == "RPRT 0\n146520000\n"; })) << user.Received();
 }
 
 }  // namespace
