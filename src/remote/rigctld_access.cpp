@@ -60,22 +60,26 @@ std::optional<std::string> ReadSecretFile(const std::filesystem::path& file, std
   }
   struct stat st {};
   std::string content;
+  std::string why;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = file.string() + " is not a regular file";
+    why = file.string() + " is not a regular file";
   } else if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    error = file.string() + " can be read or changed by others: chmod 600 it";
+    why = file.string() + " can be read or changed by others: chmod 600 it";
   } else if (static_cast<std::size_t>(st.st_size) > kMaxSecretFile) {
-    error = file.string() + " is too large for a secret";
+    why = file.string() + " is too large for a secret";
   } else {
     std::array<char, kMaxSecretFile> buffer{};
     const ssize_t got = ::read(fd, buffer.data(), buffer.size());
     if (got < 0)
-      error = file.string() + ": " + std::strerror(errno);
+      why = file.string() + ": " + std::strerror(errno);
     else
       content.assign(buffer.data(), static_cast<std::size_t>(got));
   }
   ::close(fd);
-  if (!error.empty()) return std::nullopt;
+  if (!why.empty()) {
+    error = why;
+    return std::nullopt;
+  }
   std::string secret = Trimmed(std::move(content));
   if (secret.empty()) {
     error = file.string() + " holds no secret";
