@@ -1,6 +1,7 @@
 #include "remote/rigctl_protocol.h"
 
 #include "remote/hamlib_modes.h"
+#include "remote/rigctl_commands.h"
 #include "remote/rigctl_dumps.h"
 
 #include <algorithm>
@@ -16,62 +17,18 @@ namespace sv {
 
 namespace {
 
-enum class Command { GetFreq, SetFreq, GetMode, SetMode, GetVfo, SetVfo, GetLevel, GetDcd, DumpState, DumpCaps,
-                     ChkVfo, GetSplitVfo, SetSplitVfo, GetPtt, SetPtt, GetVfoInfo, GetRigInfo, GetInfo, GetPowerstat,
-                     GetLockMode, Password, Quit };
-
-struct CommandName {
-  // The one-byte form: a letter, or for the commands rigctld gives no letter the byte above 0x7f
-  // its clients send (gpredict sends 0x8b for \get_dcd); 0 when there is none.
-  unsigned char shortName;
-  std::string_view longName;
-  Command command;
-  // The words after the name that belong to the command, so that several commands may share a
-  // line ("+f +m +v"); a "?" in place of the first ends them.
-  int arguments = 0;
-};
-
-constexpr std::array<CommandName, 23> kCommands = {{
-    {'f', "get_freq", Command::GetFreq},
-    {'F', "set_freq", Command::SetFreq, 1},
-    {'m', "get_mode", Command::GetMode},
-    {'M', "set_mode", Command::SetMode, 2},
-    {'v', "get_vfo", Command::GetVfo},
-    {'V', "set_vfo", Command::SetVfo, 1},
-    {'l', "get_level", Command::GetLevel, 1},
-    {'s', "get_split_vfo", Command::GetSplitVfo},
-    {'S', "set_split_vfo", Command::SetSplitVfo, 2},
-    {'t', "get_ptt", Command::GetPtt},
-    {'T', "set_ptt", Command::SetPtt, 1},
-    {0xf3, "get_vfo_info", Command::GetVfoInfo, 1},
-    {0xf5, "get_rig_info", Command::GetRigInfo},
-    {'_', "get_info", Command::GetInfo},
-    {'1', "dump_caps", Command::DumpCaps},
-    {0x8b, "get_dcd", Command::GetDcd},
-    {0x8f, "dump_state", Command::DumpState},
-    {0xf0, "chk_vfo", Command::ChkVfo},
-    {0x88, "get_powerstat", Command::GetPowerstat},
-    {0xa3, "get_lock_mode", Command::GetLockMode},
-    {0x98, "password", Command::Password, 1},
-    {'q', "quit", Command::Quit},
-    {'Q', "quit", Command::Quit},
-}};
-
-// The characters that ask for the extended answer, the first of a command's name; all but '+'
-// also separate its lines.
-bool ExtendedMark(char c) { return c == '+' || c == ';' || c == '|' || c == ','; }
+using rigctl::Command;
+using rigctl::CommandName;
+using rigctl::ExtendedMark;
+using rigctl::FindCommand;
+using rigctl::FirstCommandEnd;
+using rigctl::NextWord;
+using rigctl::SameSecret;
+using rigctl::Words;
 
 // Wrong secrets a client may send before it is let go, so that guessing takes a new connection
 // each few tries.
 constexpr int kPasswordTries = 3;
-
-// Compares a secret in a time that does not tell how much of it was right.
-bool SameSecret(std::string_view given, std::string_view secret) {
-  unsigned char differ = given.size() == secret.size() ? 0 : 1;
-  for (std::size_t i = 0; i < given.size(); ++i)
-    differ |= static_cast<unsigned char>(given[i] ^ secret[i % std::max<std::size_t>(secret.size(), 1)]);
-  return differ == 0 && !secret.empty();
-}
 
 // The VFO a command names.
 enum class VfoName { A, B, Current };
@@ -83,57 +40,6 @@ std::optional<VfoName> ParseVfo(std::string_view word) {
   return std::nullopt;
 }
 
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
-    std::size_t end = at;
-    while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
-    if (end > at) words.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
-const CommandName* FindCommand(std::string_view word) {
-  if (word.size() > 1 && word[0] == '\\') {
-    const std::string_view name = word.substr(1);
-    for (const CommandName& c : kCommands)
-      if (c.longName == name) return &c;
-    return nullptr;
-  }
-  if (word.size() != 1) return nullptr;
-  for (const CommandName& c : kCommands)
-    if (c.shortName != 0 && c.shortName == static_cast<unsigned char>(word[0])) return &c;
-  return nullptr;
-}
-
-bool Space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// The next word of `line` from `at`: its start and end, or both at the line's end.
-std::pair<std::size_t, std::size_t> NextWord(std::string_view line, std::size_t at) {
-  while (at < line.size() && Space(line[at])) ++at;
-  std::size_t end = at;
-  while (end < line.size() && !Space(line[end])) ++end;
-  return {at, end};
-}
-
-// Where the first command of a line ends: after its name and the words it takes.
-std::size_t FirstCommandEnd(std::string_view line) {
-  auto [at, end] = NextWord(line, 0);
-  std::string_view name = line.substr(at, end - at);
-  if (name.size() > 1 && ExtendedMark(name[0])) name.remove_prefix(1);
-  const CommandName* found = FindCommand(name);
-  for (int n = 0; found != nullptr && n < found->arguments; ++n) {
-    const auto [wordAt, wordEnd] = NextWord(line, end);
-    if (wordAt == wordEnd) break;
-    end = wordEnd;
-    if (n == 0 && line.substr(wordAt, wordEnd - wordAt) == "?") break;
-  }
-  return end;
-}
 
 // A frequency in Hz as the protocol writes it ("146520000", "146520000.000000", "1.4652e8"), in
 // the program's 10 Hz steps; nothing when it is not a number the program can tune.
