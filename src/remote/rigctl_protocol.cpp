@@ -109,13 +109,14 @@ std::string RigctlSession::Answer(std::string_view line) {
   const std::vector<std::string_view> words = Words(line);
   if (words.empty()) return {};
   Reply reply(extended, sep);
-  ++commands_;
   const CommandName* found = FindCommand(words[0]);
-  // Until the client has given the secret, nothing else is answered but its refusal.
+  // Until the client has given the secret, nothing else is answered but its refusal; and what
+  // it sends meanwhile keeps no place for it.
   if (!admitted_ && (found == nullptr || (found->command != Command::Password && found->command != Command::Quit))) {
     if (found != nullptr) reply.Header(found->longName);
     return reply.Finish(RigError::Security, true);
   }
+  if (admitted_) ++commands_;
   if (found == nullptr) return reply.Finish(RigError::NotAvailable, true);
 
   auto arg = [&words](std::size_t n) { return n < words.size() ? words[n] : std::string_view{}; };
@@ -260,6 +261,7 @@ std::string RigctlSession::Answer(std::string_view line) {
       // The secret itself never appears in an answer, nor anywhere else.
       reply.Header(name);
       if (secret_.empty() || SameSecret(arg(1), secret_)) {
+        if (!admitted_) ++commands_;
         admitted_ = true;
         return reply.Finish(RigError::Ok, true);
       }

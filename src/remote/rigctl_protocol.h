@@ -60,7 +60,8 @@ class RigctlSession {
   // The answer to one line (without its line end), as it is sent back; empty for an empty line.
   std::string Answer(std::string_view line);
   bool QuitRequested() const { return quit_; }
-  // Commands the client has sent whole (each of a line's several counts), answered or waiting.
+  // Commands the client has sent whole (each of a line's several counts), answered or waiting;
+  // with a secret, from the one that gave it on.
   std::uint64_t Commands() const { return commands_; }
 
  private:

@@ -266,39 +266,57 @@ TEST_F(RigctlServerTest, IdleLimitAsConfigured) {
   }
 }
 
-TEST_F(RigctlServerTest, TricklingClientsKeepNoPlaceFromOneThatPolls) {
-  Open(std::make_unique<RigctlServer>(app, panel));
-  // Every place taken: clients that send a byte now and then and never a line, and a logger
-  // that polls.
-  std::vector<RawClient*> tricklers;
-  for (std::size_t n = 0; n + 1 < RigctlServer::kMaxClients; ++n) tricklers.push_back(&Connect());
-  ASSERT_TRUE(Until([&] { return server->Clients() == RigctlServer::kMaxClients - 1; }));
-  At(1s);
-  RawClient& logger = Connect();
-  ASSERT_TRUE(Heard(logger));
-  EXPECT_EQ(server->Clients(), RigctlServer::kMaxClients) << "every place is served at once";
-  for (auto t = 2s; t <= 5s; t += 1s) {
-    At(t);
-    for (RawClient* c : tricklers) c->Send("x");
+TEST_F(RigctlServerTest, ClientsThatNeverCompleteACommandKeepNoPlaceFromOneThatPolls) {
+  struct Case {
+    const char* others;  // what the clients that hold the other places send
+    const char* secret;  // the port's, which the logger gives and they do not
+  };
+  const Case cases[] = {{"x", ""}, {"f\n", "Zq8-secret"}};
+  host.SetTimeBound(std::chrono::hours{1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.others);
+    const auto t0 = host.Elapsed();
+    Open(std::make_unique<RigctlServer>(app, panel));
+    server->SetAccess(c.secret, AddressAllowList{});
+    // Every place taken: clients that send a byte now and then and never a line (or commands
+    // the port refuses without its secret), and a logger that polls.
+    std::vector<RawClient*> others;
+    for (std::size_t n = 0; n + 1 < RigctlServer::kMaxClients; ++n) others.push_back(&Connect());
+    ASSERT_TRUE(Until([&] { return server->Clients() == RigctlServer::kMaxClients - 1; }));
+    At(t0 + 1s);
+    RawClient& logger = Connect();
+    if (*c.secret != '\0') {
+      logger.Send(std::string("\\password ") + c.secret + "\n");
+      ASSERT_TRUE(Until([&] { return logger.Received() == "RPRT 0\n"; })) << logger.Received();
+    }
+    ASSERT_TRUE(Heard(logger));
+    EXPECT_EQ(server->Clients(), RigctlServer::kMaxClients) << "every place is served at once";
+    for (auto t = 2s; t <= 5s; t += 1s) {
+      At(t0 + t);
+      for (RawClient* o : others) o->Send(c.others);
+      Settle();
+    }
+    // A newcomer makes way for itself: one of the others goes, not the logger whose poll is older
+    // than everything they sent.
+    RawClient& newcomer = Connect();
+    if (*c.secret != '\0') newcomer.Send(std::string("\\password ") + c.secret + "\n");
+    EXPECT_TRUE(Until([&] { return newcomer.Received().size() >= (*c.secret != '\0' ? 7u : 0u); }));
+    EXPECT_TRUE(Heard(newcomer));
+    EXPECT_FALSE(logger.Closed()) << "the client that works keeps its place";
+    EXPECT_TRUE(Heard(logger));
+    EXPECT_EQ(std::count_if(others.begin(), others.end(), [](RawClient* o) { return o->Closed(); }), 1);
+    // A minute after they connected the others are idle, however lately they sent.
+    At(t0 + 30s);
+    ASSERT_TRUE(Heard(logger));
+    At(t0 + 59s);
+    for (RawClient* o : others) o->Send(c.others);
     Settle();
+    At(t0 + 60s);
+    EXPECT_TRUE(Until([&] { return server->Clients() == 2; }, 2s)) << server->Clients();
+    EXPECT_TRUE(Heard(logger));
+    EXPECT_TRUE(Heard(newcomer));
+    clients.clear();
   }
-  // A newcomer makes way for itself: a trickler goes, not the logger whose poll is older than
-  // every trickled byte.
-  RawClient& newcomer = Connect();
-  EXPECT_TRUE(Heard(newcomer));
-  EXPECT_FALSE(logger.Closed()) << "the client that works keeps its place";
-  EXPECT_TRUE(Heard(logger));
-  EXPECT_EQ(std::count_if(tricklers.begin(), tricklers.end(), [](RawClient* c) { return c->Closed(); }), 1);
-  // A minute after they connected the tricklers are idle, however lately they trickled.
-  At(30s);
-  ASSERT_TRUE(Heard(logger));
-  At(59s);
-  for (RawClient* c : tricklers) c->Send("x");
-  Settle();
-  At(60s);
-  EXPECT_TRUE(Until([&] { return server->Clients() == 2; }, 2s)) << server->Clients();
-  EXPECT_TRUE(Heard(logger));
-  EXPECT_TRUE(Heard(newcomer));
 }
 
 TEST_F(RigctlServerTest, AddressesLeftOffTheListAreClosedUnanswered) {
