@@ -16,9 +16,16 @@ std::chrono::milliseconds ReplyTimeout(const RadioProfile& radio) {
 
 namespace {
 
+// A listening pause gives way to a request posted while it lasts, and to one posted earlier that
+// waits for another kind of step than the present one: a network client's set is answered only
+// once it is carried out, so a pause waited out would set that client's pace. (A request of the
+// present step's own kind, Scan posted during Scan, leaves the pauses that pace the step alone.)
+bool RequestCutsPause(const App& app, std::uint64_t postedAtStart) {
+  return app.RequestsPosted != postedAtStart || (app.RequestWaiting() && app.Request != app.LoopRequest);
+}
+
 // The listening pause of a profile without a time-out: it does not look at the port, and gives
-// way to the user, to a mode change and to any request posted meanwhile (a network client's set
-// is answered only once it is carried out, so an idle pause would set that client's pace).
+// way to the user, to a mode change and to a request as above.
 WaitEnd UntimedPause(App& app) {
   EventHost& host = app.host;
   const bool idle = app.Request == RequestCode::Manual && app.LoopRequest == RequestCode::Manual;
@@ -27,7 +34,7 @@ WaitEnd UntimedPause(App& app) {
   app.WaitFlag = 0;
   WaitEnd end = WaitEnd::TimedOut;
   for (;;) {
-    if (app.WaitFlag != 0 || host.UserJustActed() || app.RequestsPosted != posted) {
+    if (app.WaitFlag != 0 || host.UserJustActed() || RequestCutsPause(app, posted)) {
       end = WaitEnd::Interrupted;
       break;
     }
@@ -65,8 +72,8 @@ WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what) {
       break;
     }
     if (host.Elapsed() >= deadline) break;
-    // A pause has no answer to wait for: a request posted meanwhile is the loop's next work.
-    if (pause && (host.UserJustActed() || app.RequestsPosted != posted)) {
+    // A pause has no answer to wait for: a request is the loop's next work.
+    if (pause && (host.UserJustActed() || RequestCutsPause(app, posted))) {
       end = WaitEnd::Interrupted;
       break;
     }

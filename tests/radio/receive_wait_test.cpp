@@ -61,12 +61,22 @@ TEST_F(ReceiveWaitTest, PostedRequestEndsAListeningPauseAtOnce) {
     EXPECT_EQ(ReceiveWait(app, port, WaitFor::Nothing), WaitEnd::Interrupted) << c.timeout;
     EXPECT_EQ(host.Elapsed() - t0, c.postAt) << c.timeout;
     EXPECT_FALSE(app.Radio_Timer.Running());
-    // What was posted before the pause began sets its length, as before: a short one.
-    if (c.timeout == 0) {
-      const milliseconds t1 = host.Elapsed();
-      EXPECT_EQ(ReceiveWait(app, port, WaitFor::Nothing), WaitEnd::TimedOut);
-      EXPECT_EQ(host.Elapsed() - t1, kBusyPauseSleep);
-    }
+    // The tune still waits for the next step: a pause that begins now ends at once too (the
+    // client's next set may arrive before the step's pause has begun).
+    const milliseconds t1 = host.Elapsed();
+    EXPECT_EQ(ReceiveWait(app, port, WaitFor::Nothing), WaitEnd::Interrupted) << c.timeout;
+    EXPECT_EQ(host.Elapsed(), t1) << c.timeout;
+  }
+  // Scan posted again during Scan is carried out by the step under way: its pauses still pace it.
+  for (const std::int32_t timeout : {0, 40}) {
+    app.Radios[0].Timeout = timeout;
+    app.Request = RequestCode::Scan;
+    app.LoopRequest = RequestCode::Scan;
+    app.StepRequests = app.RequestsPosted;
+    app.PostRequest(RequestCode::Scan);
+    const milliseconds t0 = host.Elapsed();
+    EXPECT_EQ(ReceiveWait(app, port, WaitFor::Nothing), WaitEnd::TimedOut) << timeout;
+    EXPECT_EQ(host.Elapsed() - t0, timeout == 0 ? kBusyPauseSleep : milliseconds{timeout});
   }
 }
 
