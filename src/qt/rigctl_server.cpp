@@ -1,6 +1,8 @@
 #include "qt/rigctl_server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -51,18 +53,35 @@ std::string RigctlServer::Listen(const ListenAddress& where) {
   return {};
 }
 
+bool RigctlServer::Admitted(int fd) const {
+  if (allow_.Empty()) return true;
+  sockaddr_storage peer{};
+  socklen_t size = sizeof peer;
+  if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return false;
+  std::array<char, INET6_ADDRSTRLEN> text{};
+  const void* bytes = peer.ss_family == AF_INET6 ? static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(&peer)->sin6_addr)
+                                                 : static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(&peer)->sin_addr);
+  if (::inet_ntop(peer.ss_family, bytes, text.data(), text.size()) == nullptr) return false;
+  return allow_.Allows(text.data());
+}
+
 void RigctlServer::Accept(int fd) {
+  // An address the list leaves out is closed before it takes a place or is told anything.
+  if (!Admitted(fd)) {
+    ::close(fd);
+    return;
+  }
   if (clients_.size() >= kMaxClients) {
-    // Full: the client silent for longest makes way, so that idle connections can never keep
-    // everyone else out.
+    // Full: the client whose last whole command is oldest makes way, so that idle or trickling
+    // connections can never keep out a client that works.
     const auto quietest = std::min_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
-      return a->lastHeard < b->lastHeard;
+      return a->lastCommand < b->lastCommand;
     });
     Close(**quietest);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  auto client = std::make_unique<Client>(nextId_++, fd, RigctlSession(app_, panel_));
-  client->lastHeard = app_.host.Elapsed();
+  auto client = std::make_unique<Client>(nextId_++, fd, RigctlSession(app_, panel_, secret_));
+  client->lastCommand = app_.host.Elapsed();
   const std::uint64_t id = client->id;
   client->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   client->writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
@@ -112,15 +131,16 @@ void RigctlServer::Serve(Client& client) {
   }
   std::string answers;
   bool keep = true;
+  const std::uint64_t before = client.session.Commands();
   if (got == 0) {
     // The client has shut down its side: what it sent before is answered (a last line without
     // its line end too), then the connection is closed.
     keep = client.session.Receive("\n", answers);
     client.ending = true;
   } else {
-    client.lastHeard = app_.host.Elapsed();
     keep = client.session.Receive(std::string_view(buffer.data(), static_cast<std::size_t>(got)), answers);
   }
+  NoteCommands(client, before);
   if (!Deliver(client, answers, keep)) return;
   if (client.session.Holding()) {
     if (!heldTimer_.isActive()) heldTimer_.start();
@@ -165,10 +185,7 @@ bool RigctlServer::Flush(Client& client) {
     Close(client);  // the client is gone
     return false;
   }
-  if (sent > 0) {
-    client.unsent.erase(0, sent);
-    client.lastHeard = app_.host.Elapsed();
-  }
+  if (sent > 0) client.unsent.erase(0, sent);
   if (client.unsent.empty() && client.ending && !client.session.Holding()) {
     Close(client);
     return false;
@@ -186,7 +203,9 @@ void RigctlServer::ResumeHeld() {
     Client* client = Find(id);
     if (client == nullptr || !client->session.Holding()) continue;
     std::string answers;
+    const std::uint64_t before = client->session.Commands();
     const bool keep = client->session.Resume(answers);
+    NoteCommands(*client, before);
     if (!Deliver(*client, answers, keep)) continue;
     if (!client->session.Holding() && !client->ending && !client->scheduled) Serve(*client);
     client = Find(id);
@@ -208,11 +227,15 @@ void RigctlServer::Close(Client& client) {
   clients_.erase(it);
 }
 
+void RigctlServer::NoteCommands(Client& client, std::uint64_t before) {
+  if (client.session.Commands() != before) client.lastCommand = app_.host.Elapsed();
+}
+
 void RigctlServer::CloseIdle() {
   const auto now = app_.host.Elapsed();
   std::vector<Client*> idle;
   for (const auto& c : clients_)
-    if (now - c->lastHeard >= idleLimit_) idle.push_back(c.get());
+    if (now - c->lastCommand >= idleLimit_) idle.push_back(c.get());
   for (Client* c : idle) Close(*c);
   ArmIdleTimer();
 }
@@ -225,9 +248,9 @@ void RigctlServer::ArmIdleTimer() {
   // Set for the first client that could run out of time; one heard from since is looked at again
   // then.
   const auto quietest = std::min_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
-    return a->lastHeard < b->lastHeard;
+    return a->lastCommand < b->lastCommand;
   });
-  const auto wait = (*quietest)->lastHeard + idleLimit_ - app_.host.Elapsed();
+  const auto wait = (*quietest)->lastCommand + idleLimit_ - app_.host.Elapsed();
   idleTimer_.SetInterval(std::max(wait, std::chrono::milliseconds{1}));
   idleTimer_.Start();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The rigctld-compatible network port: accepts up to eight clients and lets each talk the
+// The rigctld-compatible network port: accepts up to kMaxClients clients and lets each talk the
 // protocol model. Everything runs on the program's one thread, inside its yields.
 //
 // The clients' sockets are served here directly rather than through QTcpSocket: a client that
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/forms/timer.h"
+#include "remote/address_allow_list.h"
 #include "remote/listen_address.h"
 #include "remote/rigctl_protocol.h"
 
@@ -28,12 +29,14 @@ namespace sv {
 class RigctlServer : public QObject {
   Q_OBJECT
  public:
-  static constexpr std::size_t kMaxClients = 8;
-  // How long a client may stay silent before it is closed, unless the configuration says.
+  // Loggers, trackers and digital-mode programs each keep a connection; rigctld serves many.
+  static constexpr std::size_t kMaxClients = 32;
+  // How long a client may go without a whole command before it is closed, unless the
+  // configuration says.
   static constexpr std::chrono::seconds kDefaultIdleLimit{60};
 
   // An idleLimit of 0 closes no client for its silence; a newcomer to a full port still takes
-  // the place of the one silent for longest.
+  // the place of the one whose last whole command is oldest.
   RigctlServer(App& app, FrontPanel& panel, std::chrono::seconds idleLimit = kDefaultIdleLimit);
   ~RigctlServer() override;
 
@@ -41,6 +44,12 @@ class RigctlServer : public QObject {
   std::string Listen(const ListenAddress& where);
   quint16 Port() const { return listener_.serverPort(); }
   std::size_t Clients() const { return clients_.size(); }
+  // Clients must give `secret` before anything else (none: not asked), and only those from the
+  // addresses `allow` holds are served (an empty list: all). For clients that connect from now.
+  void SetAccess(std::string secret, AddressAllowList allow) {
+    secret_ = std::move(secret);
+    allow_ = std::move(allow);
+  }
 
  private:
   // Hands each accepted connection over as a plain descriptor.
@@ -59,7 +68,9 @@ class RigctlServer : public QObject {
     RigctlSession session;
     std::unique_ptr<QSocketNotifier> readable, writable;
     std::string unsent;                      // answers the system has not taken yet
-    std::chrono::milliseconds lastHeard{0};  // when bytes came from it or answers went to it
+    // When it connected or last sent a whole command: bytes that never make one (a trickle) do
+    // not keep a client's place.
+    std::chrono::milliseconds lastCommand{0};
     bool scheduled = false;  // a turn of the event loop is booked to read more
     bool stalled = false;    // not read while its answers pile up unread
     bool ending = false;     // nothing more is read: closed once the answers are out
@@ -77,6 +88,9 @@ class RigctlServer : public QObject {
   void Close(Client& client);
   Client* Find(std::uint64_t id);
   void CloseIdle();
+  // Notes the commands a session has completed since it was last looked at.
+  void NoteCommands(Client& client, std::uint64_t before);
+  bool Admitted(int fd) const;
   void ArmIdleTimer();
 
   App& app_;
@@ -88,6 +102,8 @@ class RigctlServer : public QObject {
   // Runs while a client's set waits for the request loop.
   QTimer heldTimer_;
   std::uint64_t nextId_ = 1;
+  std::string secret_;
+  AddressAllowList allow_;
 };
 
 }  // namespace sv

@@ -2,6 +2,7 @@
 
 #include "core/configuration.h"
 #include "remote/listen_address.h"
+#include "remote/rigctld_access.h"
 
 namespace sv {
 
@@ -11,12 +12,18 @@ std::unique_ptr<RigctldPort> OpenRigctldPort(Program& program, const std::option
   std::string why;
   const std::optional<ListenAddress> address = ParseListenAddress(where, why);
   auto port = std::make_unique<RigctldPort>(program, ReadRigctldIdle(program.app.IniPath));
-  if (address) why = port->server.Listen(*address);
+  std::optional<RigctldAccess> access;
+  if (address) access = PrepareRigctldAccess(ReadRigctldAccess(program.app.IniPath), *address, program.app.IniPath, why);
+  if (access) {
+    port->server.SetAccess(access->secret, access->allow);
+    why = port->server.Listen(*address);
+  }
   if (!why.empty()) {
     program.app.LogMessage("rigctld port " + where + " not opened: " + why);
     return nullptr;
   }
   program.app.LogMessage("rigctld port open on " + where);
+  if (!access->note.empty()) program.app.LogMessage(access->note);
   return port;
 }
 

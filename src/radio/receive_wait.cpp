@@ -16,16 +16,25 @@ std::chrono::milliseconds ReplyTimeout(const RadioProfile& radio) {
 
 namespace {
 
+// A listening pause gives way to a request posted while it lasts, and to one posted earlier that
+// waits for another kind of step than the present one: a network client's set is answered only
+// once it is carried out, so a pause waited out would set that client's pace. (A request of the
+// present step's own kind, Scan posted during Scan, leaves the pauses that pace the step alone.)
+bool RequestCutsPause(const App& app, std::uint64_t postedAtStart) {
+  return app.RequestsPosted != postedAtStart || (app.RequestWaiting() && app.Request != app.LoopRequest);
+}
+
 // The listening pause of a profile without a time-out: it does not look at the port, and gives
-// way to the user and to a mode change at once.
+// way to the user, to a mode change and to a request as above.
 WaitEnd UntimedPause(App& app) {
   EventHost& host = app.host;
   const bool idle = app.Request == RequestCode::Manual && app.LoopRequest == RequestCode::Manual;
   const auto deadline = host.Elapsed() + (idle ? kIdlePause : kBusyPauseSleep);
+  const std::uint64_t posted = app.RequestsPosted;
   app.WaitFlag = 0;
   WaitEnd end = WaitEnd::TimedOut;
   for (;;) {
-    if (app.WaitFlag != 0 || host.UserJustActed()) {
+    if (app.WaitFlag != 0 || host.UserJustActed() || RequestCutsPause(app, posted)) {
       end = WaitEnd::Interrupted;
       break;
     }
@@ -48,6 +57,7 @@ WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what) {
   const auto deadline = host.Elapsed() + timeout;
   // A mode button changes Request and raises WaitFlag; the radio timer only raises WaitFlag.
   const RequestCode request = app.Request;
+  const std::uint64_t posted = app.RequestsPosted;
   app.WaitFlag = 0;
   app.Radio_Timer.SetInterval(timeout);
   app.Radio_Timer.Start();
@@ -62,7 +72,8 @@ WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what) {
       break;
     }
     if (host.Elapsed() >= deadline) break;
-    if (pause && host.UserJustActed()) {
+    // A pause has no answer to wait for: a request is the loop's next work.
+    if (pause && (host.UserJustActed() || RequestCutsPause(app, posted))) {
       end = WaitEnd::Interrupted;
       break;
     }

@@ -1,6 +1,7 @@
 #include "remote/rigctl_protocol.h"
 
 #include "remote/hamlib_modes.h"
+#include "remote/rigctl_commands.h"
 #include "remote/rigctl_dumps.h"
 
 #include <algorithm>
@@ -16,40 +17,18 @@ namespace sv {
 
 namespace {
 
-enum class Command { GetFreq, SetFreq, GetMode, SetMode, GetVfo, SetVfo, GetLevel, GetDcd, DumpState, DumpCaps,
-                     ChkVfo, GetSplitVfo, SetSplitVfo, GetPtt, SetPtt, GetVfoInfo, GetRigInfo, GetInfo, GetPowerstat,
-                     GetLockMode, Quit };
+using rigctl::Command;
+using rigctl::CommandName;
+using rigctl::ExtendedMark;
+using rigctl::FindCommand;
+using rigctl::FirstCommandEnd;
+using rigctl::NextWord;
+using rigctl::SameSecret;
+using rigctl::Words;
 
-struct CommandName {
-  char shortName;  // 0: long form only
-  std::string_view longName;
-  Command command;
-};
-
-constexpr std::array<CommandName, 22> kCommands = {{
-    {'f', "get_freq", Command::GetFreq},
-    {'F', "set_freq", Command::SetFreq},
-    {'m', "get_mode", Command::GetMode},
-    {'M', "set_mode", Command::SetMode},
-    {'v', "get_vfo", Command::GetVfo},
-    {'V', "set_vfo", Command::SetVfo},
-    {'l', "get_level", Command::GetLevel},
-    {'s', "get_split_vfo", Command::GetSplitVfo},
-    {'S', "set_split_vfo", Command::SetSplitVfo},
-    {'t', "get_ptt", Command::GetPtt},
-    {'T', "set_ptt", Command::SetPtt},
-    {0, "get_vfo_info", Command::GetVfoInfo},
-    {0, "get_rig_info", Command::GetRigInfo},
-    {'_', "get_info", Command::GetInfo},
-    {0, "dump_caps", Command::DumpCaps},
-    {0, "get_dcd", Command::GetDcd},
-    {0, "dump_state", Command::DumpState},
-    {0, "chk_vfo", Command::ChkVfo},
-    {0, "get_powerstat", Command::GetPowerstat},
-    {0, "get_lock_mode", Command::GetLockMode},
-    {'q', "quit", Command::Quit},
-    {'Q', "quit", Command::Quit},
-}};
+// Wrong secrets a client may send before it is let go, so that guessing takes a new connection
+// each few tries.
+constexpr int kPasswordTries = 3;
 
 // The VFO a command names.
 enum class VfoName { A, B, Current };
@@ -61,32 +40,6 @@ std::optional<VfoName> ParseVfo(std::string_view word) {
   return std::nullopt;
 }
 
-
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> words;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
-    std::size_t end = at;
-    while (end < line.size() && !std::isspace(static_cast<unsigned char>(line[end]))) ++end;
-    if (end > at) words.push_back(line.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
-const CommandName* FindCommand(std::string_view word) {
-  if (word.size() > 1 && word[0] == '\\') {
-    const std::string_view name = word.substr(1);
-    for (const CommandName& c : kCommands)
-      if (c.longName == name) return &c;
-    return nullptr;
-  }
-  if (word.size() != 1) return nullptr;
-  for (const CommandName& c : kCommands)
-    if (c.shortName != 0 && c.shortName == word[0]) return &c;
-  return nullptr;
-}
 
 // A frequency in Hz as the protocol writes it ("146520000", "146520000.000000", "1.4652e8"), in
 // the program's 10 Hz steps; nothing when it is not a number the program can tune.
@@ -148,7 +101,7 @@ std::string RigctlSession::Answer(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
   bool extended = false;
   char sep = '\n';
-  if (!line.empty() && (line[0] == '+' || line[0] == ';' || line[0] == '|' || line[0] == ',')) {
+  if (!line.empty() && ExtendedMark(line[0])) {
     extended = true;
     sep = line[0] == '+' ? '\n' : line[0];
     line.remove_prefix(1);
@@ -157,6 +110,13 @@ std::string RigctlSession::Answer(std::string_view line) {
   if (words.empty()) return {};
   Reply reply(extended, sep);
   const CommandName* found = FindCommand(words[0]);
+  // Until the client has given the secret, nothing else is answered but its refusal; and what
+  // it sends meanwhile keeps no place for it.
+  if (!admitted_ && (found == nullptr || (found->command != Command::Password && found->command != Command::Quit))) {
+    if (found != nullptr) reply.Header(found->longName);
+    return reply.Finish(RigError::Security, true);
+  }
+  if (admitted_) ++commands_;
   if (found == nullptr) return reply.Finish(RigError::NotAvailable, true);
 
   auto arg = [&words](std::size_t n) { return n < words.size() ? words[n] : std::string_view{}; };
@@ -297,6 +257,16 @@ std::string RigctlSession::Answer(std::string_view line) {
       for (const std::string& l : StateLines(app_)) reply.Value("", l);
       return reply.Finish(RigError::Ok, false);
     }
+    case Command::Password:
+      // The secret itself never appears in an answer, nor anywhere else.
+      reply.Header(name);
+      if (secret_.empty() || SameSecret(arg(1), secret_)) {
+        if (!admitted_) ++commands_;
+        admitted_ = true;
+        return reply.Finish(RigError::Ok, true);
+      }
+      if (++wrongSecrets_ >= kPasswordTries) quit_ = true;
+      return reply.Finish(RigError::Security, true);
     case Command::Quit:
       quit_ = true;
       return reply.Finish(RigError::Ok, true);
@@ -315,8 +285,13 @@ bool RigctlSession::Process(std::string& out) {
     const std::size_t end = pending_.find('\n', at);
     if (end == std::string::npos) break;
     if (end - at > kRigctlMaxLine) return false;
-    out += Answer(std::string_view(pending_).substr(at, end - at));
-    at = end + 1;
+    // Each command of a line is answered in turn, as rigctld does; a set holds the rest of the
+    // line behind it as it holds the lines after.
+    const std::string_view line = std::string_view(pending_).substr(at, end - at);
+    const std::size_t cut = FirstCommandEnd(line);
+    out += Answer(line.substr(0, cut));
+    const std::size_t next = NextWord(line, cut).first;
+    at = next < line.size() ? at + next : end + 1;
   }
   pending_.erase(0, at);
   // A line without its end is kept only while it may still fit; lines waiting behind a held

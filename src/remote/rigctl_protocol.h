@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/app.h"
 
@@ -27,7 +28,7 @@ class FrontPanel {
 inline constexpr std::size_t kRigctlMaxLine = 1024;
 
 // Hamlib's return codes as they appear after "RPRT".
-enum class RigError : int { Ok = 0, Invalid = -1, Timeout = -5, NotAvailable = -11 };
+enum class RigError : int { Ok = 0, Invalid = -1, Timeout = -5, NotAvailable = -11, Security = -19 };
 
 // A set is answered once the request loop has carried it out; a request that waits longer than
 // this (the loop busy with a long transfer) is answered as timed out.
@@ -39,7 +40,10 @@ int StrengthFromLevel(int level);
 // One client's conversation.
 class RigctlSession {
  public:
-  RigctlSession(App& app, FrontPanel& panel) : app_(app), panel_(panel) {}
+  // With a secret, the client must give it (as rigctld's "\password SECRET") before any other
+  // command is answered; without one every command is answered from the start.
+  RigctlSession(App& app, FrontPanel& panel, std::string secret = {})
+      : app_(app), panel_(panel), secret_(std::move(secret)), admitted_(secret_.empty()) {}
 
   // Takes the bytes a client sent and appends the answers to `out`. Returns false when the
   // client is to be dropped: it said "q", or sent a line longer than kRigctlMaxLine.
@@ -56,6 +60,9 @@ class RigctlSession {
   // The answer to one line (without its line end), as it is sent back; empty for an empty line.
   std::string Answer(std::string_view line);
   bool QuitRequested() const { return quit_; }
+  // Commands the client has sent whole (each of a line's several counts), answered or waiting;
+  // with a secret, from the one that gave it on.
+  std::uint64_t Commands() const { return commands_; }
 
  private:
   App& app_;
@@ -73,6 +80,10 @@ class RigctlSession {
 
   std::string pending_;  // received and not yet answered, a line not yet ended included
   std::optional<HeldAnswer> held_;
+  std::string secret_;
+  bool admitted_;
+  int wrongSecrets_ = 0;
+  std::uint64_t commands_ = 0;
   bool quit_ = false;
 };
 

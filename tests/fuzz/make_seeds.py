@@ -137,4 +137,12 @@ put("aor8000", "answers.bin", texts("", "LM1E \r\n", "VA0145678909 ST000050 AU0 
 put("aor8000", "odd_answers.bin", texts("LM7F \r\n", "LMFF \r\n", "\r\nVA0145678900 ST000050 AU0 MD2 \r\nAT0 \r\n",
                                         "--- \r\n", "MXa03 MP0 RF0146520000 ST000050 MD9 AT0 TM        \r\n",
                                         "VA01465", "LM80 \r\n", "VAxyz MDq AT \r\n"))
+# rigctl: what clients send the network port; a 0x00 byte ends a read.
+put("rigctl", "several_a_line", "+f +m +v\nf m v\n;f |m ,v\nl ? f\n")
+put("rigctl", "sets_a_line", "F 146520000 f M AM 0 +m\nV VFOB\nF\n146000000\n")
+put("rigctl", "byte_forms", "\x8b\n+\x8b \x88 \xf0\n\xf3 VFOA\n\x8f\n\xa3\n\x98 x\n")
+put("rigctl", "password", "\\password Zq8-secret\nf\nF 145000000 +f\n")
+put("rigctl", "wrong_passwords", "\\password a\n\\password b\n\\password c\nf\n")
+put("rigctl", "split_read", "F 1450\x0000000\nf\n+\\get_\x00freq\nq f\n")
+put("rigctl", "long_line", "f " * 600 + "\n" + "x" * 1100)
 print("seeds written under", os.path.join(HERE, "corpus"), file=sys.stderr)

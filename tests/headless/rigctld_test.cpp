@@ -1,6 +1,6 @@
 // The headless program's rigctld port, with Hamlib's own rigctl as the client, tuning the radio
 // simulator; and the port's rules against raw clients (refusals, overlong lines, the client
-// limit, a flood, a client that half-closes, the idle limit of the configuration).
+// limit, a flood, a client that half-closes, the idle limit of the configuration, the secret).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -102,9 +102,9 @@ class RigctldPort : public ::testing::Test {
     program_ = std::make_unique<ChildProcess>(
         SV_SORVANTA_BIN,
         std::vector<std::string>{"--headless", "--config", (dir_ / "SORVANTA.INI").string(), "--rigctld",
-                                 "127.0.0.1:" + std::to_string(port_)},
+                                 address_ + ":" + std::to_string(port_)},
         dir_);
-    ASSERT_TRUE(program_->WaitForText("rigctld port open on 127.0.0.1:" + std::to_string(port_)))
+    ASSERT_TRUE(program_->WaitForText("rigctld port open on " + address_ + ":" + std::to_string(port_)))
         << program_->Output() << program_->Errors();
   }
   void TearDown() override {
@@ -156,6 +156,7 @@ class RigctldPort : public ::testing::Test {
   }
 
   std::string globals_;  // more lines of [GLOBALS]
+  std::string address_ = "127.0.0.1";
   sv::testing::ScratchDir scratch_{"sv-rigctld"};
   fs::path dir_ = scratch_.path();
   std::unique_ptr<RadioSim> sim_;
@@ -194,17 +195,17 @@ TEST_F(RigctldPort, RawClientsMeetTheRules) {
   a.Send("\\get_dcd\n");
   EXPECT_EQ(a.ReadLines(1), "0\n");
 
-  // Eight clients at most: a ninth takes the place of the one silent for longest, here `a`;
-  // the others stay served.
+  // 32 clients at most: one more takes the place of the one whose last command is oldest, here
+  // `a`; the others stay served.
   std::vector<std::unique_ptr<Client>> more;
-  for (int n = 0; n < 7; ++n) more.push_back(std::make_unique<Client>(port_));
+  for (int n = 0; n < 31; ++n) more.push_back(std::make_unique<Client>(port_));
   for (auto& c : more) {
     c->Send("v\n");
     EXPECT_EQ(c->ReadLines(1), "VFOA\n");
   }
-  Client ninth(port_);
-  ninth.Send("v\n");
-  EXPECT_EQ(ninth.ReadLines(1), "VFOA\n") << "the newcomer is served";
+  Client newcomer(port_);
+  newcomer.Send("v\n");
+  EXPECT_EQ(newcomer.ReadLines(1), "VFOA\n") << "the newcomer is served";
   EXPECT_TRUE(a.ClosedByPeer()) << "in place of the client silent for longest";
   for (auto& c : more) {
     c->Send("v\n");
@@ -296,6 +297,57 @@ TEST(RigctldOption, APortInUseIsReportedAndTheProgramRunsOn) {
     EXPECT_EQ(program.Stop(0), 2);
     EXPECT_NE(program.Errors().find("--rigctld localhost:0: the port must be"), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace sv::testing
+
+namespace sv::testing {
+namespace {
+
+// A port whose configuration names a secret file.
+class RigctldSecretPort : public RigctldPort {
+ protected:
+  RigctldSecretPort() {
+    std::ofstream(dir_ / "port.secret") << "Zq8-secret\n";
+    fs::permissions(dir_ / "port.secret", fs::perms::owner_read | fs::perms::owner_write);
+    globals_ = "RIGCTLD_SECRET=port.secret\n";
+  }
+};
+
+TEST_F(RigctldSecretPort, ClientsGiveTheSecretBeforeAnythingElse) {
+  EXPECT_TRUE(program_->WaitForText("rigctld port asks its clients for the secret in " + (dir_ / "port.secret").string()))
+      << program_->Output();
+  Client c(port_);
+  c.Send("f\n");
+  EXPECT_EQ(c.ReadLines(1), "RPRT -19\n");
+  c.Send("\\password Zq8-secret\n+f +v\n");
+  EXPECT_EQ(c.ReadLines(7), "RPRT 0\nget_freq:\nFrequency: 145000000\nRPRT 0\nget_vfo:\nVFO: VFOA\nRPRT 0\n");
+  EXPECT_EQ(program_->Output().find("Zq8-secret"), std::string::npos) << "the secret is never logged";
+}
+
+// Listening on every address of the machine without a secret of its own: one is made. Clients
+// come from loopback only, and the list keeps every other address out.
+class RigctldOpenPort : public RigctldPort {
+ protected:
+  RigctldOpenPort() {
+    address_ = "0.0.0.0";
+    globals_ = "RIGCTLD_ALLOW=127.0.0.1\n";
+  }
+};
+
+TEST_F(RigctldOpenPort, ASecretIsMadeAndOnlyItsPlaceLogged) {
+  const fs::path file = dir_ / "rigctld.secret";
+  ASSERT_TRUE(program_->WaitForText("a secret for its clients was made in " + file.string())) << program_->Output();
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  std::string secret = ReadFile(file);
+  ASSERT_EQ(secret.size(), 33u) << "32 letters and the line end";
+  secret.pop_back();
+  EXPECT_EQ(program_->Output().find(secret), std::string::npos) << "the secret is never logged";
+  EXPECT_EQ(program_->Errors().find(secret), std::string::npos);
+  Client c(port_);
+  c.Send("f\n\\password " + secret + "\nf\n");
+  EXPECT_EQ(c.ReadLines(3), "RPRT -19\nRPRT 0\n145000000\n");
 }
 
 }  // namespace

@@ -156,6 +156,10 @@ const ClientSequence kSequences[] = {
     {"satellite tracker",
      {{"V VFOB"}, {"F 145990000"}, {"+V VFOA"}, {"F 437800000"}, {"f"}, {"+\\set_freq 437801000"}, {"+\\get_freq"},
       {"V VFOA"}}},
+    // CQRLOG polls with several commands on a line; gpredict asks for the squelch by its byte.
+    {"logger polling several commands a line",
+     {{"+f +m +v"}, {"f m v"}, {"F 14074000 f"}, {"+F 7074000 +f"}, {"M USB 0 m"}, {";f ;v"}}},
+    {"tracker using the byte forms", {{"\x8b"}, {"+\x8b"}, {"\x88"}, {"\xf0"}, {"\x8b f"}}},
 };
 
 class RigctldClients : public testing::ProgramOnRadioSim {

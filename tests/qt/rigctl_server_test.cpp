@@ -1,7 +1,8 @@
 // The network port's server with raw clients on the loopback address: a client that shuts down
 // its side of the connection is answered everything it sent before the connection is closed; a
 // client silent for the idle limit is closed; and when every place is taken, a newcomer takes
-// the place of the client silent for longest. Idle time is the test host's virtual clock; the
+// the place of the client silent for longest. Silence is the time since a client's last whole
+// command: bytes that never make one do not count. The address list and the secret are kept. Idle time is the test host's virtual clock; the
 // sockets are served by Qt's event loop, pumped here until what is waited for has happened.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "loopback.h"
 #include "test_host.h"
 #include "qt/rigctl_server.h"
+#include "remote/address_allow_list.h"
 
 namespace sv::testing {
 namespace {
@@ -225,10 +228,12 @@ TEST_F(RigctlServerTest, NewcomerTakesThePlaceOfTheClientSilentForLongest) {
   for (std::size_t n = 0; n < RigctlServer::kMaxClients; ++n) first.push_back(&Connect());
   ASSERT_TRUE(Until([&] { return server->Clients() == RigctlServer::kMaxClients; }));
   // Each is heard from at a time of its own; client 5 longest ago, then client 2.
-  const int order[] = {5, 2, 7, 0, 3, 6, 1, 4};
-  for (int i = 0; i < 8; ++i) {
+  std::vector<std::size_t> order = {5, 2};
+  for (std::size_t n = 0; n < first.size(); ++n)
+    if (n != 5 && n != 2) order.push_back(n);
+  for (std::size_t i = 0; i < order.size(); ++i) {
     At(std::chrono::seconds(i + 1));
-    ASSERT_TRUE(Heard(*first[static_cast<std::size_t>(order[i])])) << order[i];
+    ASSERT_TRUE(Heard(*first[order[i]])) << order[i];
   }
   for (int expectedOut : {5, 2}) {
     RawClient& newcomer = Connect();
@@ -259,6 +264,95 @@ TEST_F(RigctlServerTest, IdleLimitAsConfigured) {
     EXPECT_EQ(client.Closed(), c.closed) << c.limit.count() << " s limit, " << c.silent.count() << " s silent";
     EXPECT_EQ(server->Clients(), c.closed ? 0u : 1u);
   }
+}
+
+TEST_F(RigctlServerTest, ClientsThatNeverCompleteACommandKeepNoPlaceFromOneThatPolls) {
+  struct Case {
+    const char* others;  // what the clients that hold the other places send
+    const char* secret;  // the port's, which the logger gives and they do not
+  };
+  const Case cases[] = {{"x", ""}, {"f\n", "Zq8-secret"}};
+  host.SetTimeBound(std::chrono::hours{1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.others);
+    const auto t0 = host.Elapsed();
+    Open(std::make_unique<RigctlServer>(app, panel));
+    server->SetAccess(c.secret, AddressAllowList{});
+    // Every place taken: clients that send a byte now and then and never a line (or commands
+    // the port refuses without its secret), and a logger that polls.
+    std::vector<RawClient*> others;
+    for (std::size_t n = 0; n + 1 < RigctlServer::kMaxClients; ++n) others.push_back(&Connect());
+    ASSERT_TRUE(Until([&] { return server->Clients() == RigctlServer::kMaxClients - 1; }));
+    At(t0 + 1s);
+    RawClient& logger = Connect();
+    if (*c.secret != '\0') {
+      logger.Send(std::string("\\password ") + c.secret + "\n");
+      ASSERT_TRUE(Until([&] { return logger.Received() == "RPRT 0\n"; })) << logger.Received();
+    }
+    ASSERT_TRUE(Heard(logger));
+    EXPECT_EQ(server->Clients(), RigctlServer::kMaxClients) << "every place is served at once";
+    for (auto t = 2s; t <= 5s; t += 1s) {
+      At(t0 + t);
+      for (RawClient* o : others) o->Send(c.others);
+      Settle();
+    }
+    // A newcomer makes way for itself: one of the others goes, not the logger whose poll is older
+    // than everything they sent.
+    RawClient& newcomer = Connect();
+    if (*c.secret != '\0') newcomer.Send(std::string("\\password ") + c.secret + "\n");
+    EXPECT_TRUE(Until([&] { return newcomer.Received().size() >= (*c.secret != '\0' ? 7u : 0u); }));
+    EXPECT_TRUE(Heard(newcomer));
+    EXPECT_FALSE(logger.Closed()) << "the client that works keeps its place";
+    EXPECT_TRUE(Heard(logger));
+    EXPECT_EQ(std::count_if(others.begin(), others.end(), [](RawClient* o) { return o->Closed(); }), 1);
+    // A minute after they connected the others are idle, however lately they sent.
+    At(t0 + 30s);
+    ASSERT_TRUE(Heard(logger));
+    At(t0 + 59s);
+    for (RawClient* o : others) o->Send(c.others);
+    Settle();
+    At(t0 + 60s);
+    EXPECT_TRUE(Until([&] { return server->Clients() == 2; }, 2s)) << server->Clients();
+    EXPECT_TRUE(Heard(logger));
+    EXPECT_TRUE(Heard(newcomer));
+    clients.clear();
+  }
+}
+
+TEST_F(RigctlServerTest, AddressesLeftOffTheListAreClosedUnanswered) {
+  struct Case {
+    const char* allow;
+    bool served;
+  };
+  for (const Case c : {Case{"10.0.0.0/8, ::1", false}, Case{"127.0.0.0/8", true}, Case{"127.0.0.1/32", true},
+                       Case{"", true}}) {
+    std::string error;
+    auto allow = AddressAllowList::Parse(c.allow, error);
+    ASSERT_TRUE(allow) << error;
+    Open(std::make_unique<RigctlServer>(app, panel));
+    server->SetAccess("", *allow);
+    RawClient& client = Connect();
+    client.Send("f\n");
+    if (c.served) {
+      EXPECT_TRUE(Until([&] { return client.Received() == "146520000\n"; })) << c.allow;
+    } else {
+      EXPECT_TRUE(Until([&] { return client.Closed(); })) << c.allow;
+      EXPECT_EQ(client.Received(), "") << c.allow;
+      EXPECT_EQ(server->Clients(), 0u);
+    }
+  }
+}
+
+TEST_F(RigctlServerTest, ClientsGiveTheSecretFirst) {
+  Open(std::make_unique<RigctlServer>(app, panel));
+  server->SetAccess("Zq8-secret", AddressAllowList{});
+  RawClient& guesser = Connect();
+  guesser.Send("f\n\\password a\n\\password b\n\\password c\nf\n");
+  EXPECT_TRUE(Until([&] { return guesser.Closed(); })) << "three wrong secrets close the connection";
+  EXPECT_EQ(guesser.Received(), "RPRT -19\nRPRT -19\nRPRT -19\nRPRT -19\n");
+  RawClient& user = Connect();
+  user.Send("\\password Zq8-secret\nf\n");
+  EXPECT_TRUE(Until([&] { return user.Received() == "RPRT 0\n146520000\n"; })) << user.Received();
 }
 
 }  // namespace

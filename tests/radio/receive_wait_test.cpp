@@ -44,6 +44,42 @@ TEST_F(ReceiveWaitTest, UntimedPauseLastsItsTimeWhateverThePortHolds) {
   }
 }
 
+TEST_F(ReceiveWaitTest, PostedRequestEndsAListeningPauseAtOnce) {
+  // A network client's set is answered once the loop has carried it out: were the idle pause
+  // waited out, every set would cost up to its 100 ms.
+  struct Case {
+    std::int32_t timeout;
+    milliseconds postAt;
+  };
+  for (const Case c : {Case{0, milliseconds{10}}, Case{0, milliseconds{1}}, Case{150, milliseconds{20}}}) {
+    app.Radios[0].Timeout = c.timeout;
+    app.Request = RequestCode::Manual;
+    app.LoopRequest = RequestCode::Manual;
+    app.StepRequests = app.RequestsPosted;
+    host.After(c.postAt, [this] { app.PostTune(14652000, 1, kFalse); });
+    const milliseconds t0 = host.Elapsed();
+    EXPECT_EQ(ReceiveWait(app, port, WaitFor::Nothing), WaitEnd::Interrupted) << c.timeout;
+    EXPECT_EQ(host.Elapsed() - t0, c.postAt) << c.timeout;
+    EXPECT_FALSE(app.Radio_Timer.Running());
+    // The tune still waits for the next step: a pause that begins now ends at once too (the
+    // client's next set may arrive before the step's pause has begun).
+    const milliseconds t1 = host.Elapsed();
+    EXPECT_EQ(ReceiveWait(app, port, WaitFor::Nothing), WaitEnd::Interrupted) << c.timeout;
+    EXPECT_EQ(host.Elapsed(), t1) << c.timeout;
+  }
+  // Scan posted again during Scan is carried out by the step under way: its pauses still pace it.
+  for (const std::int32_t timeout : {0, 40}) {
+    app.Radios[0].Timeout = timeout;
+    app.Request = RequestCode::Scan;
+    app.LoopRequest = RequestCode::Scan;
+    app.StepRequests = app.RequestsPosted;
+    app.PostRequest(RequestCode::Scan);
+    const milliseconds t0 = host.Elapsed();
+    EXPECT_EQ(ReceiveWait(app, port, WaitFor::Nothing), WaitEnd::TimedOut) << timeout;
+    EXPECT_EQ(host.Elapsed() - t0, timeout == 0 ? kBusyPauseSleep : milliseconds{timeout});
+  }
+}
+
 TEST_F(ReceiveWaitTest, UntimedReplyWaitIsLongEnoughForTheLineSpeed) {
   app.Radios[0].Timeout = 0;
   struct Case {
