@@ -13,6 +13,7 @@
 #include "core/display.h"
 #include "core/null_objects.h"
 #include "core/records.h"
+#include "core/recording_settings.h"
 #include "core/services.h"
 #include "core/store.h"
 #include "core/tuning.h"
@@ -118,6 +119,8 @@ class App {
   std::int16_t PriorityTime = 10;
   // The rigctld-compatible network port, "[ADDRESS:]PORT"; empty when it is off.
   std::string RigctldListen;
+  // Each hit's sound: the [Recording] section.
+  RecordingSettings Recording;
 
   // --- the spectrum plot ---
   std::int16_t SpectrumWidth = 0;
