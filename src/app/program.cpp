@@ -16,7 +16,8 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
       files(app, status),
       dialog(fileDialog ? std::move(fileDialog) : std::make_unique<NoFileDialog>()),
       fileCommands(files, *dialog),
-      clearCommands(files) {
+      clearCommands(files),
+      recorder([this] { return app.host.Elapsed(); }, [this](const std::string& line) { app.LogMessage(line); }) {
   if (config) app.IniPath = *config;
   app.SetDisplay(window);
   app.SetRadio(radio);
@@ -31,6 +32,12 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
     window.hits.LiveHitChanged(
         {hit.serial, hit.start, event.held, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service},
         event.phase == HitPhase::End);
+  });
+  // The recorder names each hit's file: at its beginning (the file starts then) and at its end
+  // (the hit log's row takes that name).
+  engine.hitStream.SetAudioNamer([this](const HitRecord& hit, HitPhase phase) {
+    if (phase == HitPhase::End) return recorder.End(hit.serial);
+    return recorder.Begin({hit.serial, hit.start, hit.began, hit.tunedAt, hit.channel, hit.FreqHz()});
   });
 }
 

@@ -10,6 +10,7 @@
 #include "core/app.h"
 #include "engine/engine.h"
 #include "files/file_context.h"
+#include "files/recording/recorder.h"
 #include "files/service_database.h"
 #include "platform/event_host.h"
 #include "platform/file_dialog.h"
@@ -43,6 +44,11 @@ class Program {
   std::unique_ptr<FileDialog> dialog;
   FileCommands fileCommands;
   ClearCommands clearCommands;
+  // Each hit's sound, named in the hit's events; its input is the host's to give.
+  Recorder recorder;
+
+  // Starts recording as the configuration asks (after start-up has read it).
+  void StartRecording() { recorder.Apply(app.Recording); }
 
  private:
   // This run's hits in the Hits window.

@@ -54,6 +54,7 @@ class RecorderTest : public ::testing::Test {
     settings.format = RecordingFormat::Wav;  // lossless: samples compare exactly
     settings.folder = (scratch / "rec").string();
     recorder.utcOffsetMinutes = [](DateTime) { return 60; };
+    recorder.SetInput(input);
   }
 
   // Feeds `seconds` of a tone (0 Hz: silence) in blocks, the host clock moving with the sound.
@@ -97,7 +98,7 @@ class RecorderTest : public ::testing::Test {
   milliseconds now{100'000};
   std::size_t fed = 0;
   std::vector<std::string> lines;
-  Recorder recorder{input, [this] { return now; }, [this](const std::string& line) { lines.push_back(line); }};
+  Recorder recorder{[this] { return now; }, [this](const std::string& line) { lines.push_back(line); }};
 };
 
 TEST_F(RecorderTest, AHitsFileRunsFromThePrerollToThePostroll) {
@@ -210,6 +211,22 @@ TEST_F(RecorderTest, AFolderThatTakesNoFilesIsSaidOnceAndNamesNoFile) {
     Play(2);
   }
   EXPECT_EQ(LinesWith("Recording not written: "), 1);
+}
+
+// At exit a hit still held ends with the sound so far, whole under its final name.
+TEST_F(RecorderTest, StopEndsTheFilesUnderWayWhole) {
+  recorder.Apply(settings);
+  Play(1);
+  const std::string name = recorder.Begin(Hit(1));
+  Play(1, 1000);
+  recorder.End(1);  // the post-roll would follow, but the program ends now
+  recorder.Stop();
+  EXPECT_FALSE(input.Running());
+  const auto path = RecordingPath(settings.folder, name);
+  ASSERT_TRUE(path);
+  const SoundRead read = ReadSound(*path);
+  ASSERT_TRUE(read.opened);
+  EXPECT_EQ(read.samples.size(), std::size_t{2} * kTestRate);
 }
 
 TEST_F(RecorderTest, RecordingOffMakesNoFileAndOpensNoInput) {

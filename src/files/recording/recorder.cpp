@@ -20,17 +20,32 @@ constexpr std::uint64_t kFilesPerRetain = 30;
 
 }  // namespace
 
-Recorder::Recorder(AudioInput& input, Clock clock, Log log)
-    : input_(input), clock_(std::move(clock)), log_(std::move(log)) {
-  input_.onSamples = [this](std::span<const std::int16_t> samples) { Feed(samples); };
-  input_.onLost = [this](const std::string& why) { InputLost(why); };
-}
+Recorder::Recorder(Clock clock, Log log) : clock_(std::move(clock)), log_(std::move(log)) {}
 
 Recorder::~Recorder() {
   for (auto& [serial, take] : takes_) worker_.Close(take.file);
-  input_.onSamples = nullptr;
-  input_.onLost = nullptr;
-  input_.Stop();
+  SetInput(noInput_);
+}
+
+void Recorder::SetInput(AudioInput& input) {
+  input_->Stop();
+  input_->onSamples = nullptr;
+  input_->onLost = nullptr;
+  input_ = &input;
+  input_->onSamples = [this](std::span<const std::int16_t> samples) { Feed(samples); };
+  input_->onLost = [this](const std::string& why) { InputLost(why); };
+  anchored_ = false;
+}
+
+void Recorder::Stop() {
+  while (!takes_.empty()) {
+    Take& take = takes_.begin()->second;
+    take.end = take.next;
+    Finish(take);
+  }
+  input_->Stop();
+  worker_.Drain();
+  Collect();
 }
 
 std::filesystem::path Recorder::FolderPath() const { return settings_.Folder(); }
@@ -45,10 +60,10 @@ void Recorder::Apply(const RecordingSettings& settings) {
   if (!settings_.enabled) {
     for (auto& [serial, take] : takes_) worker_.Close(take.file);
     takes_.clear();
-    input_.Stop();
+    input_->Stop();
     return;
   }
-  if (inputChanged) input_.Stop();
+  if (inputChanged) input_->Stop();
   inputFailing_ = false;
   worker_.Tidy(FolderPath(), std::chrono::minutes{settings_.maxMinutes});
   worker_.Retain(FolderPath(), {settings_.keepDays, std::uint64_t(settings_.keepMib) << 20});
@@ -56,9 +71,9 @@ void Recorder::Apply(const RecordingSettings& settings) {
 }
 
 bool Recorder::EnsureInput() {
-  if (input_.Running()) return true;
+  if (input_->Running()) return true;
   std::string why;
-  if (input_.Start(settings_.device, why)) {
+  if (input_->Start(settings_.device, why)) {
     if (inputFailing_) log_("Recording: sound input back");
     inputFailing_ = false;
     anchored_ = false;
@@ -200,7 +215,7 @@ void Recorder::InputLost(const std::string& why) {
     take.end = take.next;
     Finish(take);
   }
-  input_.Stop();
+  input_->Stop();
   anchored_ = false;
   ring_.Restart(ring_.End());
   inputFailing_ = true;

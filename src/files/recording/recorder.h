@@ -36,12 +36,15 @@ class Recorder {
   using Clock = std::function<std::chrono::milliseconds()>;
   using Log = std::function<void(const std::string&)>;
 
-  Recorder(AudioInput& input, Clock clock, Log log);
+  Recorder(Clock clock, Log log);
   // Files under way are ended with what they hold.
   ~Recorder();
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
+  // Where the sound comes from (the recorder starts with none); it must outlive the recorder or
+  // be replaced before it goes.
+  void SetInput(AudioInput& input);
   // Takes new settings: starts or stops the input, tidies the folder when recording is on.
   void Apply(const RecordingSettings& settings);
   const RecordingSettings& Settings() const { return settings_; }
@@ -52,6 +55,10 @@ class Recorder {
   // The hit ends: the file goes on for the post-roll. Its (first) file's name, or empty.
   std::string End(std::uint64_t serial);
 
+  // Exit: every file under way ends where the sound has reached, and is whole on the disk
+  // before this returns; the input stops.
+  void Stop();
+
   // The input's side.
   void Feed(std::span<const std::int16_t> samples);
   void InputLost(const std::string& why);
@@ -61,7 +68,7 @@ class Recorder {
 
   // The loudest sample of the latest block, 0..1: the dialog's level meter.
   double Level() const { return level_; }
-  bool InputRunning() const { return input_.Running(); }
+  bool InputRunning() const { return input_->Running(); }
   std::size_t OpenFiles() const { return takes_.size(); }
   RecordingWorker& Worker() { return worker_; }
 
@@ -89,7 +96,8 @@ class Recorder {
   std::string PartName(const Take& take) const;
   std::filesystem::path FolderPath() const;
 
-  AudioInput& input_;
+  NoAudioInput noInput_;
+  AudioInput* input_ = &noInput_;
   Clock clock_;
   Log log_;
   RecordingSettings settings_;
