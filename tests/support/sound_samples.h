@@ -77,4 +77,13 @@ inline long long FirstLoud(const std::vector<std::int16_t>& s, double level) {
   return -1;
 }
 
+// Where the sound last is at `level` (the end of the last such 10 ms window); -1 when never.
+inline long long LastLoud(const std::vector<std::int16_t>& s, double level) {
+  constexpr std::size_t kWindow = kTestRate / 100;
+  long long last = -1;
+  for (std::size_t at = 0; at + kWindow <= s.size(); at += kWindow / 4)
+    if (Rms(s, at, kWindow) >= level) last = static_cast<long long>(at + kWindow);
+  return last;
+}
+
 }  // namespace sv::testing

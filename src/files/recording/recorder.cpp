@@ -81,8 +81,8 @@ bool Recorder::EnsureInput() {
   }
   // Once per outage: the next hit tries again without filling the log.
   if (!inputFailing_)
-    log_(fmt::format("Recording: no sound input {} ({})",
-                     settings_.device.empty() ? std::string("(system default)") : "\"" + settings_.device + "\"", why));
+    log_(settings_.device.empty() ? fmt::format("Recording: no default sound input ({})", why)
+                                  : fmt::format("Recording: no sound input \"{}\" ({})", settings_.device, why));
   inputFailing_ = true;
   return false;
 }
