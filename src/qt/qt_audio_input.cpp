@@ -17,12 +17,16 @@ std::vector<std::string> AudioInputNames() {
 }
 
 QtAudioInput::QtAudioInput() {
-  QObject::connect(&devices_, &QMediaDevices::audioInputsChanged, [this] {
-    if (!source_) return;
-    for (const QAudioDevice& device : QMediaDevices::audioInputs())
-      if (device.id() == deviceId_) return;
-    Lose("\"" + description_ + "\" removed");
-  });
+  QObject::connect(&devices_, &QMediaDevices::audioInputsChanged, [this] { CheckStillThere(); });
+  presence_.setInterval(500);
+  QObject::connect(&presence_, &QTimer::timeout, [this] { CheckStillThere(); });
+}
+
+void QtAudioInput::CheckStillThere() {
+  if (!source_) return;
+  for (const QAudioDevice& device : QMediaDevices::audioInputs())
+    if (device.id() == deviceId_) return;
+  Lose("\"" + description_ + "\" removed");
 }
 
 bool QtAudioInput::Start(const std::string& device, std::string& why) {
@@ -53,6 +57,7 @@ bool QtAudioInput::Start(const std::string& device, std::string& why) {
   }
   deviceId_ = chosen.id();
   description_ = chosen.description().toStdString();
+  presence_.start();
   QObject::connect(io_, &QIODevice::readyRead, [this] { ReadAvailable(); });
   QObject::connect(source_.get(), &QAudioSource::stateChanged, [this](QAudio::State state) {
     if (source_ && state == QAudio::StoppedState && source_->error() != QAudio::NoError)
@@ -62,6 +67,7 @@ bool QtAudioInput::Start(const std::string& device, std::string& why) {
 }
 
 void QtAudioInput::Stop() {
+  presence_.stop();
   if (!source_) return;
   // The source goes after this call returns: Stop may be called from its own signal.
   QAudioSource* source = source_.release();

@@ -6,6 +6,7 @@
 #include <QAudioSource>
 #include <QMediaDevices>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -30,8 +31,12 @@ class QtAudioInput : public AudioInput {
  private:
   void ReadAvailable();
   void Lose(const std::string& why);
+  void CheckStillThere();
 
   QMediaDevices devices_;
+  // The server moves a stream whose source went away to another one, and the list's change is
+  // not always signalled: the list is looked at now and then while the input runs.
+  QTimer presence_;
   std::unique_ptr<QAudioSource> source_;
   QIODevice* io_ = nullptr;
   QByteArray deviceId_;

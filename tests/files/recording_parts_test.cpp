@@ -170,8 +170,42 @@ TEST(SoundFile, AFullDiskCutsTheFileBackToWhatWasWrittenWhole) {
     EXPECT_LE(static_cast<std::int64_t>(read.samples.size()), whole + 960);
     if (format == RecordingFormat::Wav) {
       EXPECT_EQ(static_cast<std::int64_t>(read.samples.size()), whole);
+      // The header tells the sizes of what stays, for players less forgiving than libsndfile.
+      std::ifstream in(final, std::ios::binary);
+      unsigned char head[44];
+      in.read(reinterpret_cast<char*>(head), sizeof head);
+      auto at = [&](int i) { return head[i] | (head[i + 1] << 8) | (head[i + 2] << 16) | (head[i + 3] << 24); };
+      EXPECT_EQ(at(4), static_cast<int>(fs::file_size(final)) - 8);
+      EXPECT_EQ(at(40), static_cast<int>(fs::file_size(final)) - 44);
     }
     EXPECT_NEAR(Pitch(read.samples, 0, std::min<std::size_t>(read.samples.size(), 9600)), 700, 10);
+  }
+}
+
+// Full before the first sample: no file at all, rather than one that does not open.
+TEST(SoundFile, NothingWrittenWholeLeavesNoFile) {
+  ScratchDir dir("sv-soundnothing");
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  for (RecordingFormat format : {RecordingFormat::Opus, RecordingFormat::Flac, RecordingFormat::Wav}) {
+    SCOPED_TRACE(RecordingFormatName(format));
+    const fs::path final = dir / (std::string("none.") + RecordingFormatName(format));
+    const fs::path temp = RecordingTempPath(final, ::getpid());
+    rlimit limit = old;
+    limit.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    std::string error;
+    auto file = SoundFile::Create(temp, format, error);
+    std::string finished;
+    if (file) {
+      file->Write(Tone(500, 0.3, kTestRate));
+      finished = file->Finish(final);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_NE(error + finished, "");
+    EXPECT_FALSE(fs::exists(final));
+    EXPECT_FALSE(fs::exists(temp));
   }
 }
 

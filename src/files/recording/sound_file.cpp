@@ -4,6 +4,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -47,14 +48,15 @@ std::unique_ptr<SoundFile> SoundFile::Create(const std::filesystem::path& temp, 
     error = std::strerror(errno);
     return nullptr;
   }
-  std::unique_ptr<SoundFile> file(new SoundFile(fd, temp));
+  std::unique_ptr<SoundFile> file(new SoundFile(fd, temp, format));
   SF_INFO info{};
   info.samplerate = kRecordingRate;
   info.channels = 1;
   info.format = SfFormat(format);
   SF_VIRTUAL_IO io = VirtualIo();
   file->sound_ = sf_open_virtual(&io, SFM_WRITE, &info, file.get());
-  if (file->sound_ == nullptr) {
+  // The library does not always fail the open when its header cannot be written (a full disk).
+  if (file->sound_ == nullptr || file->failed_) {
     error = file->failed_ ? file->error_ : sf_strerror(nullptr);
     file->Discard();
     return nullptr;
@@ -136,10 +138,39 @@ void SoundFile::Close() {
     sound_ = nullptr;
   }
   cutBack();
+  if (failed_ && format_ == RecordingFormat::Wav) MendWavSizes();
+}
+
+void SoundFile::MendWavSizes() {
+  auto put32 = [this](std::int64_t at, std::uint32_t value) {
+    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                    static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
+    return ::pwrite(fd_, bytes, 4, at) == 4;
+  };
+  unsigned char head[512];
+  const ssize_t got = ::pread(fd_, head, sizeof head, 0);
+  if (got < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) return;
+  put32(4, static_cast<std::uint32_t>(length_ - 8));
+  for (std::int64_t at = 12; at + 8 <= got;) {
+    const std::uint32_t size =
+        head[at + 4] | (head[at + 5] << 8) | (head[at + 6] << 16) | (std::uint32_t{head[at + 7]} << 24);
+    if (std::memcmp(head + at, "data", 4) == 0) {
+      put32(at + 4, static_cast<std::uint32_t>(std::max<std::int64_t>(0, length_ - (at + 8))));
+      return;
+    }
+    at += 8 + std::int64_t{size} + (size & 1);
+  }
 }
 
 std::string SoundFile::Finish(const std::filesystem::path& final) {
   Close();
+  if (failed_ && frames_ == 0) {
+    // Nothing was written whole: there is nothing to play, and no file is better than one that
+    // does not open.
+    const std::string error = error_;
+    Discard();
+    return error;
+  }
   // Whole on the disk before it has its name: a crash after the rename finds the whole file.
   ::fsync(fd_);
   ::close(fd_);

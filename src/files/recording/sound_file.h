@@ -44,11 +44,15 @@ class SoundFile {
   std::int64_t Tell() const { return position_; }
 
  private:
-  SoundFile(int fd, std::filesystem::path temp) : fd_(fd), temp_(std::move(temp)) {}
+  SoundFile(int fd, std::filesystem::path temp, RecordingFormat format)
+      : fd_(fd), temp_(std::move(temp)), format_(format) {}
   void Close();
+  // A WAV file cut back: its header's sizes made those of what stays.
+  void MendWavSizes();
 
   int fd_ = -1;
   std::filesystem::path temp_;
+  RecordingFormat format_;
   sf_private_tag* sound_ = nullptr;
   std::int64_t position_ = 0;
   std::int64_t length_ = 0;
