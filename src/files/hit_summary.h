@@ -14,6 +14,9 @@ struct HitSummary {
   bool found = false;  // whether there was a log to read
 };
 
-HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime now);
+// Rows that name a recording are counted with the size of their files, looked up in
+// `recordingsFolder` only.
+HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime now,
+                           const std::filesystem::path& recordingsFolder = {});
 
 }  // namespace sv

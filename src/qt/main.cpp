@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/recording_settings.h"
 #include "files/hit_summary.h"
 #include "platform/date_time.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "qt/command_line.h"
 #include "qt/browser_guide_viewer.h"
 #include "qt/command_line_run.h"
@@ -41,7 +43,9 @@ int main(int argc, char** argv) {
   }
   if (line.hitsDays) {
     const std::filesystem::path log = DefaultHitLogPath();
-    const HitSummary summary = SummariseHitLog(log, *line.hitsDays, ToLocalDateTime(std::chrono::system_clock::now()));
+    const ProfileSnapshot ini(line.config ? *line.config : DefaultIniPath());
+    const HitSummary summary = SummariseHitLog(log, *line.hitsDays, ToLocalDateTime(std::chrono::system_clock::now()),
+                                               ReadRecordingSettings(ini).Folder());
     if (!summary.found) {
       std::fprintf(stderr, "sorvanta: no hit log at %s (tick Logging to keep one)\n", log.c_str());
       return 1;
