@@ -17,7 +17,8 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
       dialog(fileDialog ? std::move(fileDialog) : std::make_unique<NoFileDialog>()),
       fileCommands(files, *dialog),
       clearCommands(files),
-      recorder([this] { return app.host.Elapsed(); }, [this](const std::string& line) { app.LogMessage(line); }) {
+      recorder([this] { return app.host.Elapsed(); }, [this](const std::string& line) { app.LogMessage(line); }),
+      playback(app, window.hits) {
   if (config) app.IniPath = *config;
   app.SetDisplay(window);
   app.SetRadio(radio);
@@ -30,7 +31,7 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
   hitsWindowFeed_ = engine.hitStream.Listen([this](const HitEvent& event) {
     const HitRecord& hit = event.hit;
     window.hits.LiveHitChanged(
-        {hit.serial, hit.start, event.held, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service},
+        {hit.serial, hit.start, event.held, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service, hit.audio},
         event.phase == HitPhase::End);
   });
   // The recorder names each hit's file: at its beginning (the file starts then) and at its end

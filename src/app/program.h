@@ -19,6 +19,7 @@
 #include "radio/dispatch.h"
 #include "ui/clear_commands.h"
 #include "ui/file_commands.h"
+#include "ui/hit_playback.h"
 #include "ui/main_window.h"
 #include "ui/status_window.h"
 
@@ -46,6 +47,8 @@ class Program {
   ClearCommands clearCommands;
   // Each hit's sound, named in the hit's events; its input is the host's to give.
   Recorder recorder;
+  // The Hits window's recordings, played; the player is the host's to give.
+  HitPlayback playback;
 
   // Starts recording as the configuration asks (after start-up has read it).
   void StartRecording() { recorder.Apply(app.Recording); }

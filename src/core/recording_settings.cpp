@@ -28,6 +28,9 @@ RecordingSettings ReadRecordingSettings(const ProfileSnapshot& ini) {
   const RecordingSettings defaults;
   RecordingSettings s;
   const char* section = kRecordingSection;
+  for (const char* key : {"ENABLED", "DEVICE", "FORMAT", "PREROLL_MS", "POSTROLL_MS", "FOLDER", "KEEP_DAYS",
+                          "KEEP_MIB", "MAX_MINUTES"})
+    s.inFile |= ini.GetString(section, key, "\x01", 4) != "\x01";
   s.enabled = ini.GetInt(section, "ENABLED", 0) == 1;
   s.device = ini.GetString(section, "DEVICE", "", kLongestPath);
   const std::string format = ini.GetString(section, "FORMAT", "opus", 16);
@@ -44,6 +47,9 @@ RecordingSettings ReadRecordingSettings(const ProfileSnapshot& ini) {
 }
 
 void PutRecordingSettings(const RecordingSettings& s, std::vector<ProfileEntry>& entries) {
+  RecordingSettings unchanged;
+  unchanged.inFile = s.inFile;
+  if (!s.inFile && s == unchanged) return;
   auto put = [&](const char* key, std::string value) { entries.push_back({kRecordingSection, key, std::move(value)}); };
   put("ENABLED", s.enabled ? "1" : "0");
   // A value is one line of the file: a line break in a name is left out rather than making the

@@ -24,6 +24,10 @@ struct RecordingSettings {
   int keepDays = 30;
   int keepMib = 2048;
   int maxMinutes = 10;
+  // The file had the section: it is written back even when it holds only the defaults.
+  bool inFile = false;
+
+  bool operator==(const RecordingSettings&) const = default;
 
   // The folder the files go to, with the default filled in.
   std::string Folder() const;
@@ -34,6 +38,8 @@ inline constexpr const char* kRecordingSection = "Recording";
 // Values outside their ranges read as their defaults, so a hand-edited file cannot ask for an
 // hour of pre-roll held in memory or a file that never ends.
 RecordingSettings ReadRecordingSettings(const ProfileSnapshot& ini);
+// A configuration that never had the section and keeps the defaults gets none: the feature is
+// off until the user turns to it.
 void PutRecordingSettings(const RecordingSettings& settings, std::vector<ProfileEntry>& entries);
 
 // $XDG_DATA_HOME/sorvanta/recordings, else $HOME/.local/share/sorvanta/recordings; empty when

@@ -1,5 +1,6 @@
 #include "qt/desktop.h"
 
+#include "qt/qt_sound_player.h"
 #include "qt/view/about_view.h"
 #include "qt/view/global_parms_view.h"
 #include "qt/view/hits_view.h"
@@ -13,7 +14,9 @@
 namespace sv {
 
 Desktop::Desktop(Program& program)
-    : main_(std::make_unique<view::MainWindowView>(program.window)),
+    : program_(program),
+      player_(std::make_unique<QtSoundPlayer>()),
+      main_(std::make_unique<view::MainWindowView>(program.window)),
       log_(std::make_unique<view::MessageLogView>(program.window.messageLog)),
       about_(std::make_unique<view::AboutView>(program.window.about)),
       status_(std::make_unique<StatusView>(program.status)),
@@ -22,12 +25,14 @@ Desktop::Desktop(Program& program)
       globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)),
       hits_(std::make_unique<view::HitsView>(program.window.hits)),
       transfer_(std::make_unique<view::TransferProgressView>(program.window.transfer, main_.get())) {
+  program.playback.SetPlayer(*player_);
+  hits_->AttachPlayback(program.playback);
   const App& app = program.app;
   log_->KeepClearOf(main_.get(), [&app] {
     return app.IniPath.empty() ? std::filesystem::path() : app.IniPath.parent_path() / "message_log.geometry";
   });
 }
 
-Desktop::~Desktop() = default;
+Desktop::~Desktop() { program_.playback.ClearPlayer(); }
 
 }  // namespace sv

@@ -8,6 +8,7 @@
 namespace sv {
 
 class StatusView;
+class QtSoundPlayer;
 
 namespace view {
 class MainWindowView;
@@ -26,6 +27,8 @@ class Desktop {
   ~Desktop();
 
  private:
+  Program& program_;
+  std::unique_ptr<QtSoundPlayer> player_;
   std::unique_ptr<view::MainWindowView> main_;
   std::unique_ptr<view::MessageLogView> log_;
   std::unique_ptr<view::AboutView> about_;

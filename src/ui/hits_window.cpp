@@ -101,7 +101,7 @@ void HitsWindow::ReadSlice() {
     if (hit.start < oldest) continue;
     if (runKeys_.contains({StartSecond(hit.start), hit.channel, hit.freq})) continue;
     rows_.push_back(HitRow{hit.start, hit.duration, false, hit.channel, hit.freq, hit.mode, hit.strongest,
-                           std::move(hit.service), 0});
+                           std::move(hit.service), 0, std::move(hit.audio)});
   }
   if (rows_.size() != from) AddRows(from);
   const bool wasLoading = loading_;
@@ -124,7 +124,7 @@ void HitsWindow::LiveHitChanged(const LiveHit& hit, bool ended) {
     runKeys_.insert({StartSecond(hit.start), hit.channel, hit.freq});
     liveRows_[hit.serial] = rows_.size();
     rows_.push_back(HitRow{hit.start, hit.held, !ended, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service,
-                           hit.serial});
+                           hit.serial, hit.audio});
     AddRows(rows_.size() - 1);
   } else {
     HitRow* it = &rows_[found->second];
@@ -132,6 +132,7 @@ void HitsWindow::LiveHitChanged(const LiveHit& hit, bool ended) {
     it->running = !ended;
     it->strongest = hit.strongest;
     it->service = hit.service;
+    it->audio = hit.audio;
     // A hold reports at every pass of the scan; the view follows once a second, and at the end.
     liveDirty_ = true;
     if (ended) ShowLiveChanges();
@@ -180,6 +181,7 @@ bool HitsWindow::Before(std::uint32_t ia, std::uint32_t ib) const {
       case HitColumn::Mode: return std::int64_t{r.mode};
       case HitColumn::Strongest: return std::int64_t{r.strongest};
       case HitColumn::Service: return std::int64_t{0};
+      case HitColumn::Recording: return std::int64_t{!r.audio.empty()};
     }
     return std::int64_t{0};
   };
@@ -264,6 +266,7 @@ std::string HitsWindow::Cell(std::size_t viewRow, HitColumn column) const {
     case HitColumn::Mode: return TrimmedMode(r.mode);
     case HitColumn::Strongest: return fmt::format("S{}", r.strongest);
     case HitColumn::Service: return r.service;
+    case HitColumn::Recording: return recordingText ? recordingText(r) : r.audio;
   }
   return {};
 }

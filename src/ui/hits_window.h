@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,9 +23,9 @@
 namespace sv {
 
 
-enum class HitColumn { Start, Duration, Channel, Frequency, Mode, Strongest, Service };
-inline constexpr std::array<const char*, 7> kHitColumnTitles = {"Start", "Duration", "Channel", "Frequency",
-                                                                "Mode",  "Strongest", "Service"};
+enum class HitColumn { Start, Duration, Channel, Frequency, Mode, Strongest, Service, Recording };
+inline constexpr std::array<const char*, 8> kHitColumnTitles = {"Start", "Duration", "Channel",  "Frequency",
+                                                                "Mode",  "Strongest", "Service", "Recording"};
 
 struct HitRow {
   DateTime start;
@@ -36,6 +37,7 @@ struct HitRow {
   int strongest = 0;
   std::string service;
   std::uint64_t serial = 0;  // this run's hit number; 0 for a line of the log
+  std::string audio{};       // the recording, relative to the recordings folder; empty for none
 };
 
 // A hit of this run as the engine reports it: at its start, at each pass of the hold, at its end.
@@ -48,6 +50,7 @@ struct LiveHit {
   std::uint8_t mode = 0;
   int strongest = 0;
   std::string service;
+  std::string audio{};
 };
 
 // Hits per channel per hour: the 24 hours up to the current one, busiest channels first.
@@ -83,6 +86,10 @@ class HitsWindow {
   void Close();
 
   void LiveHitChanged(const LiveHit& hit, bool ended);
+
+  // What the Recording column shows of a row's recording (its length, or that it is missing);
+  // set by the playback. Without it the column shows the file's name.
+  std::function<std::string(const HitRow& row)> recordingText;
 
   // --- the table as the view shows it ---
   std::size_t RowCount() const { return view_.size(); }

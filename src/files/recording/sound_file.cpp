@@ -41,6 +41,15 @@ int SfFormat(RecordingFormat format) {
 
 }  // namespace
 
+std::optional<std::chrono::milliseconds> RecordingLength(const std::filesystem::path& file) {
+  SF_INFO info{};
+  SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+  if (sound == nullptr) return std::nullopt;
+  sf_close(sound);
+  if (info.samplerate <= 0) return std::nullopt;
+  return std::chrono::milliseconds{info.frames * 1000 / info.samplerate};
+}
+
 std::unique_ptr<SoundFile> SoundFile::Create(const std::filesystem::path& temp, RecordingFormat format,
                                              std::string& error) {
   const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

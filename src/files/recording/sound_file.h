@@ -3,9 +3,11 @@
 // A disk that fills (or a write that fails otherwise) does not spoil what is already there: the
 // file is cut back to the end of the last write that went through whole, so it stays playable.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -14,6 +16,9 @@
 struct sf_private_tag;
 
 namespace sv {
+
+// How long a recording plays; nothing when it is not there or does not open.
+std::optional<std::chrono::milliseconds> RecordingLength(const std::filesystem::path& file);
 
 class SoundFile {
  public:
