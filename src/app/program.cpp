@@ -18,7 +18,8 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
       fileCommands(files, *dialog),
       clearCommands(files),
       recorder([this] { return app.host.Elapsed(); }, [this](const std::string& line) { app.LogMessage(line); }),
-      playback(app, window.hits) {
+      playback(app, window.hits),
+      recordingDialog(app, recorder) {
   if (config) app.IniPath = *config;
   app.SetDisplay(window);
   app.SetRadio(radio);
@@ -34,6 +35,7 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
         {hit.serial, hit.start, event.held, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service, hit.audio},
         event.phase == HitPhase::End);
   });
+  if (MenuItem* item = window.FindMenu("ParmsRecording")) item->onClick = [this] { recordingDialog.ShowModal(); };
   // The recorder names each hit's file: at its beginning (the file starts then) and at its end
   // (the hit log's row takes that name).
   engine.hitStream.SetAudioNamer([this](const HitRecord& hit, HitPhase phase) {

@@ -20,6 +20,7 @@
 #include "ui/clear_commands.h"
 #include "ui/file_commands.h"
 #include "ui/hit_playback.h"
+#include "ui/recording_dialog.h"
 #include "ui/main_window.h"
 #include "ui/status_window.h"
 
@@ -49,6 +50,8 @@ class Program {
   Recorder recorder;
   // The Hits window's recordings, played; the player is the host's to give.
   HitPlayback playback;
+  // Parms > Recording.
+  RecordingDialog recordingDialog;
 
   // Starts recording as the configuration asks (after start-up has read it).
   void StartRecording() { recorder.Apply(app.Recording); }

@@ -1,5 +1,6 @@
 #include "qt/desktop.h"
 
+#include "qt/qt_audio_input.h"
 #include "qt/qt_sound_player.h"
 #include "qt/view/about_view.h"
 #include "qt/view/global_parms_view.h"
@@ -7,6 +8,7 @@
 #include "qt/view/main_window_view.h"
 #include "qt/view/message_log_view.h"
 #include "qt/view/radio_parms_view.h"
+#include "qt/view/recording_view.h"
 #include "qt/view/spectrum_view.h"
 #include "qt/view/status_view.h"
 #include "qt/view/transfer_progress_view.h"
@@ -24,8 +26,10 @@ Desktop::Desktop(Program& program)
       radioParms_(std::make_unique<view::RadioParmsView>(program.window.radioParms)),
       globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)),
       hits_(std::make_unique<view::HitsView>(program.window.hits)),
+      recording_(std::make_unique<view::RecordingView>(program.recordingDialog)),
       transfer_(std::make_unique<view::TransferProgressView>(program.window.transfer, main_.get())) {
   program.playback.SetPlayer(*player_);
+  program.recordingDialog.listInputs = AudioInputNames;
   hits_->AttachPlayback(program.playback);
   const App& app = program.app;
   log_->KeepClearOf(main_.get(), [&app] {

@@ -18,6 +18,7 @@ class SpectrumView;
 class RadioParmsView;
 class GlobalParmsView;
 class HitsView;
+class RecordingView;
 class TransferProgressView;
 }  // namespace view
 
@@ -37,6 +38,7 @@ class Desktop {
   std::unique_ptr<view::RadioParmsView> radioParms_;
   std::unique_ptr<view::GlobalParmsView> globalParms_;
   std::unique_ptr<view::HitsView> hits_;
+  std::unique_ptr<view::RecordingView> recording_;
   std::unique_ptr<view::TransferProgressView> transfer_;
 };
 

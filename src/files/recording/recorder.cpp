@@ -37,6 +37,17 @@ void Recorder::SetInput(AudioInput& input) {
   anchored_ = false;
 }
 
+void Recorder::Monitor(bool on) {
+  monitoring_ = on;
+  if (on) {
+    std::string why;
+    if (!input_->Running() && input_->Start(settings_.device, why)) anchored_ = false;
+  } else if (!settings_.enabled) {
+    input_->Stop();
+  }
+  level_ = 0;
+}
+
 void Recorder::Stop() {
   while (!takes_.empty()) {
     Take& take = takes_.begin()->second;
@@ -60,7 +71,7 @@ void Recorder::Apply(const RecordingSettings& settings) {
   if (!settings_.enabled) {
     for (auto& [serial, take] : takes_) worker_.Close(take.file);
     takes_.clear();
-    input_->Stop();
+    if (!monitoring_) input_->Stop();
     return;
   }
   if (inputChanged) input_->Stop();
@@ -189,15 +200,16 @@ void Recorder::Send(Take& take, std::span<const std::int16_t> block, std::int64_
 }
 
 void Recorder::Feed(std::span<const std::int16_t> samples) {
-  if (!settings_.enabled || samples.empty()) return;
+  if (samples.empty()) return;
+  int peak = 0;
+  for (const std::int16_t s : samples) peak = std::max(peak, std::abs(int{s}));
+  level_ = peak / 32768.0;
+  if (!settings_.enabled) return;
   const std::int64_t blockStart = ring_.End();
   ring_.Push(samples);
   anchored_ = true;
   anchorPosition_ = ring_.End();
   anchorHost_ = clock_();
-  int peak = 0;
-  for (const std::int16_t s : samples) peak = std::max(peak, std::abs(int{s}));
-  level_ = peak / 32768.0;
 
   for (auto it = takes_.begin(); it != takes_.end();) {
     Take& take = it->second;

@@ -55,6 +55,9 @@ class Recorder {
   // The hit ends: the file goes on for the post-roll. Its (first) file's name, or empty.
   std::string End(std::uint64_t serial);
 
+  // The input runs while a level meter looks at it, recording on or not.
+  void Monitor(bool on);
+
   // Exit: every file under way ends where the sound has reached, and is whole on the disk
   // before this returns; the input stops.
   void Stop();
@@ -117,6 +120,7 @@ class Recorder {
   std::uint64_t nextFile_ = 1;
   double level_ = 0;
   bool inputFailing_ = false;
+  bool monitoring_ = false;
   bool queueFull_ = false;
   bool diskFailing_ = false;
   std::uint64_t finishedSinceRetain_ = 0;
