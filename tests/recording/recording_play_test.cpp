@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 
@@ -17,6 +19,8 @@
 #include "pulse_server.h"
 #include "qt/qt_sound_player.h"
 #include "qt/view/hits_view.h"
+#include "qt/view/recording_view.h"
+#include "ui/recording_dialog.h"
 #include "scratch_dir.h"
 #include "sound_samples.h"
 #include "test_host.h"
@@ -110,6 +114,59 @@ TEST(RecordingPlay, TheHitsWindowPlaysTheSelectedHitsFileToTheSoundServer) {
   play->click();
   EXPECT_FALSE(player.Playing());
   playback.ClearPlayer();
+}
+
+// The Hits window with recordings and the Recording dialog with its meter, as pictures to look at
+// (build/screenshots).
+TEST(RecordingPlay, ScreensOfTheHitsWindowAndTheRecordingDialog) {
+  ScratchDir dir("sv-rec-shots");
+  int argc = 1;
+  char name[] = "recording_play_test";
+  char* argv[] = {name, nullptr};
+  QApplication qapp(argc, argv);
+  QDir(SV_BINARY_DIR).mkpath(QStringLiteral("screenshots"));
+  const QString shots = QStringLiteral(SV_BINARY_DIR "/screenshots/");
+
+  TestHost host;
+  App app(host);
+  app.Recording.folder = (dir / "rec").string();
+  WriteRecording(dir / "rec/2027-01-03/a.opus", 6.2);
+  WriteRecording(dir / "rec/2027-01-03/b.opus", 4.1);
+  HitsWindow hits(app);
+  hits.logPath = dir / "no-log.csv";
+  HitPlayback playback(app, hits);
+  view::HitsView view(hits);
+  view.AttachPlayback(playback);
+  hits.Open();
+  hits.LiveHitChanged({1, host.Now(), 3200ms, 12, 14652000, 1, 9, "Calling, simplex", "2027-01-03/a.opus"}, true);
+  hits.LiveHitChanged({2, host.Now(), 1100ms, 40, 16255000, 1, 6, "Weather", "2027-01-03/b.opus"}, true);
+  hits.LiveHitChanged({3, host.Now(), 2000ms, 7, 12190000, 4, 4, "Tower", "2027-01-02/gone.opus"}, true);
+  hits.LiveHitChanged({4, host.Now(), 900ms, 7, 12190000, 4, 3, "Tower", ""}, true);
+  view.resize(900, 420);
+  view.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(view.grab().save(shots + "hits_recordings.png"));
+  EXPECT_EQ(hits.Cell(0, HitColumn::Recording), "");
+
+  class Steady : public AudioInput {
+   public:
+    bool Start(const std::string&, std::string&) override { return on = true; }
+    void Stop() override { on = false; }
+    bool Running() const override { return on; }
+    bool on = false;
+  } input;
+  Recorder recorder([&] { return host.Elapsed(); }, [](const std::string&) {});
+  recorder.SetInput(input);
+  RecordingDialog dialog(app, recorder);
+  dialog.listInputs = [] { return std::vector<std::string>{"Built-in Audio Analog Stereo", "USB Audio CODEC"}; };
+  view::RecordingView dialogView(dialog);
+  dialog.Open();
+  input.onSamples(Tone(700, 0.25, 4800));
+  dialog.LevelTimer.Fire();
+  QApplication::processEvents();
+  EXPECT_GT(dialogView.Meter()->value(), 50);
+  ASSERT_TRUE(dialogView.grab().save(shots + "recording_dialog.png"));
+  dialog.CanCmd.Click();
 }
 
 }  // namespace
