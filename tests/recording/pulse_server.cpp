@@ -33,7 +33,11 @@ PulseServer::PulseServer(const fs::path& dir)
                   ChildOutput{dir_ / "pulse.out", dir_ / "pulse.err"},
                   std::vector<std::string>{"HOME=" + dir_.string(), "XDG_RUNTIME_DIR=" + (dir_ / "run").string(),
                                            "PULSE_RUNTIME_PATH=" + (dir_ / "run").string(),
-                                           "XDG_CONFIG_HOME=" + (dir_ / "config").string(), "DBUS_SESSION_BUS_ADDRESS="});
+                                           "XDG_CONFIG_HOME=" + (dir_ / "config").string(),
+                                           // No session bus, and none started through an X display:
+                                           // servers of tests side by side would claim one name.
+                                           "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (dir_ / "no-bus").string(),
+                                           "DISPLAY=", "WAYLAND_DISPLAY="});
   if (!server_->Started()) {
     error_ = "pulseaudio could not be run: " + server_->StartError();
     return;
