@@ -229,6 +229,23 @@ TEST_F(RecorderTest, StopEndsTheFilesUnderWayWhole) {
   EXPECT_EQ(read.samples.size(), std::size_t{2} * kTestRate);
 }
 
+// More sound at once than the worker's queue holds: the queue refuses it at once (the loop never
+// waits), the recording says so once, and the hit's file ends with what it had.
+TEST_F(RecorderTest, AFullQueueIsSaidOnceAndNeverWaitedFor) {
+  recorder.Apply(settings);
+  Play(1);
+  const std::string name = recorder.Begin(Hit(1));
+  const std::vector<std::int16_t> flood(RecordingWorker::kMaxQueuedSamples + 1, 100);
+  input.onSamples(flood);
+  input.onSamples(flood);
+  EXPECT_EQ(LinesWith("the disk does not keep up"), 1);
+  EXPECT_EQ(recorder.OpenFiles(), 0u);
+  const SoundRead read = Finished(name);
+  ASSERT_TRUE(read.opened);
+  EXPECT_EQ(read.samples.size(), std::size_t{kTestRate});  // the pre-roll it had
+  EXPECT_FALSE(recorder.Worker().Write(99, std::vector<std::int16_t>(RecordingWorker::kMaxQueuedSamples + 1)));
+}
+
 TEST_F(RecorderTest, RecordingOffMakesNoFileAndOpensNoInput) {
   settings.enabled = false;
   recorder.Apply(settings);

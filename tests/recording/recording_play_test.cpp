@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -108,10 +109,15 @@ TEST(RecordingPlay, TheHitsWindowPlaysTheSelectedHitsFileToTheSoundServer) {
   // Every sample of the file went to the output.
   EXPECT_NEAR(double(player.BytesRead()), 0.8 * kTestRate * 2, 960 * 2);
 
-  // Play, then the same button stops it.
+  // Play, then the same button stops it; Space on the table does the same.
   play->click();
   ASSERT_TRUE(player.Playing());
   play->click();
+  EXPECT_FALSE(player.Playing());
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(view.Table(), &space);
+  EXPECT_TRUE(player.Playing());
+  QApplication::sendEvent(view.Table(), &space);
   EXPECT_FALSE(player.Playing());
   playback.ClearPlayer();
 }

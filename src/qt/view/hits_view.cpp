@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
+
+#include <functional>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -156,8 +158,20 @@ void HitsView::AttachPlayback(HitPlayback& playback) {
     playback_->Toggle(current.isValid() ? static_cast<std::size_t>(current.row()) : model_.RowCount());
   };
   connect(play, &QPushButton::clicked, this, toggle);
-  auto* space = new QShortcut(QKeySequence(Qt::Key_Space), table_, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(space, &QShortcut::activated, this, toggle);
+  // Space on the table plays and stops, before the table takes it for selecting.
+  class SpaceKey : public QObject {
+   public:
+    SpaceKey(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space) return false;
+      action_();
+      return true;
+    }
+
+   private:
+    std::function<void()> action_;
+  };
+  table_->installEventFilter(new SpaceKey(table_, toggle));
 }
 
 namespace {
