@@ -43,7 +43,11 @@ std::string HitPlayback::Text(const HitRow& row) {
   const auto file = FileOf(row);
   const auto length = file ? RecordingLength(*file) : std::nullopt;
   // This run's file is written after the hit's post-roll: until then it is not missing.
-  if (!length) return row.serial != 0 ? "recording" : "missing";
+  if (!length) {
+    const auto written = row.start + row.duration + std::chrono::milliseconds{app_.Recording.postrollMs} +
+                         std::chrono::seconds{10};
+    return row.serial != 0 && (row.running || app_.host.Now() < written) ? "recording" : "missing";
+  }
   if (lengths_.size() >= kLengthsKept) lengths_.clear();
   lengths_[row.audio] = *length;
   return LengthText(*length);

@@ -83,6 +83,10 @@ TEST(RecordingPlay, TheHitsWindowPlaysTheSelectedHitsFileToTheSoundServer) {
   };
   EXPECT_EQ(hits.Cell(static_cast<std::size_t>(rowOf(1)), HitColumn::Recording), "");
   EXPECT_EQ(hits.Cell(static_cast<std::size_t>(rowOf(2)), HitColumn::Recording), "0:00.8");
+  // This run's hit whose file never came: still being written for a while, then missing.
+  EXPECT_EQ(hits.Cell(static_cast<std::size_t>(rowOf(3)), HitColumn::Recording), "recording");
+  host.Advance(15s);
+  EXPECT_EQ(hits.Cell(static_cast<std::size_t>(rowOf(3)), HitColumn::Recording), "missing");
 
   auto* play = view.findChild<QPushButton*>(QStringLiteral("HitPlay"));
   ASSERT_NE(play, nullptr);
