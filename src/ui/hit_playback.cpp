@@ -22,7 +22,7 @@ std::string LengthText(std::chrono::milliseconds length) {
 }  // namespace
 
 HitPlayback::HitPlayback(App& app, HitsWindow& hits) : app_(app), hits_(hits) {
-  hits_.recordingText = [this](const HitRow& row) { return Text(row); };
+  hits_.recordingText = [this](const HitRow& row, std::string_view audio) { return Text(row, audio); };
 }
 
 void HitPlayback::SetPlayer(SoundPlayer& player) {
@@ -32,15 +32,15 @@ void HitPlayback::SetPlayer(SoundPlayer& player) {
   player_->onFinished = [this] { PlayNext(); };
 }
 
-std::optional<std::filesystem::path> HitPlayback::FileOf(const HitRow& row) const {
-  if (row.audio.empty()) return std::nullopt;
-  return RecordingPath(app_.Recording.Folder(), row.audio);
+std::optional<std::filesystem::path> HitPlayback::FileOf(std::string_view audio) const {
+  if (audio.empty()) return std::nullopt;
+  return RecordingPath(app_.Recording.Folder(), audio);
 }
 
-std::string HitPlayback::Text(const HitRow& row) {
-  if (row.audio.empty()) return {};
-  if (const auto known = lengths_.find(row.audio); known != lengths_.end()) return LengthText(known->second);
-  const auto file = FileOf(row);
+std::string HitPlayback::Text(const HitRow& row, std::string_view audio) {
+  if (audio.empty()) return {};
+  if (const auto known = lengths_.find(audio); known != lengths_.end()) return LengthText(known->second);
+  const auto file = FileOf(audio);
   const auto length = file ? RecordingLength(*file) : std::nullopt;
   // This run's file is written after the hit's post-roll: until then it is not missing.
   if (!length) {
@@ -49,7 +49,7 @@ std::string HitPlayback::Text(const HitRow& row) {
     return row.serial != 0 && (row.running || app_.host.Now() < written) ? "recording" : "missing";
   }
   if (lengths_.size() >= kLengthsKept) lengths_.clear();
-  lengths_[row.audio] = *length;
+  lengths_[std::string(audio)] = *length;
   return LengthText(*length);
 }
 
@@ -59,14 +59,14 @@ void HitPlayback::Toggle(std::size_t viewRow) {
     return;
   }
   if (viewRow >= hits_.RowCount()) return;
-  const HitRow& row = hits_.Row(viewRow);
-  if (row.audio.empty()) {
+  const std::string_view audio = hits_.RowAudio(viewRow);
+  if (audio.empty()) {
     Status.SetCaption("This hit has no recording");
     return;
   }
-  const auto file = FileOf(row);
+  const auto file = FileOf(audio);
   if (!file || !RecordingLength(*file)) {
-    Status.SetCaption("Recording missing: " + row.audio);
+    Status.SetCaption("Recording missing: " + std::string(audio));
     return;
   }
   queue_ = {*file};
@@ -81,7 +81,7 @@ void HitPlayback::PlayChannel(std::size_t viewRow) {
   for (std::size_t i = 0; i < hits_.RowCount(); ++i) {
     const HitRow& row = hits_.Row(i);
     if (row.channel != channel) continue;
-    if (const auto file = FileOf(row); file && RecordingLength(*file)) found.emplace_back(row.start, *file);
+    if (const auto file = FileOf(hits_.RowAudio(i)); file && RecordingLength(*file)) found.emplace_back(row.start, *file);
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [start, file] : found) queue_.push_back(std::move(file));

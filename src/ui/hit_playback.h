@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/app.h"
 #include "ui/hits_window.h"
@@ -37,12 +39,12 @@ class HitPlayback {
   const std::filesystem::path& Now() const { return now_; }
 
   // The Recording column: the length, "missing", "recording" while this run still writes it.
-  std::string Text(const HitRow& row);
+  std::string Text(const HitRow& row, std::string_view audio);
 
   Label Status{"HitPlayStatus"};
 
  private:
-  std::optional<std::filesystem::path> FileOf(const HitRow& row) const;
+  std::optional<std::filesystem::path> FileOf(std::string_view audio) const;
   void PlayNext();
 
   App& app_;
@@ -52,7 +54,7 @@ class HitPlayback {
   std::deque<std::filesystem::path> queue_;
   std::filesystem::path now_;
   // Lengths of the files looked at, by name: the column is drawn often. Bounded.
-  std::map<std::string, std::chrono::milliseconds> lengths_;
+  std::map<std::string, std::chrono::milliseconds, std::less<>> lengths_;
 };
 
 }  // namespace sv

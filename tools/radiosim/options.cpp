@@ -241,6 +241,10 @@ Options:
                                                    letters ("?;"), aor3000 the
                                                    line's first letter, aor8000
                                                    the line's first field ("?")
+                           ignore:CMD              carry out CMD and answer
+                                                   nothing (a query the radio
+                                                   does not know, as some
+                                                   Kenwoods do with ID)
                            garbage:N               stray bytes before every Nth
                                                    reply
                            split[:PAUSE_MS]        each reply in two writes,

@@ -36,6 +36,7 @@ std::vector<Exchange> Simulator::Receive(std::span<const std::uint8_t> bytes, El
     if (!command) continue;
     Bytes reply =
         faults_.Rejects(*command) ? protocol_.Rejection(received) : protocol_.Answer(received, now);
+    if (faults_.Ignores(*command)) reply.clear();
     // What the radio announces of its own accord follows the reply, each frame on its own.
     auto announcements = protocol_.TakeAnnouncements();
     if (reply.empty()) {
