@@ -16,7 +16,10 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
       files(app, status),
       dialog(fileDialog ? std::move(fileDialog) : std::make_unique<NoFileDialog>()),
       fileCommands(files, *dialog),
-      clearCommands(files) {
+      clearCommands(files),
+      recorder([this] { return app.host.Elapsed(); }, [this](const std::string& line) { app.LogMessage(line); }),
+      playback(app, window.hits),
+      recordingDialog(app, recorder) {
   if (config) app.IniPath = *config;
   app.SetDisplay(window);
   app.SetRadio(radio);
@@ -31,8 +34,15 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
   hitsWindowFeed_ = engine.hitStream.Listen([this](const HitEvent& event) {
     const HitRecord& hit = event.hit;
     window.hits.LiveHitChanged(
-        {hit.serial, hit.start, event.held, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service},
+        {hit.serial, hit.start, event.held, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service, hit.audio},
         event.phase == HitPhase::End);
+  });
+  if (MenuItem* item = window.FindMenu("ParmsRecording")) item->onClick = [this] { recordingDialog.ShowModal(); };
+  // The recorder names each hit's file: at its beginning (the file starts then) and at its end
+  // (the hit log's row takes that name).
+  engine.hitStream.SetAudioNamer([this](const HitRecord& hit, HitPhase phase) {
+    if (phase == HitPhase::End) return recorder.End(hit.serial);
+    return recorder.Begin({hit.serial, hit.start, hit.began, hit.tunedAt, hit.channel, hit.FreqHz()});
   });
 }
 

@@ -10,6 +10,7 @@
 #include "core/app.h"
 #include "engine/engine.h"
 #include "files/file_context.h"
+#include "files/recording/recorder.h"
 #include "files/service_database.h"
 #include "platform/event_host.h"
 #include "platform/file_dialog.h"
@@ -18,6 +19,8 @@
 #include "radio/dispatch.h"
 #include "ui/clear_commands.h"
 #include "ui/file_commands.h"
+#include "ui/hit_playback.h"
+#include "ui/recording_dialog.h"
 #include "ui/main_window.h"
 #include "ui/status_window.h"
 
@@ -43,6 +46,15 @@ class Program {
   std::unique_ptr<FileDialog> dialog;
   FileCommands fileCommands;
   ClearCommands clearCommands;
+  // Each hit's sound, named in the hit's events; its input is the host's to give.
+  Recorder recorder;
+  // The Hits window's recordings, played; the player is the host's to give.
+  HitPlayback playback;
+  // Parms > Recording.
+  RecordingDialog recordingDialog;
+
+  // Starts recording as the configuration asks (after start-up has read it).
+  void StartRecording() { recorder.Apply(app.Recording); }
 
  private:
   // This run's hits in the Hits window.

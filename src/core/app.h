@@ -14,6 +14,7 @@
 #include "core/display.h"
 #include "core/null_objects.h"
 #include "core/records.h"
+#include "core/recording_settings.h"
 #include "core/request_ticket.h"
 #include "core/services.h"
 #include "core/store.h"
@@ -122,6 +123,8 @@ class App {
   std::int16_t PriorityTime = 10;
   // The rigctld-compatible network port, "[ADDRESS:]PORT"; empty when it is off.
   std::string RigctldListen;
+  // Each hit's sound: the [Recording] section.
+  RecordingSettings Recording;
 
   // --- the spectrum plot ---
   std::int16_t SpectrumWidth = 0;

@@ -31,15 +31,17 @@ std::string TrimmedModeName(std::uint8_t mode) {
 
 }  // namespace
 
-std::string HitLogHeader() { return "start,duration_s,channel,frequency_mhz,mode,strongest,service\n"; }
+// The recording's name trails the rest, so logs written before it keep their columns' places.
+std::string HitLogHeader() { return "start,duration_s,channel,frequency_mhz,mode,strongest,service,audio\n"; }
 
 std::string HitLogLine(const HitRecord& hit, std::chrono::milliseconds duration, int utcOffsetMinutes) {
   const auto tenths = std::max<std::int64_t>(0, (duration.count() + 50) / 100);
   // The store's frequency text with its leading zeros dropped: 0146.52000 -> 146.52000.
   std::string mhz = FreqToMhzText(hit.freq);
   while (mhz.size() > 1 && mhz[0] == '0' && mhz[1] != '.') mhz.erase(0, 1);
-  return fmt::format("{},{}.{},{},{},{},{},{}\n", FormatIso8601(hit.start, utcOffsetMinutes), tenths / 10, tenths % 10,
-                     hit.channel, mhz, TrimmedModeName(hit.mode), hit.strongest, CsvField(hit.service));
+  return fmt::format("{},{}.{},{},{},{},{},{},{}\n", FormatIso8601(hit.start, utcOffsetMinutes), tenths / 10,
+                     tenths % 10, hit.channel, mhz, TrimmedModeName(hit.mode), hit.strongest, CsvField(hit.service),
+                     CsvField(hit.audio));
 }
 
 HitLog::HitLog(App& app, HitStream& stream) : app_(app) {

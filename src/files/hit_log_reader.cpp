@@ -106,7 +106,8 @@ bool IsHitLogHeader(std::string_view line) { return line.starts_with("start,dura
 std::optional<LoggedHit> ParseHitLogLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const auto fields = SplitCsv(line);
-  if (!fields || fields->size() != 7) return std::nullopt;
+  // Logs from before recordings have no audio field.
+  if (!fields || fields->size() < 7 || fields->size() > 8) return std::nullopt;
   const auto& f = *fields;
   LoggedHit hit;
   const auto start = ParseStart(f[0]);
@@ -120,6 +121,7 @@ std::optional<LoggedHit> ParseHitLogLine(std::string_view line) {
   hit.duration = *duration;
   hit.mode = *mode;
   hit.service = f[6];
+  if (f.size() == 8) hit.audio = f[7];
   return hit;
 }
 

@@ -22,6 +22,7 @@ struct LoggedHit {
   std::uint8_t mode = 0;  // index into ModeNames; 0 ("n/a") for a name the program does not know
   int strongest = 0;
   std::string service;
+  std::string audio;  // the recording, relative to the recordings folder; empty in older logs
 };
 
 // A line of the log without its line end; nothing for the header or a damaged line.

@@ -8,6 +8,7 @@
 
 #include "core/records.h"
 #include "files/hit_log_reader.h"
+#include "files/recording/recording_names.h"
 #include "platform/file_kind.h"
 #include "platform/number_format.h"
 
@@ -32,7 +33,8 @@ std::string HeldText(std::chrono::milliseconds d) {
 
 }  // namespace
 
-HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime now) {
+HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime now,
+                           const std::filesystem::path& recordingsFolder) {
   HitSummary summary;
   switch (const FileKind kind = KindOf(log)) {
     case FileKind::Regular:
@@ -49,6 +51,8 @@ HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime 
   std::array<ChannelSum, kChannelCount> sums{};
   HitLogReader reader(log);
   int total = 0;
+  int recordings = 0, missing = 0;
+  std::uintmax_t recordedBytes = 0;
   for (bool more = true; more;) {
     auto slice = reader.Read(4 << 20);
     more = slice.more;
@@ -58,6 +62,17 @@ HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime 
       ++s.hits;
       ++total;
       s.held += hit.duration;
+      if (!hit.audio.empty()) {
+        const auto file = RecordingPath(recordingsFolder, hit.audio);
+        std::error_code sizeError;
+        const auto size = file ? std::filesystem::file_size(*file, sizeError) : 0;
+        if (file && !sizeError && std::filesystem::is_regular_file(*file, sizeError)) {
+          ++recordings;
+          recordedBytes += size;
+        } else {
+          ++missing;
+        }
+      }
       if (hit.start >= s.last) {
         s.last = hit.start;
         s.freq = hit.freq;
@@ -90,6 +105,12 @@ HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime 
   if (reader.Damaged() > 0)
     out += fmt::format("; {} damaged line{} skipped", reader.Damaged(), reader.Damaged() == 1 ? "" : "s");
   out += '\n';
+  if (recordings + missing > 0) {
+    out += fmt::format("{} recording{}, {:.1f} MiB", recordings, recordings == 1 ? "" : "s",
+                       double(recordedBytes) / (1 << 20));
+    if (missing > 0) out += fmt::format("; {} missing", missing);
+    out += '\n';
+  }
   return summary;
 }
 

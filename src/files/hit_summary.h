@@ -17,6 +17,9 @@ struct HitSummary {
   std::string absence;
 };
 
-HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime now);
+// Rows that name a recording are counted with the size of their files, looked up in
+// `recordingsFolder` only.
+HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime now,
+                           const std::filesystem::path& recordingsFolder = {});
 
 }  // namespace sv

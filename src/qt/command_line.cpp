@@ -34,6 +34,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       value("--save", line.save);
     else if (arg == "--export-csv" || arg.starts_with("--export-csv="))
       value("--export-csv", line.exportCsv);
+    else if (arg == "--audio-input" || arg.starts_with("--audio-input="))
+      value("--audio-input", line.audioInput);
     else if (arg == "--import-csv" || arg.starts_with("--import-csv=")) {
       std::optional<std::filesystem::path> file;
       value("--import-csv", file);
@@ -80,7 +82,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: sorvanta [--headless] [--config FILE] [--save FILE] [--rigctld [ADDRESS:]PORT]\n"
-         "                [--import-csv FILE.csv] [--export-csv FILE.csv] [FILE.frq ...]\n"
+         "                [--import-csv FILE.csv] [--export-csv FILE.csv] [--audio-input FILE]\n"
+         "                [FILE.frq ...]\n"
          "       sorvanta --hits [DAYS]\n"
          "\n"
          "Drives a scanner radio over a serial port: front panel, memory channels, scan and\n"
@@ -100,6 +103,9 @@ std::string UsageText() {
          "  --export-csv FILE.csv\n"
          "                  at exit, after --save, write the channels into FILE.csv in\n"
          "                  CHIRP's CSV layout as File > Export CSV does\n"
+         "  --audio-input FILE\n"
+         "                  record hits from FILE (a file or named pipe of signed 16-bit\n"
+         "                  mono samples at 48 kHz) instead of the sound server's input\n"
          "  FILE.frq ...    frequency files read after start-up, one after the other\n"
          "  --hits [DAYS]   print the hits of the last DAYS days (7 unless given) from the\n"
          "                  hit log, per channel, and exit\n"

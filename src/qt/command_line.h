@@ -17,7 +17,9 @@ struct CommandLine {
   std::vector<std::filesystem::path> importCsv;      // read after the frequency files, in order
   std::optional<std::filesystem::path> exportCsv;    // written at exit, after --save
   std::optional<std::string> rigctld;  // "[ADDRESS:]PORT" of the network port, for this run
-  std::optional<int> hitsDays;  // --hits [DAYS]: print the hit log's summary and exit
+  std::optional<int> hitsDays;
+  // --audio-input FILE: raw sound for the recordings instead of the sound server.
+  std::optional<std::filesystem::path> audioInput;  // --hits [DAYS]: print the hit log's summary and exit
   std::vector<std::filesystem::path> files;
   std::string error;  // set when the line cannot be used
 };

@@ -19,6 +19,8 @@ void CommandLineRun::TransferProgressed(const std::string& line) {
 }
 
 void CommandLineRun::ConfigurationWritten() {
+  // The process ends without unwinding: the recordings under way must be whole on the disk first.
+  program_.recorder.Stop();
   if (save_) program_.fileCommands.Save(*save_);
   if (exportCsv_) program_.fileCommands.ExportCsv(*exportCsv_);
 }

@@ -1,11 +1,14 @@
 #include "qt/desktop.h"
 
+#include "qt/qt_audio_input.h"
+#include "qt/qt_sound_player.h"
 #include "qt/view/about_view.h"
 #include "qt/view/global_parms_view.h"
 #include "qt/view/hits_view.h"
 #include "qt/view/main_window_view.h"
 #include "qt/view/message_log_view.h"
 #include "qt/view/radio_parms_view.h"
+#include "qt/view/recording_view.h"
 #include "qt/view/spectrum_view.h"
 #include "qt/view/status_view.h"
 #include "qt/view/transfer_progress_view.h"
@@ -13,7 +16,9 @@
 namespace sv {
 
 Desktop::Desktop(Program& program)
-    : main_(std::make_unique<view::MainWindowView>(program.window)),
+    : program_(program),
+      player_(std::make_unique<QtSoundPlayer>()),
+      main_(std::make_unique<view::MainWindowView>(program.window)),
       log_(std::make_unique<view::MessageLogView>(program.window.messageLog)),
       about_(std::make_unique<view::AboutView>(program.window.about)),
       status_(std::make_unique<StatusView>(program.status)),
@@ -21,7 +26,11 @@ Desktop::Desktop(Program& program)
       radioParms_(std::make_unique<view::RadioParmsView>(program.window.radioParms)),
       globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)),
       hits_(std::make_unique<view::HitsView>(program.window.hits)),
+      recording_(std::make_unique<view::RecordingView>(program.recordingDialog)),
       transfer_(std::make_unique<view::TransferProgressView>(program.window.transfer, main_.get())) {
+  program.playback.SetPlayer(*player_);
+  program.recordingDialog.listInputs = AudioInputNames;
+  hits_->AttachPlayback(program.playback);
   const App& app = program.app;
   // The windows' places live beside the configuration, one small file each.
   const auto placeFile = [&app](const char* name) {
@@ -31,6 +40,6 @@ Desktop::Desktop(Program& program)
   main_->KeepPlace(placeFile("main_window.geometry"));
 }
 
-Desktop::~Desktop() = default;
+Desktop::~Desktop() { program_.playback.ClearPlayer(); }
 
 }  // namespace sv

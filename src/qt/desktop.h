@@ -8,6 +8,7 @@
 namespace sv {
 
 class StatusView;
+class QtSoundPlayer;
 
 namespace view {
 class MainWindowView;
@@ -17,6 +18,7 @@ class SpectrumView;
 class RadioParmsView;
 class GlobalParmsView;
 class HitsView;
+class RecordingView;
 class TransferProgressView;
 }  // namespace view
 
@@ -26,6 +28,8 @@ class Desktop {
   ~Desktop();
 
  private:
+  Program& program_;
+  std::unique_ptr<QtSoundPlayer> player_;
   std::unique_ptr<view::MainWindowView> main_;
   std::unique_ptr<view::MessageLogView> log_;
   std::unique_ptr<view::AboutView> about_;
@@ -34,6 +38,7 @@ class Desktop {
   std::unique_ptr<view::RadioParmsView> radioParms_;
   std::unique_ptr<view::GlobalParmsView> globalParms_;
   std::unique_ptr<view::HitsView> hits_;
+  std::unique_ptr<view::RecordingView> recording_;
   std::unique_ptr<view::TransferProgressView> transfer_;
 };
 

@@ -9,13 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "core/recording_settings.h"
 #include "files/hit_summary.h"
 #include "platform/date_time.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "qt/command_line.h"
 #include "qt/browser_guide_viewer.h"
 #include "qt/command_line_run.h"
 #include "qt/desktop.h"
+#include "qt/file_audio_input.h"
+#include "qt/qt_audio_input.h"
 #include "qt/qt_file_dialog.h"
 #include "qt/qt_host.h"
 #include "qt/rigctld_port.h"
@@ -39,7 +43,9 @@ int main(int argc, char** argv) {
   }
   if (line.hitsDays) {
     const std::filesystem::path log = DefaultHitLogPath();
-    const HitSummary summary = SummariseHitLog(log, *line.hitsDays, ToLocalDateTime(std::chrono::system_clock::now()));
+    const ProfileSnapshot ini(line.config ? *line.config : DefaultIniPath());
+    const HitSummary summary = SummariseHitLog(log, *line.hitsDays, ToLocalDateTime(std::chrono::system_clock::now()),
+                                               ReadRecordingSettings(ini).Folder());
     if (!summary.found) {
       std::fprintf(stderr, "sorvanta: %s\n", summary.absence.c_str());
       return 1;
@@ -64,6 +70,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<FileDialog> dialog;
   if (!line.headless) dialog = std::make_unique<QtFileDialog>();
   BrowserGuideViewer guideViewer;
+  // Each hit's sound: from the sound server's input, or from the file given instead. Made before
+  // the program, so it outlives the recorder that reads it.
+  std::unique_ptr<AudioInput> audioInput;
   Program program(host, line.config, std::move(dialog));
   // The starter database: installed beside the program, or in the build tree when run from there.
   program.database.shippedDatabase =
@@ -81,7 +90,14 @@ int main(int argc, char** argv) {
   SignalWatch terminationWatch([&program] { program.app.ExitProgram(); });
   host.SetTerminationCheck([&terminationWatch] { terminationWatch.DeliverPending(); });
 
+  if (line.audioInput)
+    audioInput = std::make_unique<FileAudioInput>(*line.audioInput);
+  else
+    audioInput = std::make_unique<QtAudioInput>();
+  program.recorder.SetInput(*audioInput);
+
   program.app.StartUp();
+  program.StartRecording();
   // A missing SORVANTA.INI selects LOCAL, which scans on without a word: say so where no window shows it.
   if (line.headless && program.app.SelectedProtocol() == Protocol::Local)
     program.app.LogMessage("no radio selected: scanning the test radio");

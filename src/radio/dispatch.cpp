@@ -57,6 +57,7 @@ void RadioDispatch::SelectRadioVfo() { Run(&RadioDriver::SelectVfo); }
 bool RadioDispatch::Recall() {
   const bool answered = Run(&RadioDriver::Recall);
   app_.TunedAt = app_.host.Elapsed();
+  lastTuned_.reset();
   return answered;
 }
 
@@ -66,8 +67,14 @@ bool RadioDispatch::Tune() {
     return true;  // nothing to tune to
   }
   const bool answered = Run(&RadioDriver::Tune);
-  // Sound from before the radio took the tune belongs to whatever it was on before.
-  app_.TunedAt = app_.host.Elapsed();
+  // Sound from before the radio took the tune belongs to whatever it was on before; a scan of
+  // one channel tunes the same frequency at every step, and the sound before is still its own.
+  const TunedTo to{app_.Cur.Freq, app_.Cur.Mode};
+  if (lastTuned_ != to) app_.TunedAt = app_.host.Elapsed();
+  if (answered)
+    lastTuned_ = to;
+  else
+    lastTuned_.reset();
   return answered;
 }
 

@@ -89,6 +89,14 @@ class RadioDispatch : public RadioControl {
   // operation, as an exchange must not run inside the yield that reopened the port.
   bool startPending_ = false;
   bool lastAnswered_ = true;
+  // Where the last tune that the radio answered put it: a tune to the same place again changes
+  // nothing the radio hears. Nothing after a recall (the channel's frequency is the radio's).
+  struct TunedTo {
+    std::int32_t freq = 0;
+    std::uint8_t mode = 0;
+    bool operator==(const TunedTo&) const = default;
+  };
+  std::optional<TunedTo> lastTuned_;
   // The last reading was out of range and said so; cleared by a reading in range.
   bool outOfRangeLogged_ = false;
 };

@@ -89,6 +89,7 @@ void HitsWindow::ReadSlice() {
   if (slice.restarted) {
     // The log was replaced: keep only this run's hits and read the new file from its start.
     std::erase_if(rows_, [](const HitRow& r) { return r.serial == 0; });
+    logAudio_.clear();
     liveRows_.clear();
     activity_.Clear();
     for (std::size_t i = 0; i < rows_.size(); ++i) {
@@ -105,6 +106,7 @@ void HitsWindow::ReadSlice() {
     rows_.push_back(HitRow{hit.start, hit.duration, Intern(std::move(hit.service)), 0, hit.freq,
                            static_cast<std::int16_t>(hit.channel), hit.mode, static_cast<std::uint8_t>(hit.strongest),
                            false});
+    if (!hit.audio.empty()) logAudio_[static_cast<std::uint32_t>(rows_.size() - 1)] = Intern(std::move(hit.audio));
   }
   if (rows_.size() != from) AddRows(from);
   const bool wasLoading = loading_;
@@ -130,6 +132,7 @@ void HitsWindow::LiveHitChanged(const LiveHit& hit, bool ended) {
     rows_.push_back(HitRow{hit.start, hit.held, Intern(hit.service), static_cast<std::uint32_t>(hit.serial), hit.freq,
                            static_cast<std::int16_t>(hit.channel), hit.mode,
                            static_cast<std::uint8_t>(std::clamp(hit.strongest, 0, 255)), !ended});
+    if (!hit.audio.empty()) liveAudio_[static_cast<std::uint32_t>(hit.serial)] = Intern(hit.audio);
     AddRows(rows_.size() - 1);
   } else {
     HitRow* it = &rows_[found->second];
@@ -137,6 +140,7 @@ void HitsWindow::LiveHitChanged(const LiveHit& hit, bool ended) {
     it->running = !ended;
     it->strongest = static_cast<std::uint8_t>(std::clamp(hit.strongest, 0, 255));
     it->service = Intern(hit.service);
+    if (!hit.audio.empty()) liveAudio_[static_cast<std::uint32_t>(hit.serial)] = Intern(hit.audio);
     // A hold reports at every pass of the scan; the view follows once a second, and at the end.
     liveDirty_ = true;
     if (ended) ShowLiveChanges();
@@ -173,9 +177,20 @@ bool HitsWindow::Passes(const HitRow& row) const {
   return contains(row.service) || contains(MhzText(row.freq));
 }
 
+std::string_view HitsWindow::AudioAt(std::uint32_t index) const {
+  const HitRow& r = rows_[index];
+  const auto& audio = r.serial != 0 ? liveAudio_ : logAudio_;
+  const auto found = audio.find(r.serial != 0 ? r.serial : index);
+  return found == audio.end() ? std::string_view{} : found->second;
+}
+
 bool HitsWindow::Before(std::uint32_t ia, std::uint32_t ib) const {
   const HitRow& a = rows_[ia];
   const HitRow& b = rows_[ib];
+  if (sortColumn_ == HitColumn::Recording) {
+    const bool ha = !AudioAt(ia).empty(), hb = !AudioAt(ib).empty();
+    if (ha != hb) return descending_ ? ha : hb;
+  }
   auto key = [this](const HitRow& r) {
     switch (sortColumn_) {
       case HitColumn::Start: return std::int64_t{r.start.time_since_epoch().count()};
@@ -185,6 +200,7 @@ bool HitsWindow::Before(std::uint32_t ia, std::uint32_t ib) const {
       case HitColumn::Mode: return std::int64_t{r.mode};
       case HitColumn::Strongest: return std::int64_t{r.strongest};
       case HitColumn::Service: return std::int64_t{0};
+      case HitColumn::Recording: return std::int64_t{r.start.time_since_epoch().count()};
     }
     return std::int64_t{0};
   };
@@ -288,6 +304,10 @@ std::string HitsWindow::Cell(std::size_t viewRow, HitColumn column) const {
     case HitColumn::Mode: return TrimmedMode(r.mode);
     case HitColumn::Strongest: return fmt::format("S{}", r.strongest);
     case HitColumn::Service: return std::string(r.service);
+    case HitColumn::Recording: {
+      const std::string_view audio = RowAudio(viewRow);
+      return recordingText ? recordingText(r, audio) : std::string(audio);
+    }
   }
   return {};
 }

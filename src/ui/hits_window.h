@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -26,9 +28,9 @@
 namespace sv {
 
 
-enum class HitColumn { Start, Duration, Channel, Frequency, Mode, Strongest, Service };
-inline constexpr std::array<const char*, 7> kHitColumnTitles = {"Start", "Duration", "Channel", "Frequency",
-                                                                "Mode",  "Strongest", "Service"};
+enum class HitColumn { Start, Duration, Channel, Frequency, Mode, Strongest, Service, Recording };
+inline constexpr std::array<const char*, 8> kHitColumnTitles = {"Start", "Duration", "Channel",  "Frequency",
+                                                                "Mode",  "Strongest", "Service", "Recording"};
 
 // A week of a busy scanner is millions of rows: a row is kept small, its service text held once
 // for all the rows that share it.
@@ -54,6 +56,7 @@ struct LiveHit {
   std::uint8_t mode = 0;
   int strongest = 0;
   std::string service;
+  std::string audio{};
 };
 
 class HitsWindow {
@@ -74,6 +77,13 @@ class HitsWindow {
   void Close();
 
   void LiveHitChanged(const LiveHit& hit, bool ended);
+
+  // What the Recording column shows of a row's recording (its length, or that it is missing);
+  // set by the playback. Without it the column shows the file's name.
+  std::function<std::string(const HitRow& row, std::string_view audio)> recordingText;
+  // The row's recording, relative to the recordings folder; empty for none. Kept beside the rows
+  // (few hits have one in a long log), not in each.
+  std::string_view RowAudio(std::size_t viewRow) const { return AudioAt(view_[viewRow]); }
 
   // --- the table as the view shows it ---
   std::size_t RowCount() const { return view_.size(); }
@@ -113,6 +123,7 @@ class HitsWindow {
 
  private:
   bool Passes(const HitRow& row) const;
+  std::string_view AudioAt(std::uint32_t index) const;
   bool Before(std::uint32_t a, std::uint32_t b) const;
   void Rebuild();
   void AddRows(std::size_t from);
@@ -127,6 +138,10 @@ class HitsWindow {
   App& app_;
   // A deque: growing never moves the rows already there, which for millions of rows is a pause.
   std::deque<HitRow> rows_;
+  // Recordings: of this run's hits by serial, of the log's by their place in rows_ (which only a
+  // replaced log, dropping every log row, changes).
+  std::unordered_map<std::uint32_t, std::string_view> liveAudio_;
+  std::unordered_map<std::uint32_t, std::string_view> logAudio_;
   // The rows shown, in the order shown. A log read in time order joins the default order (newest
   // first) at its front, so each slice costs its own length, not the view's.
   std::deque<std::uint32_t> view_;

@@ -39,6 +39,7 @@ MainMenu::MainMenu() {
 
   MenuItem& parms = root.Add("Parms", "&Parms");
   parms.Add("ParmsGlobal", "&Global_parms");
+  parms.Add("ParmsRecording", "Re&cording");
   for (int n = 1; n <= 8; ++n)
     parms.Add(fmt::format("ParmsRadio{}", n), fmt::format("Radio&{} {}", n, n == 5 ? "parms" : "Parms"));
 

@@ -59,9 +59,9 @@ TEST_F(ProgramTest, LoggingBoxSendsScannedHitsToTheFile) {
 
   const std::string text = FileText(log);
   ASSERT_EQ(Lines(text), 3) << text;
-  EXPECT_EQ(text.rfind("start,duration_s,channel,frequency_mhz,mode,strongest,service\n", 0), 0u);
-  EXPECT_NE(text.find(",1,146.52000,FM,5,\"Calling, simplex\"\n"), std::string::npos) << text;
-  EXPECT_NE(text.find(",1,146.52000,FM,7,\"Calling, simplex\"\n"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("start,duration_s,channel,frequency_mhz,mode,strongest,service,audio\n", 0), 0u);
+  EXPECT_NE(text.find(",1,146.52000,FM,5,\"Calling, simplex\",\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(",1,146.52000,FM,7,\"Calling, simplex\",\n"), std::string::npos) << text;
   std::ifstream ini(dir / "SORVANTA.INI");
   EXPECT_NE(std::string(std::istreambuf_iterator<char>(ini), {}).find("LOGGING=1\n"), std::string::npos);
 }

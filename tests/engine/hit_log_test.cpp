@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kHeader = "start,duration_s,channel,frequency_mhz,mode,strongest,service\n";
+constexpr const char* kHeader = "start,duration_s,channel,frequency_mhz,mode,strongest,service,audio\n";
 
 struct LineCase {
   std::int32_t freq;
@@ -33,20 +33,26 @@ struct LineCase {
   int offset;
   const char* service;
   const char* expected;
+  const char* audio = "";
 };
 
 TEST(HitLogLine, Fields) {
   const DateTime start = DateTime{std::chrono::local_days{std::chrono::year{2026} / 12 / 16}} + std::chrono::hours{14} +
                          std::chrono::minutes{30} + std::chrono::seconds{5};
   const LineCase cases[] = {
-      {14652000, 1, 12340, 60, "Repeater", "2026-12-16T14:30:05+01:00,12.3,12,146.52000,FM,9,Repeater\n"},
-      {1, 0, 0, 0, "", "2026-12-16T14:30:05+00:00,0.0,12,0.00001,n/a,9,\n"},
-      {999999999, 8, 49, -300, "", "2026-12-16T14:30:05-05:00,0.0,12,9999.99999,CW,9,\n"},
-      {45000000, 4, 50, 0, "Air, tower", "2026-12-16T14:30:05+00:00,0.1,12,450.00000,AM,9,\"Air, tower\"\n"},
-      {45000000, 6, 3599960, 0, "say \"hi\"", "2026-12-16T14:30:05+00:00,3600.0,12,450.00000,USB,9,\"say \"\"hi\"\"\"\n"},
+      {14652000, 1, 12340, 60, "Repeater", "2026-12-16T14:30:05+01:00,12.3,12,146.52000,FM,9,Repeater,\n"},
+      {1, 0, 0, 0, "", "2026-12-16T14:30:05+00:00,0.0,12,0.00001,n/a,9,,\n"},
+      {999999999, 8, 49, -300, "", "2026-12-16T14:30:05-05:00,0.0,12,9999.99999,CW,9,,\n"},
+      {45000000, 4, 50, 0, "Air, tower", "2026-12-16T14:30:05+00:00,0.1,12,450.00000,AM,9,\"Air, tower\",\n"},
+      {45000000, 6, 3599960, 0, "say \"hi\"", "2026-12-16T14:30:05+00:00,3600.0,12,450.00000,USB,9,\"say \"\"hi\"\"\",\n"},
+      // The recording's name is the trailing field, quoted like any other when it must be.
+      {14652000, 1, 3000, 60, "", "2026-12-16T14:30:05+01:00,3.0,12,146.52000,FM,9,,2026-12-16/a.opus\n",
+       "2026-12-16/a.opus"},
+      {14652000, 1, 3000, 60, "", "2026-12-16T14:30:05+01:00,3.0,12,146.52000,FM,9,,\"x,y.wav\"\n", "x,y.wav"},
   };
   for (const LineCase& c : cases) {
     HitRecord hit{start, {}, 12, c.freq, c.mode, 9, c.service};
+    hit.audio = c.audio;
     EXPECT_EQ(HitLogLine(hit, std::chrono::milliseconds{c.durationMs}, c.offset), c.expected);
   }
 }
@@ -84,7 +90,7 @@ TEST_F(HitLogTest, EachHitIsOneLineWrittenWhenItsSignalIsLetGo) {
     return t < 1s ? 4 : t < 2s ? 9 : t < 3s ? 6 : 0;
   };
   engine.HandleSignal();
-  EXPECT_EQ(LogText(), std::string(kHeader) + "2026-12-16T14:30:00+01:00,3.0,12,146.52000,FM,9,Calling channel\n");
+  EXPECT_EQ(LogText(), std::string(kHeader) + "2026-12-16T14:30:00+01:00,3.0,12,146.52000,FM,9,Calling channel,\n");
 
   // A second hit, later and elsewhere, is appended under the same header.
   app.Cur.Channel = 7;
@@ -93,8 +99,8 @@ TEST_F(HitLogTest, EachHitIsOneLineWrittenWhenItsSignalIsLetGo) {
   const auto second = host.Elapsed();
   radio.signal = [this, second](const App&) { return host.Elapsed() < second + 1500ms ? 3 : 0; };
   engine.HandleSignal();
-  EXPECT_EQ(LogText(), std::string(kHeader) + "2026-12-16T14:30:00+01:00,3.0,12,146.52000,FM,9,Calling channel\n" +
-                           "2026-12-16T14:30:03+01:00,1.5,7,45.00000,AM,3,\n");
+  EXPECT_EQ(LogText(), std::string(kHeader) + "2026-12-16T14:30:00+01:00,3.0,12,146.52000,FM,9,Calling channel,\n" +
+                           "2026-12-16T14:30:03+01:00,1.5,7,45.00000,AM,3,,\n");
 }
 
 TEST_F(HitLogTest, NothingIsWrittenWhileLoggingIsOff) {
@@ -112,7 +118,7 @@ TEST_F(HitLogTest, HitStillHeldAtExitIsWritten) {
   radio.signal = [](const App&) { return 8; };
   host.After(2s, [this] { app.ExitProgram(); });
   EXPECT_THROW(engine.HandleSignal(), ProgramEnded);
-  EXPECT_EQ(LogText(), std::string(kHeader) + "2026-12-16T14:30:00+01:00,2.0,0,146.52000,FM,8,\n");
+  EXPECT_EQ(LogText(), std::string(kHeader) + "2026-12-16T14:30:00+01:00,2.0,0,146.52000,FM,8,,\n");
   EXPECT_TRUE(fs::exists(app.IniPath)) << "the configuration is still written";
 }
 
@@ -188,8 +194,8 @@ TEST_F(HitLogTest, PriorityHitInsideAHoldIsWrittenFirst) {
   log.Hold();
   log.EndAll();
   const std::string text = LogText();
-  EXPECT_EQ(text, std::string(kHeader) + "2026-12-16T14:30:01+01:00,0.5,9,146.00900,FM,2,\n" +
-                      "2026-12-16T14:30:00+01:00,2.5,3,146.00300,FM,7,\n");
+  EXPECT_EQ(text, std::string(kHeader) + "2026-12-16T14:30:01+01:00,0.5,9,146.00900,FM,2,,\n" +
+                      "2026-12-16T14:30:00+01:00,2.5,3,146.00300,FM,7,,\n");
 }
 
 }  // namespace

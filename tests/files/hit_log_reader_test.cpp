@@ -38,11 +38,31 @@ TEST(HitLogLineParse, Fields) {
   }
 }
 
+// Rows of older logs end at the service; newer ones name the recording after it.
+TEST(HitLogLineParse, TheRecordingIsTheTrailingFieldWhenThereIsOne) {
+  struct AudioCase {
+    const char* line;
+    const char* service;
+    const char* audio;
+  };
+  for (const AudioCase& c : {
+           AudioCase{"2026-12-16T14:30:05Z,1.0,12,146.52000,FM,9,Tower", "Tower", ""},
+           {"2026-12-16T14:30:05Z,1.0,12,146.52000,FM,9,Tower,", "Tower", ""},
+           {"2026-12-16T14:30:05Z,1.0,12,146.52000,FM,9,,2026-12-16/a.opus", "", "2026-12-16/a.opus"},
+           {"2026-12-16T14:30:05Z,1.0,12,146.52000,FM,9,\"a,b\",\"x,y.wav\"", "a,b", "x,y.wav"},
+       }) {
+    const auto hit = ParseHitLogLine(c.line);
+    ASSERT_TRUE(hit) << c.line;
+    EXPECT_EQ(hit->service, c.service) << c.line;
+    EXPECT_EQ(hit->audio, c.audio) << c.line;
+  }
+}
+
 TEST(HitLogLineParse, DamagedLinesAreRefused) {
   for (const char* line : {
            "",
            "2026-12-16T14:30:05+01:00,12.3,12,146.52000,FM,9",              // a field short
-           "2026-12-16T14:30:05+01:00,12.3,12,146.52000,FM,9,a,b",          // a field too many
+           "2026-12-16T14:30:05+01:00,12.3,12,146.52000,FM,9,a,b,c",        // a field too many
            "2026-12-16 14:30:05,12.3,12,146.52000,FM,9,",                   // no zone, no T
            "2026-02-30T14:30:05+01:00,12.3,12,146.52000,FM,9,",             // no such day
            "2026-12-16T25:30:05+01:00,12.3,12,146.52000,FM,9,",             // no such hour

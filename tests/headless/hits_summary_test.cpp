@@ -71,6 +71,27 @@ TEST_F(HitsSummaryRun, PrintsEachChannelOfTheLastDaysThenExits) {
   EXPECT_NE(out.find("2 hits on 2 channels in 1 day;"), std::string::npos) << out;
 }
 
+// Rows that name recordings are counted with their files' size; a name that would lead out of
+// the recordings folder is never looked up there (a file waits at the place it names).
+TEST_F(HitsSummaryRun, CountsTheRecordingsInsideTheFolderOnly) {
+  const fs::path folder = dir / "a" / "rec";
+  fs::create_directories(folder / "2027-01-03");
+  std::ofstream(folder / "2027-01-03" / "one.opus") << std::string(3 << 19, 'x');  // 1.5 MiB
+  fs::create_directories(dir / "etc");
+  std::ofstream(dir / "etc" / "passwd") << std::string(1 << 20, 'x');
+  std::ofstream(dir / "cfg.ini") << "[Recording]\nFOLDER=" << folder.string() << "\n";
+  std::ofstream(dir / "state" / "sorvanta" / "hits.csv")
+      << "start,duration_s,channel,frequency_mhz,mode,strongest,service\n"
+      << Line(hours{5}, ",5.0,7,162.55000,FM,4,Weather")
+      << Line(hours{4}, ",5.0,7,162.55000,FM,4,Weather,2027-01-03/one.opus")
+      << Line(hours{3}, ",5.0,7,162.55000,FM,4,Weather,../../etc/passwd")
+      << Line(hours{2}, ",5.0,7,162.55000,FM,4,Weather,2027-01-03/gone.opus")
+      << Line(hours{1}, ",5.0,7,162.55000,FM,4,Weather,");
+  std::string out, err;
+  EXPECT_EQ(Run({"--config", (dir / "cfg.ini").string(), "--hits"}, out, err), 0) << err;
+  EXPECT_NE(out.find("5 hits on 1 channel in 7 days\n1 recording, 1.5 MiB; 2 missing\n"), std::string::npos) << out;
+}
+
 TEST_F(HitsSummaryRun, NoLogOrABadDayCountFails) {
   std::string out, err;
   EXPECT_EQ(Run({"--hits"}, out, err), 1);

@@ -109,6 +109,37 @@ TEST_F(DispatchSimTest, ZeroFrequencySkipsTheModeRead) {
   EXPECT_TRUE(log.empty());  // 0 is never out of range
 }
 
+// The tune time bounds what a hit's recording keeps from before it: a tune to where the radio
+// already is (each step of a one-channel scan) leaves it, any change of frequency or mode or a
+// recall moves it.
+TEST_F(DispatchTest, OnlyATuneThatChangesWhatTheRadioHearsMovesTheTuneTime) {
+  using namespace std::chrono_literals;
+  Use(Protocol::Local);
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  radio.TuneRadio();
+  const auto first = app.TunedAt;
+  EXPECT_EQ(first, host.Elapsed());
+  struct Step {
+    std::int32_t freq;
+    std::uint8_t mode;
+    bool recall;
+    bool moves;
+  };
+  for (const Step& step : {Step{14652000, 1, false, false}, {14653000, 1, false, true}, {14653000, 4, false, true},
+                           {14653000, 4, false, false}, {14653000, 4, true, true}, {14653000, 4, false, true}}) {
+    host.Advance(2s);
+    const auto before = app.TunedAt;
+    app.Cur.Freq = step.freq;
+    app.Cur.Mode = step.mode;
+    if (step.recall)
+      radio.RecallRadioChannel();
+    else
+      radio.TuneRadio();
+    EXPECT_EQ(app.TunedAt, step.moves ? host.Elapsed() : before) << step.freq << " " << int{step.mode};
+  }
+}
+
 TEST_F(DispatchTest, LocalStateIsTheCurrentChannel) {
   Use(Protocol::Local);
   app.Store.Channels[42].Freq = 14652000;

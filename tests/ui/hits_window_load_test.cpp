@@ -148,5 +148,27 @@ TEST_F(HitsWindowLoadTest, ARowIsSmallAndSharesItsServiceText) {
   EXPECT_EQ(w.hits.Row(0).service.data(), w.hits.Row(2).service.data());
 }
 
+// Rows of 8 fields name their recording; rows of 7 have none. Sorting by the Recording column
+// puts the hits with one together.
+TEST_F(HitsWindowLoadTest, TheLogsRecordingNamesReachTheirRows) {
+  std::string text = kHeader;
+  text += Line(minutes{13}, 1);
+  std::string withAudio = Line(minutes{12}, 2);
+  withAudio.insert(withAudio.size() - 1, ",2026-12-16/a.opus");
+  text += withAudio;
+  text += Line(minutes{11}, 3);
+  Append(text);
+  OpenAndLoad();
+  ASSERT_EQ(w.hits.RowCount(), 3u);
+  EXPECT_EQ(w.hits.DamagedLines(), 0u);
+  // Newest first.
+  EXPECT_EQ(w.hits.RowAudio(0), "");
+  EXPECT_EQ(w.hits.RowAudio(1), "2026-12-16/a.opus");
+  EXPECT_EQ(w.hits.Cell(1, HitColumn::Recording), "2026-12-16/a.opus");
+  w.hits.SortBy(HitColumn::Recording, true);
+  EXPECT_EQ(w.hits.Row(0).channel, 2);
+  EXPECT_EQ(w.hits.RowAudio(0), "2026-12-16/a.opus");
+}
+
 }  // namespace
 }  // namespace sv::testing

@@ -6,14 +6,20 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QKeyEvent>
+
+#include <functional>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "platform/date_time.h"
 #include "platform/number_format.h"
 #include "qt/view/binders.h"
+#include "ui/hit_playback.h"
 #include "ui/hits_window.h"
 
 namespace sv::view {
@@ -84,8 +90,8 @@ HitsView::HitsView(HitsWindow& model, QWidget* parent)
   table_->horizontalHeader()->setSortIndicatorShown(true);
   table_->horizontalHeader()->setSortIndicator(0, Qt::DescendingOrder);
   table_->setSortingEnabled(true);
-  const int widths[] = {150, 110, 60, 90, 50, 70};
-  for (int i = 0; i < 6; ++i) table_->setColumnWidth(i, widths[i]);
+  const int widths[] = {150, 110, 60, 90, 50, 70, 160};
+  for (int i = 0; i < 7; ++i) table_->setColumnWidth(i, widths[i]);
   connect(table_, &QTableView::doubleClicked, this,
           [this](const QModelIndex& index) { model_.Activate(static_cast<std::size_t>(index.row())); });
   table_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -95,7 +101,13 @@ HitsView::HitsView(HitsWindow& model, QWidget* parent)
     QAction* lock = menu.addAction(QStringLiteral("Lock out"));
     lock->setEnabled(index.isValid());
     QAction* clear = menu.addAction(QStringLiteral("Clear lockouts"));
+    QAction* channel = nullptr;
+    if (playback_) {
+      channel = menu.addAction(QStringLiteral("Play this channel's hits in order"));
+      channel->setEnabled(index.isValid());
+    }
     QAction* chosen = menu.exec(table_->viewport()->mapToGlobal(at));
+    if (chosen != nullptr && chosen == channel) playback_->PlayChannel(static_cast<std::size_t>(index.row()));
     if (chosen == lock && index.isValid()) model_.LockOutRow(static_cast<std::size_t>(index.row()));
     if (chosen == clear) model_.ClearLockouts();
   });
@@ -129,6 +141,38 @@ HitsView::HitsView(HitsWindow& model, QWidget* parent)
 }
 
 HitsView::~HitsView() = default;
+
+void HitsView::AttachPlayback(HitPlayback& playback) {
+  playback_ = &playback;
+  auto* bar = new QHBoxLayout;
+  auto* play = new QPushButton(QStringLiteral("Play / Stop"), this);
+  play->setObjectName(QStringLiteral("HitPlay"));
+  auto* status = new QLabel(this);
+  BindLabel(playback.Status, status, false);
+  bar->addWidget(play);
+  bar->addWidget(status, 1);
+  // Under the table, above the total line.
+  static_cast<QVBoxLayout*>(layout())->insertLayout(2, bar);
+  auto toggle = [this] {
+    const QModelIndex current = table_->currentIndex();
+    playback_->Toggle(current.isValid() ? static_cast<std::size_t>(current.row()) : model_.RowCount());
+  };
+  connect(play, &QPushButton::clicked, this, toggle);
+  // Space on the table plays and stops, before the table takes it for selecting.
+  class SpaceKey : public QObject {
+   public:
+    SpaceKey(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space) return false;
+      action_();
+      return true;
+    }
+
+   private:
+    std::function<void()> action_;
+  };
+  table_->installEventFilter(new SpaceKey(table_, toggle));
+}
 
 namespace {
 constexpr int kLabelWidth = 150;

@@ -6,6 +6,7 @@
 
 namespace sv {
 class HitsWindow;
+class HitPlayback;
 }
 
 class QTableView;
@@ -21,10 +22,13 @@ class HitsView : public QWidget {
   ~HitsView() override;
 
   QTableView* Table() const { return table_; }
+  // Playing the recordings: a play button, Space on the table, the row menu's channel entry.
+  void AttachPlayback(HitPlayback& playback);
   ActivityChartWidget* Chart() const { return chart_; }
 
  private:
   HitsWindow& model_;
+  HitPlayback* playback_ = nullptr;
   HitTableModel* rows_;
   QTableView* table_;
   ActivityChartWidget* chart_;
