@@ -16,7 +16,8 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
       files(app, status),
       dialog(fileDialog ? std::move(fileDialog) : std::make_unique<NoFileDialog>()),
       fileCommands(files, *dialog),
-      clearCommands(files) {
+      clearCommands(files),
+      alerts(app) {
   if (config) app.IniPath = *config;
   app.SetDisplay(window);
   app.SetRadio(radio);
@@ -32,6 +33,7 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
         {hit.serial, hit.start, event.held, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service},
         event.phase == HitPhase::End);
   });
+  alertsFeed_ = engine.hitStream.Listen([this](const HitEvent& event) { alerts.Hear(event); });
 }
 
 }  // namespace sv

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/app.h"
+#include "engine/alerts.h"
 #include "engine/engine.h"
 #include "files/file_context.h"
 #include "files/service_database.h"
@@ -43,10 +44,13 @@ class Program {
   std::unique_ptr<FileDialog> dialog;
   FileCommands fileCommands;
   ClearCommands clearCommands;
+  Alerts alerts;
 
  private:
   // This run's hits in the Hits window.
   HitStream::Registration hitsWindowFeed_;
+  // The hits the alert rules are matched against.
+  HitStream::Registration alertsFeed_;
 };
 
 }  // namespace sv

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/alert_settings.h"
 #include "core/codes.h"
 #include "core/display.h"
+#include "core/mqtt_settings.h"
 #include "core/null_objects.h"
 #include "core/records.h"
 #include "core/request_ticket.h"
@@ -122,6 +124,9 @@ class App {
   std::int16_t PriorityTime = 10;
   // The rigctld-compatible network port, "[ADDRESS:]PORT"; empty when it is off.
   std::string RigctldListen;
+  // Alert rules ([Alerts]) and the MQTT broker ([MQTT], read only).
+  AlertSettings Alerts;
+  MqttSettings Mqtt;
 
   // --- the spectrum plot ---
   std::int16_t SpectrumWidth = 0;

@@ -97,6 +97,8 @@ void App::ReadConfiguration() {
   // The database path is written whole at exit, however long, so it is read back whole.
   DbFileName = readText(kGlobals, "DBFILE", "Sorvanta.dbf", std::numeric_limits<std::size_t>::max());
   RigctldListen = readText(kGlobals, "RIGCTLD", "", 64);
+  Alerts = ReadAlertSettings(ini);
+  Mqtt = ReadMqttSettings(ini, HostName());
 
   ResumeTime = rsmTime >= 1 && rsmTime <= 1000 ? static_cast<std::int32_t>(rsmTime) : 10;
   CurRadio = InRange(radioSel, 0, kRadioCount - 1, 0);
@@ -174,6 +176,7 @@ void App::WriteConfiguration() {
   put(kGlobals, "STARTFRQ", std::to_string(SpectrumStart));
   put(kGlobals, "RESOLVE", std::to_string(SpectrumWidth));
   put(kGlobals, "RIGCTLD", OneLine(RigctldListen));
+  AppendAlertEntries(Alerts, entries);
   ConfigurationWriteFailed = !WritePrivateProfileStrings(entries, IniPath);
 }
 
