@@ -18,6 +18,10 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
+std::string MakeRunId(DateTime start, int process) {
+  return FormatDateTime(start, "yyyymmdd\\Thhnnss") + "p" + std::to_string(process);
+}
+
 std::string TrimmedMode(int mode) { return Trimmed(ModeName(mode)); }
 
 std::string_view OperationName(RequestCode code) {

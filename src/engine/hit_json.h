@@ -33,6 +33,10 @@ struct ReceiverState {
 ReceiverState CurrentState(const App& app);
 std::string StateJson(const ReceiverState& state);
 
+// A name for this run that the hits' ids carry, so ids of two runs never meet: its start, to the
+// second, and the process.
+std::string MakeRunId(DateTime start, int process);
+
 // A mode's name without the table's padding: "FM ", "FMn" -> "FM", "FMn".
 std::string TrimmedMode(int mode);
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "qt/browser_guide_viewer.h"
 #include "qt/command_line_run.h"
 #include "qt/desktop.h"
+#include "qt/mqtt_service.h"
 #include "qt/qt_file_dialog.h"
 #include "qt/qt_host.h"
 #include "qt/rigctld_port.h"
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
   if (line.headless && program.app.SelectedProtocol() == Protocol::Local)
     program.app.LogMessage("no radio selected: scanning the test radio");
   const auto rigctld = OpenRigctldPort(program, line.rigctld);
+  const std::string runId = MakeRunId(host.Now(), static_cast<int>(::getpid()));
+  program.alerts.runId = runId;
+  program.alerts.Reload();
+  const auto mqtt = StartMqtt(program, runId);
   for (const auto& file : line.files) {
     host.HonourTermination();
     program.fileCommands.Open(file);

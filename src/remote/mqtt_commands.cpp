@@ -113,9 +113,11 @@ std::optional<std::string> MqttCommands::Take(const std::string& payload) {
   if (const JsonValue* f = Field(j, "tune_hz")) {
     const auto* hz = std::get_if<double>(f);
     const double steps = hz != nullptr ? std::nearbyint(*hz / 10.0) : -1;
-    if (steps < radio.MinFreq || steps > radio.MaxFreq)
-      return refuse(fmt::format("tune_hz: the radio tunes {} to {} Hz", std::int64_t{radio.MinFreq} * 10,
-                                std::int64_t{radio.MaxFreq} * 10));
+    // As the dispatch's range check: a limit of 0 is one the profile leaves out.
+    const std::int32_t lo = std::max<std::int32_t>(1, radio.MinFreq);
+    const std::int32_t hi = radio.MaxFreq == 0 ? kFreqMax : std::min(radio.MaxFreq, kFreqMax);
+    if (steps < lo || steps > hi)
+      return refuse(fmt::format("tune_hz: the radio tunes {} to {} Hz", std::int64_t{lo} * 10, std::int64_t{hi} * 10));
     freq = static_cast<std::int32_t>(steps);
   }
   if (const JsonValue* m = Field(j, "mode")) {

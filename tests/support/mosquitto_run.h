@@ -1,0 +1,78 @@
+#pragma once
+// A mosquitto broker of a test's own on a free loopback port, with its configuration in the
+// test's folder; ended when it goes out of scope. And mosquitto_sub as the subscriber a user
+// would run, its lines ("TOPIC PAYLOAD") in a file.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_process.h"
+#include "loopback.h"
+
+namespace sv::testing {
+
+inline bool HaveMosquitto() {
+  return std::system("command -v mosquitto >/dev/null 2>&1 || test -x /usr/sbin/mosquitto") == 0 &&
+         std::system("command -v mosquitto_sub >/dev/null 2>&1") == 0;
+}
+
+class Broker {
+ public:
+  Broker(const std::filesystem::path& dir, int port = 0) : dir_(dir), port_(port != 0 ? port : FreePort()) { Start(); }
+
+  void Start() {
+    const auto conf = dir_ / "mosquitto.conf";
+    std::ofstream(conf) << "listener " << port_ << " 127.0.0.1\nallow_anonymous true\npersistence false\n"
+                        << "log_dest none\n";
+    const std::string program = std::filesystem::exists("/usr/sbin/mosquitto") ? "/usr/sbin/mosquitto" : "mosquitto";
+    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{program, "-c", conf.string()},
+                                              ChildOutput{dir_ / "broker.out", {}});
+    const int fd = ConnectLoopbackWithin(port_, std::chrono::seconds{10});
+    ready_ = fd >= 0;
+    if (fd >= 0) ::close(fd);
+  }
+  void Stop() { process_.reset(); }
+  bool Ready() const { return ready_; }
+  int Port() const { return port_; }
+
+ private:
+  std::filesystem::path dir_;
+  int port_;
+  bool ready_ = false;
+  std::unique_ptr<ChildProcess> process_;
+};
+
+// mosquitto_sub -v on `topic`, printing "TOPIC PAYLOAD" a line.
+class Subscriber {
+ public:
+  Subscriber(const std::filesystem::path& file, int port, const std::string& topic)
+      : file_(file),
+        process_({"mosquitto_sub", "-h", "127.0.0.1", "-p", std::to_string(port), "-t", topic, "-v"},
+                 ChildOutput{file, {}}) {}
+  std::string Lines() { return process_.Output(); }
+  bool WaitForText(const std::string& text, std::chrono::milliseconds deadline = std::chrono::seconds{20}) {
+    return process_.WaitForText(text, deadline);
+  }
+  void Stop() { process_.Stop(SIGTERM); }
+
+ private:
+  std::filesystem::path file_;
+  ChildProcess process_;
+};
+
+// One message as a user's client sends it.
+inline int PublishOnce(int port, const std::string& topic, const std::string& payload) {
+  ChildProcess pub({"mosquitto_pub", "-h", "127.0.0.1", "-p", std::to_string(port), "-t", topic, "-m", payload}, {});
+  return pub.Stop(0);
+}
+
+}  // namespace sv::testing
