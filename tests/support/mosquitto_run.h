@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,9 +19,14 @@
 
 namespace sv::testing {
 
+// Where Debian puts the broker and its clients; the children are run without a shell or PATH.
+inline const std::string kMosquitto = "/usr/sbin/mosquitto";
+inline const std::string kMosquittoSub = "/usr/bin/mosquitto_sub";
+inline const std::string kMosquittoPub = "/usr/bin/mosquitto_pub";
+
 inline bool HaveMosquitto() {
-  return std::system("command -v mosquitto >/dev/null 2>&1 || test -x /usr/sbin/mosquitto") == 0 &&
-         std::system("command -v mosquitto_sub >/dev/null 2>&1") == 0;
+  return std::filesystem::exists(kMosquitto) && std::filesystem::exists(kMosquittoSub) &&
+         std::filesystem::exists(kMosquittoPub);
 }
 
 class Broker {
@@ -33,8 +37,7 @@ class Broker {
     const auto conf = dir_ / "mosquitto.conf";
     std::ofstream(conf) << "listener " << port_ << " 127.0.0.1\nallow_anonymous true\npersistence false\n"
                         << "log_dest none\n";
-    const std::string program = std::filesystem::exists("/usr/sbin/mosquitto") ? "/usr/sbin/mosquitto" : "mosquitto";
-    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{program, "-c", conf.string()},
+    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{kMosquitto, "-c", conf.string()},
                                               ChildOutput{dir_ / "broker.out", {}});
     const int fd = ConnectLoopbackWithin(port_, std::chrono::seconds{10});
     ready_ = fd >= 0;
@@ -56,7 +59,7 @@ class Subscriber {
  public:
   Subscriber(const std::filesystem::path& file, int port, const std::string& topic)
       : file_(file),
-        process_({"mosquitto_sub", "-h", "127.0.0.1", "-p", std::to_string(port), "-t", topic, "-v"},
+        process_({kMosquittoSub, "-h", "127.0.0.1", "-p", std::to_string(port), "-t", topic, "-v"},
                  ChildOutput{file, {}}) {}
   std::string Lines() { return process_.Output(); }
   bool WaitForText(const std::string& text, std::chrono::milliseconds deadline = std::chrono::seconds{20}) {
@@ -71,7 +74,7 @@ class Subscriber {
 
 // One message as a user's client sends it.
 inline int PublishOnce(int port, const std::string& topic, const std::string& payload) {
-  ChildProcess pub({"mosquitto_pub", "-h", "127.0.0.1", "-p", std::to_string(port), "-t", topic, "-m", payload}, {});
+  ChildProcess pub({kMosquittoPub, "-h", "127.0.0.1", "-p", std::to_string(port), "-t", topic, "-m", payload}, {});
   return pub.Stop(0);
 }
 
