@@ -25,6 +25,8 @@ AlertSettings ReadAlertSettings(const ProfileSnapshot& ini) {
   const int stated = ini.GetInt(kSection, "COUNT", -1);
   settings.inFile = stated >= 0;
   const int count = std::clamp(stated, 0, kMaxAlertRules);
+  const int limit = ini.GetInt(kSection, "PROGRAM_LIMIT", 30);
+  settings.programLimitSeconds = limit >= 1 && limit <= 3600 ? limit : 30;
   for (std::size_t n = 0; n < static_cast<std::size_t>(count); ++n) {
     AlertRule r;
     auto text = [&](const char* field, const std::string& def) {
@@ -58,6 +60,7 @@ void AppendAlertEntries(const AlertSettings& settings, std::vector<ProfileEntry>
   if (!settings.inFile && settings.rules.empty()) return;
   const std::size_t count = std::min<std::size_t>(settings.rules.size(), kMaxAlertRules);
   entries.push_back({kSection, "COUNT", std::to_string(count)});
+  entries.push_back({kSection, "PROGRAM_LIMIT", std::to_string(settings.programLimitSeconds)});
   for (std::size_t n = 0; n < count; ++n) {
     const AlertRule& r = settings.rules[n];
     auto put = [&](const char* field, std::string value) { entries.push_back({kSection, Key(n, field), OneLine(std::move(value))}); };

@@ -34,6 +34,8 @@ inline constexpr int kMaxAlertRules = 64;
 
 struct AlertSettings {
   std::vector<AlertRule> rules;
+  // How long a rule's program may run before it is ended (PROGRAM_LIMIT, seconds).
+  int programLimitSeconds = 30;
   // The section is in the file, or the rules were edited: the exit writes it. A configuration
   // that never had rules gains no section.
   bool inFile = false;

@@ -18,6 +18,7 @@
 #include "qt/command_line_run.h"
 #include "qt/desktop.h"
 #include "qt/mqtt_service.h"
+#include "qt/qt_alert_actions.h"
 #include "qt/qt_file_dialog.h"
 #include "qt/qt_host.h"
 #include "qt/rigctld_port.h"
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
   const std::string runId = MakeRunId(host.Now(), static_cast<int>(::getpid()));
   program.alerts.runId = runId;
   program.alerts.Reload();
+  QtAlertActions alertActions(program.app);
+  program.alerts.SetActions(&alertActions);
   const auto mqtt = StartMqtt(program, runId);
   for (const auto& file : line.files) {
     host.HonourTermination();
