@@ -4,6 +4,20 @@
 
 namespace sv {
 
+// "Fire now": a hit on what the radio is tuned to now, as the rule's actions would see a real one.
+HitEvent Program::TestHit() {
+  HitEvent event;
+  event.phase = HitPhase::Begin;
+  event.hit.start = app.host.Now();
+  event.hit.began = app.host.Elapsed();
+  event.hit.channel = app.Cur.Channel;
+  event.hit.freq = app.Cur.Freq;
+  event.hit.mode = app.Cur.Mode;
+  event.hit.strongest = app.SignalLevel;
+  event.hit.service = "Alert test";
+  return event;
+}
+
 Program::Program(EventHost& host, std::optional<std::filesystem::path> config, std::unique_ptr<FileDialog> fileDialog)
     : app(host),
       port(host, [this](int n) { return ComPortDevice(n, app.IniPath); }),
@@ -34,6 +48,8 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
         event.phase == HitPhase::End);
   });
   alertsFeed_ = engine.hitStream.Listen([this](const HitEvent& event) { alerts.Hear(event); });
+  window.alerts.onRulesChanged = [this] { alerts.Reload(); };
+  window.alerts.onFireNow = [this](std::size_t rule) { alerts.Fire(rule, TestHit()); };
 }
 
 }  // namespace sv

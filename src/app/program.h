@@ -47,6 +47,7 @@ class Program {
   Alerts alerts;
 
  private:
+  HitEvent TestHit();
   // This run's hits in the Hits window.
   HitStream::Registration hitsWindowFeed_;
   // The hits the alert rules are matched against.

@@ -1,6 +1,7 @@
 #include "qt/desktop.h"
 
 #include "qt/view/about_view.h"
+#include "qt/view/alerts_view.h"
 #include "qt/view/global_parms_view.h"
 #include "qt/view/hits_view.h"
 #include "qt/view/main_window_view.h"
@@ -20,6 +21,7 @@ Desktop::Desktop(Program& program)
       spectrum_(std::make_unique<view::SpectrumView>(program.window.spectrum)),
       radioParms_(std::make_unique<view::RadioParmsView>(program.window.radioParms)),
       globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)),
+      alerts_(std::make_unique<view::AlertsView>(program.window.alerts)),
       hits_(std::make_unique<view::HitsView>(program.window.hits)),
       transfer_(std::make_unique<view::TransferProgressView>(program.window.transfer, main_.get())) {
   const App& app = program.app;
