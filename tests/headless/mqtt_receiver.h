@@ -25,9 +25,10 @@
 namespace sv::testing {
 
 struct Receiver {
-  // `mqtt` is the [MQTT] section's lines but for BROKER; `frq` the frequency file opened at start.
+  // `mqtt` is the [MQTT] section's lines but for BROKER (no section when `brokerPort` is 0);
+  // `frq` the frequency file opened at start; `more` further sections of the configuration.
   Receiver(const std::filesystem::path& dir, int brokerPort, const std::string& mqtt, const std::string& frq,
-           const std::vector<std::string>& signals)
+           const std::vector<std::string>& signals, const std::string& more = {})
       : dir_(dir) {
     std::filesystem::create_directories(dir);
     std::vector<std::string> simArgs = {"--baud", "9600"};
@@ -41,8 +42,8 @@ struct Receiver {
     std::ofstream(dir / "SORVANTA.INI") << "[Radio0]\nNAME=Sim\nPROTOCOL=2\nPORT=1\nDETECT=2\nBAUD=4\n"
                                         << "MAXFREQ=130000000\nMINFREQ=2500000\n"
                                         << "[GLOBALS]\nRADIOSEL=0\nLOGGING=1\n"
-                                        << "[MQTT]\nBROKER=127.0.0.1:" << brokerPort << "\n"
-                                        << mqtt;
+                                        << (brokerPort != 0 ? "[MQTT]\nBROKER=127.0.0.1:" + std::to_string(brokerPort) + "\n" + mqtt : "")
+                                        << more;
     std::ofstream(dir / "run.frq") << frq;
     rigctldPort = FreePort();
     program = std::make_unique<ChildProcess>(
