@@ -44,7 +44,8 @@ std::vector<std::pair<std::string, std::string>> AlertEnvironment(const HitEvent
   std::erase(service, '\0');
   const auto tenths = std::max<std::int64_t>(0, (event.held.count() + 50) / 100);
   std::string audio;
-  if (!hit.audio.empty()) audio = (recordings / hit.audio).string();
+  // At the beginning the recording is still being made: only the end names a whole file.
+  if (event.phase == HitPhase::End && !hit.audio.empty()) audio = (recordings / hit.audio).string();
   return {
       {"SORVANTA_FREQUENCY_HZ", std::to_string(hit.FreqHz())},
       {"SORVANTA_CHANNEL", std::to_string(hit.channel)},

@@ -17,7 +17,7 @@ namespace sv {
 std::vector<std::string> SplitArguments(const std::string& text);
 
 // SORVANTA_FREQUENCY_HZ, _CHANNEL, _MODE, _SERVICE, _STRENGTH, _START, _DURATION_S, _AUDIO (the
-// recording's full path, or empty). Values hold no NUL; the service is UTF-8.
+// recording's full path at the hit's end, empty before then or without one). Values hold no NUL; the service is UTF-8.
 std::vector<std::pair<std::string, std::string>> AlertEnvironment(const HitEvent& event,
                                                                   const std::filesystem::path& recordings,
                                                                   int utcOffsetMinutes);

@@ -18,7 +18,8 @@ class Program;
 
 class MqttService {
  public:
-  static constexpr std::chrono::milliseconds kTick{50};
+  // Often enough for the state's rate and a command's answer; rarely enough to cost nothing idle.
+  static constexpr std::chrono::milliseconds kTick{100};
 
   MqttService(Program& program, std::string runId);
   ~MqttService();

@@ -24,5 +24,20 @@ TEST(AlertProgram, ArgumentsSplitAtBlanksAndQuotesKeepThem) {
   for (const auto& c : cases) EXPECT_EQ(SplitArguments(c.text), c.args) << c.text;
 }
 
+TEST(AlertProgram, TheRecordingIsNamedOnlyOnceTheHitHasEnded) {
+  HitEvent e;
+  e.hit.audio = "2027-01-03/ch012.ogg";
+  auto audio = [&](HitPhase phase) {
+    e.phase = phase;
+    for (const auto& [name, value] : AlertEnvironment(e, "/rec", 0))
+      if (name == "SORVANTA_AUDIO") return value;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(audio(HitPhase::Begin), "") << "still being recorded";
+  EXPECT_EQ(audio(HitPhase::End), "/rec/2027-01-03/ch012.ogg");
+  e.hit.audio.clear();
+  EXPECT_EQ(audio(HitPhase::End), "");
+}
+
 }  // namespace
 }  // namespace sv
