@@ -1,8 +1,10 @@
 #include "qt/alert_sound.h"
 
 #include <QAudioOutput>
+#include <QDir>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QSoundEffect>
 #include <QUrl>
 
 #include <cmath>
@@ -58,7 +60,7 @@ AlertSound::~AlertSound() = default;
 
 bool AlertSound::MakeChime() {
   if (chime_) return true;
-  auto file = std::make_unique<QTemporaryFile>(QStringLiteral("sorvanta-chime-XXXXXX.wav"));
+  auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/sorvanta-chime-XXXXXX.wav"));
   const std::string wav = ChimeWav();
   if (!file->open() || file->write(wav.data(), static_cast<qint64>(wav.size())) != static_cast<qint64>(wav.size())) return false;
   file->flush();
@@ -82,6 +84,31 @@ void AlertSound::Play(const std::string& sound) {
     }
     url = QUrl::fromLocalFile(QString::fromStdString(sound));
   }
+  if (url.toLocalFile().endsWith(QStringLiteral(".wav"), Qt::CaseInsensitive))
+    PlayWav(url);
+  else
+    PlayOther(url);
+}
+
+void AlertSound::PlayWav(const QUrl& url) {
+  if (!effect_) {
+    effect_ = std::make_unique<QSoundEffect>();
+    connect(effect_.get(), &QSoundEffect::statusChanged, this, [this] {
+      if (effect_->status() == QSoundEffect::Ready) effect_->play();
+      if (effect_->status() == QSoundEffect::Error) {
+        if (!failureSaid_) log_("Alert sound: cannot play " + effect_->source().toLocalFile().toStdString());
+        failureSaid_ = true;
+      }
+    });
+  }
+  if (effect_->source() == url && effect_->status() == QSoundEffect::Ready) {
+    effect_->play();
+    return;
+  }
+  effect_->setSource(url);
+}
+
+void AlertSound::PlayOther(const QUrl& url) {
   if (!player_) {
     output_ = std::make_unique<QAudioOutput>();
     player_ = std::make_unique<QMediaPlayer>();

@@ -1,9 +1,11 @@
 #pragma once
 // The sound of an alert: a short built-in chime, or a sound file the rule names, played through
-// Qt Multimedia. One sound at a time: a new alert's sound replaces one still playing.
+// Qt Multimedia: WAV (the chime among them) as a sound effect, straight to the audio output; other
+// files through the media player, which decodes them. One sound at a time: a new alert's sound replaces one still playing.
 
 #include <QObject>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@
 
 class QMediaPlayer;
 class QAudioOutput;
+class QSoundEffect;
 
 namespace sv {
 
@@ -28,7 +31,11 @@ class AlertSound : public QObject {
   bool MakeChime();
 
   Log log_;
+  void PlayWav(const QUrl& url);
+  void PlayOther(const QUrl& url);
+
   std::unique_ptr<QTemporaryFile> chime_;
+  std::unique_ptr<QSoundEffect> effect_;
   std::unique_ptr<QAudioOutput> output_;
   std::unique_ptr<QMediaPlayer> player_;
   bool failureSaid_ = false;
