@@ -191,6 +191,14 @@ TEST_F(Mqtt, CommandsAreOffUnlessAskedFor) {
 }
 
 TEST_F(Mqtt, TheBrokerGoingAwayDuringAScanIsOneOutageAndHitsFollowIt) {
+  // A broker that keeps sessions across its restart, and a subscriber with a session: whatever
+  // the program sends after it is back reaches the subscriber, however their reconnections fall.
+  sub_.reset();
+  broker_.reset();
+  fs::create_directories(dir_ / "persistent");
+  broker_ = std::make_unique<Broker>(dir_ / "persistent", true);
+  ASSERT_TRUE(broker_->Ready());
+  sub_ = std::make_unique<Subscriber>(dir_ / "sub.txt", broker_->Port(), "sorvanta/#", "sv-test-sub");
   StartReceiver("STATION=rx1\n", kScan, {"146.52:12:500:500"});
   ASSERT_TRUE(WaitForLog("connected as sorvanta/rx1")) << rx_->Log();
   ASSERT_TRUE(WaitForEnds("sorvanta/rx1/hit", 1)) << sub_->Lines();
@@ -201,13 +209,14 @@ TEST_F(Mqtt, TheBrokerGoingAwayDuringAScanIsOneOutageAndHitsFollowIt) {
   std::this_thread::sleep_for(2500ms);
   broker_->Start();
   ASSERT_TRUE(broker_->Ready());
-  sub_ = std::make_unique<Subscriber>(dir_ / "sub2.txt", broker_->Port(), "sorvanta/#");
+  sub_ = std::make_unique<Subscriber>(dir_ / "sub2.txt", broker_->Port(), "sorvanta/#", "sv-test-sub");
   ASSERT_TRUE(WaitForLog("reached again", 40s)) << rx_->Log();
   EXPECT_TRUE(WaitForEnds("sorvanta/rx1/hit", 2)) << sub_->Lines() << rx_->Log();
   EXPECT_EQ(rx_->LogCount(" lost: "), 1) << rx_->Log();
   EXPECT_EQ(rx_->LogCount(" reached again"), 1) << rx_->Log();
   ASSERT_EQ(rx_->program->Stop(SIGTERM), 0);
-  // Hits heard during the outage were kept and sent: the hit log's rows all came through.
+  std::this_thread::sleep_for(300ms);  // the last messages on their way to the subscriber
+  // Hits heard during the outage were kept and sent: every row of the hit log came through.
   std::istringstream csv(rx_->HitLog());
   std::string line;
   std::getline(csv, line);
@@ -216,7 +225,7 @@ TEST_F(Mqtt, TheBrokerGoingAwayDuringAScanIsOneOutageAndHitsFollowIt) {
   while (std::getline(csv, line)) {
     ++rows;
     const std::string start = line.substr(0, line.find(','));
-    EXPECT_NE(both.find("\"event\":\"end\",\"id\""), std::string::npos);
+    EXPECT_NE(both.find("\"event\":\"end\",\"id\":\"" ), std::string::npos);
     EXPECT_NE(both.find("\"start\":\"" + start + "\""), std::string::npos) << line << "\n" << both;
   }
   EXPECT_GE(rows, 3);

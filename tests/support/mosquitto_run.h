@@ -31,12 +31,18 @@ inline bool HaveMosquitto() {
 
 class Broker {
  public:
-  Broker(const std::filesystem::path& dir, int port = 0) : dir_(dir), port_(port != 0 ? port : FreePort()) { Start(); }
+  // A persistent broker keeps its clients' sessions in `dir` across a stop and a start, as a
+  // broker that restarts for an upgrade does.
+  explicit Broker(const std::filesystem::path& dir, bool persistent = false)
+      : dir_(dir), port_(FreePort()), persistent_(persistent) {
+    Start();
+  }
 
   void Start() {
     const auto conf = dir_ / "mosquitto.conf";
-    std::ofstream(conf) << "listener " << port_ << " 127.0.0.1\nallow_anonymous true\npersistence false\n"
-                        << "log_dest none\n";
+    std::ofstream(conf) << "listener " << port_ << " 127.0.0.1\nallow_anonymous true\nlog_dest none\n"
+                        << (persistent_ ? "persistence true\npersistence_location " + dir_.string() + "/\n"
+                                        : std::string("persistence false\n"));
     process_ = std::make_unique<ChildProcess>(std::vector<std::string>{kMosquitto, "-c", conf.string()},
                                               ChildOutput{dir_ / "broker.out", {}});
     const int fd = ConnectLoopbackWithin(port_, std::chrono::seconds{10});
@@ -50,17 +56,18 @@ class Broker {
  private:
   std::filesystem::path dir_;
   int port_;
+  bool persistent_;
   bool ready_ = false;
   std::unique_ptr<ChildProcess> process_;
 };
 
-// mosquitto_sub -v on `topic`, printing "TOPIC PAYLOAD" a line.
+// mosquitto_sub -v on `topic`, printing "TOPIC PAYLOAD" a line. With a `session` name it keeps
+// a session with the broker (QoS 1, not cleaned), so what is published while it is away waits
+// for it.
 class Subscriber {
  public:
-  Subscriber(const std::filesystem::path& file, int port, const std::string& topic)
-      : file_(file),
-        process_({kMosquittoSub, "-h", "127.0.0.1", "-p", std::to_string(port), "-t", topic, "-v"},
-                 ChildOutput{file, {}}) {}
+  Subscriber(const std::filesystem::path& file, int port, const std::string& topic, const std::string& session = {})
+      : file_(file), process_(Arguments(port, topic, session), ChildOutput{file, {}}) {}
   std::string Lines() { return process_.Output(); }
   bool WaitForText(const std::string& text, std::chrono::milliseconds deadline = std::chrono::seconds{20}) {
     return process_.WaitForText(text, deadline);
@@ -68,6 +75,11 @@ class Subscriber {
   void Stop() { process_.Stop(SIGTERM); }
 
  private:
+  static std::vector<std::string> Arguments(int port, const std::string& topic, const std::string& session) {
+    std::vector<std::string> a = {kMosquittoSub, "-h", "127.0.0.1", "-p", std::to_string(port), "-t", topic, "-v"};
+    if (!session.empty()) a.insert(a.end(), {"-c", "-i", session, "-q", "1"});
+    return a;
+  }
   std::filesystem::path file_;
   ChildProcess process_;
 };
