@@ -7,7 +7,13 @@
 
 #include <signal.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <atomic>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "mqtt_receiver.h"
 #include "scratch_dir.h"
@@ -70,6 +76,93 @@ TEST(AlertsHeadless, RulesRunTheirProgramsOnRealHits) {
   }
   EXPECT_EQ(o.size(), 1u) << "one alert per rule per channel within its 60 s";
   EXPECT_EQ(rx.Log().find("Alert program"), std::string::npos) << rx.Log();
+}
+
+// A one-connection-at-a-time HTTP server on loopback that keeps every body posted to it.
+class HookServer {
+ public:
+  HookServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    ::listen(fd_, 8);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~HookServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  int Port() const { return port_; }
+  std::vector<std::string> Bodies() {
+    std::lock_guard lock(mutex_);
+    return bodies_;
+  }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) continue;
+      std::string in;
+      const auto end = std::chrono::steady_clock::now() + 5s;
+      std::size_t head = std::string::npos, length = 0;
+      while (std::chrono::steady_clock::now() < end) {
+        pollfd q{c, POLLIN, 0};
+        if (::poll(&q, 1, 50) <= 0) continue;
+        char buf[4096];
+        const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        in.append(buf, static_cast<std::size_t>(n));
+        head = in.find("\r\n\r\n");
+        if (head == std::string::npos) continue;
+        const auto at = in.find("Content-Length: ");
+        length = at != std::string::npos && at < head ? std::stoul(in.substr(at + 16)) : 0;
+        if (in.size() >= head + 4 + length) break;
+      }
+      if (head != std::string::npos) {
+        std::lock_guard lock(mutex_);
+        bodies_.push_back(in.substr(head + 4, length));
+      }
+      const std::string reply = "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n";
+      (void)::send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+      ::close(c);
+    }
+  }
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::vector<std::string> bodies_;
+  std::thread thread_;
+};
+
+TEST(AlertsHeadless, AWebhookRulePostsEachHitAsJson) {
+  ScratchDir scratch("sv-alerts-webhook");
+  HookServer server;
+  const std::string rules = "[Alerts]\nCOUNT=1\nRULE1_NAME=hook\nRULE1_NOTIFY=0\nRULE1_LIMIT=0\nRULE1_AT_END=1\n"
+                            "RULE1_WEBHOOK=http://127.0.0.1:" + std::to_string(server.Port()) + "/scanner\n";
+  Receiver rx(scratch / "rx", 0, "", "1 146.52 FM 0 0 VALID NODELAY \nSCAN\n", {"146.52:12:600:600"}, rules);
+  ASSERT_TRUE(rx.program);
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < end && server.Bodies().size() < 2) std::this_thread::sleep_for(50ms);
+  ASSERT_EQ(rx.program->Stop(SIGTERM), 0);
+  const auto bodies = server.Bodies();
+  ASSERT_GE(bodies.size(), 2u) << rx.Log();
+  const std::string csv = rx.HitLog();
+  for (const std::string& body : bodies) {
+    EXPECT_EQ(Field(body, "event"), "end") << body;
+    EXPECT_EQ(Field(body, "frequency_hz"), "146520000") << body;
+    EXPECT_NE(csv.find(Field(body, "start") + ","), std::string::npos) << body << csv;
+  }
+  EXPECT_EQ(rx.Log().find("Webhook"), std::string::npos) << rx.Log();
 }
 
 }  // namespace
