@@ -1,5 +1,9 @@
 #include "qt/alert_program_runner.h"
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 #include <QProcessEnvironment>
 #include <QTimer>
 
@@ -52,6 +56,9 @@ void AlertProgramRunner::Start(Job job) {
   c->process.setStandardOutputFile(QProcess::nullDevice());
   c->process.setProgram(QString::fromStdString(job.program));
   c->process.setArguments(args);
+  // The program leaves with Sorvanta: the exit never waits for it, and no alert's program
+  // outlives the run that started it.
+  c->process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
   QObject::connect(&c->process, &QProcess::readyReadStandardError, this, [c] {
     const QByteArray bytes = c->process.readAllStandardError();
     const auto room = std::max<qint64>(0, kMaxErrorBytes - static_cast<qint64>(c->errors.size()));

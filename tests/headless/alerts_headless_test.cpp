@@ -78,6 +78,35 @@ TEST(AlertsHeadless, RulesRunTheirProgramsOnRealHits) {
   EXPECT_EQ(rx.Log().find("Alert program"), std::string::npos) << rx.Log();
 }
 
+// Whether a process has ended (gone, or a zombie waiting for whoever adopted it).
+bool Ended(int pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  if (stat.empty()) return true;
+  const auto close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+TEST(AlertsHeadless, ARulesProgramDoesNotOutliveTheProgram) {
+  ScratchDir scratch("sv-alerts-orphan");
+  const fs::path file = scratch / "hang.txt";
+  const std::string rules = "[Alerts]\nCOUNT=1\nRULE1_NAME=hang\nRULE1_NOTIFY=0\nRULE1_PROGRAM=" SV_ALERT_PROBE
+                            "\nRULE1_ARGUMENTS=" + file.string() + " hang\n";
+  Receiver rx(scratch / "rx", 0, "", "1 146.52 FM 0 0 VALID NODELAY \nSCAN\n", {"146.52:12:600:600"}, rules);
+  ASSERT_TRUE(rx.program);
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < end && ReadFile(file).find('\n') == std::string::npos)
+    std::this_thread::sleep_for(50ms);
+  const std::string line = ReadFile(file);
+  ASSERT_TRUE(line.starts_with("pid ")) << line << rx.Log();
+  const int pid = std::stoi(line.substr(4));
+  ASSERT_FALSE(Ended(pid));
+  ASSERT_EQ(rx.program->Stop(SIGTERM), 0);
+  const auto gone = std::chrono::steady_clock::now() + 5s;
+  while (std::chrono::steady_clock::now() < gone && !Ended(pid)) std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(Ended(pid)) << "the rule's program still runs after the program's exit";
+  if (!Ended(pid)) ::kill(pid, SIGKILL);
+}
+
 // A one-connection-at-a-time HTTP server on loopback that keeps every body posted to it.
 class HookServer {
  public:

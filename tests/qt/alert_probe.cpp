@@ -1,7 +1,8 @@
 // The program alert tests have a rule run: it writes what it was given (its arguments, the
 // SORVANTA_* variables, whether its standard input is at its end) to the file named by its first
 // argument, and then does what its second asks: "ok", "fail" (a line on standard error and exit
-// status 3), "sleep MS" (noting its start and end in the file, for counting runs at once).
+// status 3), "sleep MS" (noting its start and end in the file, for counting runs at once),
+// "hang" (noting its process id, then sleeping for a minute).
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   const char* out = argv[1];
   const std::string what = argv[2];
+  if (what == "hang") {
+    Append(out, "pid " + std::to_string(::getpid()) + "\n");
+    std::this_thread::sleep_for(std::chrono::seconds(60));
+    return 0;
+  }
   if (what == "sleep") {
     Append(out, "start\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(argc > 3 ? std::atoi(argv[3]) : 1000));
