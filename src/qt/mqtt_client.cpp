@@ -4,6 +4,9 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
+#include <chrono>
+
 namespace sv {
 
 namespace {
@@ -15,6 +18,10 @@ void InitLibrary() {
 }
 
 constexpr int kKeepAliveSeconds = 30;
+constexpr std::chrono::seconds kFirstRetry{1};
+constexpr std::chrono::seconds kLongestRetry{30};
+// The network loop's wait for the socket: how soon the worker sees a stop.
+constexpr int kLoopWaitMs = 100;
 
 }  // namespace
 
@@ -24,12 +31,32 @@ MqttClient::MqttClient(const MqttSettings& settings, std::string password, std::
       subscribe_(std::move(subscribe)), hooks_(std::move(hooks)) {}
 
 MqttClient::~MqttClient() {
-  if (mosq_ == nullptr) return;
-  if (running_) {
-    mosquitto_disconnect(mosq_);
-    mosquitto_loop_stop(mosq_, false);
+  stopping_ = true;
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  // Closed without a goodbye: the broker publishes the last will, "offline", as at any end.
+  if (mosq_ != nullptr) mosquitto_destroy(mosq_);
+}
+
+void MqttClient::Run() {
+  std::chrono::seconds retry = kFirstRetry;
+  bool connected = mosquitto_connect(mosq_, settings_.host.c_str(), settings_.port, kKeepAliveSeconds) == MOSQ_ERR_SUCCESS;
+  while (!stopping_) {
+    if (connected) {
+      if (mosquitto_loop(mosq_, kLoopWaitMs, 1) == MOSQ_ERR_SUCCESS) {
+        retry = kFirstRetry;
+        continue;
+      }
+      connected = false;
+    }
+    {
+      std::unique_lock lock(waitMutex_);
+      wake_.wait_for(lock, retry, [this] { return stopping_.load(); });
+    }
+    if (stopping_) break;
+    retry = std::min(retry * 2, kLongestRetry);
+    connected = mosquitto_reconnect(mosq_) == MOSQ_ERR_SUCCESS;
   }
-  mosquitto_destroy(mosq_);
 }
 
 bool MqttClient::Start(std::string& why) {
@@ -43,7 +70,8 @@ bool MqttClient::Start(std::string& why) {
   mosquitto_connect_callback_set(mosq_, &MqttClient::OnConnect);
   mosquitto_disconnect_callback_set(mosq_, &MqttClient::OnDisconnect);
   mosquitto_message_callback_set(mosq_, &MqttClient::OnMessage);
-  mosquitto_reconnect_delay_set(mosq_, 1, 30, true);
+  // Published from the event loop, sent by the worker.
+  mosquitto_threaded_set(mosq_, true);
   if (mosquitto_will_set(mosq_, will_.c_str(), 7, "offline", 1, true) != MOSQ_ERR_SUCCESS) {
     why = "cannot set the last will";
     return false;
@@ -58,13 +86,8 @@ bool MqttClient::Start(std::string& why) {
     why = "cannot set up TLS";
     return false;
   }
-  // A broker not there yet is no failure: the network thread keeps trying, with back-off.
-  mosquitto_connect_async(mosq_, settings_.host.c_str(), settings_.port, kKeepAliveSeconds);
-  if (const int rc = mosquitto_loop_start(mosq_); rc != MOSQ_ERR_SUCCESS) {
-    why = std::string("cannot start the MQTT network thread: ") + mosquitto_strerror(rc);
-    return false;
-  }
-  running_ = true;
+  // A broker not there yet is no failure: the worker keeps trying, with back-off.
+  worker_ = std::thread([this] { Run(); });
   return true;
 }
 
@@ -75,7 +98,7 @@ bool MqttClient::Publish(const MqttMessage& m) {
   return rc == MOSQ_ERR_SUCCESS;
 }
 
-// The three callbacks run on the network thread.
+// The three callbacks run on the worker thread.
 void MqttClient::OnConnect(mosquitto* mosq, void* self, int rc) {
   auto* client = static_cast<MqttClient*>(self);
   if (rc != 0) return;

@@ -1,10 +1,16 @@
 #pragma once
-// The broker's client: libmosquitto with its own network thread (mosquitto_loop_start), which
-// connects, reconnects with back-off and keeps the connection alive. What that thread learns
-// (connected, lost, a command) goes into a bounded queue and reaches the event loop as a queued
-// call, so nothing here ever makes the loop wait on the network.
+// The broker's client: libmosquitto on a worker thread of its own, which makes the connection
+// (name look-up included), runs the library's network loop, and after a failure or a loss tries
+// again with back-off (1 s doubling to 30 s) for as long as the program runs, a broker that is
+// not there at start included. What that thread learns (connected, lost, a command) goes into a
+// bounded queue and reaches the event loop as a queued call; publishing from the loop only queues
+// the message for the worker. So nothing here ever makes the loop wait on the network.
 
 #include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <thread>
 
 #include <deque>
 #include <functional>
@@ -54,6 +60,8 @@ class MqttClient : public QObject, public MqttOutlet {
   static void OnMessage(mosquitto*, void* self, const mosquitto_message* message);
   void Push(News news);
   void Deliver();
+  // The worker thread's whole life.
+  void Run();
 
   MqttSettings settings_;
   std::string password_;
@@ -62,9 +70,12 @@ class MqttClient : public QObject, public MqttOutlet {
   std::string subscribe_;
   Hooks hooks_;
   mosquitto* mosq_ = nullptr;
-  bool running_ = false;
   std::mutex mutex_;
   std::deque<News> queue_;
+  std::atomic<bool> stopping_{false};
+  std::mutex waitMutex_;
+  std::condition_variable wake_;
+  std::thread worker_;
 };
 
 }  // namespace sv

@@ -53,8 +53,15 @@ void MqttPublisher::Hear(const HitEvent& event) {
 }
 
 void MqttPublisher::Tick() {
-  if (!connected_) return;
   const auto now = app_.host.Elapsed();
+  if (!firstTick_) firstTick_ = now;
+  if (!connected_) {
+    if (!everConnected_ && !unreachedSaid_ && now - *firstTick_ >= kFirstContactPatience) {
+      app_.LogMessage("MQTT broker " + Broker() + " not reached: trying again with back-off");
+      unreachedSaid_ = true;
+    }
+    return;
+  }
   if (now - lastState_ < kStateInterval) return;
   const ReceiverState state = CurrentState(app_);
   if (published_ && *published_ == state) return;

@@ -23,6 +23,8 @@ class MqttPublisher {
   static constexpr std::chrono::milliseconds kStateInterval{250};
   // Hits kept while the broker is away, sent when it is back; older ones go first.
   static constexpr std::size_t kMaxBacklog = 200;
+  // A broker not reached by then at start is said once in the message log.
+  static constexpr std::chrono::milliseconds kFirstContactPatience{5000};
 
   MqttPublisher(App& app, const MqttSettings& settings, std::string runId);
 
@@ -36,7 +38,8 @@ class MqttPublisher {
   bool IsConnected() const { return connected_; }
 
   void Hear(const HitEvent& event);
-  // Publishes the state when it changed and the interval has passed since the last one.
+  // Publishes the state when it changed and the interval has passed since the last one; says
+  // once when the broker has not been reached since the start.
   void Tick();
   std::size_t Backlog() const { return backlog_.size(); }
 
@@ -53,6 +56,8 @@ class MqttPublisher {
   MqttOutlet* outlet_ = nullptr;
   bool connected_ = false;
   bool everConnected_ = false;
+  bool unreachedSaid_ = false;
+  std::optional<std::chrono::milliseconds> firstTick_;
   std::optional<ReceiverState> published_;
   std::chrono::milliseconds lastState_{-1000000};
   std::deque<MqttMessage> backlog_;

@@ -231,6 +231,19 @@ TEST_F(Mqtt, TheBrokerGoingAwayDuringAScanIsOneOutageAndHitsFollowIt) {
   EXPECT_GE(rows, 3);
 }
 
+TEST_F(Mqtt, ABrokerNotThereAtStartIsSaidOnceAndReachedWhenItComes) {
+  sub_.reset();
+  broker_->Stop();
+  StartReceiver("STATION=rx1\n", kManual);
+  ASSERT_TRUE(WaitForLog("MQTT broker 127.0.0.1:" + std::to_string(broker_->Port()) + " not reached")) << rx_->Log();
+  broker_->Start();
+  ASSERT_TRUE(broker_->Ready());
+  EXPECT_TRUE(WaitForLog("connected as sorvanta/rx1", 40s)) << rx_->Log();
+  Subscriber late(dir_ / "late.txt", broker_->Port(), "sorvanta/rx1/availability");
+  EXPECT_TRUE(late.WaitForText("sorvanta/rx1/availability online")) << late.Lines();
+  EXPECT_EQ(rx_->LogCount(" not reached"), 1) << rx_->Log();
+}
+
 TEST_F(Mqtt, HomeAssistantFindsTheSensorsWhenAskedTo) {
   Subscriber ha(dir_ / "ha.txt", broker_->Port(), "homeassistant/#");
   StartReceiver("STATION=rx1\nHA_DISCOVERY=1\n", kManual);

@@ -100,6 +100,29 @@ TEST(MqttPublisher, HitsHeardWhileTheBrokerIsAwayFollowWhenItIsBackAndTheOutageI
   EXPECT_EQ(again, 1);
 }
 
+TEST(MqttPublisher, ABrokerNotReachedAtStartIsSaidOnce) {
+  TestHost host;
+  App app(host);
+  Outlet outlet;
+  MqttPublisher p(app, Settings(), "run");
+  p.SetOutlet(&outlet);
+  auto said = [&] {
+    int n = 0;
+    for (const auto& line : app.MessageLines) n += line.find("not reached: trying again with back-off") != std::string::npos;
+    return n;
+  };
+  p.Tick();
+  host.Advance(MqttPublisher::kFirstContactPatience - 1ms);
+  p.Tick();
+  EXPECT_EQ(said(), 0) << "patience for a broker that answers in a moment";
+  host.Advance(1ms);
+  p.Tick();
+  host.Advance(60s);
+  p.Tick();
+  EXPECT_EQ(said(), 1);
+  EXPECT_TRUE(outlet.sent.empty());
+}
+
 TEST(MqttPublisher, DiscoveryNamesFourSensorsOfTheStation) {
   TestHost host;
   App app(host);
