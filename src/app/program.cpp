@@ -4,6 +4,20 @@
 
 namespace sv {
 
+// "Fire now": a hit on what the radio is tuned to now, as the rule's actions would see a real one.
+HitEvent Program::TestHit() {
+  HitEvent event;
+  event.phase = HitPhase::Begin;
+  event.hit.start = app.host.Now();
+  event.hit.began = app.host.Elapsed();
+  event.hit.channel = app.Cur.Channel;
+  event.hit.freq = app.Cur.Freq;
+  event.hit.mode = app.Cur.Mode;
+  event.hit.strongest = app.SignalLevel;
+  event.hit.service = "Alert test";
+  return event;
+}
+
 Program::Program(EventHost& host, std::optional<std::filesystem::path> config, std::unique_ptr<FileDialog> fileDialog)
     : app(host),
       port(host, [this](int n) { return ComPortDevice(n, app.IniPath); }),
@@ -19,7 +33,8 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
       clearCommands(files),
       recorder([this] { return app.host.Elapsed(); }, [this](const std::string& line) { app.LogMessage(line); }),
       playback(app, window.hits),
-      recordingDialog(app, recorder) {
+      recordingDialog(app, recorder),
+      alerts(app) {
   if (config) app.IniPath = *config;
   app.SetDisplay(window);
   app.SetRadio(radio);
@@ -44,6 +59,9 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
     if (phase == HitPhase::End) return recorder.End(hit.serial);
     return recorder.Begin({hit.serial, hit.start, hit.began, hit.tunedAt, hit.channel, hit.FreqHz()});
   });
+  alertsFeed_ = engine.hitStream.Listen([this](const HitEvent& event) { alerts.Hear(event); });
+  window.alerts.onRulesChanged = [this] { alerts.Reload(); };
+  window.alerts.onFireNow = [this](std::size_t rule) { alerts.Fire(rule, TestHit()); };
 }
 
 }  // namespace sv

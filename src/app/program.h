@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/app.h"
+#include "engine/alerts.h"
 #include "engine/engine.h"
 #include "files/file_context.h"
 #include "files/recording/recorder.h"
@@ -55,10 +56,14 @@ class Program {
 
   // Starts recording as the configuration asks (after start-up has read it).
   void StartRecording() { recorder.Apply(app.Recording); }
+  Alerts alerts;
 
  private:
+  HitEvent TestHit();
   // This run's hits in the Hits window.
   HitStream::Registration hitsWindowFeed_;
+  // The hits the alert rules are matched against.
+  HitStream::Registration alertsFeed_;
 };
 
 }  // namespace sv

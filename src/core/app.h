@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "core/alert_settings.h"
 #include "core/codes.h"
 #include "core/display.h"
+#include "core/mqtt_settings.h"
 #include "core/null_objects.h"
 #include "core/records.h"
 #include "core/recording_settings.h"
@@ -125,6 +127,9 @@ class App {
   std::string RigctldListen;
   // Each hit's sound: the [Recording] section.
   RecordingSettings Recording;
+  // Alert rules ([Alerts]) and the MQTT broker ([MQTT], read only).
+  AlertSettings Alerts;
+  MqttSettings Mqtt;
 
   // --- the spectrum plot ---
   std::int16_t SpectrumWidth = 0;

@@ -98,6 +98,8 @@ void App::ReadConfiguration() {
   DbFileName = readText(kGlobals, "DBFILE", "Sorvanta.dbf", std::numeric_limits<std::size_t>::max());
   RigctldListen = readText(kGlobals, "RIGCTLD", "", 64);
   Recording = ReadRecordingSettings(ini);
+  Alerts = ReadAlertSettings(ini);
+  Mqtt = ReadMqttSettings(ini, HostName());
 
   ResumeTime = rsmTime >= 1 && rsmTime <= 1000 ? static_cast<std::int32_t>(rsmTime) : 10;
   CurRadio = InRange(radioSel, 0, kRadioCount - 1, 0);
@@ -176,6 +178,7 @@ void App::WriteConfiguration() {
   put(kGlobals, "RESOLVE", std::to_string(SpectrumWidth));
   put(kGlobals, "RIGCTLD", OneLine(RigctldListen));
   PutRecordingSettings(Recording, entries);
+  AppendAlertEntries(Alerts, entries);
   ConfigurationWriteFailed = !WritePrivateProfileStrings(entries, IniPath);
 }
 

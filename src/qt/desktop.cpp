@@ -3,6 +3,7 @@
 #include "qt/qt_audio_input.h"
 #include "qt/qt_sound_player.h"
 #include "qt/view/about_view.h"
+#include "qt/view/alerts_view.h"
 #include "qt/view/global_parms_view.h"
 #include "qt/view/hits_view.h"
 #include "qt/view/main_window_view.h"
@@ -25,6 +26,7 @@ Desktop::Desktop(Program& program)
       spectrum_(std::make_unique<view::SpectrumView>(program.window.spectrum)),
       radioParms_(std::make_unique<view::RadioParmsView>(program.window.radioParms)),
       globalParms_(std::make_unique<view::GlobalParmsView>(program.window.globalParms)),
+      alerts_(std::make_unique<view::AlertsView>(program.window.alerts)),
       hits_(std::make_unique<view::HitsView>(program.window.hits)),
       recording_(std::make_unique<view::RecordingView>(program.recordingDialog)),
       transfer_(std::make_unique<view::TransferProgressView>(program.window.transfer, main_.get())) {

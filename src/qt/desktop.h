@@ -17,6 +17,7 @@ class AboutView;
 class SpectrumView;
 class RadioParmsView;
 class GlobalParmsView;
+class AlertsView;
 class HitsView;
 class RecordingView;
 class TransferProgressView;
@@ -37,6 +38,7 @@ class Desktop {
   std::unique_ptr<view::SpectrumView> spectrum_;
   std::unique_ptr<view::RadioParmsView> radioParms_;
   std::unique_ptr<view::GlobalParmsView> globalParms_;
+  std::unique_ptr<view::AlertsView> alerts_;
   std::unique_ptr<view::HitsView> hits_;
   std::unique_ptr<view::RecordingView> recording_;
   std::unique_ptr<view::TransferProgressView> transfer_;

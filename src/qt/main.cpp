@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "qt/desktop.h"
 #include "qt/file_audio_input.h"
 #include "qt/qt_audio_input.h"
+#include "qt/mqtt_service.h"
+#include "qt/qt_alert_actions.h"
 #include "qt/qt_file_dialog.h"
 #include "qt/qt_host.h"
 #include "qt/rigctld_port.h"
@@ -102,6 +105,14 @@ int main(int argc, char** argv) {
   if (line.headless && program.app.SelectedProtocol() == Protocol::Local)
     program.app.LogMessage("no radio selected: scanning the test radio");
   const auto rigctld = OpenRigctldPort(program, line.rigctld);
+  const std::string runId = MakeRunId(host.Now(), static_cast<int>(::getpid()));
+  program.alerts.runId = runId;
+  // SORVANTA_AUDIO gives a rule's program the recording's whole path.
+  program.alerts.recordings = program.app.Recording.Folder();
+  program.alerts.Reload();
+  QtAlertActions alertActions(program.app);
+  program.alerts.SetActions(&alertActions);
+  const auto mqtt = StartMqtt(program, runId);
   for (const auto& file : line.files) {
     host.HonourTermination();
     program.fileCommands.Open(file);

@@ -42,6 +42,7 @@ MainMenu::MainMenu() {
   parms.Add("ParmsRecording", "Re&cording");
   for (int n = 1; n <= 8; ++n)
     parms.Add(fmt::format("ParmsRadio{}", n), fmt::format("Radio&{} {}", n, n == 5 ? "parms" : "Parms"));
+  parms.Add("ParmsAlerts", "&Alerts");
 
   MenuItem& help = root.Add("Help", "&Help");
   help.Add("HelpGeneral", "&General Help");

@@ -18,6 +18,7 @@ MainWindow::MainWindow(App& app)
       spectrum(app),
       radioParms(app),
       globalParms(app),
+      alerts(app),
       hits(app),
       guide(app),
       transfer(app),
@@ -29,6 +30,7 @@ MainWindow::MainWindow(App& app)
   if (MenuItem* item = FindMenu("ViewSpectrum")) item->onClick = [this] { spectrum.Open(); };
   if (MenuItem* item = FindMenu("ViewHits")) item->onClick = [this] { hits.Open(); };
   if (MenuItem* item = FindMenu("ParmsGlobal")) item->onClick = [this] { globalParms.ShowModal(); };
+  if (MenuItem* item = FindMenu("ParmsAlerts")) item->onClick = [this] { alerts.ShowModal(); };
   for (int n = 1; n <= kRadioCount; ++n)
     if (MenuItem* item = FindMenu("ParmsRadio" + std::to_string(n))) item->onClick = [this, n] { EditRadioParms(n - 1); };
   if (MenuItem* item = FindMenu("HelpGeneral")) item->onClick = [this] { guide.Open(); };

@@ -15,6 +15,7 @@
 #include "ui/main_menu.h"
 #include "ui/memory_panel.h"
 #include "ui/message_log_window.h"
+#include "ui/alerts_dialog.h"
 #include "ui/global_parms_dialog.h"
 #include "ui/hits_window.h"
 #include "ui/operations_panel.h"
@@ -110,6 +111,7 @@ class MainWindow : public Display {
   SpectrumWindow spectrum;
   RadioParmsDialog radioParms;
   GlobalParmsDialog globalParms;
+  AlertsDialog alerts;
   HitsWindow hits;
   UserGuide guide;
   TransferProgressWindow transfer;

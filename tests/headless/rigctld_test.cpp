@@ -305,6 +305,17 @@ TEST(RigctldOption, APortInUseIsReportedAndTheProgramRunsOn) {
 namespace sv::testing {
 namespace {
 
+// The program reads the radio a moment after it starts (the line is paced as a real one is):
+// asks, as a polling client does, until the answer is the radio's frequency.
+bool ReadsTheRadio(Client& c) {
+  for (int n = 0; n < 100; ++n) {
+    c.Send("f\n");
+    if (c.ReadLines(1) == "145000000\n") return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
 // A port whose configuration names a secret file.
 class RigctldSecretPort : public RigctldPort {
  protected:
@@ -321,8 +332,11 @@ TEST_F(RigctldSecretPort, ClientsGiveTheSecretBeforeAnythingElse) {
   Client c(port_);
   c.Send("f\n");
   EXPECT_EQ(c.ReadLines(1), "RPRT -19\n");
-  c.Send("\\password Zq8-secret\n+f +v\n");
-  EXPECT_EQ(c.ReadLines(7), "RPRT 0\nget_freq:\nFrequency: 145000000\nRPRT 0\nget_vfo:\nVFO: VFOA\nRPRT 0\n");
+  c.Send("\\password Zq8-secret\n");
+  EXPECT_EQ(c.ReadLines(1), "RPRT 0\n");
+  ASSERT_TRUE(ReadsTheRadio(c)) << "the program never read the radio's frequency";
+  c.Send("+f +v\n");
+  EXPECT_EQ(c.ReadLines(6), "get_freq:\nFrequency: 145000000\nRPRT 0\nget_vfo:\nVFO: VFOA\nRPRT 0\n");
   EXPECT_EQ(program_->Output().find("Zq8-secret"), std::string::npos) << "the secret is never logged";
 }
 
@@ -346,8 +360,9 @@ TEST_F(RigctldOpenPort, ASecretIsMadeAndOnlyItsPlaceLogged) {
   EXPECT_EQ(program_->Output().find(secret), std::string::npos) << "the secret is never logged";
   EXPECT_EQ(program_->Errors().find(secret), std::string::npos);
   Client c(port_);
-  c.Send("f\n\\password " + secret + "\nf\n");
-  EXPECT_EQ(c.ReadLines(3), "RPRT -19\nRPRT 0\n145000000\n");
+  c.Send("f\n\\password " + secret + "\n");
+  EXPECT_EQ(c.ReadLines(2), "RPRT -19\nRPRT 0\n");
+  EXPECT_TRUE(ReadsTheRadio(c)) << "the program never read the radio's frequency";
 }
 
 }  // namespace

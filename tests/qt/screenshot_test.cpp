@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "qt/view/alerts_view.h"
 #include "qt/view/hits_view.h"
 #include "qt/view/transfer_progress_view.h"
 #include "qt_fixture.h"
@@ -152,6 +153,29 @@ TEST_F(ViewTest, GlobalParmsDialog) {
   app.PriorityTime = 30;
   w.globalParms.Open();
   Save(&dialog, QStringLiteral("global_parms.png"));
+}
+
+TEST_F(ViewTest, AlertsDialogWithTwoRules) {
+  view::AlertsView dialog(w.alerts);
+  AlertRule fire;
+  fire.name = "Fire dispatch";
+  fire.channels = "10-19";
+  fire.frequencies = "154.1-154.4";
+  fire.words = "fire ems";
+  fire.minStrength = 20;
+  fire.fromHour = 22;
+  fire.toHour = 6;
+  fire.sound = "chime";
+  fire.program = "/usr/local/bin/page-duty";
+  fire.arguments = "--to \"duty officer\"";
+  fire.webhook = "http://127.0.0.1:8123/api/webhook/scanner";
+  AlertRule club;
+  club.name = "Club net";
+  club.enabled = false;
+  club.frequencies = "146.52";
+  app.Alerts.rules = {fire, club};
+  w.alerts.Open();
+  Save(&dialog, QStringLiteral("alerts.png"));
 }
 
 TEST_F(ViewTest, HitsWindowWithADayOfHitsAndItsChart) {

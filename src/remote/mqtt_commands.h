@@ -1,0 +1,60 @@
+#pragma once
+// Commands from the broker, carried out as the front panel's posts are: through the request
+// loop, with the network port's rules. Commands are JSON objects:
+//   {"tune_hz": 146520000, "mode": "FM"}   {"operation": "scan"}   {"lockout": 12}
+// an optional "id" comes back in the result. Wrong JSON, an unknown operation or a value out of
+// range give an error result and change nothing.
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "core/app.h"
+#include "core/request_ticket.h"
+
+namespace sv {
+
+struct MqttCommandResult {
+  std::string json;
+};
+
+class MqttCommands {
+ public:
+  static constexpr std::size_t kMaxPayload = 1024;
+  // A bounded rate: a broker that floods commands cannot starve the radio or the window. Each
+  // command takes a token; tokens come back at this rate, up to the burst.
+  static constexpr int kBurst = 10;
+  static constexpr std::chrono::milliseconds kTokenEvery{100};
+  // A set not done by then is answered as not carried out.
+  static constexpr std::chrono::milliseconds kSetWait{5000};
+  static constexpr std::size_t kMaxHeld = 8;
+
+  explicit MqttCommands(App& app) : app_(app) {}
+
+  // A result now (an error, a lockout), or none while the request loop carries the command out:
+  // Poll gives its result then. Oversized or flooding messages give none and are dropped.
+  std::optional<std::string> Take(const std::string& payload);
+  // Results of commands whose tickets are done, oldest first.
+  std::vector<std::string> Poll();
+  std::size_t Dropped() const { return dropped_; }
+
+ private:
+  struct Held {
+    RequestTicket ticket;
+    std::chrono::milliseconds since;
+    std::string id;
+    std::string what;
+  };
+  bool TakeToken();
+  std::string Result(const std::string& id, bool ok, const std::string& what);
+
+  App& app_;
+  std::deque<Held> held_;
+  int tokens_ = kBurst;
+  std::chrono::milliseconds refilled_{0};
+  bool started_ = false;
+  std::size_t dropped_ = 0;
+};
+
+}  // namespace sv
