@@ -71,7 +71,8 @@ TEST(AlertsHeadless, RulesRunTheirProgramsOnRealHits) {
   const std::string csv = rx.HitLog();
   for (const std::string& run : e) {
     const std::string row = Item(run, "SORVANTA_START") + "," + Item(run, "SORVANTA_DURATION_S") + ",1,146.52000,FM," +
-                            Item(run, "SORVANTA_STRENGTH") + ",Amateur 2 m FM simplex calling\n";
+                            Item(run, "SORVANTA_STRENGTH") + ",Amateur 2 m FM simplex calling," +
+                            Item(run, "SORVANTA_AUDIO") + "\n";
     EXPECT_NE(csv.find(row), std::string::npos) << row << csv;
   }
   EXPECT_EQ(o.size(), 1u) << "one alert per rule per channel within its 60 s";

@@ -105,7 +105,8 @@ TEST_F(Mqtt, PublishesAvailabilityStateAndEachHitOnceWithTheHitLogsFields) {
     const std::string line = csv.substr(row, csv.find('\n', row) - row);
     std::string duration = Field(end, "duration_s");
     if (duration.find('.') == std::string::npos) duration += ".0";
-    EXPECT_EQ(line, start + "," + duration + ",1,146.52000,FM," + Field(end, "strongest") + "," + Field(end, "service"))
+    EXPECT_EQ(line, start + "," + duration + ",1,146.52000,FM," + Field(end, "strongest") + "," + Field(end, "service") +
+                        ",")  // the audio column, empty without a recording
         << end;
     EXPECT_EQ(Field(end, "audio"), "null") << "no recording was made";
   }
