@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "core/records.h"
 #include "platform/paths.h"
 
@@ -50,11 +51,7 @@ std::uint8_t ModeIndex(RIG* rig, rmode_t mode, pbwidth_t width) {
   return 0;
 }
 
-// The program keeps frequencies in 10 Hz units.
-std::int32_t FreqFromHertz(freq_t hertz) {
-  return static_cast<std::int32_t>(std::clamp<double>(std::round(hertz / 10.0), 0, kFreqMax));
-}
-freq_t HertzFromFreq(std::int32_t freq) { return static_cast<freq_t>(freq) * 10.0; }
+freq_t HertzFromFreq(std::int32_t freq) { return static_cast<freq_t>(Frequency(freq).Hertz()); }
 
 // Hamlib's text for a result, on one line as the message log holds it.
 std::string ErrorText(int result) {
@@ -69,6 +66,8 @@ bool SetConf(RIG* rig, const char* name, const std::string& value) {
 }
 
 }  // namespace
+
+std::int32_t HamlibFreq(double hertz) { return std::clamp(Frequency::FromHertz(hertz).Steps(), 0, kFreqMax); }
 
 std::uint8_t HamlibMeterLevel(int db) {
   const double units = db <= 0 ? 9.0 + db / 6.0 : 9.0 + db / 10.0;
@@ -303,7 +302,7 @@ bool HamlibDriver::ReadState() {
     read = Note(modeResult, "get_mode") && modeResult == RIG_OK;
   }
   if (read) {
-    app.Cur.Freq = FreqFromHertz(hertz);
+    app.Cur.Freq = HamlibFreq(hertz);
     app.Cur.Mode = app.Cur.Freq == 0 ? 0 : modeIndex;
     value_t att{};
     if (readsAttenuator_ &&
@@ -359,7 +358,7 @@ bool HamlibDriver::ReadChannel() {
     return false;
   }
   if (!Note(result, "get_channel") || result != RIG_OK) return false;
-  app.Cur.Freq = FreqFromHertz(hertz);
+  app.Cur.Freq = HamlibFreq(hertz);
   app.Cur.Mode = app.Cur.Freq == 0 ? 0 : modeIndex;
   app.Cur.Att = kFalse;
   return true;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "platform/number_format.h"
 
 namespace sv {
@@ -24,9 +25,10 @@ std::string TickText(std::int32_t spanWidth) {
 }  // namespace
 
 std::string FormatSpanFreq(std::int32_t f) {
-  if (f > 99999999) return FormatNumber(f / 100000000.0, "0.0##") + "ghz";
-  if (f > 99999) return FormatNumber(f / 100000.0, "##0.0") + "mhz";
-  return std::to_string(f / 100) + "khz";
+  const Frequency freq(f);
+  if (f > 99999999) return FormatNumber(freq.Ghz(), "0.0##") + "ghz";
+  if (f > 99999) return FormatNumber(freq.Mhz(), "##0.0") + "mhz";
+  return std::to_string(freq.Hertz() / 1000) + "khz";
 }
 
 SpectrumWindow::SpectrumWindow(App& app) : app_(app) {
