@@ -17,9 +17,11 @@ constexpr int kColumns = spectrum_plot::Width + 1;
 
 // "1 Tic =" shows a hundredth of the span in kilohertz, without trailing zeros.
 std::string TickText(std::int32_t spanWidth) {
-  std::string decimals = fmt::format("{:04d}", spanWidth % 10000);
+  constexpr std::int64_t kHertzPerTickKhz = 100 * 1000;
+  const std::int64_t hertz = Frequency(spanWidth).Hertz();
+  std::string decimals = fmt::format("{:05d}", hertz % kHertzPerTickKhz);
   while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
-  return fmt::format("1 Tic ={}{}{}khz", spanWidth / 10000, decimals.empty() ? "" : ".", decimals);
+  return fmt::format("1 Tic ={}{}{}khz", hertz / kHertzPerTickKhz, decimals.empty() ? "" : ".", decimals);
 }
 
 }  // namespace
