@@ -39,8 +39,7 @@ long long Corrected(const ConfigKey& k, long long v) {
 }
 
 int IntDefault(long long def) {
-  return static_cast<int>(
-      std::clamp<long long>(def, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<long long>(def, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

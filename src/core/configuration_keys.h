@@ -37,7 +37,9 @@ struct TextField {
 };
 
 template <class T>
-  requires std::integral<T> || std::is_enum_v<T>
+concept IntegerField = std::integral<T> || std::is_enum_v<T>;
+
+template <IntegerField T>
 IntField BindInt(T& field) {
   return {[&field] { return static_cast<long long>(field); }, [&field](long long v) { field = static_cast<T>(v); }};
 }

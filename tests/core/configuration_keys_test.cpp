@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/app.h"
@@ -83,9 +83,9 @@ TEST_F(ConfigurationKeysTest, EachRuleBringsAValueIntoItsRange) {
   const auto memory = [](const PartSettings& p) { return p.Memory; };
   const auto freq = [](const PartSettings& p) { return p.Freq; };
   const IntCase cases[] = {
-      {"COUNT=1000", count, 1000}, {"COUNT=1001", count, 10},  {"COUNT=0", count, 10},     {"COUNT=x", count, 10},
-      {"LEVEL=101", level, 100},   {"LEVEL=-4", level, 0},     {"LEVEL=55", level, 55},    {"TICKED=9", ticked, 1},
-      {"TICKED=0", ticked, 0},     {"ON=3", on, kTrue},        {"ON=0", on, kFalse},       {"MEMORY=1", memory, 255},
+      {"COUNT=1000", count, 1000}, {"COUNT=1001", count, 10},   {"COUNT=0", count, 10},      {"COUNT=x", count, 10},
+      {"LEVEL=101", level, 100},   {"LEVEL=-4", level, 0},      {"LEVEL=55", level, 55},     {"TICKED=9", ticked, 1},
+      {"TICKED=0", ticked, 0},     {"ON=3", on, kTrue},         {"ON=0", on, kFalse},        {"MEMORY=1", memory, 255},
       {"MEMORY=0", memory, 0},     {"FREQ=1300.5", freq, 1300}, {"FREQ=1301.5", freq, 1302}, {"FREQ= 12abc", freq, 12},
   };
   for (const IntCase& c : cases) EXPECT_EQ(c.field(Read(std::string(c.line) + "\n")), c.expected) << c.line;
@@ -133,8 +133,7 @@ TEST_F(ConfigurationKeysTest, APartsSectionIsReadAndWrittenAfterThePrograms) {
   }
   const std::string with = ReadIni();
   ASSERT_TRUE(with.starts_with(without)) << with;
-  EXPECT_EQ(with.substr(without.size()),
-            "[Part]\nCOUNT=77\nLEVEL=3\nTICKED=0\nON=0\nMEMORY=0\nFREQ=0\nNAME=mine\n");
+  EXPECT_EQ(with.substr(without.size()), "[Part]\nCOUNT=77\nLEVEL=3\nTICKED=0\nON=0\nMEMORY=0\nFREQ=0\nNAME=mine\n");
 
   PartSettings again;
   App app{host};

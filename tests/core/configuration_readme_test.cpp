@@ -28,7 +28,8 @@ struct Stated {
 std::vector<std::string> Split(const std::string& text, char by) {
   std::vector<std::string> parts;
   std::size_t from = 0;
-  for (std::size_t at; (at = text.find(by, from)) != std::string::npos; from = at + 1) parts.push_back(text.substr(from, at - from));
+  for (std::size_t at; (at = text.find(by, from)) != std::string::npos; from = at + 1)
+    parts.push_back(text.substr(from, at - from));
   parts.push_back(text.substr(from));
   return parts;
 }
@@ -134,7 +135,8 @@ TEST(ConfigurationReadmeTest, TheTableOfTreatmentsIsTheProgramsTable) {
       EXPECT_EQ(k.hi, s.hi) << k.key;
     }
   }
-  for (const auto& [key, s] : stated) EXPECT_TRUE(seen.contains(key)) << key << " is in README but no key of the program";
+  for (const auto& [key, s] : stated)
+    EXPECT_TRUE(seen.contains(key)) << key << " is in README but no key of the program";
 }
 
 }  // namespace

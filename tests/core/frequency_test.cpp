@@ -18,11 +18,25 @@ TEST(FrequencyTest, HertzGoToTheNearestStepAHalfToTheEvenOne) {
     std::int64_t hertz;
     std::int32_t steps;
   };
-  for (const Case c : {Case{0, 0}, Case{4, 0}, Case{5, 0}, Case{6, 1}, Case{15, 2}, Case{25, 2}, Case{146520000, 14652000},
-                       Case{146520004, 14652000}, Case{146520005, 14652000}, Case{146520006, 14652001},
-                       Case{146520015, 14652002}, Case{146520019, 14652002}, Case{9999999990, kFreqMax},
-                       Case{-5, 0}, Case{-15, -2}, Case{-16, -2}, Case{-14, -1},
-                       Case{std::int64_t{kStepsMax} * 10 + 4, kStepsMax}, Case{std::int64_t{kStepsMax} * 10 + 5, kStepsMax},
+  for (const Case c : {Case{0, 0},
+                       Case{4, 0},
+                       Case{5, 0},
+                       Case{6, 1},
+                       Case{15, 2},
+                       Case{25, 2},
+                       Case{146520000, 14652000},
+                       Case{146520004, 14652000},
+                       Case{146520005, 14652000},
+                       Case{146520006, 14652001},
+                       Case{146520015, 14652002},
+                       Case{146520019, 14652002},
+                       Case{9999999990, kFreqMax},
+                       Case{-5, 0},
+                       Case{-15, -2},
+                       Case{-16, -2},
+                       Case{-14, -1},
+                       Case{std::int64_t{kStepsMax} * 10 + 4, kStepsMax},
+                       Case{std::int64_t{kStepsMax} * 10 + 5, kStepsMax},
                        Case{std::numeric_limits<std::int64_t>::max(), kStepsMax},
                        Case{std::numeric_limits<std::int64_t>::min(), kStepsMin}}) {
     EXPECT_EQ(Frequency::FromHertz(c.hertz).Steps(), c.steps) << c.hertz;
