@@ -26,10 +26,12 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
   fileCommands.Attach(window);
   window.confirmExit = [this] { return fileCommands.ConfirmExit(); };
   clearCommands.Attach(window);
-  engine.hitLog.onHit = [this](const HitRecord& hit, std::chrono::milliseconds held, bool ended) {
+  hitsWindowFeed_ = engine.hitStream.Listen([this](const HitEvent& event) {
+    const HitRecord& hit = event.hit;
     window.hits.LiveHitChanged(
-        {hit.serial, hit.start, held, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service}, ended);
-  };
+        {hit.serial, hit.start, event.held, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service},
+        event.phase == HitPhase::End);
+  });
 }
 
 }  // namespace sv

@@ -43,6 +43,10 @@ class Program {
   std::unique_ptr<FileDialog> dialog;
   FileCommands fileCommands;
   ClearCommands clearCommands;
+
+ private:
+  // This run's hits in the Hits window.
+  HitStream::Registration hitsWindowFeed_;
 };
 
 }  // namespace sv

@@ -10,9 +10,11 @@ class VfoFrontPanel : public FrontPanel {
  public:
   VfoFrontPanel(App& app, VfoPanel& vfo) : app_(app), vfo_(vfo) {}
 
-  void SelectVfo(bool vfoB) override {
+  RequestTicket SelectVfo(bool vfoB) override {
     // The VFO button toggles: press it only when the other VFO is asked for.
-    if ((app_.VfoSelect != kFalse) != vfoB) vfo_.VSelBut.Click();
+    if ((app_.VfoSelect != kFalse) == vfoB) return {};
+    vfo_.VSelBut.Click();
+    return app_.WaitingTicket();
   }
 
  private:

@@ -4,6 +4,7 @@
 // builds as many as it likes.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "core/display.h"
 #include "core/null_objects.h"
 #include "core/records.h"
+#include "core/request_ticket.h"
 #include "core/services.h"
 #include "core/store.h"
 #include "core/tuning.h"
@@ -82,6 +84,8 @@ class App {
   static constexpr std::int32_t kFirstStep = 1;
   std::int32_t StepValue = kFirstStep;
   Flag VfoSelect = kFalse;
+  // The host's monotonic clock when the last tune or recall was carried out.
+  std::chrono::milliseconds TunedAt{0};
 
   // --- where Scan and Search stand ---
   std::int16_t CurBank = 0;
@@ -171,11 +175,15 @@ class App {
   // --- requests ---
   // Posts a request for the loop, as every window and the network port do: it is carried out
   // after the step under way, never lost to it; a later post before then replaces it. The values
-  // it needs are already pending; a signal being held is dropped.
-  void PostRequest(RequestCode code);
+  // it needs are already pending; a signal being held is dropped. The ticket tells the poster
+  // when and how the request ended.
+  RequestTicket PostRequest(RequestCode code);
   // What typing a frequency or choosing a modulation posts, and the network port's sets: tune
   // with these values.
-  void PostTune(std::int32_t freq, int mode, Flag att);
+  RequestTicket PostTune(std::int32_t freq, int mode, Flag att);
+  // The ticket of the request waiting for the next step (empty when none waits): for a poster
+  // whose post went through a window's control.
+  RequestTicket WaitingTicket() const { return RequestTicket{waitingTicket_}; }
 
   // --- start-up, loop and exit ---
   void StartUp();  // the main window's load handler, up to the loop
@@ -194,6 +202,12 @@ class App {
 
  private:
   void CarryOutRequest(RequestCode code);
+  // The waiting request's ticket, taken by the step that carries out `code`; none when the
+  // waiting one was of another kind (it is then replaced).
+  std::shared_ptr<TicketState> TakeTicket(RequestCode code);
+
+  // Shared by every post of the request that waits for the next step.
+  std::shared_ptr<TicketState> waitingTicket_;
 
   std::vector<std::function<std::vector<ConfigKey>()>> configurationParts_;
 

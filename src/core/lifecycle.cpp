@@ -50,17 +50,34 @@ void App::RunRequestLoop() {
   for (;;) RunRequestStep();
 }
 
-void App::PostRequest(RequestCode code) {
+RequestTicket App::PostRequest(RequestCode code) {
+  if (waitingTicket_ && waitingTicket_->code != code) {
+    waitingTicket_->outcome = RequestOutcome::Replaced;
+    waitingTicket_.reset();
+  }
+  if (!waitingTicket_) waitingTicket_ = std::make_shared<TicketState>(TicketState{code, RequestOutcome::Waiting});
   Request = code;
   ++RequestsPosted;
   if (SignalLevel != 0) SignalOff();
+  return RequestTicket{waitingTicket_};
 }
 
-void App::PostTune(std::int32_t freq, int mode, Flag att) {
+RequestTicket App::PostTune(std::int32_t freq, int mode, Flag att) {
   Pending.Freq = freq;
   Pending.Mode = static_cast<std::uint8_t>(mode);
   Pending.Att = att;
-  PostRequest(RequestCode::Tune);
+  return PostRequest(RequestCode::Tune);
+}
+
+std::shared_ptr<TicketState> App::TakeTicket(RequestCode code) {
+  std::shared_ptr<TicketState> ticket = std::move(waitingTicket_);
+  waitingTicket_.reset();
+  if (ticket && ticket->code != code) {
+    // The request was changed without a post (a file's command): what was posted never runs.
+    ticket->outcome = RequestOutcome::Replaced;
+    ticket.reset();
+  }
+  return ticket;
 }
 
 void App::RunRequestStep() {
@@ -68,6 +85,10 @@ void App::RunRequestStep() {
   const std::uint64_t posted = RequestsPosted;
   StepRequests = posted;
   LoopRequest = code;
+  const std::shared_ptr<TicketState> ticket = TakeTicket(code);
+  // The operations are carried out once they run; the rest when their exchange is over.
+  if (ticket && (code == RequestCode::Manual || code == RequestCode::Scan || code == RequestCode::Search))
+    ticket->outcome = RequestOutcome::Answered;
   switch (code) {
     case RequestCode::Manual:
       if (SelectedProtocol() != Protocol::Local && !display().ModeListOpen()) radio().ReadRadioState();
@@ -90,11 +111,13 @@ void App::RunRequestStep() {
       // A code no one posts is left alone, as it always was.
       if (ToInt(code) < ToInt(RequestCode::LoadAll) || ToInt(code) > ToInt(RequestCode::SwitchVfo)) break;
       CarryOutRequest(code);
+      if (ticket) ticket->outcome = LastRequestAnswered ? RequestOutcome::Answered : RequestOutcome::NotAnswered;
       display().SelectModeButton(code == RequestCode::ChangeRadio ? RequestCode::Manual : BaseMode);
       // A request posted while this one talked to the radio is the next step's work.
       if (RequestsPosted == posted) Request = BaseMode;
       break;
   }
+  if (ticket && ticket->outcome == RequestOutcome::Waiting) ticket->outcome = RequestOutcome::Answered;
   RequestsDone = posted;
   WaitFlag = 1;
   host.Yield();

@@ -9,25 +9,30 @@
 #include "core/app.h"
 #include "core/services.h"
 #include "engine/hit_log.h"
+#include "engine/hit_stream.h"
+#include "engine/hit_tracker.h"
 
 namespace sv {
 
 class Engine : public EngineControl {
  public:
-  explicit Engine(App& app) : hitLog(app), app_(app) {}
+  explicit Engine(App& app) : hits(app, hitStream), hitLog(app, hitStream), app_(app) {}
 
   void HandleSignal() override;
   void RunScan() override;
   void RunSearch() override;
   void SecondTick() override;
-  void EndHeldHits() override { hitLog.EndAll(); }
+  void EndHeldHits() override { hits.EndAll(); }
 
   // Listens on the priority channel, nested inside the HandleSignal that found it due.
   void PriorityVisit();
 
   void SelectMode(RequestCode mode) override;
 
-  // Where hits go when the "Logging" option is on.
+  // Every hit's beginning, hold and end, told to whoever listens.
+  HitStream hitStream;
+  HitTracker hits;
+  // The CSV log, written when the "Logging" option is on: the stream's first listener.
   HitLog hitLog;
 
   // The one-second countdowns of listening (seconds left), and how long the engine has stayed on

@@ -42,51 +42,17 @@ std::string HitLogLine(const HitRecord& hit, std::chrono::milliseconds duration,
                      hit.channel, mhz, TrimmedModeName(hit.mode), hit.strongest, CsvField(hit.service));
 }
 
-void HitLog::Begin() {
-  HitRecord hit;
-  hit.start = app_.host.Now();
-  hit.began = app_.host.Elapsed();
-  hit.channel = app_.Cur.Channel;
-  hit.freq = app_.Cur.Freq;
-  hit.mode = app_.Cur.Mode;
-  hit.strongest = app_.SignalLevel;
-  hit.service = app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(hit.channel, 0, kChannelCount - 1))].Service;
-  hit.serial = ++serial_;
-  open_.push_back(std::move(hit));
-  Tell(open_.back(), false);
+HitLog::HitLog(App& app, HitStream& stream) : app_(app) {
+  registration_ = stream.Listen([this](const HitEvent& event) {
+    if (event.phase == HitPhase::End) Write(event.hit, event.held);
+  });
 }
 
-void HitLog::Tell(const HitRecord& hit, bool ended) {
-  if (onHit) onHit(hit, app_.host.Elapsed() - hit.began, ended);
-}
-
-void HitLog::Hold() {
-  if (open_.empty()) return;
-  HitRecord& hit = open_.back();
-  hit.strongest = std::max(hit.strongest, app_.SignalLevel);
-  // Begin took the service the channel had at the hit; a name given while the hit is held counts.
-  const int channel = std::clamp<int>(hit.channel, 0, kChannelCount - 1);
-  hit.service = app_.Store.Channels[static_cast<std::size_t>(channel)].Service;
-  Tell(hit, false);
-}
-
-void HitLog::End() {
-  if (open_.empty()) return;
-  const HitRecord hit = std::move(open_.back());
-  open_.pop_back();
-  Tell(hit, true);
-  Write(hit);
-}
-
-void HitLog::EndAll() {
-  while (!open_.empty()) End();
-}
-
-void HitLog::Write(const HitRecord& hit) {
+void HitLog::Write(const HitRecord& hit, std::chrono::milliseconds duration) {
   if (app_.LoggingOn == 0) return;
   const std::filesystem::path file = path.empty() ? DefaultHitLogPath() : path;
   const std::string error =
-      AppendLine(file, HitLogHeader(), HitLogLine(hit, app_.host.Elapsed() - hit.began, utcOffsetMinutes(hit.start)));
+      AppendLine(file, HitLogHeader(), HitLogLine(hit, duration, utcOffsetMinutes(hit.start)));
   if (error.empty()) {
     failing_ = false;
     return;

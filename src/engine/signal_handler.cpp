@@ -107,12 +107,12 @@ Engine::State Engine::HitPass() {
   app_.display().ShowResumeCountdown(ResumeCountdown);
 
   if (ch.Service.empty()) ch.Service = app_.database().LookupService(ch.Freq);
-  hitLog.Begin();
+  hits.Begin();
   return State::Hold;
 }
 
 Engine::State Engine::HoldPass() {
-  hitLog.Hold();
+  hits.Hold();
   app_.display().RefreshMeter();
   MemoryChannel& ch = CurrentChannel();
   if (InScanOrSearch(app_)) {
@@ -135,7 +135,7 @@ Engine::State Engine::HoldPass() {
       app_.LockedOut[static_cast<std::size_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1))]) {
     app_.SignalLevel = 0;
     app_.SkipSignal = kFalse;
-    hitLog.End();
+    hits.End();
     app_.display().RefreshMeter();
     DelayCountdown = 0;
     return State::Leave;
@@ -144,7 +144,7 @@ Engine::State Engine::HoldPass() {
   if (app_.SkipSignal == kFalse) app_.radio().ReadRadioSignal();
   if (app_.SignalLevel != 0) return State::Hold;
 
-  hitLog.End();
+  hits.End();
   app_.display().RefreshMeter();
   DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.DelayTime : 0;
   return State::Check;

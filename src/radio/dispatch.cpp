@@ -54,14 +54,21 @@ bool RadioDispatch::Run(bool (RadioDriver::*operation)()) {
 
 void RadioDispatch::SelectRadioVfo() { Run(&RadioDriver::SelectVfo); }
 
-bool RadioDispatch::Recall() { return Run(&RadioDriver::Recall); }
+bool RadioDispatch::Recall() {
+  const bool answered = Run(&RadioDriver::Recall);
+  app_.TunedAt = app_.host.Elapsed();
+  return answered;
+}
 
 bool RadioDispatch::Tune() {
   if (app_.Cur.Freq <= 0 || app_.Cur.Mode == 0) {
     lastAnswered_ = true;
     return true;  // nothing to tune to
   }
-  return Run(&RadioDriver::Tune);
+  const bool answered = Run(&RadioDriver::Tune);
+  // Sound from before the radio took the tune belongs to whatever it was on before.
+  app_.TunedAt = app_.host.Elapsed();
+  return answered;
 }
 
 bool RadioDispatch::Store() { return Run(&RadioDriver::Store); }

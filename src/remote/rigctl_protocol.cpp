@@ -186,9 +186,8 @@ std::string RigctlSession::Answer(std::string_view line) {
       reply.Header(name, args);
       const std::optional<std::int32_t> freq = ParseFreq(arg(1));
       if (!freq) return reply.Finish(RigError::Invalid, true);
-      const std::uint64_t before = app_.RequestsPosted;
-      app_.PostTune(*freq, baseMode, baseAtt);
-      return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
+      return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true),
+                  app_.PostTune(*freq, baseMode, baseAtt));
     }
     case Command::GetMode: {
       reply.Header(name);
@@ -202,9 +201,8 @@ std::string RigctlSession::Answer(std::string_view line) {
       const std::optional<int> mode = ModeFromHamlib(protocol, arg(1));
       if (!mode) return reply.Finish(RigError::Invalid, true);
       // The receivers take a mode and choose their own filter, so the passband is not used.
-      const std::uint64_t before = app_.RequestsPosted;
-      app_.PostTune(baseFreq, *mode, baseAtt);
-      return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
+      return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true),
+                  app_.PostTune(baseFreq, *mode, baseAtt));
     }
     case Command::GetVfo:
       reply.Header(name);
@@ -214,9 +212,10 @@ std::string RigctlSession::Answer(std::string_view line) {
       reply.Header(name, args);
       const std::optional<VfoName> vfo = ParseVfo(arg(1));
       if (!vfo) return reply.Finish(RigError::Invalid, true);
-      const std::uint64_t before = app_.RequestsPosted;
-      if (*vfo != VfoName::Current) panel_.SelectVfo(*vfo == VfoName::B);
-      return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true), before);
+      RequestTicket ticket;
+      if (*vfo != VfoName::Current) ticket = panel_.SelectVfo(*vfo == VfoName::B);
+      return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true),
+                  std::move(ticket));
     }
     case Command::GetLevel: {
       reply.Header(name, args);
@@ -330,20 +329,20 @@ bool RigctlSession::Process(std::string& out) {
 
 bool RigctlSession::Resume(std::string& out) {
   if (!held_) return !quit_;
-  const bool done = app_.RequestsDone >= held_->request;
-  // Replaced by another kind of request (a mode button), the set will not be carried out:
-  // nothing is left to wait for.
-  const bool replaced = app_.RequestsPosted > held_->request && app_.Request != held_->code;
+  const RequestOutcome outcome = held_->ticket.Outcome();
   const bool late = app_.host.Elapsed() - held_->since >= kRigctlSetWait;
-  if (!done && !replaced && !late) return true;
-  out += (done || replaced) && (!done || app_.LastRequestAnswered) ? held_->ok : held_->failed;
+  if (outcome == RequestOutcome::Waiting && !late) return true;
+  // Replaced by another kind of request (a mode button), the set will not be carried out:
+  // nothing is left to wait for, and nothing went wrong.
+  const bool ok = outcome == RequestOutcome::Answered || outcome == RequestOutcome::Replaced;
+  out += ok ? held_->ok : held_->failed;
   held_.reset();
   return Process(out);
 }
 
-std::string RigctlSession::Hold(std::string ok, std::string failed, std::uint64_t before) {
-  if (app_.RequestsPosted == before) return ok;
-  held_ = HeldAnswer{app_.RequestsPosted, app_.Request, app_.host.Elapsed(), std::move(ok), std::move(failed)};
+std::string RigctlSession::Hold(std::string ok, std::string failed, RequestTicket ticket) {
+  if (ticket.Done()) return ticket.Outcome() == RequestOutcome::NotAnswered ? failed : ok;
+  held_ = HeldAnswer{std::move(ticket), app_.host.Elapsed(), std::move(ok), std::move(failed)};
   return {};
 }
 

@@ -18,8 +18,9 @@ namespace sv {
 class FrontPanel {
  public:
   virtual ~FrontPanel() = default;
-  // Select VFO B (true) or A, as the VFO button does when it shows the other one.
-  virtual void SelectVfo(bool vfoB) = 0;
+  // Select VFO B (true) or A, as the VFO button does when it shows the other one; the ticket
+  // of the request that posted, or an empty one when the VFO was already the one asked for.
+  virtual RequestTicket SelectVfo(bool vfoB) = 0;
 };
 
 // The longest line a client may send; a longer one closes that client.
@@ -61,15 +62,13 @@ class RigctlSession {
   FrontPanel& panel_;
   // A set's answer waiting for the request it posted.
   struct HeldAnswer {
-    std::uint64_t request = 0;  // the post's number
-    RequestCode code = RequestCode::Manual;
+    RequestTicket ticket;
     std::chrono::milliseconds since{0};
     std::string ok;
     std::string failed;
   };
-  // The answer to a set whose request was posted as post number `before` + 1; held unless the
-  // set posted nothing.
-  std::string Hold(std::string ok, std::string failed, std::uint64_t before);
+  // The answer to a set, held until its request has been carried out.
+  std::string Hold(std::string ok, std::string failed, RequestTicket ticket);
   bool Process(std::string& out);
 
   std::string pending_;  // received and not yet answered, a line not yet ended included

@@ -103,7 +103,7 @@ TEST_F(HitLogTest, NothingIsWrittenWhileLoggingIsOff) {
   engine.HandleSignal();
   EXPECT_EQ(app.Store.Channels[0].Count, 1) << "the hit itself is handled as always";
   EXPECT_FALSE(fs::exists(engine.hitLog.path));
-  EXPECT_EQ(engine.hitLog.OpenHits(), 0u);
+  EXPECT_EQ(engine.hits.OpenHits(), 0u);
 }
 
 TEST_F(HitLogTest, HitStillHeldAtExitIsWritten) {
@@ -170,7 +170,7 @@ TEST_F(HitLogTest, LogThatIsNoRegularFileIsReportedOnceAndListeningGoesOn) {
 
 TEST_F(HitLogTest, PriorityHitInsideAHoldIsWrittenFirst) {
   // Nested hits: the priority visit's hit ends while the outer hit is still held.
-  HitLog& log = engine.hitLog;
+  HitTracker& log = engine.hits;
   app.Cur.Channel = 3;
   app.Cur.Freq = 14600300;
   app.Cur.Mode = 1;

@@ -59,7 +59,7 @@ TEST_F(EngineTest, ScanLeavesAHeldChannelOnceItIsLockedOut) {
   RunMode(RequestCode::Scan, 4);
   EXPECT_EQ(TunedChannels(), (Channels{3, 7, 3, 3}));
   EXPECT_LT(host.Elapsed(), 25s);
-  EXPECT_EQ(engine.hitLog.OpenHits(), 0u) << "the held hit ended when Scan left";
+  EXPECT_EQ(engine.hits.OpenHits(), 0u) << "the held hit ended when Scan left";
 }
 
 }  // namespace

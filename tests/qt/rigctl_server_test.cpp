@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 class NoPanel : public FrontPanel {
  public:
-  void SelectVfo(bool) override {}
+  RequestTicket SelectVfo(bool) override { return {}; }
 };
 
 // A client on a non-blocking socket, so that the test's one thread can serve the port between
@@ -99,7 +99,7 @@ class RigctlServerTest : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
-      if (loopKeepsUp) app.RequestsDone = app.RequestsPosted;
+      if (loopKeepsUp && app.RequestWaiting()) app.RunRequestStep();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       for (RawClient* c : clients) c->Pump();
     }
@@ -192,8 +192,7 @@ TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
     EXPECT_EQ(client.Received().find("RPRT"), std::string::npos) << c.sent << ": answered once carried out";
     EXPECT_FALSE(client.Closed()) << c.sent << ": the connection stays open for it";
     // The request loop tunes.
-    app.Cur.Freq = 14500000;
-    app.RequestsDone = app.RequestsPosted;
+    app.RunRequestStep();
     EXPECT_TRUE(Until([&] { return client.Closed(); })) << c.sent;
     EXPECT_EQ(client.Received(), c.answers);
   }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/null_objects.h"
 #include "remote/hamlib_modes.h"
 #include "test_host.h"
 #include "remote/listen_address.h"
@@ -32,6 +33,13 @@ struct Posted {
   bool operator==(const Posted&) const = default;
 };
 
+// A radio that answers or not, as the test says.
+class SilentOrNotRadio : public NoRadio {
+ public:
+  bool answers = true;
+  bool LastAnswered() const override { return answers; }
+};
+
 // The protocol drives the program's own VFO panel, so what it posts is what a click posts.
 class RigctlTest : public ::testing::Test {
  protected:
@@ -39,24 +47,35 @@ class RigctlTest : public ::testing::Test {
     app.Cur.Freq = 14652000;
     app.Cur.Mode = 1;
     app.Cur.Att = kTrue;
+    app.SetRadio(radio);
   }
-  // The tune waiting for the request loop, if one was posted.
+  // The tune waiting for the request loop, if one was posted; once the loop has carried it
+  // out, the tune it carried out.
   std::optional<Posted> PostedTune() const {
-    if (app.Request != RequestCode::Tune) return std::nullopt;
+    if (app.Request != RequestCode::Tune) return carriedOut_;
     return Posted{app.Pending.Freq, app.Pending.Mode, app.Pending.Att};
+  }
+  // One step of the request loop, carrying out what waits, with the radio answering or not.
+  void CarryOut(bool radioAnswers = true) {
+    carriedOut_ = PostedTune();
+    carriedRequest_ = app.Request;
+    radio.answers = radioAnswers;
+    app.RunRequestStep();
+    radio.answers = true;
   }
 
   // A set through the session as a client sends it: its answer is held until the request loop
   // has carried out what it posted, which the test then does in the loop's place.
   std::string SetAnswer(const std::string& line, bool radioAnswered = true) {
+    carriedOut_.reset();
+    carriedRequest_.reset();
     std::string out;
     session.Receive(line + "\n", out);
     if (!session.Holding()) return out;
     EXPECT_EQ(out, "") << line << ": answered before the request was carried out";
     session.Resume(out);
     EXPECT_TRUE(session.Holding()) << line;
-    app.RequestsDone = app.RequestsPosted;
-    app.LastRequestAnswered = radioAnswered;
+    CarryOut(radioAnswered);
     session.Resume(out);
     EXPECT_FALSE(session.Holding()) << line;
     return out;
@@ -64,6 +83,11 @@ class RigctlTest : public ::testing::Test {
 
   TestHost host;
   App app{host};
+  SilentOrNotRadio radio;
+  std::optional<Posted> carriedOut_;
+  std::optional<RequestCode> carriedRequest_;
+  // What the last set posted: the request waiting, or the one the loop carried out for it.
+  RequestCode PostedRequest() const { return carriedRequest_.value_or(app.Request); }
   PanelFlags flags;
   VfoPanel vfo{app, flags};
   VfoFrontPanel panel{app, vfo};
@@ -177,6 +201,7 @@ TEST_F(RigctlTest, SetsPostTheFrontPanelsTune) {
   };
   for (const SetCase& c : cases) {
     app.Request = RequestCode::Manual;
+    app.Cur.Freq = 14652000;  // each set starts from the same tuning
     EXPECT_EQ(SetAnswer(c.line), c.answer) << c.line;
     EXPECT_EQ(PostedTune(), c.posted) << c.line;
   }
@@ -191,7 +216,7 @@ TEST_F(RigctlTest, SetsInQuickSuccessionBuildOnThePendingTune) {
   other.Receive("M USB 0\n", second);
   EXPECT_EQ(PostedTune(), (Posted{1407400, 6, kTrue}));
   EXPECT_EQ(session.Answer("f"), "146520000\n") << "a read answers what the radio is tuned to";
-  app.RequestsDone = app.RequestsPosted;
+  CarryOut();
   session.Resume(first);
   other.Resume(second);
   EXPECT_EQ(first, "RPRT 0\n");
@@ -205,12 +230,11 @@ TEST_F(RigctlTest, LinesBehindAHeldSetWaitAndAreAnsweredInOrder) {
   EXPECT_EQ(out, "");
   EXPECT_EQ(app.Request, RequestCode::SwitchVfo) << "the tune waits behind the VFO";
   app.Cur.Freq = 14500000;
-  app.RequestsDone = app.RequestsPosted;
+  CarryOut();
   session.Resume(out);
   EXPECT_EQ(out, "RPRT 0\n");
   EXPECT_EQ(PostedTune(), (Posted{43510000, 1, kTrue}));
-  app.Cur.Freq = 43510000;  // the loop tuned the radio
-  app.RequestsDone = app.RequestsPosted;
+  CarryOut();  // the loop tunes the radio
   session.Resume(out);
   EXPECT_EQ(out, "RPRT 0\nRPRT 0\n435100000\n") << "a read after a set sees the new value";
 }
@@ -222,13 +246,8 @@ TEST_F(RigctlTest, HeldSetEndsAsTheRequestDoes) {
     const char* answer;
   };
   const Case cases[] = {
-      {"carried out", [this] { app.RequestsDone = app.RequestsPosted; }, "RPRT 0\n"},
-      {"radio silent",
-       [this] {
-         app.RequestsDone = app.RequestsPosted;
-         app.LastRequestAnswered = false;
-       },
-       "RPRT -5\n"},
+      {"carried out", [this] { CarryOut(); }, "RPRT 0\n"},
+      {"radio silent", [this] { CarryOut(false); }, "RPRT -5\n"},
       {"replaced by a mode button", [this] { app.PostRequest(RequestCode::Scan); }, "RPRT 0\n"},
       {"loop busy too long", [this] { host.Advance(kRigctlSetWait); }, "RPRT -5\n"},
   };
@@ -265,7 +284,7 @@ TEST_F(RigctlTest, VfoSelection) {
     app.Request = RequestCode::Manual;
     EXPECT_EQ(SetAnswer(c.line), c.answer) << c.line;
     EXPECT_EQ(app.VfoSelect, c.vfoB) << c.line;
-    EXPECT_EQ(app.Request, c.posted ? RequestCode::SwitchVfo : RequestCode::Manual) << c.line;
+    EXPECT_EQ(PostedRequest(), c.posted ? RequestCode::SwitchVfo : RequestCode::Manual) << c.line;
   }
   EXPECT_EQ(vfo.VSelBut.Caption(), "VFO-B") << "the button shows the VFO the port chose";
 }
@@ -359,7 +378,7 @@ TEST_F(RigctlTest, ModeSetAndReadOnEachProtocol) {
     app.Request = RequestCode::Manual;
     EXPECT_EQ(SetAnswer(c.line), c.answer) << c.line;
     if (c.posted == 0) {
-      EXPECT_EQ(app.Request, RequestCode::Manual) << c.line;
+      EXPECT_EQ(PostedRequest(), RequestCode::Manual) << c.line;
     } else {
       ASSERT_TRUE(PostedTune()) << c.line;
       EXPECT_EQ(PostedTune()->mode, c.posted) << c.line;
