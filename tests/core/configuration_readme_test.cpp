@@ -9,9 +9,11 @@
 #include <fstream>
 #include <limits>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/app.h"
@@ -56,36 +58,61 @@ std::vector<std::pair<std::string, std::string>> ReadmeRows() {
 }
 
 std::vector<std::string> KeysNamed(const std::string& cell) {
-  static const std::regex key("`([A-Z_]+)`");
   std::vector<std::string> keys;
-  for (auto it = std::sregex_iterator(cell.begin(), cell.end(), key); it != std::sregex_iterator(); ++it)
-    keys.push_back((*it)[1]);
+  for (std::size_t open = cell.find('`'); open != std::string::npos;) {
+    const std::size_t close = cell.find('`', open + 1);
+    if (close == std::string::npos) break;
+    const std::string name = cell.substr(open + 1, close - open - 1);
+    if (!name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_") == std::string::npos)
+      keys.push_back(name);
+    open = cell.find('`', close + 1);
+  }
   return keys;
 }
 
+// "LO..HI" where `text` continues after `phrase`; none when the phrase or the range is not there.
+std::optional<std::pair<long long, long long>> RangeAfter(const std::string& text, const std::string& phrase) {
+  const std::size_t at = text.find(phrase);
+  if (at == std::string::npos) return std::nullopt;
+  const char* begin = text.c_str() + at + phrase.size();
+  char* end = nullptr;
+  const long long lo = std::strtoll(begin, &end, 10);
+  if (end == begin || std::string_view(end).substr(0, 2) != "..") return std::nullopt;
+  const char* second = end + 2;
+  const long long hi = std::strtoll(second, &end, 10);
+  if (end == second) return std::nullopt;
+  return std::pair{lo, hi};
+}
+
+// The number in brackets that ends a cell, as "(255)".
+std::optional<long long> BracketedNumberAtEnd(const std::string& cell) {
+  const std::size_t close = cell.find_last_not_of(' ');
+  if (close == std::string::npos || cell[close] != ')') return std::nullopt;
+  const std::size_t open = cell.rfind('(', close);
+  if (open == std::string::npos) return std::nullopt;
+  const std::string digits = cell.substr(open + 1, close - open - 1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stoll(digits);
+}
+
 // What each row says of its keys, in README's own phrases.
-std::map<std::string, Stated> StatedTreatments() {
+void ReadStatedTreatments(std::map<std::string, Stated>& stated) {
   constexpr long long kInt16Max = std::numeric_limits<std::int16_t>::max();
   constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
-  static const std::regex outside("`([A-Z_]+)` outside (\\d+)\\.\\.(\\d+)");
-  static const std::regex within("kept within (\\d+)\\.\\.(\\d+)");
-  static const std::regex switched("\\((\\d+)\\)\\s*$");
-  std::map<std::string, Stated> stated;
   for (const auto& [left, right] : ReadmeRows()) {
     const std::vector<std::string> keys = KeysNamed(left);
-    std::smatch m;
-    if (std::regex_search(left, outside)) {
+    const auto within = RangeAfter(right, "kept within ");
+    const auto switched = BracketedNumberAtEnd(right);
+    if (left.find(" outside ") != std::string::npos) {
       const std::vector<std::string> defaults = Split(right, ',');
-      std::size_t i = 0;
-      for (auto it = std::sregex_iterator(left.begin(), left.end(), outside); it != std::sregex_iterator(); ++it, ++i) {
-        if (i >= defaults.size()) {
-          ADD_FAILURE() << "fewer treatments than keys: " << left;
-          break;
-        }
-        stated[(*it)[1]] = {KeyRule::InRange, std::stoll((*it)[2]), std::stoll((*it)[3]), std::stoll(defaults[i])};
+      ASSERT_EQ(defaults.size(), keys.size()) << "one treatment for each key: " << left;
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto range = RangeAfter(left, "`" + keys[i] + "` outside ");
+        ASSERT_TRUE(range) << keys[i] << ": " << left;
+        stated[keys[i]] = {KeyRule::InRange, range->first, range->second, std::stoll(defaults[i])};
       }
-    } else if (std::regex_search(right, m, within)) {
-      for (const auto& k : keys) stated[k] = {KeyRule::Clamped, std::stoll(m[1]), std::stoll(m[2]), 0};
+    } else if (within) {
+      for (const auto& k : keys) stated[k] = {KeyRule::Clamped, within->first, within->second, 0};
     } else if (right.find("negative values become 0") != std::string::npos) {
       for (const auto& k : keys) {
         const bool sixteen = right.find("`" + k + "` is kept within 16 bits") != std::string::npos;
@@ -95,8 +122,8 @@ std::map<std::string, Stated> StatedTreatments() {
       }
     } else if (right.find("means on") != std::string::npos) {
       for (const auto& k : keys) stated[k] = {KeyRule::Flag};
-    } else if (std::regex_search(right, m, switched) && right.find("any") != std::string::npos) {
-      for (const auto& k : keys) stated[k] = {KeyRule::Switch, 0, std::stoll(m[1]), 0};
+    } else if (switched && right.find("any") != std::string::npos) {
+      for (const auto& k : keys) stated[k] = {KeyRule::Switch, 0, *switched, 0};
     } else if (right.find("the leading number of the text") != std::string::npos) {
       for (const auto& k : keys) stated[k] = {KeyRule::Number};
     } else {
@@ -104,13 +131,13 @@ std::map<std::string, Stated> StatedTreatments() {
       EXPECT_TRUE(keys.empty()) << "a README row this test does not read: " << left << "|" << right;
     }
   }
-  return stated;
 }
 
 TEST(ConfigurationReadmeTest, TheTableOfTreatmentsIsTheProgramsTable) {
   TestHost host;
   App app{host};
-  const std::map<std::string, Stated> stated = StatedTreatments();
+  std::map<std::string, Stated> stated;
+  ReadStatedTreatments(stated);
   ASSERT_GE(stated.size(), 20u);  // the table was found and read
 
   std::set<std::string> seen;
