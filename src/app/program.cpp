@@ -25,6 +25,8 @@ Program::Program(EventHost& host, std::optional<std::filesystem::path> config, s
   app.SetDatabase(database);
   fileCommands.Attach(window);
   window.confirmExit = [this] { return fileCommands.ConfirmExit(); };
+  window.windowStatus.fileState = [this] { return FileState{fileCommands.CurrentFile(), fileCommands.Changed()}; };
+  window.windowStatus.portDevice = [this](int n) { return ComPortDevice(n, app.IniPath); };
   clearCommands.Attach(window);
   hitsWindowFeed_ = engine.hitStream.Listen([this](const HitEvent& event) {
     const HitRecord& hit = event.hit;

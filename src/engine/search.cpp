@@ -29,7 +29,9 @@ bool Engine::FindSearchBank(int& giveUp) {
     const SearchBank& bank = app_.Store.SearchBanks[static_cast<std::size_t>(app_.CurBank)];
     if (bank.Valid != kFalse) {
       metValidBank = true;
-      const bool inRange = radio.MinFreq <= app_.Cur.Freq && app_.Cur.Freq <= radio.MaxFreq;
+      // A limit of 0 is one the profile leaves out, as for the readings: a radio section without
+      // MAXFREQ would otherwise have every bank out of range.
+      const bool inRange = radio.MinFreq <= app_.Cur.Freq && (radio.MaxFreq == 0 || app_.Cur.Freq <= radio.MaxFreq);
       if (inRange) giveUp = 0;
       if (inRange && Between(app_.Cur.Freq, bank.StartFreq, bank.StopFreq)) {
         ShowBank();

@@ -23,9 +23,12 @@ Desktop::Desktop(Program& program)
       hits_(std::make_unique<view::HitsView>(program.window.hits)),
       transfer_(std::make_unique<view::TransferProgressView>(program.window.transfer, main_.get())) {
   const App& app = program.app;
-  log_->KeepClearOf(main_.get(), [&app] {
-    return app.IniPath.empty() ? std::filesystem::path() : app.IniPath.parent_path() / "message_log.geometry";
-  });
+  // The windows' places live beside the configuration, one small file each.
+  const auto placeFile = [&app](const char* name) {
+    return [&app, name] { return app.IniPath.empty() ? std::filesystem::path() : app.IniPath.parent_path() / name; };
+  };
+  log_->KeepClearOf(main_.get(), placeFile("message_log.geometry"));
+  main_->KeepPlace(placeFile("main_window.geometry"));
 }
 
 Desktop::~Desktop() = default;

@@ -42,9 +42,14 @@ class FileCommands {
   // Before the desktop exits: when channels or banks changed since the last open or save, asks
   // whether to save them first. False when the user cancels or the save did not happen.
   bool ConfirmExit();
-  // The file last opened or saved; empty before either.
+  // The file last opened or saved (empty before either), and whether the channels or banks
+  // changed since, for the window's title.
+  const std::filesystem::path& CurrentFile() const { return currentFile_; }
+  bool Changed() const { return baseline_.Changed(ctx_.app); }
 
  private:
+  // Save As, proposing the file in use.
+  bool SaveAs();
   FileContext& ctx_;
   FileDialog& dialog_;
   StoreBaseline baseline_;

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "ui/tool_tips.h"
+
 
 namespace sv {
 
 MainWindow::MainWindow(App& app)
-    : memory(app, flags),
+    : windowStatus(app, window),
+      memory(app, flags),
       scan(app, flags),
       search(app, flags),
       vfo(app, flags),
@@ -36,6 +39,7 @@ MainWindow::MainWindow(App& app)
   transfer.onStop = [this] { operations.ScanModeButton[0].Click(); };
   // "Load All" and "Set All" are offered only where a bulk transfer is built.
   operations.EnableModeButtons(true);
+  SetMainWindowToolTips(*this);
 }
 
 void MainWindow::Exit() {

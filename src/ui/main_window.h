@@ -27,6 +27,7 @@
 #include "ui/user_guide.h"
 #include "ui/transfer_progress_window.h"
 #include "ui/vfo_panel.h"
+#include "ui/window_status.h"
 
 namespace sv {
 
@@ -39,7 +40,10 @@ class MainWindow : public Display {
   MenuItem* FindMenu(std::string_view name) { return menu.Find(name); }
 
   // --- Display ---
-  void RefreshVfo() override { vfo.RefreshVfo(); }
+  void RefreshVfo() override {
+    vfo.RefreshVfo();
+    windowStatus.Refresh();
+  }
   void ShowChannelDigits() override { vfo.ShowChannelDigits(); }
   void ShowStepDigits() override { vfo.ShowStepDigits(); }
   void RewriteVfo() override { vfo.RewriteVfo(); }
@@ -71,7 +75,10 @@ class MainWindow : public Display {
   void ShowMemoryButtonCaption() override { vfo.ShowMemoryButtonCaption(); }
   void SetSpeedBar(int value) override { operations.SetSpeedBar(value); }
   void FillRadioSelector() override { operations.FillRadioSelector(); }
-  void ShowSelectedRadio() override { operations.ShowSelectedRadio(); }
+  void ShowSelectedRadio() override {
+    operations.ShowSelectedRadio();
+    windowStatus.Refresh(true);
+  }
   int RadioSelectorIndex() const override { return operations.RadioSelCmb.ListIndex(); }
   void RegisterDigitFont() override { digitFont.SetRegistered(true); }
   void RemoveDigitFont() override { digitFont.SetRegistered(false); }
@@ -88,6 +95,7 @@ class MainWindow : public Display {
   void DrawSpectrumReading() override;
 
   Window window{"Main"};
+  WindowStatus windowStatus;
   PanelFlags flags;
   MainMenu menu;
   MemoryPanel memory;

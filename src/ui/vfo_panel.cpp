@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "platform/number_format.h"
 #include "ui/entry_keys.h"
 
@@ -9,6 +11,26 @@ namespace sv {
 
 namespace {
 constexpr Rgb kYellow{255, 255, 0};
+
+std::int32_t DigitWheel(std::int32_t value, int k, int notches) {
+  if (k < 1 || k > 9) return value;
+  std::int64_t weight = 1;
+  for (int i = k; i < 9; ++i) weight *= 10;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value + weight * notches, 0, 999999999));
+}
+}  // namespace
+
+void VfoPanel::WheelFreqDigit(int k, int notches) {
+  // Notches come faster than the loop tunes: each one goes on from the tune still waiting.
+  const bool tuneWaiting = app_.Request == RequestCode::Tune && app_.RequestWaiting();
+  const Tuning& from = tuneWaiting ? app_.Pending : app_.Cur;
+  const std::int32_t freq = DigitWheel(from.Freq, k, notches);
+  if (freq != from.Freq) app_.PostTune(freq, from.Mode, from.Att);
+}
+
+void VfoPanel::WheelStepDigit(int k, int notches) {
+  app_.StepValue = DigitWheel(app_.StepValue, k, notches);
+  ShowStepDigits();
 }
 
 VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {

@@ -23,6 +23,11 @@ class VfoPanel {
   void ShowChannelDigits();
   void ShowStepDigits();
   void ShowMemoryButtonCaption();
+  // The mouse wheel over frequency or step digit k (1 = leftmost): the value goes up or down by
+  // that digit's weight for each notch, carrying into the digits on its left as a dial does,
+  // kept within the nine digits. The frequency is tuned as a click on a digit tunes it.
+  void WheelFreqDigit(int k, int notches);
+  void WheelStepDigit(int k, int notches);
 
   Frame frame{"VFOFrame"};
   std::array<Label, 4> VFOLabel{};  // "Step Value", "Frequency", "Modulation", "Channel"

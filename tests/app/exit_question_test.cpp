@@ -140,5 +140,44 @@ TEST_F(ExitQuestionTest, AFailedSaveKeepsTheProgramRunning) {
   EXPECT_EQ(Boxes()[1].text, "Create/update of Frequency file failed!");
 }
 
+TEST_F(ExitQuestionTest, SaveProposesTheFileInUseAndAFailureSaysWhereAndWhy) {
+  App& app = StartWithDialog();
+  const fs::path file = Frq("12 146.52 FM 0 0 \r\n");
+  program->fileCommands.Open(file);
+  dialog->Answer(std::nullopt);
+  program->window.FindMenu("FileSave")->Click();
+  ASSERT_EQ(dialog->Shows().size(), 1u);
+  EXPECT_EQ(dialog->Shows()[0].fileName, file.string());
+
+  const fs::path nowhere = dir / "no such folder" / "x.frq";
+  EXPECT_FALSE(program->fileCommands.Save(nowhere));
+  EXPECT_TRUE(Logged("Frequency file not saved: " + nowhere.string() + " (No such file or directory)"))
+      << app.MessageLines[0];
+  EXPECT_FALSE(program->fileCommands.Save(dir));
+  EXPECT_TRUE(Logged("Frequency file " + dir.string() + " not written: it is a directory, not a regular file"))
+      << app.MessageLines[0];
+  for (const std::string& line : app.MessageLines)
+    EXPECT_EQ(line.find("Frequency file not saved: " + dir.string() + " ("), std::string::npos) << "one line says it";
+}
+
+// The file in use can no longer be written (its folder went, as a read-only one refuses it):
+// Yes at exit offers to save elsewhere instead of only failing.
+TEST_F(ExitQuestionTest, YesOnAFileThatCannotBeSavedAsksForAnotherName) {
+  App& app = StartWithDialog();
+  fs::create_directory(dir / "examples");
+  const fs::path file = dir / "examples" / "marine.frq";
+  std::ofstream(file, std::ios::binary) << "12 146.52 FM 0 0 \r\n";
+  program->fileCommands.Open(file);
+  app.Store.Channels[5].Freq = 15000000;
+  fs::remove_all(dir / "examples");
+  host.AnswerNextBox(MsgResult::Yes);
+  dialog->Answer((dir / "mine.frq").string());
+  EXPECT_TRUE(Exit());
+  ASSERT_EQ(dialog->Shows().size(), 1u);
+  EXPECT_TRUE(dialog->Shows()[0].save);
+  EXPECT_EQ(dialog->Shows()[0].fileName, file.string());
+  EXPECT_NE(ReadText(dir / "mine.frq").find("\r\n005 0150.00000 "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sv::testing

@@ -7,17 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "core/app.h"
-#include "core/null_objects.h"
+#include "answering_radio.h"
 #include "test_host.h"
 
 namespace sv::testing {
 namespace {
-
-class AnsweringRadio : public NoRadio {
- public:
-  bool answers = true;
-  bool LastAnswered() const override { return answers; }
-};
 
 class RequestTicketTest : public ::testing::Test {
  protected:

@@ -75,6 +75,27 @@ TEST_F(Search, SkipsBanksOutsideTheRadiosRange) {
   EXPECT_EQ(radio.tunedFreqs, (Freqs{14600000, 14600100, 14600000, 14600100}));
 }
 
+// A profile without MAXFREQ or MINFREQ (0) has no limit there: its banks are searched, as its
+// readings are taken.
+TEST_F(Search, RadioWithoutLimitsSearchesItsBanks) {
+  struct Limits {
+    std::int32_t min;
+    std::int32_t max;
+  };
+  for (const Limits l : {Limits{0, 0}, Limits{50000, 0}}) {
+    SCOPED_TRACE(l.min);
+    radio.tunedFreqs.clear();
+    app.BanksOn = kTrue;
+    app.SelectedRadio().MinFreq = l.min;
+    app.SelectedRadio().MaxFreq = l.max;
+    Bank(3, 600000000, 600000200, 100);  // 6000 MHz, above every default limit
+    radio.signal = [](const App&) { return 0; };
+    RunMode(RequestCode::Search, 3);
+    EXPECT_EQ(radio.tunedFreqs, (Freqs{600000000, 600000100, 600000200}));
+  }
+  EXPECT_TRUE(host.Boxes().empty());
+}
+
 TEST_F(Search, BankWithoutAStepKeepsListeningAtItsStart) {
   app.BanksOn = kTrue;
   Bank(0, 14600000, 14700000, 0);
@@ -117,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GiveUpCase{"NoValidBank", false, 50000, 99900000, "No Valid Banks.\rSearch Terminated!"},
                       GiveUpCase{"AllAboveTheRadio", true, 50000, 40000000,
                                  "No Banks within range of Radio.\rSearch Terminated!"},
-                      GiveUpCase{"RadioWithoutRange", true, 0, 0, "No Banks within range of Radio.\rSearch Terminated!"}),
+                      GiveUpCase{"AllBelowTheRadio", true, 70000000, 0,
+                                 "No Banks within range of Radio.\rSearch Terminated!"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WrapCase {

@@ -17,6 +17,7 @@
 #include "qt/view/transfer_progress_view.h"
 #include "qt_fixture.h"
 #include "scratch_dir.h"
+#include "sample_panels.h"
 
 namespace sv::testing {
 namespace {
@@ -58,18 +59,7 @@ TEST_F(ViewTest, MainWindowInManualWithASignalAndFilledPanels) {
   w.ShowMemoryButtonCaption();
   w.SetSpeedBar(25);
 
-  MemoryChannel& ch = app.Store.Channels[12];
-  ch = MemoryChannel{14652000, 1, kTrue, kFalse, kFalse, kTrue, 37, 412, 9, host.Now(), "2 m FM calling", kFalse, 0, kFalse};
-  app.Store.ScanBanks[3] = ScanBank{kTrue, 10, 45, "Marine VHF", kFalse};
-  app.Store.SearchBanks[5] = SearchBank{kTrue, 11800000, 13700000, 2500, 4, "Airband", kFalse};
-  w.SetMemScroll(12);
-  w.SetScanScroll(3);
-  w.SetSrchScroll(5);
-
-  app.Cur.Freq = 14652000;
-  app.Cur.Mode = 1;
-  app.Cur.Channel = 12;
-  app.StepValue = 1250;
+  FillSamplePanels(app, w, host.Now());
   w.vfo.ShownFreqText = "x";
   w.RefreshVfo();
   w.ShowChannelDigits();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/null_objects.h"
+#include "answering_radio.h"
 #include "remote/hamlib_modes.h"
 #include "test_host.h"
 #include "remote/listen_address.h"
@@ -31,13 +31,6 @@ struct Posted {
   int mode;
   Flag att;
   bool operator==(const Posted&) const = default;
-};
-
-// A radio that answers or not, as the test says.
-class SilentOrNotRadio : public NoRadio {
- public:
-  bool answers = true;
-  bool LastAnswered() const override { return answers; }
 };
 
 // The protocol drives the program's own VFO panel, so what it posts is what a click posts.
@@ -83,7 +76,7 @@ class RigctlTest : public ::testing::Test {
 
   TestHost host;
   App app{host};
-  SilentOrNotRadio radio;
+  testing::AnsweringRadio radio;
   std::optional<Posted> carriedOut_;
   std::optional<RequestCode> carriedRequest_;
   // What the last set posted: the request waiting, or the one the loop carried out for it.

@@ -43,6 +43,53 @@ TEST_F(UiTest, StepDigitClickChangesStepAtOnceAndShowsIt) {
   EXPECT_EQ(app.Request, RequestCode::Manual);
 }
 
+TEST_F(UiTest, WheelOverAFrequencyDigitStepsItUpAndDownAsADial) {
+  struct Case {
+    std::int32_t freq;
+    int k;
+    int notches;
+    std::int32_t tuned;  // 0: nothing posted
+  };
+  for (const Case& c : {Case{14550000, 4, 1, 14650000},     // 0145.50000 -> 0146.50000
+                        Case{14550000, 4, -2, 14350000},    // down two notches
+                        Case{14950000, 4, 1, 15050000},     // 9 carries into the digit on its left
+                        Case{14550000, 9, -1, 14549999},    // the last digit borrows
+                        Case{5, 8, -1, 0},                  // never below 0 ...
+                        Case{999999990, 1, 1, 999999999},   // ... nor beyond nine digits
+                        Case{0, 5, -1, -1}}) {              // already at 0: nothing to tune
+    app.Request = RequestCode::Manual;
+    app.StepRequests = app.RequestsPosted;
+    app.Cur.Freq = c.freq;
+    app.Cur.Mode = 4;
+    const auto posted = app.RequestsPosted;
+    w.vfo.WheelFreqDigit(c.k, c.notches);
+    if (c.tuned < 0) {
+      EXPECT_EQ(app.RequestsPosted, posted) << c.freq;
+      continue;
+    }
+    EXPECT_EQ(app.Request, RequestCode::Tune) << c.freq;
+    EXPECT_EQ(app.Pending.Freq, c.tuned) << c.freq << " digit " << c.k << " by " << c.notches;
+    EXPECT_EQ(app.Pending.Mode, 4);
+  }
+}
+
+TEST_F(UiTest, WheelNotchesFasterThanTheLoopAddUp) {
+  app.Cur.Freq = 14550000;
+  app.StepRequests = app.RequestsPosted;
+  for (int i = 0; i < 3; ++i) w.vfo.WheelFreqDigit(7, 1);  // 1 kHz a notch
+  EXPECT_EQ(app.Pending.Freq, 14550300) << "from the tune still waiting, not from the radio's frequency";
+}
+
+TEST_F(UiTest, WheelOverAStepDigitChangesTheStepAndShowsIt) {
+  app.StepValue = 1;
+  w.vfo.WheelStepDigit(6, 1);
+  EXPECT_EQ(app.StepValue, 1001);
+  EXPECT_EQ(w.vfo.VFOStp[5].Caption(), "1");
+  w.vfo.WheelStepDigit(6, -2);
+  EXPECT_EQ(app.StepValue, 0);
+  EXPECT_EQ(app.Request, RequestCode::Manual);
+}
+
 TEST_F(UiTest, FrequencyUpDownJumpToTheOtherEnd) {
   struct Case {
     std::int32_t freq, step;

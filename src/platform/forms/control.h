@@ -54,6 +54,9 @@ class Control {
   void SetForeColor(Rgb c) { Assign(foreColor_, c); }
   Rgb BackColor() const { return backColor_; }
   void SetBackColor(Rgb c) { Assign(backColor_, c); }
+  // The hint shown while the pointer rests on the control; empty for none.
+  const std::string& ToolTipText() const { return toolTipText_; }
+  void SetToolTipText(std::string text) { Assign(toolTipText_, text); }
 
   // The view's hook: called after any property of the control changed.
   void Observe(std::function<void()> onUpdate) { updated_.Connect(std::move(onUpdate)); }
@@ -74,6 +77,7 @@ class Control {
   bool visible_ = true;
   Rgb foreColor_ = colors::Black;
   Rgb backColor_ = colors::WindowBackground;
+  std::string toolTipText_;
   Notifier<> updated_;
 };
 

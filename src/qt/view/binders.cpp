@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDateTime>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -20,6 +22,7 @@
 
 #include "platform/cp1252.h"
 #include "ui/counter_label.h"
+#include "ui/typed_item.h"
 
 namespace sv::view {
 
@@ -46,10 +49,15 @@ class EventHook : public QObject {
 template <typename W>
 void Mirror(Control& model, W* widget, std::function<void(W*)> sync) {
   QPointer<W> guard(widget);
-  model.Observe([guard, sync] {
-    if (guard) sync(guard.data());
+  // The model's hint, where it gives one: a view's own (a counter's) stays otherwise.
+  auto all = [&model, sync](W* w) {
+    sync(w);
+    if (!model.ToolTipText().empty()) w->setToolTip(Decode(model.ToolTipText()));
+  };
+  model.Observe([guard, all] {
+    if (guard) all(guard.data());
   });
-  sync(widget);
+  all(widget);
 }
 
 void Common(const Control& model, QWidget* w) {
@@ -71,6 +79,31 @@ void ModelComboBox::showPopup() {
 void ModelComboBox::hidePopup() {
   QComboBox::hidePopup();
   model_.CloseUp();
+}
+
+void ModelComboBox::keyPressEvent(QKeyEvent* event) {
+  const QString text = event->text();
+  if (text.size() != 1 || !text.at(0).isPrint() || text.at(0).isSpace() ||
+      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    QComboBox::keyPressEvent(event);
+    return;
+  }
+  // Keys typed in quick succession spell one prefix; a pause starts a new one.
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (now - typedAt_ > QApplication::keyboardInputInterval()) typed_.clear();
+  typedAt_ = now;
+  typed_ += text;
+  // The same key again moves on to the next item it starts, as the window system's lists do.
+  const bool again = typed_.size() > 1 && typed_.count(typed_.at(0)) == typed_.size();
+  const std::string prefix = Encode(again ? typed_.left(1) : typed_);
+  const int from = model_.ListIndex() + (typed_.size() == 1 || again ? 1 : 0);
+  const int index = TypedItemIndex(model_, prefix, from);
+  if (index >= 0 && index != model_.ListIndex()) {
+    model_.Choose(index);
+    const QSignalBlocker block(this);
+    setCurrentIndex(model_.ListIndex());
+  }
+  event->accept();
 }
 
 void BindLabel(Label& model, QLabel* label, bool paintColours) {

@@ -27,15 +27,21 @@ QString CssColor(Rgb c);
 // Twips to pixels through the screen's logical DPI.
 int Twips(const QWidget* w, int twips);
 
-// A drop-down list that tells its model when it opens and closes.
+// A drop-down list that tells its model when it opens and closes, and picks an item by the
+// characters typed on it as the model matches them.
 class ModelComboBox : public QComboBox {
  public:
   explicit ModelComboBox(ComboBox& model, QWidget* parent = nullptr);
   void showPopup() override;
   void hidePopup() override;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   ComboBox& model_;
+  QString typed_;
+  qint64 typedAt_ = 0;
 };
 
 // `paintColours`: the label shows the model's colours (digit cells, meter cells) rather than the

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <algorithm>
+
 #include "qt/view/binders.h"
 
 namespace sv::view {
@@ -15,9 +17,30 @@ DrawingWidget::DrawingWidget(DrawingSurface& surface, QWidget* parent) : QWidget
   setAutoFillBackground(false);
   QPointer<DrawingWidget> guard(this);
   surface_.Observe([guard] {
-    if (guard) guard->update();
+    if (!guard) return;
+    if (guard->sizeToText_) guard->updateGeometry();
+    guard->update();
   });
 }
+
+void DrawingWidget::SetSizeToText(bool on) {
+  sizeToText_ = on;
+  updateGeometry();
+}
+
+QSize DrawingWidget::TextSize() const {
+  int width = 0;
+  int rows = 0;
+  for (const auto& command : surface_.Commands())
+    if (const auto* c = std::get_if<DrawingSurface::TextRowCmd>(&command)) {
+      width = std::max(width, fontMetrics().horizontalAdvance(Decode(c->text)));
+      rows = std::max(rows, c->row + 1);
+    }
+  return {width + 6, rows * fontMetrics().height() + 2};
+}
+
+QSize DrawingWidget::minimumSizeHint() const { return sizeToText_ ? TextSize() : QWidget::minimumSizeHint(); }
+QSize DrawingWidget::sizeHint() const { return sizeToText_ ? TextSize() : QWidget::sizeHint(); }
 
 void DrawingWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);

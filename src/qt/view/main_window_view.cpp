@@ -11,80 +11,40 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
 
 #include "qt/view/binders.h"
+#include "qt/view/main_window_parts.h"
 
 namespace sv::view {
 
+using namespace main_window_parts;
+
 namespace {
 
-// The panel's palette: a dark front panel, light lettering, amber frame titles.
-const char* const kPanelStyle = R"(
-QMainWindow, QWidget#front { background-color: #33383d; }
-QMenuBar { background-color: #d4d0c8; color: black; }
-QGroupBox {
-  color: #f0c24a; font-style: italic; font-weight: bold;
-  border: 1px solid #5d666e; border-radius: 4px; margin-top: 9px; padding: 2px;
-  background-color: #3b4147;
-}
-QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }
-QLabel { color: #d8dde2; }
-QLabel[role="small"] { color: #aeb7bf; font-size: 7.5pt; }
-QLabel[role="value"] {
-  color: #9cff9c; background-color: black; border: 1px solid #222; font-weight: bold;
-  font-family: monospace; padding: 0 3px;
-}
-QCheckBox { color: #d8dde2; font-size: 8pt; }
-QCheckBox:disabled { color: #7d868e; }
-QCheckBox::indicator { width: 10px; height: 10px; border: 1px solid #111; background-color: #f4f4ea; }
-QCheckBox::indicator:checked { background-color: #f0c24a; border: 2px solid #f4f4ea; }
-QCheckBox::indicator:disabled { background-color: #6b737a; }
-QLineEdit {
-  border: none; color: black; font-weight: bold; font-size: 9.5pt; padding: 1px 2px;
-  selection-background-color: #0a246a;
-}
-QLineEdit:disabled { color: #777; }
-QComboBox { font-weight: bold; background-color: white; color: black; padding: 0 4px; }
-QPushButton[role="mode"] {
-  background-color: #5a636b; color: white; border: 1px solid #1d2125; border-radius: 3px;
-  padding: 3px 8px; font-weight: bold;
-}
-QPushButton[role="mode"]:checked { background-color: #f0c24a; color: black; }
-QPushButton[role="mode"]:disabled { background-color: #454c52; color: #7d868e; }
-QPushButton[role="yellow"] { font-weight: bold; font-size: 7.5pt; border: 1px solid #1d2125; border-radius: 3px; padding: 2px 6px; }
-QPushButton[role="yellow"]:disabled { color: #8a8a50; }
-QPushButton[role="scroll"] {
-  background-color: #5a636b; color: white; border: 1px solid #1d2125; border-radius: 3px;
-  font-weight: bold; padding: 2px 4px;
-}
-QLabel[role="cell"] { border: 1px solid #1d2125; font-weight: bold; font-size: 9.5pt; }
-)";
+// A digit cell's wheel: whole notches, however finely a touchpad reports them.
+class WheelHook : public QObject {
+ public:
+  WheelHook(QObject* target, std::function<void(int)> notches) : QObject(target), notches_(std::move(notches)) {
+    target->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::Wheel) return false;
+    rest_ += static_cast<QWheelEvent*>(e)->angleDelta().y();
+    const int n = rest_ / 120;
+    rest_ -= n * 120;
+    if (n != 0) notches_(n);
+    return true;
+  }
 
-void SetRole(QWidget* w, const char* role) { w->setProperty("role", QString::fromLatin1(role)); }
-
-QGroupBox* Group(Frame& model, QWidget* parent) {
-  auto* box = new QGroupBox(parent);
-  BindFrame(model, box);
-  return box;
-}
-
-// The layout inside one of the frames below the bank panels, which sit a little further in.
-template <typename Layout>
-Layout* Framed(QGroupBox* box) {
-  auto* layout = new Layout(box);
-  layout->setContentsMargins(6, 8, 6, 4);
-  return layout;
-}
-
-// The field grid of a bank panel, beside its scroll bar: captions on row 0 over their fields.
-QGridLayout* FieldGrid(QHBoxLayout* row) {
-  auto* grid = new QGridLayout;
-  grid->setHorizontalSpacing(8);
-  grid->setVerticalSpacing(2);
-  row->addLayout(grid, 1);
-  return grid;
-}
+ private:
+  std::function<void(int)> notches_;
+  int rest_ = 0;
+};
 
 }  // namespace
 
@@ -97,16 +57,35 @@ MainWindowView::MainWindowView(MainWindow& model, QWidget* parent) : QMainWindow
   auto* column = new QVBoxLayout(front);
   column->setContentsMargins(6, 4, 6, 6);
   column->setSpacing(3);
+  // What the larger displays leave of a larger window spreads between the frames, not into
+  // blank space around the digits.
   column->addWidget(BuildMemoryPanel());
+  column->addStretch(1);
   column->addWidget(BuildScanPanel());
+  column->addStretch(1);
   column->addWidget(BuildSearchPanel());
+  column->addStretch(1);
   column->addWidget(BuildVfoPanel());
+  column->addStretch(1);
   auto* meterRow = new QHBoxLayout;
   meterRow->addWidget(BuildSignalFrame(), 3);
   meterRow->addWidget(BuildOptionsFrame(), 1);
   column->addLayout(meterRow);
+  column->addStretch(1);
   column->addWidget(BuildOperationsFrame());
+  column->addStretch(1);
   setCentralWidget(front);
+
+  auto* status = new QLabel(this);
+  BindLabel(model.windowStatus.StatusLbl, status, false);
+  Remember(model.windowStatus.StatusLbl, status);
+  statusBar()->addWidget(status, 1);
+  statusBar()->setSizeGripEnabled(true);
+
+  saveTimer_ = new QTimer(this);
+  saveTimer_->setSingleShot(true);
+  saveTimer_->setInterval(500);
+  connect(saveTimer_, &QTimer::timeout, this, [this] { SavePlace(); });
 
   QPointer<MainWindowView> guard(this);
   model.digitFont.Observe([guard] {
@@ -122,14 +101,10 @@ QWidget* MainWindowView::WidgetFor(const Control& control) const {
   return nullptr;
 }
 
-void MainWindowView::Remember(const Control& control, QWidget* widget) { widgets_.emplace_back(&control, widget); }
+MainWindowView::~MainWindowView() { SavePlace(); }
 
-void MainWindowView::ApplyDigitFace() {
-  if (model_.digitFont.Registered())
-    face_.Load();
-  else
-    face_.Unload();
-  for (auto& [label, points] : digitLabels_) label->setFont(face_.Font(points));
+void MainWindowView::Remember(const Control& control, QWidget* widget) {
+  widgets_.emplace_back(&control, widget);
 }
 
 QLabel* MainWindowView::Caption(Label& model) {
@@ -195,81 +170,6 @@ QPushButton* MainWindowView::Option(OptionButton& model, bool paintColours) {
   return b;
 }
 
-QHBoxLayout* MainWindowView::BankRow(QGroupBox* box, ScrollBar& scroll) {
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(4, 6, 4, 4);
-  row->addWidget(Scroll(scroll, Qt::Vertical));
-  return row;
-}
-
-QWidget* MainWindowView::BuildMemoryPanel() {
-  MemoryPanel& m = model_.memory;
-  QGroupBox* box = Group(m.frame, this);
-  QGridLayout* grid = FieldGrid(BankRow(box, m.MemScroll));
-
-  grid->addWidget(Entry(m.ChanEntry, 600), 1, 0);
-  auto* checks = new QHBoxLayout;
-  for (CheckBox* c : {&m.MemValidChk, &m.MemDelayChk, &m.MemAttChk, &m.MemRsmChk}) checks->addWidget(Check(*c));
-  grid->addLayout(checks, 1, 1);
-  grid->addWidget(Caption(m.captions[0]), 0, 2, Qt::AlignHCenter);
-  grid->addWidget(Entry(m.FreqEntry, 1500), 1, 2);
-  grid->addWidget(Combo(m.ModulationCombo), 1, 3);
-  struct Counter {
-    Label& caption;
-    CounterLabel& value;
-  };
-  int col = 4;
-  for (const Counter& c : {Counter{m.captions[1], m.MemCntLbl}, Counter{m.captions[2], m.MemTimeLbl},
-                           Counter{m.captions[3], m.MemSigLbl}, Counter{m.captions[4], m.MemTsmpLbl}}) {
-    grid->addWidget(Caption(c.caption), 0, col, Qt::AlignHCenter);
-    QLabel* v = Value(c.value);
-    v->setMinimumWidth(Twips(this, &c.value == &m.MemTsmpLbl ? 1900 : 650));
-    v->setToolTip(QStringLiteral("Double-click to reset"));
-    grid->addWidget(v, 1, col++);
-  }
-  grid->addWidget(Caption(m.captions[5]), 2, 0);
-  grid->addWidget(Entry(m.MemServTxt, 6000), 2, 1, 1, 7, Qt::AlignLeft);
-  grid->setColumnStretch(8, 1);
-  return box;
-}
-
-QWidget* MainWindowView::BuildScanPanel() {
-  ScanPanel& s = model_.scan;
-  QGroupBox* box = Group(s.frame, this);
-  QHBoxLayout* row = BankRow(box, s.ScanScroll);
-  row->addWidget(Entry(s.BankEntry, 600));
-  row->addWidget(Check(s.ScanValidChk));
-  row->addSpacing(8);
-  row->addWidget(Caption(s.captions[0]));
-  row->addWidget(Entry(s.StartEntry, 600));
-  row->addWidget(Caption(s.captions[1]));
-  row->addWidget(Entry(s.StopEntry, 600));
-  row->addSpacing(8);
-  row->addWidget(Caption(s.captions[2]));
-  row->addWidget(Entry(s.ScanSrvcTxt, 3600));
-  row->addStretch(1);
-  return box;
-}
-
-QWidget* MainWindowView::BuildSearchPanel() {
-  SearchPanel& s = model_.search;
-  QGroupBox* box = Group(s.frame, this);
-  QGridLayout* grid = FieldGrid(BankRow(box, s.SrchScroll));
-  grid->addWidget(Entry(s.BankEntry, 600), 1, 0);
-  grid->addWidget(Check(s.SrchValidChk), 1, 1);
-  int col = 2;
-  for (auto [caption, entry] : {std::pair{&s.captions[0], &s.StartEntry}, std::pair{&s.captions[1], &s.StopEntry},
-                                std::pair{&s.captions[2], &s.StepEntry}}) {
-    grid->addWidget(Caption(*caption), 0, col, Qt::AlignHCenter);
-    grid->addWidget(Entry(*entry, 1500), 1, col++);
-  }
-  grid->addWidget(Combo(s.ModulationCombo), 1, col++);
-  grid->addWidget(Caption(s.captions[3]), 0, col, Qt::AlignHCenter);
-  grid->addWidget(Entry(s.SrchSrvcTxt, 4200), 1, col++);
-  grid->setColumnStretch(col, 1);
-  return box;
-}
-
 QWidget* MainWindowView::DigitPanel(const DigitRow& digits) {
   auto* w = new QWidget(this);
   w->setAttribute(Qt::WA_StyledBackground, true);
@@ -286,12 +186,18 @@ QWidget* MainWindowView::DigitPanel(const DigitRow& digits) {
     Remember(model, l);
     digitLabels_.emplace_back(l, digits.points);
     row->addWidget(l);
+    return l;
   };
   for (std::size_t i = 0; i < digits.cells.size(); ++i) {
-    add(*digits.cells[i]);
+    QLabel* cell = add(*digits.cells[i]);
+    if (digits.wheel) {
+      const int k = static_cast<int>(i + 1);
+      new WheelHook(cell, [wheel = digits.wheel, k](int notches) { wheel(k, notches); });
+    }
     if (digits.dot && static_cast<int>(i + 1) == digits.dotAfter) add(*digits.dot);
   }
   Remember(digits.panel, w);
+  w->setToolTip(Decode(digits.panel.ToolTipText()));
   return w;
 }
 
@@ -329,11 +235,15 @@ QWidget* MainWindowView::BuildVfoPanel() {
     centred({up, down});
   };
 
-  row->addLayout(
-      DigitColumn(v.VFOLabel[0], {v.StpBkGnd, digitsOf(v.VFOStp), &v.STPDecimal, 4, 13.0}, v.StepEntry, 1500));
+  row->addLayout(DigitColumn(v.VFOLabel[0],
+                             {v.StpBkGnd, digitsOf(v.VFOStp), &v.STPDecimal, 4, 13.0,
+                              [&v](int k, int notches) { v.WheelStepDigit(k, notches); }},
+                             v.StepEntry, 1500));
   scrollPair(0);
-  row->addLayout(
-      DigitColumn(v.VFOLabel[1], {v.VFObckgnd, digitsOf(v.VFOFrq), &v.FRQDecimal, 4, 22.0}, v.FreqEntry, 1500));
+  row->addLayout(DigitColumn(v.VFOLabel[1],
+                             {v.VFObckgnd, digitsOf(v.VFOFrq), &v.FRQDecimal, 4, 22.0,
+                              [&v](int k, int notches) { v.WheelFreqDigit(k, notches); }},
+                             v.FreqEntry, 1500));
 
   auto* controls = new QGridLayout;
   controls->setVerticalSpacing(3);
@@ -371,6 +281,7 @@ QWidget* MainWindowView::BuildSignalFrame() {
     l->setFixedSize(Twips(this, 480), Twips(this, 330));
     BindLabel(cell, l, true);
     Remember(cell, l);
+    meterCells_.push_back(l);
     row->addWidget(l);
   }
   row->addStretch(1);

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -44,13 +46,24 @@ FrameMargins Margins(const QWidget& w) {
 MessageLogView::MessageLogView(MessageLogWindow& model, QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new DrawingWidget(model.surface, this));
+  // A line longer than the window is there whole, a scroll away: cut at the edge it could not
+  // be read.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* drawing = new DrawingWidget(model.surface, scroll);
+  drawing->SetSizeToText(true);
+  scroll->setWidget(drawing);
+  layout->addWidget(scroll);
+  // The program shows the log at start, after the main window: the keys stay with the main window.
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
   const Window::Geometry& g = model.window.Bounds();
   move(Twips(this, g.left), Twips(this, g.top));
   // Ten lines, each a whole log line: the size the log was designed for cuts the longer ones.
   const QFontMetrics metrics(font());
   resize(std::max(Twips(this, g.width), metrics.horizontalAdvance(WidestLine()) + 8),
-         std::max(Twips(this, g.height), 10 * metrics.height() + 8));
+         std::max(Twips(this, g.height), 10 * metrics.height() + 8 + scroll->horizontalScrollBar()->sizeHint().height()));
   BindWindow(model.window, this);
 }
 

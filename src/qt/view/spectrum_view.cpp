@@ -33,6 +33,7 @@ SpectrumView::SpectrumView(SpectrumWindow& model, QWidget* parent)
 
   auto* plot = new DrawingWidget(model.plot, this);
   plot->setGeometry(0, 0, px(plotRight), px(plotBottom));
+  plot->setToolTip(Decode(model.plot.ToolTipText()));
 
   auto* widthBar = new QScrollBar(Qt::Vertical, this);
   widthBar->setGeometry(px(plotRight), 0, px(kBar), px(plotBottom));

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "qt/view/binders.h"
@@ -11,7 +12,7 @@
 namespace sv::view {
 
 TransferProgressView::TransferProgressView(TransferProgressWindow& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool), bar_(new QProgressBar(this)) {
+    : QWidget(parent, Qt::Tool), model_(model), bar_(new QProgressBar(this)) {
   // A window of its own on the desktop's light background: the main window's panel colours,
   // light text for a dark panel, would leave its lines faint here.
   setStyleSheet(QStringLiteral("QLabel { color: palette(window-text); }"));
@@ -38,6 +39,16 @@ TransferProgressView::TransferProgressView(TransferProgressWindow& model, QWidge
   row->addWidget(stop);
   column->addLayout(row);
   BindWindow(model.window, this);
+  stop->setToolTip(QStringLiteral("Stop the transfer (Escape); the channels done so far stay done"));
+}
+
+// Escape stops, as it cancels any other window of work under way.
+void TransferProgressView::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    model_.StopCmd.Click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 // Over the upper part of the main window, where the VFO shows the channel moving; the memory

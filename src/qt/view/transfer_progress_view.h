@@ -18,8 +18,10 @@ class TransferProgressView : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  TransferProgressWindow& model_;
   QProgressBar* bar_;
 };
 
