@@ -48,6 +48,7 @@ constexpr int kScanChannels = 20;
 constexpr int kPeerPasses = 3;
 
 struct Run {
+  const char* name;  // for the figures and the PROTOCOL argument
   const char* sim;
   sv::Protocol protocol;
   int address;          // the CI-V address of the Hamlib backend's radio, or -1
@@ -95,13 +96,15 @@ LineBytes LoggedBytes(const fs::path& log, bool civ) {
 
 LineBytes operator-(const LineBytes& a, const LineBytes& b) { return {a.program - b.program, a.radio - b.radio}; }
 
-// The share of the line's capacity used: the radio's direction, which the simulator paces as a
-// real line would, and both directions together (a pseudo-terminal does not pace the program's
-// own writes, so that figure can pass 1).
-std::string Fractions(const LineBytes& bytes, double seconds, int baud) {
+// The share of the line's capacity used: the radio's direction, and the two-way line limit of an
+// exchange that waits for each answer (the simulator paces both directions, as a real line does).
+// On a CI-V bus the two directions share one wire, and the radio's bytes already hold the echo of
+// the program's: the two-way figure is the radio's.
+std::string Fractions(const LineBytes& bytes, double seconds, int baud, bool civ) {
   const double line = LineBytesPerSecond(baud);
+  const long twoWay = civ ? bytes.radio : bytes.radio + bytes.program;
   return fmt::format("radio {:.2f}, both {:.2f}", static_cast<double>(bytes.radio) / line / seconds,
-                     static_cast<double>(bytes.radio + bytes.program) / line / seconds);
+                     static_cast<double>(twoWay) / line / seconds);
 }
 
 // The simulator with every other channel of its memory filled, for Load All to read.
@@ -140,7 +143,7 @@ std::string MeasurePeer(const Run& run, const sv::testing::RadioSim& sim, const 
   for (std::size_t at = said.find("error"); at != std::string::npos; at = said.find("error", at + 1)) ++errors;
   const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
   const double channels = kPeerPasses * kScanChannels;
-  return fmt::format("Hamlib {} {:5.1f} ch/s, {}{}", run.backend, channels / seconds, Fractions(bytes, seconds, baud),
+  return fmt::format("Hamlib {} {:5.1f} ch/s, {}{}", run.backend, channels / seconds, Fractions(bytes, seconds, baud, civ),
                      errors > 0 ? fmt::format(" ({} errors)", errors) : std::string());
 }
 
@@ -148,7 +151,8 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
   char pattern[] = "/tmp/sv-transfer-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return;
   const fs::path dir = pattern;
-  const bool civ = run.protocol == sv::Protocol::Icom || run.protocol == sv::Protocol::Opto;
+  // The simulator's kind of line, whichever driver speaks to it.
+  const bool civ = std::string_view(run.sim) == "icom" || std::string_view(run.sim) == "opto";
   {
     sv::testing::RadioSim sim = StartSimulator(radiosim, run, dir, baud);
     const bool started = sim.Ready(5000ms);
@@ -164,6 +168,13 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     app.SetEngine(engine);
     sv::RadioProfile& profile = app.SelectedRadio();
     profile.Protocol = run.protocol;
+    if (run.protocol == sv::Protocol::Hamlib) {
+      // Hamlib opens the COM port's device itself: the link beside the configuration.
+      app.IniPath = dir / "SORVANTA.INI";
+      std::error_code linked;
+      fs::create_symlink(sim.Link(), dir / "com1", linked);
+      profile.RigModel = run.hamlibModel;
+    }
     profile.ComPort = 1;
     profile.BaudIndex = BaudIndex(baud);
     if (run.address >= 0) profile.Address = static_cast<std::int16_t>(run.address);
@@ -175,13 +186,14 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     profile.MinFreq = 50000;
     app.StepValue = 500;
     radio.OpenRadioPort();
-    if (!started || !port.PortOpen()) {
-      fmt::print("{:8} {:5}: the simulator's port did not open\n", run.sim, baud);
+    const bool open = run.protocol == sv::Protocol::Hamlib ? radio.Driver().OwnPortOpen() : port.PortOpen();
+    if (!started || !open) {
+      fmt::print("{:8} {:5}: the simulator's port did not open\n", run.name, baud);
       return;
     }
 
     std::string load = "(not offered)";
-    if (run.protocol != sv::Protocol::Opto) {
+    if (run.protocol != sv::Protocol::Opto && radio.Driver().HasMemoryTransfer()) {
       const LineBytes before = LoggedBytes(sim.Log(), civ);
       const milliseconds start = host.Elapsed();
       app.Request = sv::RequestCode::LoadAll;
@@ -190,7 +202,7 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
       const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
       load = fmt::format("{:5.1f} s, {:3.0f}+{:3.0f} B/ch, {}", seconds,
                          static_cast<double>(bytes.program) / kLoadChannels,
-                         static_cast<double>(bytes.radio) / kLoadChannels, Fractions(bytes, seconds, baud));
+                         static_cast<double>(bytes.radio) / kLoadChannels, Fractions(bytes, seconds, baud, civ));
     }
 
     FillQuietChannels(app, kScanChannels, 4);
@@ -199,13 +211,16 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     const long tunesBefore = counting.tunes;
     const milliseconds start = host.Elapsed();
     app.Request = sv::RequestCode::Scan;
+    // As the program's request loop runs a scan: the host knows the loop is busy.
+    host.SetScanning(true);
     engine.RunScan();
+    host.SetScanning(false);
     const double seconds = Seconds(host.Elapsed() - start);
     const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
     const double channels = static_cast<double>(counting.tunes - tunesBefore);
-    program = fmt::format("{:8} {:5}: Load All {} | Scan {:5.1f} ch/s, {:2.0f}+{:2.0f} B/ch, {}", run.sim, baud, load,
+    program = fmt::format("{:8} {:5}: Load All {} | Scan {:5.1f} ch/s, {:2.0f}+{:2.0f} B/ch, {}", run.name, baud, load,
                           channels / seconds, static_cast<double>(bytes.program) / channels,
-                          static_cast<double>(bytes.radio) / channels, Fractions(bytes, seconds, baud));
+                          static_cast<double>(bytes.radio) / channels, Fractions(bytes, seconds, baud, civ));
     }
     // The program's port is closed: the peer has the simulator to itself.
     fmt::print("{} | {}\n", program, MeasurePeer(run, sim, dir, civ, baud));
@@ -223,22 +238,24 @@ int main(int argc, char** argv) {
                             "through the same channels on the same simulator.\n"
                             "  RADIOSIM      the simulator to run (default: the one built with this program)\n"
                             "  SCAN_SECONDS  how long each scan runs (default 5)\n"
-                            "  PROTOCOL      icom, opto, kenwood, aor3000 or aor8000 alone (default: all)\n"))
+                            "  PROTOCOL      icom, opto, kenwood, aor3000, aor8000 or hamlib alone (default: all)\n"))
     return 0;
   QCoreApplication qt(argc, argv);
   const fs::path radiosim = argc > 1 ? fs::path(argv[1]) : fs::path(SV_RADIOSIM_BIN);
   const milliseconds scanLength{argc > 2 ? std::stoi(argv[2]) * 1000 : 5000};
   sv::QtHost host(sv::QtHost::Mode::Headless);
-  const Run runs[] = {{"icom", sv::Protocol::Icom, 52, 3041, "IC-R7100", "l RAWSTR"},
-                      {"opto", sv::Protocol::Opto, 128, 3052, "OptoScan535", "l RAWSTR"},
-                      {"kenwood", sv::Protocol::Kenwood, -1, 2014, "TS-2000", "l STRENGTH"},
-                      {"aor3000", sv::Protocol::Aor3000, -1, 5006, "AR3000A", "l RAWSTR"},
-                      {"aor8000", sv::Protocol::Aor8000, -1, 5002, "AR8000", "l STRENGTH"}};
+  // HAMLIB drives the simulated IC-R7100 through the same backend rigctl uses.
+  const Run runs[] = {{"icom", "icom", sv::Protocol::Icom, 52, 3041, "IC-R7100", "l RAWSTR"},
+                      {"opto", "opto", sv::Protocol::Opto, 128, 3052, "OptoScan535", "l RAWSTR"},
+                      {"kenwood", "kenwood", sv::Protocol::Kenwood, -1, 2014, "TS-2000", "l STRENGTH"},
+                      {"aor3000", "aor3000", sv::Protocol::Aor3000, -1, 5006, "AR3000A", "l RAWSTR"},
+                      {"aor8000", "aor8000", sv::Protocol::Aor8000, -1, 5002, "AR8000", "l STRENGTH"},
+                      {"hamlib", "icom", sv::Protocol::Hamlib, 52, 3041, "IC-R7100", "l RAWSTR"}};
   fmt::print("{} channels loaded; B/ch: program + radio bytes a channel; fractions: time the line needs "
              "for the bytes / time taken\n",
              kLoadChannels);
   for (const int baud : {9600, 19200})
     for (const Run& run : runs)
-      if (argc <= 3 || std::string(argv[3]) == run.sim) Measure(host, radiosim, run, scanLength, baud);
+      if (argc <= 3 || std::string(argv[3]) == run.name) Measure(host, radiosim, run, scanLength, baud);
   return 0;
 }

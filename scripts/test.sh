@@ -3,14 +3,33 @@
 # Usage: scripts/test.sh [build-dir]
 #        scripts/test.sh --sanitize [build-dir]   the same with AddressSanitizer and
 #                                                 UndefinedBehaviorSanitizer (default build-sanitize)
+#        scripts/test.sh --tsan [build-dir]       the HAMLIB driver's tests alone, whose worker
+#                                                 thread calls Hamlib, under ThreadSanitizer
+#                                                 (default build-tsan)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 sanitize=0
+tsan=0
 if [ "${1:-}" = "--sanitize" ]; then
   sanitize=1
   shift
+elif [ "${1:-}" = "--tsan" ]; then
+  tsan=1
+  shift
 fi
 "$here/scripts/setup.sh"
+if ((tsan)); then
+  build=${1:-"$here/build-tsan"}
+  # -O1, one test binary and only its Hamlib tests: the pass stays a minute or two on CI's cores.
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_TSAN=ON -DSV_BENCH=OFF \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
+  cmake --build "$build" -j2 --target test_radio
+  # Any report fails the run; Hamlib itself is not instrumented, so only what it does through
+  # the C library (its buffers, its locks) is seen, which is where its calls from two threads meet.
+  TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1" \
+    "$build/tests/test_radio" --gtest_filter='HamlibDriverTest.*'
+  exit 0
+fi
 if ((sanitize)); then
   build=${1:-"$here/build-sanitize"}
   # -O1 and no benchmarks: the sanitizers find the same faults, and the pass stays short enough

@@ -112,6 +112,7 @@ void Engine::RunScan() {
   PriorityCountdown = app_.PriorityTime;
   app_.PriorityActive = kFalse;
   int step = 0;
+  int tuned = -1;  // the channel the radio was last tuned to in this run
 
   while (app_.Request == RequestCode::Scan) {
     if (app_.BanksOn != kFalse) {
@@ -122,9 +123,17 @@ void Engine::RunScan() {
 
     if (app_.Request == RequestCode::Scan && ScanStops(app_.Cur.Channel)) {
       TuneToCurrentChannel();
+      tuned = app_.Cur.Channel;
       HandleSignal();
     }
     app_.host.Yield();
+    // Left for another mode (not a request that comes back to Scan): the channel is the one the
+    // radio is on, so that Manual shows, and logs hits under, the channel of that frequency.
+    if (app_.Request != RequestCode::Scan && app_.BaseMode != RequestCode::Scan) {
+      if (tuned >= 0) app_.Cur.Channel = static_cast<std::int16_t>(tuned);
+      SaveTuningState();
+      return;
+    }
 
     // The skip looks at the whole store, not only at the current bank.
     if (step != 0) {

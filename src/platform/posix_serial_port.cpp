@@ -1,9 +1,12 @@
 #include "platform/posix_serial_port.h"
 
+#include "platform/device_hold.h"
+
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,9 +41,81 @@ PosixCommPort::PosixCommPort(EventHost& host, DeviceResolver deviceFor)
 
 PosixCommPort::~PosixCommPort() { ReleaseDescriptor(); }
 
+namespace {
+
+// The terminal ends of Unix 98 pseudo-terminals.
+constexpr unsigned kFirstPtyMajor = 136;
+constexpr unsigned kLastPtyMajor = 143;
+
+std::int64_t Nanoseconds(const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// The last link of the chain that starts at `name` (the one that names the device itself), as an
+// identity a link made again does not share; nothing when `name` is no link.
+struct LinkIdentity {
+  std::filesystem::path path;
+  std::uint64_t inode = 0;
+  std::int64_t changed = 0;
+  friend bool operator==(const LinkIdentity&, const LinkIdentity&) = default;
+};
+
+std::optional<LinkIdentity> LastLink(const std::filesystem::path& name) {
+  constexpr int kMostLinks = 40;
+  std::optional<LinkIdentity> last;
+  std::filesystem::path at = name;
+  for (int hops = 0; hops < kMostLinks; ++hops) {
+    struct stat link {};
+    if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
+    last = LinkIdentity{at, link.st_ino, Nanoseconds(link.st_ctim)};
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(at, ec);
+    if (ec) break;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+  }
+  return last;
+}
+
+}  // namespace
+
+PosixCommPort::OpenedDevice PosixCommPort::Describe() const {
+  OpenedDevice d;
+  d.commPort = GetCommPort();
+  d.name = device_;
+  if (const std::optional<LinkIdentity> link = LastLink(device_)) {
+    d.viaLink = true;
+    d.lastLink = link->path;
+    d.linkInode = link->inode;
+    d.linkChanged = link->changed;
+  }
+  struct stat opened {};
+  if (::fstat(fd_, &opened) == 0 && S_ISCHR(opened.st_mode))
+    d.pseudoTerminal = major(opened.st_rdev) >= kFirstPtyMajor && major(opened.st_rdev) <= kLastPtyMajor;
+  return d;
+}
+
+std::string PosixCommPort::LostDeviceAbsence() const {
+  const std::string name = lost_->name.string();
+  struct stat link {};
+  if (::lstat(lost_->name.c_str(), &link) != 0) return name + ": missing";
+  struct stat target {};
+  if (::stat(lost_->name.c_str(), &target) != 0) return name + ": missing (the link leads nowhere)";
+  if (lost_->viaLink && lost_->pseudoTerminal &&
+      LastLink(lost_->name) == LinkIdentity{lost_->lastLink, lost_->linkInode, lost_->linkChanged})
+    return name + ": the terminal it led to is gone (waiting for the link to be made again)";
+  return {};
+}
+
 bool PosixCommPort::OpenPort() {
   openError_.clear();
-  device_ = deviceFor_ ? deviceFor_(GetCommPort()) : std::filesystem::path{};
+  if (lost_ && lost_->commPort != GetCommPort()) lost_.reset();
+  if (lost_) {
+    // Never another device: not the fallback of the COM rule, nor whatever now has the number of
+    // a dead terminal.
+    openError_ = LostDeviceAbsence();
+    if (!openError_.empty()) return false;
+    device_ = lost_->name;
+  } else {
+    device_ = deviceFor_ ? deviceFor_(GetCommPort()) : std::filesystem::path{};
+  }
   if (device_.empty()) {
     openError_ = fmt::format("no device for COM port {}", GetCommPort());
     return false;
@@ -60,11 +135,8 @@ bool PosixCommPort::OpenPort() {
     fd_ = -1;
     return false;
   }
-  // Two programs on one radio interleave their frames; whoever comes second must be refused.
-  // The lock holds for root too, which TIOCEXCL does not.
-  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    openError_ = errno == EWOULDBLOCK ? fmt::format("{}: in use by another program", device_.string())
-                                      : SystemError(device_.c_str(), errno);
+  if (auto refused = LockDevice(fd_, device_)) {
+    openError_ = std::move(*refused);
     ::close(fd_);
     fd_ = -1;
     return false;
@@ -77,6 +149,8 @@ bool PosixCommPort::OpenPort() {
   SetModemLines();
   // Bytes the device held from before this open are not an answer to anything we send.
   ::tcflush(fd_, TCIOFLUSH);
+  opened_ = Describe();
+  lost_.reset();
   open_ = true;
   host_.WatchReadable(fd_);
   return true;
@@ -140,6 +214,7 @@ void PosixCommPort::ReleaseDescriptor() {
 }
 
 void PosixCommPort::LoseDevice() {
+  lost_ = opened_;
   // A dead descriptor stays readable for ever; watching it would turn every yield into a spin.
   ReleaseDescriptor();
 }

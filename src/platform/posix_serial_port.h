@@ -4,7 +4,9 @@
 // host watches its descriptor so that a waiting yield wakes on the first byte.
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/event_host.h"
@@ -30,6 +32,7 @@ class PosixCommPort : public CommPort {
   // After a read or write error or a hang-up the descriptor has been let go, and the port reads
   // as empty until it is closed and opened again.
   bool DeviceLost() const override { return open_ && fd_ < 0; }
+  void ForgetLostDevice() override { lost_.reset(); }
 
  protected:
   bool OpenPort() override;
@@ -39,6 +42,23 @@ class PosixCommPort : public CommPort {
   void DiscardOutput() override;
 
  private:
+  // What a port was opened on, so that after a loss it opens on that device alone: the name it
+  // was reached by (the comN link, re-read at each try, or the device itself), and for a
+  // pseudo-terminal behind a link the link as it was, since a dead terminal's number goes to the
+  // next program that asks for one: only a link made anew (a simulator started again) leads back.
+  struct OpenedDevice {
+    int commPort = 0;
+    std::filesystem::path name;
+    bool viaLink = false;
+    bool pseudoTerminal = false;
+    // The link of the chain that names the terminal itself (comN may lead to a simulator's link).
+    std::filesystem::path lastLink;
+    std::uint64_t linkInode = 0;
+    std::int64_t linkChanged = 0;  // nanoseconds
+  };
+  OpenedDevice Describe() const;
+  // Empty when the lost device is there again; else why the port waits.
+  std::string LostDeviceAbsence() const;
   bool Configure();
   void SetModemLines();
   void LoseDevice();
@@ -47,6 +67,8 @@ class PosixCommPort : public CommPort {
   EventHost& host_;
   DeviceResolver deviceFor_;
   std::filesystem::path device_;
+  OpenedDevice opened_;
+  std::optional<OpenedDevice> lost_;
   std::string openError_;
   int fd_ = -1;
   bool open_ = false;

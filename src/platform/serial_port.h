@@ -77,6 +77,9 @@ class CommPort {
   virtual bool DeviceLost() const { return false; }
   // Why the last open failed, in a few words ("/dev/ttyUSB0: missing"); empty when it did not.
   virtual std::string OpenError() const { return {}; }
+  // After a lost device the port opens again only on that device; an opening the user asks for
+  // (another radio, new parameters) looks for the COM port's device afresh.
+  virtual void ForgetLostDevice() {}
 
  protected:
   virtual bool OpenPort() = 0;

@@ -86,7 +86,8 @@ void QtHost::YieldUntil(std::chrono::milliseconds deadline) {
 void QtHost::Yield() {
   RearmWatch();
   // Right after a click or a key the program has the user's work to do: no yield sleeps then.
-  if (idleStreak_ < kBusyYields || UserJustActed()) {
+  const int busyYields = scanning_ ? kBusyYieldsScanning : kBusyYields;
+  if (idleStreak_ < busyYields || UserJustActed()) {
     // Right after an event the program is busy: deliver what is pending without sleeping, as
     // the loops between radio exchanges expect. Scan yields twice between one channel's last
     // signal read and the next channel's tune (after the listening pass, after the channel); a
@@ -103,8 +104,9 @@ void QtHost::Yield() {
   // or a timer can wake the loop, so the sleep grows while the program stays idle and an idle
   // program costs next to nothing.
   const auto cap = watch_ || scanning_ ? kIdleWait : kIdleWaitNoRadio;
-  const auto wait = std::min(cap, std::chrono::milliseconds{1LL << std::min(idleStreak_ - kBusyYields, 4)});
+  const auto wait = std::min(cap, std::chrono::milliseconds{1LL << std::min(idleStreak_ - busyYields, 4)});
   guardFired_ = false;
+  ++sleeps_;
   guard_.start(static_cast<int>(wait.count()));
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   guard_.stop();

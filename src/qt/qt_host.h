@@ -46,6 +46,8 @@ class QtHost : public QObject, public EventHost {
   // What HonourTermination runs: the check of the termination signals.
   void SetTerminationCheck(std::function<void()> check) { terminationCheck_ = std::move(check); }
   void SetScanning(bool scanning) override { scanning_ = scanning; }
+  // How many yields have slept so far, waiting for an event with nothing pending.
+  std::uint64_t Sleeps() const { return sleeps_; }
 
  protected:
   // Notes every click and key on its way to a widget.
@@ -58,6 +60,12 @@ class QtHost : public QObject, public EventHost {
 
   // Yields in a row after an event that deliver what is pending without sleeping.
   static constexpr int kBusyYields = 2;
+  // The same while Scan or Search runs: a step of theirs yields up to three times between its last
+  // exchange with the radio and the next step's first (a signal pass, a dwell pass, the step's
+  // own), more with a longer listening dwell. A sleep in any of them leaves the line idle for a
+  // millisecond a channel; a step always talks to the radio, so a streak this long means there is
+  // no radio traffic at all, and the yields sleep from then on as they do when idle.
+  static constexpr int kBusyYieldsScanning = 8;
 
   Mode mode_;
   // The longest a yield sleeps when nothing is pending.
@@ -66,6 +74,7 @@ class QtHost : public QObject, public EventHost {
   int idleStreak_ = 0;
   bool guardFired_ = false;
   bool scanning_ = false;
+  std::uint64_t sleeps_ = 0;
   QElapsedTimer clock_;
   QTimer guard_;
   std::map<Timer*, std::unique_ptr<QTimer>> timers_;

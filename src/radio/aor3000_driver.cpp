@@ -45,7 +45,7 @@ std::string Aor3000Driver::BuildText(Op op) {
 
 bool Aor3000Driver::Aor3000Command(Op op) {
   bool otherChannel = false;
-  Outcome outcome = TextTransaction(ctx_, {BuildText(op), '>', kAor3000Sends}, [&](const std::string& answer) {
+  Outcome outcome = TextTransaction(ctx_, {BuildText(op), '>', kAor3000Sends, {}}, [&](const std::string& answer) {
     return Decode(op, answer, otherChannel) ? Verdict::Complete : Verdict::Skip;
   });
   // Answers came, but only ever for another channel than the one asked for: the radio shows

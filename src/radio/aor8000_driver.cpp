@@ -80,9 +80,31 @@ bool Aor8000Driver::Aor8000Command(Op op) {
   bool open = false;
   // An answer is read to its line end and decoded whole, so the end of one answer (the
   // channel's text after TM) can never land in the next command's.
-  Outcome outcome = TextTransaction(ctx_, {text, '\n', kAor8000Sends}, [&](const std::string& line) {
-    return DecodeLine(op, line, otherChannel, open) ? Verdict::Complete : Verdict::Skip;
-  });
+  // Late answers already in are counted off before the transaction drops them.
+  std::string waiting;
+  ctx_.TakeWaiting(waiting);
+  waiting.insert(0, ctx_.line.RxBuffer);
+  ctx_.line.RxBuffer.clear();
+  for (std::size_t end = waiting.find('\n'), at = 0; end != std::string::npos; at = end + 1, end = waiting.find('\n', at))
+    if (lateAnswers_ > 0 && AnswerLine(std::string_view(waiting).substr(at, end - at))) --lateAnswers_;
+  int sends = 0;
+  Outcome outcome = TextTransaction(
+      ctx_, {text, '\n', kAor8000Sends, {}},
+      [&](const std::string& line) {
+        if (!open && lateAnswers_ > 0 && AnswerLine(line)) {
+          // An answer in front of this one's is owed to an earlier send; an empty channel's
+          // names no channel, so it is never taken for this one's while any is owed.
+          bool owedElsewhere = false;  // another channel's, owed: not a sign that this one is empty
+          if (!TrimAnswerSpace(line).starts_with("--") && DecodeLine(op, line, owedElsewhere, open))
+            return Verdict::Complete;
+          --lateAnswers_;
+          open = false;
+          return Verdict::Skip;
+        }
+        return DecodeLine(op, line, otherChannel, open) ? Verdict::Complete : Verdict::Skip;
+      },
+      &sends);
+  lateAnswers_ = std::min(kAor8000Sends - 1, lateAnswers_ + sends - (outcome == Outcome::Answered ? 1 : 0));
   // Answers came, but only ever for another channel: the channel asked for reads as empty.
   if (outcome == Outcome::Silent && otherChannel) {
     ReadEmpty();
@@ -102,12 +124,38 @@ bool Aor8000Driver::Aor8000Command(Op op) {
 bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
   ctx_.Flush();
   if (!ctx_.port.Output(text)) return false;
-  // The radio acknowledges a setting with a bare line end ("?" for one it refuses). Waiting for
-  // its first byte paces the commands as the radio takes them; the rest of the acknowledgement
-  // is a line no read takes for its own answer. A memory write takes the radio a while.
-  WaitEnd end = ctx_.ReceiveWait();
-  for (int n = 0; store && end == WaitEnd::TimedOut && n < kAor8000WriteWaits; ++n) end = ctx_.ReceiveWait();
-  return true;
+  // The radio acknowledges each command line with a bare line end, "?" for one it refuses. The
+  // whole acknowledgement is waited for, so that the next command never goes out while the radio
+  // is still taking this one; a memory write takes the radio a while.
+  const auto lines = std::count(text.begin(), text.end(), '\n');
+  ReplyCollector collector(ctx_.line.RxBuffer, '\n');
+  const int silences = 1 + (store ? kAor8000WriteWaits : 0);
+  std::ptrdiff_t acknowledged = 0;
+  bool refused = false;
+  std::size_t taken = 0;
+  for (int silent = 0; acknowledged < lines && silent < silences && taken <= kCommandByteBudget;) {
+    while (const auto line = collector.Next()) {
+      const std::string_view ack = TrimAnswerSpace(*line);
+      if (AnswerLine(*line)) {
+        if (lateAnswers_ > 0) --lateAnswers_;  // a late answer to an earlier read
+        continue;
+      }
+      ++acknowledged;
+      refused = refused || ack.find('?') != std::string_view::npos;
+    }
+    if (acknowledged >= lines) break;
+    const WaitEnd end = ctx_.ReceiveWait();
+    if (end == WaitEnd::Interrupted) return !store;
+    silent = end == WaitEnd::TimedOut ? silent + 1 : 0;
+    taken += ctx_.CollectWaiting(collector);
+  }
+  // A store counts as done only once the radio has taken all of it.
+  return !store || (acknowledged >= lines && !refused);
+}
+
+bool Aor8000Driver::AnswerLine(std::string_view line) {
+  // A setting's acknowledgement is a bare line end; every read's answer has fields.
+  return TrimAnswerSpace(line).size() > 2;
 }
 
 void Aor8000Driver::ReadEmpty() {

@@ -43,6 +43,7 @@ class Aor8000Driver : public RadioDriver {
   bool ReadChannel() override { return Aor8000Command(Op::ReadChannel); }
   bool ReadSignal() override { return Aor8000Command(Op::ReadSignal); }
   bool HasSignalReport() const override { return true; }
+  void Start() override { lateAnswers_ = 0; }
 
   // Settings are sent once and reported as answered; reads are true when a completing field
   // was decoded.
@@ -64,8 +65,12 @@ class Aor8000Driver : public RadioDriver {
   // True when the field completes the command.
   bool DecodeField(Op op, std::string_view field);
   void ReadEmpty();
+  static bool AnswerLine(std::string_view line);
   // An "MX" field naming the channel being read.
   bool SameChannel(std::string_view field) const;
+  // Answers still due to earlier reads that were sent again (a late radio answers each send):
+  // until they are in, an answer that names no channel ("---") may be one of them.
+  int lateAnswers_ = 0;
 
   DriverContext ctx_;
 };

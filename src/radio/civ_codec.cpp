@@ -63,6 +63,7 @@ int CivModeFromData(std::uint8_t mode, std::uint8_t filter) {
     case 0x03: return 8;
     case 0x04: return 9;
     case 0x05: return filter == 0x00 ? 7 : filter == 0x02 ? 2 : 3;
+    case 0x06: return 3;  // wide FM, as a radio left on broadcast answers; FMw sends 05 still
     case 0xFF: return 0;
     default: return -1;
   }

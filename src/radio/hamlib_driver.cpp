@@ -53,19 +53,35 @@ std::uint8_t ModeIndex(RIG* rig, rmode_t mode, pbwidth_t width) {
 
 freq_t HertzFromFreq(std::int32_t freq) { return static_cast<freq_t>(Frequency(freq).Hertz()); }
 
-// Hamlib's text for a result, on one line as the message log holds it.
-std::string ErrorText(int result) {
+// Only a refusal of the radio's own says the same setting would be refused again; a garbled
+// answer may go right next time.
+bool IsRefusal(int result) {
+  const int code = result < 0 ? -result : result;
+  return ClassifyHamlibResult(result) == HamlibOutcome::Unsupported ||
+         (ClassifyHamlibResult(result) == HamlibOutcome::Rejected && code != RIG_EPROTO);
+}
+
+// Runs `read` with Hamlib's cache of the frequency and mode out of the way, so that the answer is
+// the radio's own: Manual follows the dial, and a radio gone silent is not hidden behind what
+// Hamlib knew. The answer refills the cache for the calls after it.
+int ReadFromRadio(RIG* rig, const std::function<int()>& read) {
+  const int freqTimeout = rig_get_cache_timeout_ms(rig, HAMLIB_CACHE_FREQ);
+  const int modeTimeout = rig_get_cache_timeout_ms(rig, HAMLIB_CACHE_MODE);
+  rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_FREQ, 0);
+  rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_MODE, 0);
+  const int result = read();
+  rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_FREQ, freqTimeout);
+  rig_set_cache_timeout_ms(rig, HAMLIB_CACHE_MODE, modeTimeout);
+  return result;
+}
+
+}  // namespace
+
+std::string HamlibErrorText(int result) {
   std::string text = rigerror2(result);
   text.erase(std::find_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }), text.end());
   return text;
 }
-
-bool SetConf(RIG* rig, const char* name, const std::string& value) {
-  const token_t token = rig_token_lookup(rig, name);
-  return token != RIG_CONF_END && rig_set_conf(rig, token, value.c_str()) == RIG_OK;
-}
-
-}  // namespace
 
 std::int32_t HamlibFreq(double hertz) { return std::clamp(Frequency::FromHertz(hertz).Steps(), 0, kFreqMax); }
 
@@ -106,114 +122,51 @@ HamlibDriver::~HamlibDriver() = default;
 void HamlibDriver::Close() {
   ++openings_;
   rig_.reset();
+  ReleaseHold();
   caps_ = nullptr;
   hasStrength_ = hasSquelch_ = hasMemory_ = false;
-  vfo_ = 0;
+  refused_.clear();
+  ForgetSettings();
 }
 
-int HamlibDriver::Call(const std::function<int(RIG*)>& call) {
-  if (!rig_) return -RIG_EIO;
+void HamlibDriver::ReleaseHold() {
+  if (hold_.Held()) worker_.Post([hold = std::make_shared<DeviceHold>(std::move(hold_))] { hold->Release(); });
+}
+
+void HamlibDriver::ForgetSettings() {
+  vfo_ = 0;
+  sentMode_.reset();
+  sentAtt_.reset();
+}
+
+HamlibDriver::Result HamlibDriver::Call(const std::function<int(RIG*)>& call) {
+  if (!rig_) return {-RIG_EIO, {}};
   RIG* rig = rig_.get();
-  int result = -RIG_EIO;
+  Result result{-RIG_EIO, {}};
   // The rig stays alive through the call even if the driver lets it go meanwhile: its closing
   // queues behind the call.
-  worker_.Run([&] { result = call(rig); }, ctx_.app.host);
+  worker_.Run(
+      [&] {
+        result.code = call(rig);
+        if (result.code != RIG_OK) result.text = HamlibErrorText(result.code);
+      },
+      ctx_.app.host);
   return result;
 }
 
-std::optional<std::string> HamlibDriver::Open(Opening opening) {
-  Close();
-  const std::uint64_t thisOpening = openings_;
-  portGone_ = false;
-  ioFailures_ = 0;
-  if (opening == Opening::Fresh) {
-    lackLogged_.fill(false);
-    refusalsLogged_.clear();
-  }
-  const RadioProfile& radio = ctx_.Radio();
-  // Hamlib's own chatter would land in the program's output between its messages.
-  rig_set_debug(RIG_DEBUG_NONE);
-  Rig rig(rig_init(radio.RigModel), RigCloser{&worker_});
-  if (!rig) return fmt::format("Hamlib knows no radio model {}.\n(rigctl -l lists them.)", radio.RigModel);
-  RIG* r = rig.get();
-  const auto failed = [&](int result) {
-    return fmt::format("Com port {} Open Failed!\n{} {}: {}", radio.ComPort, r->caps->mfg_name, r->caps->model_name,
-                       ErrorText(result));
-  };
-
-  // What one call can cost a silent radio: the time-out for each frame the backend waits for,
-  // never multiplied by retries.
-  const int timeout = radio.Timeout > 0 ? radio.Timeout : kHamlibDefaultTimeout;
-  SetConf(r, "timeout", std::to_string(timeout));
-  // No retries: a backend already waits up to a time-out for each of a command's echo and answer,
-  // and some calls send two commands, so each retry would multiply the time a call takes for a
-  // silent radio. The next poll asks again anyway.
-  SetConf(r, "retry", "0");
-  SetConf(r, "timeout_retry", "0");
-  std::filesystem::path device;
-  if (r->caps->port_type == RIG_PORT_SERIAL) {
-    // A port that went away is looked for where it was: with the link gone, the COM port's
-    // number alone would name another device.
-    device = opening == Opening::Again && !device_.empty() ? device_
-                                                           : ComPortDevice(radio.ComPort, ctx_.app.IniPath);
-    // Hamlib tries a missing device again and again for seconds.
-    std::error_code ec;
-    if (!std::filesystem::exists(device, ec)) return failed(-RIG_EIO);
-    SetConf(r, "rig_pathname", device.string());
-    if (radio.BaudIndex >= 0 && radio.BaudIndex < static_cast<int>(BaudRates.size()))
-      SetConf(r, "serial_speed", std::to_string(std::atoi(BaudRates[static_cast<std::size_t>(radio.BaudIndex)])));
-    SetConf(r, "data_bits", std::to_string(radio.DataBits));
-    SetConf(r, "stop_bits", std::to_string(radio.StopBits));
-    SetConf(r, "serial_handshake", radio.FlowControl != kFalse ? "Hardware" : "None");
-  }
-  // Icom backends take the bus address of the radio; other backends have no such setting.
-  SetConf(r, "civaddr", std::to_string(radio.Address));
-
-  int result = -RIG_EIO;
-  worker_.Run(
-      [&] {
-        result = rig_open(r);
-        // Manual mode follows the radio's dial: an answer from Hamlib's cache would hide a change.
-        if (result == RIG_OK) rig_set_cache_timeout_ms(r, HAMLIB_CACHE_ALL, 0);
-      },
-      ctx_.app.host);
-  // The radio was changed or closed while this one opened: it is let go unused.
-  if (openings_ != thisOpening) return std::string("Hamlib opening given up");
-  if (result != RIG_OK) return failed(result);
-
-  const rig_caps& caps = *r->caps;
-  caps_ = r->caps;
-  device_ = device;
-  vfoList_ = r->state.vfo_list;
-  attenuator_ = r->state.attenuator[0];
-  setsAttenuator_ = rig_has_set_level(r, RIG_LEVEL_ATT) != 0 && attenuator_ != 0;
-  readsAttenuator_ = rig_has_get_level(r, RIG_LEVEL_ATT) != 0;
-  copiesToVfo_ = rig_has_vfo_op(r, RIG_OP_TO_VFO) != 0;
-  clearsMemory_ = caps.set_mem != nullptr && rig_has_vfo_op(r, RIG_OP_MCL) != 0;
-  hasStrength_ = rig_has_get_level(r, RIG_LEVEL_STRENGTH) != 0 ||
-                 (rig_has_get_level(r, RIG_LEVEL_RAWSTR) != 0 && r->state.str_cal.size > 0);
-  const dcd_type_t dcd = r->state.dcdport.type.dcd;
-  hasSquelch_ = dcd != RIG_DCD_NONE && (dcd != RIG_DCD_RIG || caps.get_dcd != nullptr);
-  const bool memoryVfo = caps.set_vfo != nullptr && (vfoList_ & RIG_VFO_MEM) != 0;
-  const bool reads = caps.get_channel != nullptr || (caps.set_mem != nullptr && (memoryVfo || copiesToVfo_));
-  const bool writes = caps.set_channel != nullptr ||
-                      (caps.set_mem != nullptr && (memoryVfo || rig_has_vfo_op(r, RIG_OP_FROM_VFO) != 0));
-  hasMemory_ = reads && writes;
-  modelName_ = fmt::format("{} {}", caps.mfg_name, caps.model_name);
-  rig_ = std::move(rig);
-  const bool software = radio.SignalDetect == SignalDetection::Software || radio.SignalDetect == SignalDetection::Both;
-  if (software && !HasSignalReport()) Lacks(HamlibFeature::Signal, "report a signal");
-  return std::nullopt;
+void HamlibDriver::NoteRefusal(const Result& result, const std::string& key) {
+  if (rig_ && IsRefusal(result.code)) refused_.insert(key);
 }
 
-bool HamlibDriver::Note(int result, std::string_view call) {
+bool HamlibDriver::Note(const Result& call_result, std::string_view call) {
   // The rig was let go while the call ran: the radio was changed, its answer no longer counts.
   if (!rig_) return false;
+  const int result = call_result.code;
   const HamlibOutcome outcome = ClassifyHamlibResult(result);
   const bool answered = outcome != HamlibOutcome::Silent;
   ctx_.NoteAnswer(answered, "Hamlib not responding..", "Hamlib responding again..");
   if (outcome == HamlibOutcome::Rejected && refusalsLogged_.emplace(call).second)
-    ctx_.app.LogMessage(fmt::format("Hamlib {}: {}", call, ErrorText(result)));
+    ctx_.app.LogMessage(fmt::format("Hamlib {}: {}", call, call_result.text));
   // A port whose device went away fails on I/O, or its device is no longer there at all.
   const int code = result < 0 ? -result : result;
   ioFailures_ = code == RIG_EIO || code == RIG_BUSERROR ? ioFailures_ + 1 : 0;
@@ -239,9 +192,13 @@ bool HamlibDriver::SetVfo(unsigned vfo) {
     Lacks(HamlibFeature::Vfo, vfo == RIG_VFO_MEM ? "select memory mode" : "select VFO A/B");
     return true;
   }
-  const int result = Call([vfo](RIG* rig) { return rig_set_vfo(rig, vfo); });
-  if (result == RIG_OK) vfo_ = vfo;
-  if (ClassifyHamlibResult(result) == HamlibOutcome::Unsupported) {
+  const std::string key = fmt::format("set_vfo {}", vfo);
+  if (RefusedBefore(key)) return true;
+  if (vfo_ != vfo) ForgetSettings();
+  const Result result = Call([vfo](RIG* rig) { return rig_set_vfo(rig, vfo); });
+  if (result.code == RIG_OK) vfo_ = vfo;
+  NoteRefusal(result, key);
+  if (ClassifyHamlibResult(result.code) == HamlibOutcome::Unsupported) {
     Lacks(HamlibFeature::Vfo, "select VFO A/B");
     return true;
   }
@@ -264,20 +221,28 @@ bool HamlibDriver::Tune() {
   if (vfo_ != wanted && HasVfo(wanted)) answered = SetVfo(wanted);
   const freq_t hertz = HertzFromFreq(app.Cur.Freq);
   answered = Note(Call([hertz](RIG* rig) { return rig_set_freq(rig, RIG_VFO_CURR, hertz); }), "set_freq") && answered;
-  const HamlibMode mode = kModes[static_cast<std::size_t>(app.Cur.Mode < kModes.size() ? app.Cur.Mode : 0)];
-  if (mode.mode != RIG_MODE_NONE) {
-    const int result = Call([mode](RIG* rig) {
+  const std::uint8_t modeIndex = app.Cur.Mode < kModes.size() ? app.Cur.Mode : 0;
+  const HamlibMode mode = kModes[modeIndex];
+  const std::string modeKey = fmt::format("set_mode {}", modeIndex);
+  if (mode.mode != RIG_MODE_NONE && sentMode_ != modeIndex && !RefusedBefore(modeKey)) {
+    const Result result = Call([mode](RIG* rig) {
       const pbwidth_t width = mode.narrow ? rig_passband_narrow(rig, mode.mode) : RIG_PASSBAND_NORMAL;
       return rig_set_mode(rig, RIG_VFO_CURR, mode.mode, width);
     });
+    NoteRefusal(result, modeKey);
+    if (result.code == RIG_OK) sentMode_ = modeIndex;
     answered = Note(result, "set_mode") && answered;
   }
-  if (setsAttenuator_) {
-    value_t att{};
-    att.i = app.Cur.Att != kFalse ? attenuator_ : 0;
-    const int result = Call([att](RIG* rig) { return rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, att); });
+  const bool att = app.Cur.Att != kFalse;
+  const std::string attKey = fmt::format("set_level ATT {}", att);
+  if (setsAttenuator_ && sentAtt_ != att && !RefusedBefore(attKey)) {
+    value_t level{};
+    level.i = att ? attenuator_ : 0;
+    const Result result = Call([level](RIG* rig) { return rig_set_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, level); });
+    NoteRefusal(result, attKey);
+    if (result.code == RIG_OK) sentAtt_ = att;
     answered = Note(result, "set_level ATT") && answered;
-  } else if (app.Cur.Att != kFalse) {
+  } else if (!setsAttenuator_ && att) {
     Lacks(HamlibFeature::Attenuator, "switch an attenuator");
   }
   app.host.YieldBriefly();
@@ -289,25 +254,32 @@ bool HamlibDriver::ReadState() {
   App& app = ctx_.app;
   freq_t hertz = 0;
   std::uint8_t modeIndex = 0;
-  const int freqResult = Call([&](RIG* rig) { return rig_get_freq(rig, RIG_VFO_CURR, &hertz); });
-  bool read = Note(freqResult, "get_freq") && freqResult == RIG_OK;
+  const Result freqResult =
+      Call([&](RIG* rig) { return ReadFromRadio(rig, [&] { return rig_get_freq(rig, RIG_VFO_CURR, &hertz); }); });
+  bool read = Note(freqResult, "get_freq") && freqResult.code == RIG_OK;
   if (read) {
-    const int modeResult = Call([&](RIG* rig) {
-      rmode_t mode = RIG_MODE_NONE;
-      pbwidth_t width = 0;
-      const int result = rig_get_mode(rig, RIG_VFO_CURR, &mode, &width);
-      if (result == RIG_OK) modeIndex = ModeIndex(rig, mode, width);
-      return result;
+    const Result modeResult = Call([&](RIG* rig) {
+      return ReadFromRadio(rig, [&] {
+        rmode_t mode = RIG_MODE_NONE;
+        pbwidth_t width = 0;
+        const int result = rig_get_mode(rig, RIG_VFO_CURR, &mode, &width);
+        if (result == RIG_OK) modeIndex = ModeIndex(rig, mode, width);
+        return result;
+      });
     });
-    read = Note(modeResult, "get_mode") && modeResult == RIG_OK;
+    read = Note(modeResult, "get_mode") && modeResult.code == RIG_OK;
   }
   if (read) {
     app.Cur.Freq = HamlibFreq(hertz);
     app.Cur.Mode = app.Cur.Freq == 0 ? 0 : modeIndex;
+    // What the radio shows now is what a tune would have to change.
+    sentMode_ = modeIndex;
     value_t att{};
     if (readsAttenuator_ &&
-        Call([&](RIG* rig) { return rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, &att); }) == RIG_OK)
+        Call([&](RIG* rig) { return rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, &att); }).code == RIG_OK) {
       app.Cur.Att = ToFlag(att.i > 0);
+      sentAtt_ = att.i > 0;
+    }
   }
   app.host.YieldBriefly();
   return read;
@@ -320,14 +292,24 @@ bool HamlibDriver::Recall() {
     Lacks(HamlibFeature::Memory, "recall a memory channel");
     return true;
   }
+  // The radio shows the channel's own settings from here on.
+  sentMode_.reset();
+  sentAtt_.reset();
   // The channel first, then memory mode: a radio in memory mode shows the channel it had.
   const int channel = app.Cur.Channel;
-  bool answered = Note(Call([channel](RIG* rig) { return rig_set_mem(rig, RIG_VFO_CURR, channel); }), "set_mem");
+  const std::string key = fmt::format("set_mem {}", channel);
+  bool answered = true;
+  if (!RefusedBefore(key)) {
+    const Result result = Call([channel](RIG* rig) { return rig_set_mem(rig, RIG_VFO_CURR, channel); });
+    NoteRefusal(result, key);
+    answered = Note(result, "set_mem");
+  }
   const bool memoryVfo = HasVfo(RIG_VFO_MEM);
   if (memoryVfo) answered = SetVfo(RIG_VFO_MEM) && answered;
   // A radio without a memory mode of its own copies the channel into its VFO instead.
-  if (!memoryVfo && copiesToVfo_) {
-    const int result = Call([](RIG* rig) { return rig_vfo_op(rig, RIG_VFO_CURR, RIG_OP_TO_VFO); });
+  if (!memoryVfo && copiesToVfo_ && !RefusedBefore("vfo_op TO_VFO")) {
+    const Result result = Call([](RIG* rig) { return rig_vfo_op(rig, RIG_VFO_CURR, RIG_OP_TO_VFO); });
+    NoteRefusal(result, "vfo_op TO_VFO");
     answered = Note(result, "vfo_op TO_VFO") && answered;
   }
   app.host.YieldBriefly();
@@ -335,12 +317,12 @@ bool HamlibDriver::Recall() {
 }
 
 bool HamlibDriver::ReadChannel() {
-  if (!rig_) return false;
+  if (!rig_ || RefusedBefore("get_channel")) return false;
   App& app = ctx_.app;
   freq_t hertz = 0;
   std::uint8_t modeIndex = 0;
   const int channel = app.Cur.Channel;
-  const int result = Call([&](RIG* rig) {
+  const Result result = Call([&](RIG* rig) {
     // Backends walk the extra levels up to their end mark: an empty list, never none.
     std::array<ext_list, 1> noExtras{};
     channel_t chan{};
@@ -353,11 +335,12 @@ bool HamlibDriver::ReadChannel() {
     return got;
   });
   app.host.YieldBriefly();
-  if (ClassifyHamlibResult(result) == HamlibOutcome::Unsupported) {
+  if (ClassifyHamlibResult(result.code) == HamlibOutcome::Unsupported) {
+    refused_.insert("get_channel");
     Lacks(HamlibFeature::Memory, "read a memory channel");
     return false;
   }
-  if (!Note(result, "get_channel") || result != RIG_OK) return false;
+  if (!Note(result, "get_channel") || result.code != RIG_OK) return false;
   app.Cur.Freq = HamlibFreq(hertz);
   app.Cur.Mode = app.Cur.Freq == 0 ? 0 : modeIndex;
   app.Cur.Att = kFalse;
@@ -367,15 +350,17 @@ bool HamlibDriver::ReadChannel() {
 bool HamlibDriver::Store() {
   if (!rig_) return false;
   App& app = ctx_.app;
-  int result = RIG_OK;
-  std::string_view call = "set_channel";
+  Result result{RIG_OK, {}};
+  std::string call = "set_channel";
   const int channel = app.Cur.Channel;
-  if ((app.Cur.Freq <= 0 || app.Cur.Mode == 0) && clearsMemory_) {
+  const bool clear = (app.Cur.Freq <= 0 || app.Cur.Mode == 0) && clearsMemory_;
+  if (clear) call = "memory clear";
+  if (RefusedBefore(call)) return true;  // the model lacks it: said once, not asked again
+  if (clear) {
     result = Call([channel](RIG* rig) {
       const int set = rig_set_mem(rig, RIG_VFO_CURR, channel);
       return set == RIG_OK ? rig_vfo_op(rig, RIG_VFO_CURR, RIG_OP_MCL) : set;
     });
-    call = "memory clear";
   } else {
     const bool filled = app.Cur.Freq > 0 && app.Cur.Mode != 0;
     const HamlibMode mode = kModes[static_cast<std::size_t>(app.Cur.Mode < kModes.size() ? app.Cur.Mode : 0)];
@@ -395,9 +380,10 @@ bool HamlibDriver::Store() {
     });
   }
   // Writing may leave the radio on the memory or the VFO, depending on the backend.
-  vfo_ = 0;
+  ForgetSettings();
   app.host.YieldBriefly();
-  if (ClassifyHamlibResult(result) == HamlibOutcome::Unsupported) {
+  if (ClassifyHamlibResult(result.code) == HamlibOutcome::Unsupported) {
+    refused_.insert(call);
     Lacks(HamlibFeature::Memory, "store a memory channel");
     return true;
   }
@@ -406,13 +392,14 @@ bool HamlibDriver::Store() {
 
 bool HamlibDriver::ReadSquelch(bool& open) {
   dcd_t dcd = RIG_DCD_OFF;
-  const int result = Call([&](RIG* rig) { return rig_get_dcd(rig, RIG_VFO_CURR, &dcd); });
-  if (ClassifyHamlibResult(result) == HamlibOutcome::Unsupported) {
+  const Result result = Call([&](RIG* rig) { return rig_get_dcd(rig, RIG_VFO_CURR, &dcd); });
+  if (ClassifyHamlibResult(result.code) == HamlibOutcome::Unsupported) {
+    hasSquelch_ = false;  // not asked again this opening
     Lacks(HamlibFeature::Squelch, "report its squelch");
     return false;
   }
-  open = result == RIG_OK && dcd == RIG_DCD_ON;
-  return Note(result, "get_dcd") && result == RIG_OK;
+  open = result.code == RIG_OK && dcd == RIG_DCD_ON;
+  return Note(result, "get_dcd") && result.code == RIG_OK;
 }
 
 bool HamlibDriver::ReadSignal() {
@@ -421,8 +408,10 @@ bool HamlibDriver::ReadSignal() {
   bool read = false;
   if (hasStrength_) {
     value_t strength{};
-    const int result = Call([&](RIG* rig) { return rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_STRENGTH, &strength); });
-    read = Note(result, "get_level STRENGTH") && result == RIG_OK;
+    const Result result =
+        Call([&](RIG* rig) { return rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_STRENGTH, &strength); });
+    if (ClassifyHamlibResult(result.code) == HamlibOutcome::Unsupported) hasStrength_ = false;
+    read = Note(result, "get_level STRENGTH") && result.code == RIG_OK;
     if (read) app.SignalLevel = HamlibMeterLevel(strength.i);
   } else if (hasSquelch_) {
     bool open = false;

@@ -3,8 +3,11 @@
 // Hamlib model number. Hamlib opens and speaks to the port itself, so this driver never touches
 // the program's port; it turns the tuning state into Hamlib calls and their results back into
 // the tuning state. What a model cannot do is skipped, and said once per opening, as is each
-// operation the radio refuses. Hamlib's calls run on the driver's own thread (hamlib_worker.h),
-// so a silent radio never holds the window or the network port.
+// operation the radio refuses; neither is asked for again in that opening, and a setting goes out
+// only when it changes. Every Hamlib call, from rig_init to the text of an error, runs on the
+// driver's own thread (hamlib_worker.h), so a silent radio never holds the window or the network
+// port and Hamlib's own state is touched by one thread only. The device is held as the native
+// drivers hold theirs (platform/device_hold.h) before Hamlib opens it.
 
 #include <array>
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/device_hold.h"
 #include "radio/driver_context.h"
 #include "radio/hamlib_worker.h"
 #include "radio/radio_driver.h"
@@ -49,6 +53,10 @@ std::uint8_t HamlibMeterLevel(int db);
 // Hamlib's frequency (hertz in a double) as the program tunes it: the nearest 10 Hz step, an
 // exact half to the even one, held to 0..kFreqMax.
 std::int32_t HamlibFreq(double hertz);
+
+// Hamlib's text for a result, on one line as the message log holds it. Hamlib builds it from
+// state of its own: call it on the driver's thread only.
+std::string HamlibErrorText(int result);
 
 // The operations a model may lack, each reported once per opening.
 enum class HamlibFeature { Vfo, Memory, Attenuator, Signal, Squelch, Count };
@@ -95,10 +103,27 @@ class HamlibDriver : public RadioDriver {
     void operator()(s_rig* rig) const;
   };
   using Rig = std::unique_ptr<s_rig, RigCloser>;
+  // A call's result, with Hamlib's text for it made on the driver's thread.
+  struct Result {
+    int code;
+    std::string text;
+  };
+  // What the opening job hands back from the driver's thread.
+  struct Opened;
   // Runs `call` on the open rig on the driver's thread; -RIG_EIO without a rig.
-  int Call(const std::function<int(s_rig*)>& call);
+  Result Call(const std::function<int(s_rig*)>& call);
   // Keeps the outage pair up to date; true when the radio answered (even to refuse).
-  bool Note(int result, std::string_view call);
+  bool Note(const Result& result, std::string_view call);
+  // The rig's opening on the driver's thread, from rig_init to what the model can do.
+  Opened OpenRig(s_rig* rig, const RadioProfile& radio, const std::filesystem::path& device);
+  // Lets the device go once Hamlib, behind whatever is queued on its thread, has closed it.
+  void ReleaseHold();
+  // A setting the radio refused (not a garbled answer) is not sent again with the same value in
+  // this opening; true when `key` was refused before.
+  bool RefusedBefore(const std::string& key) const { return refused_.contains(key); }
+  void NoteRefusal(const Result& result, const std::string& key);
+  // Forgets what the radio was last told: it may show something else now (a memory, another VFO).
+  void ForgetSettings();
   // Logs once per opening that the model cannot do `what`.
   void Lacks(HamlibFeature feature, std::string_view what);
   bool SetVfo(unsigned vfo);
@@ -120,6 +145,7 @@ class HamlibDriver : public RadioDriver {
   bool copiesToVfo_ = false;
   bool clearsMemory_ = false;
   std::filesystem::path device_;  // empty for a rig on the network
+  DeviceHold hold_;
   int ioFailures_ = 0;
   bool portGone_ = false;
   std::string modelName_;
@@ -128,6 +154,11 @@ class HamlibDriver : public RadioDriver {
   std::set<std::string, std::less<>> refusalsLogged_;
   // The VFO the driver last chose (Hamlib's codes); 0 when unknown.
   unsigned vfo_ = 0;
+  // What the radio was last told or read to show, so that only a change goes out.
+  std::optional<std::uint8_t> sentMode_;
+  std::optional<bool> sentAtt_;
+  // Settings the radio refused, by call and value, this opening.
+  std::set<std::string, std::less<>> refused_;
   bool hasStrength_ = false;
   bool hasSquelch_ = false;
   bool hasMemory_ = false;

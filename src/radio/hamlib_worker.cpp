@@ -2,6 +2,16 @@
 
 namespace sv {
 
+namespace {
+// Hamlib keeps state of its own for the whole process (its debug and error buffers, the list of
+// open rigs), so the jobs of every worker in the process take turns; within one worker they are
+// in order anyway. Two radios in one process are the tests' case: the program has one.
+std::mutex& HamlibTurn() {
+  static std::mutex turn;
+  return turn;
+}
+}  // namespace
+
 HamlibWorker::~HamlibWorker() {
   if (!thread_.joinable()) return;
   // The jobs already queued still run: a rig handed over for closing is closed and freed.
@@ -59,7 +69,10 @@ void HamlibWorker::Loop(const std::stop_token& stop) {
     std::function<void()> job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
-    job();
+    {
+      const std::lock_guard turn(HamlibTurn());
+      job();
+    }
     lock.lock();
     ++finished_;
     done_.notify_all();

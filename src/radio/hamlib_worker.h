@@ -4,7 +4,8 @@
 // thread it would hold the window and the network port that long. The driver hands each call to
 // this thread and goes on delivering the program's events until the result is back. Everything
 // else in the program stays on the event loop's thread: only Hamlib's rig is touched here, one
-// call at a time, in the order the calls were handed over.
+// call at a time, in the order the calls were handed over; the workers of several drivers in one
+// process take turns, as Hamlib's own state is the whole process's.
 
 #include <chrono>
 #include <condition_variable>

@@ -26,36 +26,132 @@ std::uint8_t ModeFromCode(char c) {
 
 }  // namespace
 
+std::uint8_t KenwoodMeterLevel(std::int64_t reading) {
+  // Nearest S unit on the TS-2000's calibration (the one Hamlib's backend uses): S0 at 0, S1 at 3,
+  // two S units every three steps up to S9 at 15, then 20 dB every five steps. Halving the reading
+  // put S9 at S8 (7.5 rounded to the even 8), and every S unit below it one or two low.
+  constexpr std::int64_t kS1 = 3, kS9 = 15, kPerTwentyDb = 5;
+  std::int64_t level = 0;
+  if (reading <= 0) {
+    level = 0;
+  } else if (reading < kS1) {
+    level = (reading * 2 + kS1) / (2 * kS1);
+  } else if (reading <= kS9) {
+    level = 1 + (2 * (reading - kS1) * 2 + 3) / 6;
+  } else {
+    level = 9 + (2 * (reading - kS9) + kPerTwentyDb) / (2 * kPerTwentyDb);
+  }
+  return static_cast<std::uint8_t>(std::min<std::int64_t>(level, 11));
+}
+
 std::string KenwoodDriver::ChannelDigits() const {
   return fmt::format("{:03d}", std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1));
 }
 
-KenwoodDriver::SetResult KenwoodDriver::Verified(const std::string& text) {
-  ctx_.Flush();
-  if (!ctx_.port.Output(text) || !ctx_.port.Output(kKenwoodVerify)) return SetResult::PortFailed;
-  ReplyCollector collector(ctx_.line.RxBuffer, ';');
-  SetResult heard = SetResult::Accepted;  // what came in front of the verifying answer
-  std::size_t taken = 0;
-  for (;;) {
-    while (const auto part = collector.Next()) {
-      if (part->starts_with("ID")) return heard;
-      if (part->find('?') != std::string::npos)
-        heard = SetResult::Rejected;
-      else if (part->find_first_of("EO") != std::string::npos && heard != SetResult::Rejected)
-        heard = SetResult::Overrun;
-      else if (heard == SetResult::Accepted)
-        heard = SetResult::Unexpected;
-    }
-    if (taken > kCommandByteBudget) return heard;
-    const WaitEnd end = ctx_.ReceiveWait();
-    if (end == WaitEnd::Interrupted) return SetResult::Interrupted;
-    // A radio that does not know the verifying query: silence after a setting is acceptance.
-    if (end == WaitEnd::TimedOut) return heard;
-    taken += ctx_.CollectWaiting(collector);
-  }
+std::string KenwoodDriver::TuneText() const {
+  const App& app = ctx_.app;
+  return std::string(app.VfoSelect != kFalse ? "FB" : "FA") + FreqDigits(app.Cur.Freq) + ";MD" +
+         ModeCode(app.Cur.Mode) + ";";
 }
 
-void KenwoodDriver::SendAndDrop(const std::string& text) { Verified(text); }
+KenwoodDriver::Heard KenwoodDriver::Verified(const std::string& text) {
+  Heard heard;
+  heard.outcome = TextTransaction(ctx_, {text, ';', 1, kKenwoodVerify}, [&](const std::string& part) {
+    if (part.starts_with("ID")) return Verdict::Complete;
+    if (part.find('?') != std::string::npos)
+      ++heard.refusals;
+    else if (part.find_first_of("EO") != std::string::npos)
+      heard.overrun = true;
+    // Anything else is a late answer to an earlier query: a setting draws none of its own.
+    return Verdict::Skip;
+  });
+  return heard;
+}
+
+std::optional<bool> KenwoodDriver::SendSettings(const std::string& text) {
+  confirmed_ = false;
+  for (int tries = 0; tries < kKenwoodTries; ++tries) {
+    if (verifying_ == Verifying::Refuses) {
+      confirmed_ = true;  // as far as such a radio tells
+      return SendUnverified(text);
+    }
+    Heard heard = Verified(text);
+    // A radio known to answer the query that stays silent has not (yet) taken the setting.
+    confirmed_ = heard.outcome == Outcome::Answered ||
+                 (heard.outcome == Outcome::Silent && verifying_ != Verifying::Answers);
+    switch (heard.outcome) {
+      case Outcome::PortFailed: return std::nullopt;
+      case Outcome::Interrupted: return false;
+      case Outcome::Answered: verifying_ = Verifying::Answers; break;
+      case Outcome::Silent:
+        if (verifying_ == Verifying::Unknown) {
+          // No verifying answer: the radio may not know the query, refuse it (a refusal heard may
+          // be the query's own) or be slower than the time-out. Asked alone, twice so that a late
+          // answer is still heard, the query tells, once for the port's session.
+          bool refused = false;
+          int sends = 0;
+          const Outcome probe = TextTransaction(
+              ctx_, {kKenwoodVerify, ';', 2, {}},
+              [&](const std::string& part) {
+                refused = part.find('?') != std::string::npos;
+                return refused || part.starts_with("ID") ? Verdict::Complete : Verdict::Skip;
+              },
+              &sends);
+          if (probe == Outcome::PortFailed) return std::nullopt;
+          // The answer to the second query may be on its way: it is no one's.
+          if (probe == Outcome::Answered && sends > 1 && ctx_.ReceiveWait() != WaitEnd::Interrupted) ctx_.DropWaiting();
+          verifying_ = probe != Outcome::Answered ? Verifying::Ignores
+                       : refused                  ? Verifying::Refuses
+                                                  : Verifying::Answers;
+          if (refused && heard.refusals > 0) --heard.refusals;
+        }
+        break;
+    }
+    if (!heard.overrun) return heard.refusals > 0;
+    // The radio lost part of the command: it goes out again.
+    ctx_.app.LogMessage("Kenwood data Overrun...");
+  }
+  return false;
+}
+
+std::optional<bool> KenwoodDriver::SendUnverified(const std::string& text) {
+  ctx_.DropWaiting();
+  for (int tries = 0; tries < kKenwoodTries; ++tries) {
+    if (!ctx_.port.Output(text)) return std::nullopt;
+    if (ctx_.ReceiveWait() == WaitEnd::Interrupted) return false;
+    // Silence after a setting is acceptance.
+    if (ctx_.port.InBufferCount() <= 0) return false;
+    const std::string answer = ctx_.port.Input();
+    if (answer.find_first_of("EO") != std::string::npos) {
+      ctx_.app.LogMessage("Kenwood data Overrun...");
+      if (ctx_.ReceiveWait() == WaitEnd::Interrupted) return false;
+    }
+    if (answer.find('?') != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool KenwoodDriver::SendAndDrop(const std::string& text) {
+  if (verifying_ != Verifying::Refuses) return SendSettings(text).has_value();
+  ctx_.DropWaiting();
+  if (!ctx_.port.Output(text)) return false;
+  ctx_.ReceiveWait();
+  ctx_.DropWaiting();
+  return true;
+}
+
+bool KenwoodDriver::TuneTaken(const std::string& tuneText) {
+  // FA, eleven digits of hertz, ";MD", the mode digit: what the state answer carries at 3..13 and 30.
+  const std::string freq = tuneText.substr(2, 11);
+  const char mode = tuneText.size() > 16 ? tuneText[16] : ';';
+  bool taken = false;
+  TextTransaction(ctx_, {"IF;", ';', kKenwoodTries, {}}, [&](const std::string& part) {
+    if (!part.starts_with("IF")) return Verdict::Skip;
+    taken = Chars(part, 3, 13) == freq && (mode == ';' || Chars(part, 30, 30) == std::string(1, mode));
+    return Verdict::Complete;
+  });
+  return taken;
+}
 
 void KenwoodDriver::KenwoodSetAttenuator() { SendAndDrop(ctx_.app.Cur.Att != kFalse ? "RA1;" : "RA0;"); }
 
@@ -67,43 +163,42 @@ bool KenwoodDriver::SelectVfo() {
 }
 
 bool KenwoodDriver::Tune() {
-  KenwoodSelectVfo();
-  KenwoodSetAttenuator();
-  return KenwoodTune();
+  if (verifying_ == Verifying::Refuses) {
+    KenwoodSelectVfo();
+    KenwoodSetAttenuator();
+    return KenwoodTune();
+  }
+  // The three settings go out together and are verified once, after the last: one round trip a
+  // tune. A refusal of the VFO or attenuator setting is of no interest, so a refusal among them
+  // is the tune's only if the radio is not where it was sent.
+  const App& app = ctx_.app;
+  const std::string tune = TuneText();
+  const std::string settings = std::string(app.VfoSelect != kFalse ? "FN1;FR1;" : "FN0;FR0;") +
+                               (app.Cur.Att != kFalse ? "RA1;" : "RA0;") + tune;
+  const std::optional<bool> refused = SendSettings(settings);
+  if (!refused) return false;
+  if (*refused && !TuneTaken(tune)) ctx_.app.LogMessage("Kenwood rejected cmd:" + tune);
+  return true;
 }
 
-bool KenwoodDriver::KenwoodTune() {
-  const App& app = ctx_.app;
-  return KenwoodSend(std::string(app.VfoSelect != kFalse ? "FB" : "FA") + FreqDigits(app.Cur.Freq) + ";MD" +
-                     ModeCode(app.Cur.Mode) + ";");
-}
+bool KenwoodDriver::KenwoodTune() { return KenwoodSend(TuneText()); }
 
 bool KenwoodDriver::KenwoodStoreChannel() {
   const App& app = ctx_.app;
-  return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.Cur.Freq) + ModeCode(app.Cur.Mode) + "00010;");
+  // Set All names a channel whose store the radio did not confirm.
+  return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.Cur.Freq) + ModeCode(app.Cur.Mode) + "00010;") &&
+         confirmed_;
 }
 
 bool KenwoodDriver::KenwoodRecallChannel() {
-  SendAndDrop("FN2;;FR2;");
+  if (!SendAndDrop("FN2;;FR2;")) return false;
   return KenwoodSend("MC" + ChannelDigits() + ";");
 }
 
 bool KenwoodDriver::KenwoodSend(const std::string& text) {
-  for (int tries = 0; tries < kKenwoodTries; ++tries) {
-    switch (Verified(text)) {
-      case SetResult::PortFailed: return false;
-      case SetResult::Accepted:
-      case SetResult::Interrupted: return true;
-      case SetResult::Rejected:
-        ctx_.app.LogMessage("Kenwood rejected cmd:" + text);
-        return true;
-      case SetResult::Overrun:
-        // The radio lost part of the command: it goes out again.
-        ctx_.app.LogMessage("Kenwood data Overrun...");
-        break;
-      case SetResult::Unexpected: break;  // an answer a setting does not draw: sent again
-    }
-  }
+  const std::optional<bool> refused = SendSettings(text);
+  if (!refused) return false;
+  if (*refused) ctx_.app.LogMessage("Kenwood rejected cmd:" + text);
   return true;
 }
 
@@ -114,7 +209,7 @@ bool KenwoodDriver::KenwoodQuery(Query query) {
     case Query::Channel: command = "MR0" + ChannelDigits() + ";"; break;
     case Query::Signal: command = "SM;"; break;
   }
-  const Outcome outcome = TextTransaction(ctx_, {command, ';', kKenwoodTries}, [&](const std::string& part) {
+  const Outcome outcome = TextTransaction(ctx_, {command, ';', kKenwoodTries, {}}, [&](const std::string& part) {
     return DecodeAnswer(query, part) ? Verdict::Complete : Verdict::Skip;
   });
   NoteOutcome(ctx_, outcome, "Kenwood not responding..", "Kenwood responding again..");
@@ -150,10 +245,7 @@ bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
     std::string_view digits = text.substr(2);
     digits = digits.substr(0, std::min(digits.find_first_not_of("0123456789"), digits.size()));
     if (digits.size() == 5) digits.remove_prefix(1);
-    const std::int64_t level = LeadingDigits(digits);
-    std::int64_t half = level / 2;
-    if (level % 2 != 0 && half % 2 != 0) ++half;  // one half goes to the even neighbour
-    app.SignalLevel = static_cast<std::uint8_t>(std::min<std::int64_t>(half, 11));
+    app.SignalLevel = KenwoodMeterLevel(LeadingDigits(digits));
     return true;
   }
   if (text.starts_with("O")) app.LogMessage(" overrun on Kenwood " + part + ";");

@@ -4,10 +4,13 @@
 // decoded from the answers the reply collector cuts at each ";".
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "radio/driver_context.h"
 #include "radio/radio_driver.h"
+#include "radio/text_transaction.h"
 
 namespace sv {
 
@@ -16,11 +19,15 @@ inline constexpr std::array<const char*, 10> KenwoodModeCodes = {"", "4", "4", "
 // The modulation index for each mode digit received.
 inline constexpr std::array<std::uint8_t, 10> KenwoodModeFromCode = {0, 5, 6, 8, 1, 4, 9, 8, 0, 9};
 
+// The S-level (0..11, 9 = S9) of a meter reading SM0000..SM0030.
+std::uint8_t KenwoodMeterLevel(std::int64_t reading);
+
 inline constexpr int kKenwoodTries = 3;
 // A setting draws no answer unless the radio refuses it. This query, sent right behind it, draws
 // one the radio always gives, in order: the setting is done once it comes back, and a refusal
 // ("?;") comes in front of it, so a setting costs its bytes instead of a time-out of silence. A
-// radio that does not answer it costs the time-out, as a setting alone did.
+// radio that does not answer it costs the time-out, as a setting alone did; one that refuses it
+// is asked no more, and its settings are sent one by one, each waiting for a refusal.
 inline constexpr const char* kKenwoodVerify = "ID;";
 
 class KenwoodDriver : public RadioDriver {
@@ -37,6 +44,9 @@ class KenwoodDriver : public RadioDriver {
   bool ReadChannel() override { return KenwoodQuery(Query::Channel); }
   bool ReadSignal() override { return KenwoodQuery(Query::Signal); }
   bool HasSignalReport() const override { return true; }
+  // Whatever is on the port now may be another radio: what it does with the verifying query is
+  // learnt again.
+  void Start() override { verifying_ = Verifying::Unknown; }
 
   void KenwoodSetAttenuator();
   void KenwoodSelectVfo();
@@ -48,18 +58,38 @@ class KenwoodDriver : public RadioDriver {
   // True when an answer of the query's kind was decoded.
   bool KenwoodQuery(Query query);
 
+  // What the radio has shown it does with the verifying query.
+  // Ignores: it let a verified setting pass in silence, neither answering nor refusing the query.
+  enum class Verifying { Unknown, Answers, Ignores, Refuses };
+  Verifying VerifyingQuery() const { return verifying_; }
+
  private:
-  enum class SetResult { Accepted, Rejected, Overrun, Unexpected, Interrupted, PortFailed };
-  // Sends a setting with the verifying query behind it and reads what the radio says up to the
-  // verifying answer (or a time-out of silence).
-  SetResult Verified(const std::string& text);
-  // A setting whose refusal is of no interest.
-  void SendAndDrop(const std::string& text);
+  // What came back for settings sent with the verifying query behind them.
+  struct Heard {
+    Outcome outcome = Outcome::Silent;  // Answered: the verifying answer came
+    int refusals = 0;
+    bool overrun = false;
+  };
+  Heard Verified(const std::string& text);
+  // Settings whose refusal is of no interest.
+  bool SendAndDrop(const std::string& text);
+  // Sends settings and tells whether the radio refused any, learning what the radio does with
+  // the verifying query where a refusal leaves it open; nullopt when the port failed.
+  std::optional<bool> SendSettings(const std::string& text);
+  // A setting sent as a radio that refuses the verifying query needs it: alone, each followed by
+  // one wait for a refusal.
+  std::optional<bool> SendUnverified(const std::string& text);
+  // The radio is on `tuneText`'s frequency and mode (read back after a refusal in a tune).
+  bool TuneTaken(const std::string& tuneText);
   // True when the answer was decoded.
   bool DecodeAnswer(Query query, const std::string& part);
   std::string ChannelDigits() const;
+  std::string TuneText() const;
 
   DriverContext ctx_;
+  Verifying verifying_ = Verifying::Unknown;
+  // The last settings were taken as far as the radio tells.
+  bool confirmed_ = false;
 };
 
 }  // namespace sv

@@ -41,6 +41,8 @@ void RadioDispatch::OpenRadioPort() {
   StopReopening();
   line_.RxBuffer.clear();
   if (port_.PortOpen()) port_.SetPortOpen(false);
+  // The user's own opening: the COM port's device is looked for afresh.
+  port_.ForgetLostDevice();
   // A radio of another profile may still hold its own device.
   for (const std::unique_ptr<RadioDriver>& driver : drivers_) driver->CloseOwnPort();
   app_.display().EnableRadioControls(true);

@@ -4,12 +4,16 @@
 
 namespace sv {
 
-Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const AnswerCheck& check) {
+Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const AnswerCheck& check, int* sends) {
   ctx.Flush();
   ReplyCollector collector(ctx.line.RxBuffer, command.terminator);
   std::size_t taken = 0;
-  for (int sends = 0; sends < command.maxSends; ++sends) {
-    if (!ctx.port.Output(command.text)) return Outcome::Silent;
+  int unused = 0;
+  int& sent = sends != nullptr ? *sends : unused;
+  for (sent = 0; sent < command.maxSends;) {
+    ++sent;
+    if (!ctx.port.Output(command.text)) return Outcome::PortFailed;
+    if (!command.verify.empty() && !ctx.port.Output(command.verify)) return Outcome::PortFailed;
     for (;;) {
       while (const auto answer = collector.Next())
         if (check(*answer) == Verdict::Complete) return Outcome::Answered;
@@ -17,7 +21,10 @@ Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const An
       if (taken > kCommandByteBudget) return Outcome::Silent;
       const WaitEnd end = ctx.ReceiveWait();
       if (end == WaitEnd::Interrupted) return Outcome::Interrupted;
-      if (end == WaitEnd::TimedOut) break;  // a whole time-out of silence: send again
+      if (end == WaitEnd::TimedOut) {
+        if (!command.verify.empty()) return Outcome::Silent;
+        break;  // a whole time-out of silence: send again
+      }
       taken += ctx.CollectWaiting(collector);
     }
   }

@@ -20,19 +20,28 @@ enum class Verdict {
 
 enum class Outcome {
   Answered,
-  Silent,       // every send went unanswered (or the port took nothing)
+  Silent,       // every send went unanswered, or the radio talked past the byte budget
   Interrupted,  // a mode change cut the exchange short: no answer, and no outage either
+  PortFailed,   // the port took nothing
 };
 
 struct TextCommand {
   std::string text;
   char terminator = '\n';
   int maxSends = 3;
+  // A setting draws no answer of its own; a query sent right behind it (Kenwood's "ID;") draws
+  // one, in order, so the setting is done once that answer (the one the check completes on) is
+  // in, and what came in front of it is the setting's. A time-out of silence ends such an
+  // exchange at once: a radio that does not answer the query has had the setting, and it must
+  // not get it twice.
+  std::string verify;
 };
 
 using AnswerCheck = std::function<Verdict(const std::string& answer)>;
 
-Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const AnswerCheck& check);
+// `sends`, when given, learns how many times the command went out.
+Outcome TextTransaction(DriverContext& ctx, const TextCommand& command, const AnswerCheck& check,
+                        int* sends = nullptr);
 
 // The outage messages of every protocol: an interrupted exchange says nothing either way.
 void NoteOutcome(DriverContext& ctx, Outcome outcome, std::string_view notResponding, std::string_view respondingAgain);

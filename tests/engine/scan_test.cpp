@@ -201,5 +201,33 @@ TEST_F(EngineTest, ScanOnRadioMemoryStaysInsideTheStoreWhatEverTheProfileSays) {
   EXPECT_EQ(radio.recalledChannels, (std::vector<std::int16_t>{0, 999, 0, 999}));
 }
 
+// Manual pressed while a channel holds a hit: the tuning stays on that channel, so that Manual
+// shows and logs the channel whose frequency the radio is on, not the next one's number.
+TEST_F(EngineTest, LeavingScanForManualStaysOnTheChannelListenedTo) {
+  for (const bool banks : {false, true}) {
+    SCOPED_TRACE(banks ? "banks on" : "banks off");
+    app.Saved.Channel = 1;
+    for (int c : {1, 2}) ScanChannel(c);
+    if (banks) UseBanks(app, {{0, 1, 2}});
+    // On channel 1's frequency, two seconds on and two off.
+    const auto t0 = host.Elapsed();
+    radio.signal = [this, t0](const App& a) {
+      return a.Cur.Freq == FreqOf(1) && (host.Elapsed() - t0) % 4000ms < 2000ms ? 9 : 0;
+    };
+    app.Request = RequestCode::Scan;
+    display.selected = RequestCode::Scan;
+    host.After(4300ms, [this] { display.SelectModeButton(RequestCode::Manual); });
+    engine.RunScan();
+    EXPECT_EQ(app.Request, RequestCode::Manual);
+    EXPECT_EQ(app.Cur.Freq, FreqOf(1));
+    EXPECT_EQ(app.Cur.Channel, 1);
+    EXPECT_EQ(app.Saved.Channel, 1);
+    ASSERT_FALSE(radio.tunedFreqs.empty());
+    EXPECT_EQ(radio.tunedFreqs.back(), app.Cur.Freq);
+    radio.signal = nullptr;
+    app.SignalLevel = 0;
+  }
+}
+
 }  // namespace
 }  // namespace sv::testing

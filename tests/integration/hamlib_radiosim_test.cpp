@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "platform/forms/timer.h"
 #include "program_on_radiosim.h"
 
 namespace sv {
@@ -109,6 +111,61 @@ TEST_F(HamlibRadiosim, ARefusedAttenuatorIsLoggedOnce) {
   int refused = 0;
   for (const auto& line : log_) refused += line.starts_with("Hamlib set_level ATT: ");
   EXPECT_EQ(refused, 1) << ::testing::PrintToString(log_);
+}
+
+// A Scan's tune sends what changed and nothing the radio refused: the attenuator the radio
+// refuses is asked for once, the mode once. What is left of a channel is its
+// frequency and its meter.
+TEST_F(HamlibRadiosim, AScanStepSendsOnlyWhatChangedAndNothingRefused) {
+  Start(kIcR7100, 2, {"--freq", "145.0"});
+  App& app = program_->app;
+  for (int c = 1; c <= 3; ++c) {
+    MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(c)];
+    ch.Freq = 14600000 + c * 10000;
+    ch.Mode = 1;
+    ch.Att = kTrue;
+    ch.Valid = kTrue;
+  }
+  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }));
+  const std::size_t before = sim_->LogLines().size();
+  ModeButton(1).Click();
+  // Scan runs inside the request step: a timer of the program's own ends it.
+  Timer watch(*host_, "watch");
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  watch.onTimer = [&] {
+    if (sim_->Count("> FE FE 08 E0 05 00 00 30 46 01 FD") >= 5 || std::chrono::steady_clock::now() > deadline)
+      ModeButton(0).Click();
+  };
+  watch.SetInterval(100ms);
+  watch.Start();
+  ASSERT_TRUE(RunUntil([&] { return app.BaseMode == RequestCode::Manual && app.Request == RequestCode::Manual; }, 25s));
+  const std::vector<std::string> lines = sim_->LogLines();
+  // The program's frames from the Scan's first set of a channel to its last.
+  std::vector<std::string> scan;
+  for (std::size_t i = before; i < lines.size(); ++i)
+    if (lines[i].starts_with("> ")) scan.push_back(lines[i].substr(2));
+  const auto isSet = [](const std::string& f) { return f.starts_with("FE FE 08 E0 05 "); };
+  const auto first = std::find_if(scan.begin(), scan.end(), isSet);
+  const auto last = std::find_if(scan.rbegin(), scan.rend(), isSet).base();
+  ASSERT_LT(first, last);
+  int sets = 0;
+  int attenuator = 0;
+  int modes = 0;
+  for (auto it = first; it != last; ++it) {
+    sets += isSet(*it);
+    attenuator += it->starts_with("FE FE 08 E0 11 ");
+    modes += it->starts_with("FE FE 08 E0 06 ");
+  }
+  const auto frames = static_cast<int>(last - first);
+  EXPECT_GE(sets, 13);
+  // A channel is its set, Hamlib's own read-back of the frequency, and the Scan's two meter
+  // reads. The attenuator and the mode go out on the first channel only.
+  EXPECT_LE(frames, 4 * sets + 2) << ::testing::PrintToString(std::vector<std::string>(first, last));
+  EXPECT_LE(attenuator, 1);
+  EXPECT_LE(modes, 1);
+  int refused = 0;
+  for (const auto& line : log_) refused += line.starts_with("Hamlib set_level ATT: ");
+  EXPECT_LE(refused, 1) << ::testing::PrintToString(log_);
 }
 
 }  // namespace

@@ -195,6 +195,26 @@ TEST_F(RadioAgainstRadiosim, IcomRadioThatComesBackIsPickedUpAgain) {
   EXPECT_TRUE(port_->PortOpen());
 }
 
+// The radio stays away for seconds, its link gone: the port waits for that link, opens nothing
+// else meanwhile (not the fallback of the COM rule), and picks the radio up when it is back.
+TEST_F(RadioAgainstRadiosim, IcomRadioAwayForSecondsIsWaitedForOnItsOwnLink) {
+  Start({"--freq", "146.52"});
+  ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14652000; }));
+  // As with README's recipe, where com1 is the simulator's own link and goes with it.
+  sim_.reset();
+  fs::remove(dir_.path() / "com1");
+  ASSERT_TRUE(RunUntil([&] { return LogCount("Com port 1 lost") > 0; }, 10s)) << ::testing::PrintToString(log_);
+  RunUntil([] { return false; }, 4s);
+  EXPECT_EQ(LogCount("Com port 1 open again"), 0) << port_->OpenError();
+  EXPECT_FALSE(port_->PortOpen());
+  sim_ = std::make_unique<RadioSim>(SV_RADIOSIM, dir_.path(), "icom", std::vector<std::string>{"--freq", "145.5"});
+  ASSERT_TRUE(sim_->Ready());
+  fs::create_symlink(sim_->Link(), dir_.path() / "com1");
+  ASSERT_TRUE(RunUntil([&] { return app_->Cur.Freq == 14550000; }, 20s)) << ::testing::PrintToString(log_);
+  EXPECT_EQ(LogCount("Com port 1 open again"), 1);
+  EXPECT_EQ(LogCount("ICOM responding again.."), 1);
+}
+
 // Traffic between two other stations before every answer costs nothing: each command goes out once.
 TEST_F(RadioAgainstRadiosim, IcomOtherStationsTrafficIsSkipped) {
   Start({"--freq", "146.52", "--fault", "announce"});

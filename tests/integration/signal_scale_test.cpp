@@ -34,10 +34,10 @@ struct Row {
   const char* why;  // for a row whose report is not a meter
 };
 
-// TS-2000 S9 = 0015, halved to the even neighbour; AR3000A '@' + level; AR8000 12.75 an S unit up
+// TS-2000 S1 = 0003, S9 = 0015, read on its own calibration; AR3000A '@' + level; AR8000 12.75 an S unit up
 // to S9 at 7F, all its seven bits; OptoScan only says whether its squelch is open.
 const Row kRows[] = {
-    {"kenwood", 2, {0, 2, 2, 3, 4, 4, 6, 6, 7, 8, 10, 11, 11}, 12, ""},
+    {"kenwood", 2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 11}, 12, ""},
     {"aor3000", 3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 11}, 12, ""},
     {"aor8000", 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9}, 9, "its meter's seven bits end at S9"},
     {"opto", 5, {0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}, 0, "a squelch report, open or closed, no meter"},

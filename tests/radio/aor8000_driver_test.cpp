@@ -170,5 +170,51 @@ TEST_F(Aor8000SimTest, MemoryWriteWaitsForTheRadio) {
   EXPECT_EQ(port.Writes().size(), 1u);
 }
 
+// Scripted: an acknowledgement whose line end comes a time-out after its first byte (a slow line):
+// the store is done only once the whole acknowledgement is in, and the next store waits for it.
+TEST_F(Aor8000DriverTest, StoreIsDoneOnlyWhenTheWholeAcknowledgementIsIn) {
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  std::vector<milliseconds> sentAt;
+  port.OnWrite([&](const std::string&) {
+    sentAt.push_back(host.Elapsed());
+    port.Deliver("\r", milliseconds{5});
+    port.Deliver("\n", milliseconds{5 + 2 * 50});
+  });
+  EXPECT_TRUE(radio.Store());
+  ++app.Cur.Channel;
+  EXPECT_TRUE(radio.Store());
+  ASSERT_EQ(sentAt.size(), 2u);
+  EXPECT_GE(sentAt[1] - sentAt[0], milliseconds{105});
+}
+
+// A store the radio refuses, or one it never acknowledges whole, is not done.
+TEST_F(Aor8000DriverTest, RefusedOrUnacknowledgedStoreIsNotDone) {
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  port.OnWrite([&](const std::string&) { port.Deliver("?\r\n", milliseconds{5}); });
+  EXPECT_FALSE(radio.Store());
+}
+
+TEST_F(Aor8000DriverTest, StoreOfAnEmptyChannelWaitsForBothAcknowledgements) {
+  app.Cur.Freq = 0;
+  int writes = 0;
+  port.OnWrite([&](const std::string&) {
+    ++writes;
+    port.Deliver("\r\n", milliseconds{5});  // the radio took the first line only
+  });
+  EXPECT_FALSE(radio.Store());
+  EXPECT_EQ(writes, 1);
+  port.OnWrite([&](const std::string&) { port.Deliver("\r\n", milliseconds{8}); });
+  EXPECT_TRUE(radio.Store());
+}
+
+TEST_F(Aor8000SimTest, StoreTheRadioRefusesIsNotDone) {
+  port.AddFault("reject:MX");
+  app.Cur.Freq = 14652000;
+  app.Cur.Mode = 1;
+  EXPECT_FALSE(radio.Store());
+}
+
 }  // namespace
 }  // namespace sv::testing

@@ -389,6 +389,30 @@ TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
   EXPECT_EQ(app.Cur.Mode, 0);
 }
 
+// A radio left in wide FM answers the mode read with 06: read as FMw at once, nothing logged.
+TEST_F(CivSimTest, WideFmAnswerReadsAsFmw) {
+  port.State().vfos[0] = radiosim::Vfo{9850000, port.ModeNamed("WFM")};
+  radio.ReadRadioState();
+  EXPECT_EQ(app.Cur.Freq, 9850000);
+  EXPECT_EQ(app.Cur.Mode, 3);
+  EXPECT_EQ(port.Writes(), (std::vector<std::string>{ToRadio("03"), ToRadio("04")}));
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// Scripted: a state read whose frequency comes back and whose mode never reads: the reading is the
+// radio's new frequency with no mode, never the frequency the program had before.
+TEST_F(CivDriverTest, BadModeAfterAFrequencyKeepsTheFrequencyRead) {
+  port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5});
+  port.When(ToRadio("04"), FromRadio("04 17 00"), milliseconds{5});
+  app.Cur.Freq = 16255000;
+  app.Cur.Mode = 1;
+  radio.ReadRadioState();
+  EXPECT_EQ(app.Cur.Freq, 14652000);
+  EXPECT_EQ(app.Cur.Mode, 0);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "ICOM not responding! Cmd=4");
+}
+
 // Scripted: a frame longer than any answer.
 TEST_F(CivDriverTest, FrameTooLongIsDroppedAndTheAnswerBehindItRead) {
   // 22 bytes: more than CivFrame holds. The real answer follows in the same read.

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
+#include "platform/posix_serial_port.h"
 #include "radio/hamlib_driver.h"
 #include "radio_fixture.h"
 #include "scratch_dir.h"
@@ -379,6 +381,59 @@ TEST_F(HamlibDriverTest, AGonePortIsLetGoAndOpenedAgain) {
     EXPECT_EQ(LogCount("Hamlib not responding.."), 1);
     EXPECT_TRUE(host.Boxes().empty());
   }
+}
+
+// Another program on the same configuration, with its own HAMLIB profile for the model.
+struct SecondProgram {
+  SecondProgram(const std::filesystem::path& ini, int model) {
+    app.SetDisplay(display);
+    app.SetRadio(radio);
+    app.IniPath = ini;
+    RadioProfile& r = app.Radios[0];
+    r.Protocol = Protocol::Hamlib;
+    r.RigModel = model;
+    r.ComPort = 1;
+    r.BaudIndex = 4;
+    r.Timeout = 30;
+  }
+  TestHost host;
+  App app{host};
+  FakeDisplay display;
+  ScriptedPort port{host};
+  RadioDispatch radio{app, port};
+};
+
+// While a HAMLIB profile has the radio, a second program on the same device, native or HAMLIB,
+// is refused with the reason, as the native drivers refuse one; once it lets go, the device is
+// free again.
+TEST_F(HamlibDriverTest, TheDeviceIsHeldAgainstASecondProgram) {
+  PtyRadio pty;
+  app.IniPath = pty.Ini();
+  app.Radios[0].Timeout = 30;
+  OpenModel(RIG_MODEL_ICR7000);
+  ASSERT_TRUE(host.Boxes().empty());
+  // The COM port's link, named as the native port names it.
+  const std::filesystem::path device = pty.Ini().parent_path() / "com1";
+  const std::string inUse = device.string() + ": in use by another program";
+
+  PosixCommPort native(host, [&](int) { return device; });
+  native.SetCommPort(1);
+  ASSERT_TRUE(native.SetSettings(" 9600 N,8,1"));
+  EXPECT_FALSE(native.SetPortOpen(true));
+  EXPECT_EQ(native.OpenError(), inUse);
+
+  SecondProgram second(pty.Ini(), RIG_MODEL_ICR7000);
+  second.radio.OpenRadioPort();
+  ASSERT_EQ(second.host.Boxes().size(), 1u);
+  EXPECT_EQ(second.host.Boxes()[0].text, "Com port 1 Open Failed!\nIcom IC-R7000: " + inUse);
+
+  // The first lets go; the hold goes on the driver's thread, after Hamlib has closed the device.
+  static_cast<HamlibDriver&>(radio.Driver()).Close();
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  bool opened = false;
+  while (!(opened = native.SetPortOpen(true)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(opened) << native.OpenError();
 }
 
 }  // namespace

@@ -56,6 +56,26 @@ TEST_P(LateAnswerTest, EveryChannelReadHoldsItsOwnChannel) {
   for (const auto& line : log) EXPECT_EQ(line.find("not responding"), std::string::npos) << c.name << ": " << line;
 }
 
+TEST_P(LateAnswerTest, LateAnswerOfAnEmptyChannelNeverEmptiesTheNext) {
+  // Empty and filled channels in turn, the empty ones answered after the time-out: the empty
+  // channel's second answer (naming no channel on some radios) arrives during the filled
+  // channel's read.
+  const ProtocolCase& c = GetParam();
+  Start();
+  constexpr int kChannels = 12;
+  for (int n = 1; n < kChannels; n += 2) StoreInRadio(n, 14'500'000 + 1'250 * n, port.ModeNamed("FM"));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int n = 0; n < kChannels; ++n) {
+      port.SetLatency(n % 2 == 0 ? milliseconds{70 + 5 * pass} : milliseconds{4});
+      app.Cur.Channel = static_cast<std::int16_t>(n);
+      app.Cur.Freq = 123;
+      radio.ReadChannel();
+      if (n % 2 == 1) EXPECT_EQ(app.Cur.Freq, 14'500'000 + 1'250 * n) << c.name << " channel " << n;
+      else EXPECT_EQ(app.Cur.Freq, 0) << c.name << " channel " << n;
+    }
+  }
+}
+
 TEST_P(LateAnswerTest, CommandGoesOutAgainOnlyAfterAWholeTimeoutOfSilence) {
   const ProtocolCase& c = GetParam();
   Start();

@@ -127,6 +127,22 @@ TEST(RadiosimAor8000, ReceiveReportNamesWhatIsInUse) {
                       });
 }
 
+// A bare MR is the radio's MR key: memory mode on the channel last selected (Hamlib's AR8000
+// backend sends it for "V MEM"), then back to the VFO with VA.
+TEST(RadiosimAor8000, BareMrShowsTheLastSelectedChannel) {
+  Radio radio;
+  radio.state.MemoryAt(5) = Memory{16'255'000, Mode{2, 0}};
+  RunTextSteps(radio, {
+                          {"MR\r", "--- \r\n"},  // channel 0 at start, empty
+                          {"RX\r", "MR --- \r\n"},
+                          {"MRA05\r", "MXA05 MP0 RF0162550000 ST012500 AU0 MD2 AT0 TM \r\n"},
+                          {"VA\r", "VA0145000000 ST012500 AU0 MD1 AT0 \r\n"},
+                          {"RX\r", "VF VA0145000000 ST012500 AU0 MD1 AT0 \r\n"},
+                          {"MR \r\n", "MXA05 MP0 RF0162550000 ST012500 AU0 MD2 AT0 TM \r\n"},
+                          {"RX\r", "MR MXA05 MP0 RF0162550000 ST012500 AU0 MD2 AT0 TM \r\n"},
+                      });
+}
+
 TEST(RadiosimAor8000, LinesInPiecesAndOverlongRubbish) {
   Radio radio;
   EXPECT_EQ(radio.Send("V"), "");

@@ -188,6 +188,38 @@ TEST(RadiosimEndToEnd, OptoAtLineSpeedArrivesInPieces) {
   EXPECT_EQ(sim.Stop(), 0);
 }
 
+// The radio hears a command at the line's speed before it acts, as on a real line: a long command
+// with a short answer costs both directions' time, and without --baud the line runs at 9600.
+TEST(RadiosimEndToEnd, CommandsReachTheRadioAtTheLineSpeed) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view send;
+    std::string_view answer;
+    std::chrono::milliseconds atLeast;
+  };
+  const Case cases[] = {
+      // 27 bytes in (225 ms at 1200 baud), then 14 out (117 ms).
+      {{"--baud", "1200"}, "MW001200145678900400010;FA;", "FA00146520000;", std::chrono::milliseconds(335)},
+      // 3 bytes in, 38 out at 9600: 43 ms.
+      {{}, "IF;", "IF00146520000     +000000000040000000;", std::chrono::milliseconds(42)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.send);
+    SimProcess sim({"--protocol", "kenwood", "--freq", "146.52"});
+    for (const auto& arg : c.args) sim.AddArgs({arg});
+    ASSERT_NO_FATAL_FAILURE(sim.Start());
+    ASSERT_TRUE(sim.WaitReady()) << sim.Output();
+    Port port(sim.Link());
+    ASSERT_TRUE(port.IsOpen());
+    const auto sent = Clock::now();
+    port.Send(c.send);
+    const Bytes got = port.Receive(c.answer.size());
+    EXPECT_EQ(std::string(got.begin(), got.end()), c.answer);
+    EXPECT_GE(Clock::now() - sent, c.atLeast);
+    EXPECT_EQ(sim.Stop(), 0);
+  }
+}
+
 TEST(RadiosimEndToEnd, ReplacesAnOldLink) {
   SimProcess sim({"--protocol", "icom"});
   ASSERT_EQ(::symlink("/dev/null", sim.Link().c_str()), 0);
@@ -213,6 +245,11 @@ TEST(RadiosimEndToEnd, HelpAndUsageErrors) {
   ASSERT_NO_FATAL_FAILURE(help.Start());
   EXPECT_EQ(help.WaitExit(), 0);
   EXPECT_NE(help.Output().find("--protocol icom|opto|kenwood|aor3000|aor8000"), std::string::npos);
+  // Which radios each protocol stands for, and the speed the line runs at without --baud.
+  for (const char* text : {"icom: Icom CI-V receivers: IC-R7000, IC-R7100, IC-R75", "opto: Optoelectronics OptoScan456",
+                           "kenwood: Kenwood CAT as the TS-2000", "aor3000: AOR AR3000A", "aor8000: AOR AR8000",
+                           "(default 9600"})
+    EXPECT_NE(help.Output().find(text), std::string::npos) << text << "\n" << help.Output();
 
   SimProcess bad({"--protocol", "icom", "--fault", "boom"});
   ASSERT_NO_FATAL_FAILURE(bad.Start());

@@ -117,6 +117,24 @@ TEST(RadiosimFaults, RejectAnswersFaWithoutCarryingOut) {
   EXPECT_EQ(AllBytes(radio.Send("FE FE 09 00 05 00 00 50 46 01 FD")), "FE FE 09 00 05 00 00 50 46 01 FD");
 }
 
+TEST(RadiosimFaults, IgnoreCarriesOutAndAnswersNothing) {
+  FaultyRadio radio(FaultsOf({"ignore:03", "ignore:05"}));
+  // The echo of the shared line stays; the radio's own word does not come.
+  EXPECT_EQ(AllBytes(radio.Send("FE FE 08 00 03 FD")), "FE FE 08 00 03 FD");
+  EXPECT_EQ(AllBytes(radio.Send("FE FE 08 00 05 00 00 50 46 01 FD")), "FE FE 08 00 05 00 00 50 46 01 FD");
+  EXPECT_EQ(radio.state.vfos[0].freq, 14'650'000);
+  EXPECT_EQ(AllBytes(radio.Send("FE FE 08 00 06 05 02 FD")), "FE FE 08 00 06 05 02 FD FE FE 00 08 FB FD");
+  Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--protocol", "kenwood", "--link", "/tmp/x", "--fault", "ignore:id"}, options, error)) << error;
+  const auto kenwood = MakeRadio(options, error);
+  ASSERT_TRUE(kenwood) << error;
+  EXPECT_TRUE(kenwood->faults.Ignores("ID"));
+  ASSERT_TRUE(ParseOptions({"--protocol", "kenwood", "--link", "/tmp/x", "--fault", "ignore:05"}, options, error));
+  EXPECT_FALSE(MakeRadio(options, error));
+  EXPECT_NE(error.find("ignore:05"), std::string::npos) << error;
+}
+
 TEST(RadiosimFaults, GarbageBeforeEveryNthReply) {
   FaultyRadio radio(FaultsOf({"garbage:2"}));
   for (int reply = 1; reply <= 4; ++reply) {

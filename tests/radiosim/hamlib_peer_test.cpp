@@ -134,7 +134,8 @@ class PeerRun {
       memory << kChannel12 << '\n';
     }
     simArgs.insert(simArgs.begin(), {RADIOSIM_BINARY, "--protocol", protocol, "--link", Path("radio").string(), "--log",
-                                     Path("frames.log").string(), "--memory", Path("memory.txt").string()});
+                                     Path("frames.log").string(), "--memory", Path("memory.txt").string(), "--baud",
+                                     "0"});
     testing::ChildProcess sim(simArgs);
     if (!sim.Started() || !sim.WaitForText("radiosim ready", 10s)) {
       ADD_FAILURE() << "radiosim did not come up: " << sim.StartError() << sim.Output();

@@ -20,7 +20,7 @@ TEST(RadiosimOptions, Defaults) {
   EXPECT_EQ(options.protocol, "icom");
   EXPECT_EQ(options.link, "/tmp/x");
   EXPECT_EQ(options.address, 8);
-  EXPECT_EQ(options.baud, 0);
+  EXPECT_EQ(options.baud, kDefaultBaud);  // a real line's speed unless told otherwise
   EXPECT_EQ(options.freq, 14'500'000);
   EXPECT_EQ(options.mode, "FM");
   EXPECT_TRUE(options.echo);

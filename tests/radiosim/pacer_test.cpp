@@ -68,5 +68,23 @@ TEST(RadiosimPacer, PauseHoldsBackTheRest) {
   EXPECT_EQ(paced.NextDue(), Ms(50));  // 20 ms line time, 20 ms pause, 10 ms for the byte
 }
 
+// CI-V's echo is the client's frame on the shared wire: there once the radio has heard it, taking no
+// line time of the radio's own; the answer behind it takes its bytes' time from then.
+TEST(RadiosimPacer, AFrameHeardBackCostsNoLineTime) {
+  Pacer pacer(1000);
+  Transmission echo{Hex("FE FE 08 00 03 FD"), Elapsed{0}, std::nullopt};
+  echo.heardBack = true;
+  pacer.Push(echo, Ms(60));
+  pacer.Push({Hex("FE FE 00 08 FB FD"), Elapsed{0}, Hex("FE FE 00 08 FB FD")}, Ms(60));
+  EXPECT_EQ(HexText(pacer.TakeDue(Ms(60)).bytes), "FE FE 08 00 03 FD");
+  EXPECT_EQ(pacer.NextDue(), Ms(70));
+  EXPECT_EQ(HexText(pacer.TakeDue(Ms(120)).bytes), "FE FE 00 08 FB FD");
+  // Behind an answer still on the line.
+  pacer.Push({Hex("01 02"), Elapsed{0}, std::nullopt}, Ms(200));
+  pacer.Push(echo, Ms(200));
+  EXPECT_EQ(HexText(pacer.TakeDue(Ms(219)).bytes), "01");
+  EXPECT_EQ(HexText(pacer.TakeDue(Ms(220)).bytes), "02 FE FE 08 00 03 FD");
+}
+
 }  // namespace
 }  // namespace sv::radiosim

@@ -21,6 +21,8 @@ class RadioSim {
   // Bounded wait for the simulator's terminal to be in place.
   bool Ready(std::chrono::milliseconds deadline = std::chrono::seconds{10});
   void Stop() { process_.reset(); }
+  // For a test that freezes the radio (SIGSTOP) and lets it go on (SIGCONT).
+  pid_t Pid() const { return process_ ? process_->Pid() : -1; }
 
   const std::filesystem::path& Link() const { return link_; }
   const std::filesystem::path& Log() const { return log_; }

@@ -175,6 +175,11 @@ Bytes Aor8000Protocol::Answer(const Bytes& frame, Elapsed now) {
       }
       state_.selectedChannel = *channel;
       writing = Memory{};
+    } else if (name == "MR" && value.empty()) {
+      // Memory mode on the channel last selected, as the radio's MR key does (Hamlib's "V MEM").
+      writing.reset();
+      state_.ShowMemory(state_.selectedChannel);
+      reports.push_back(MemoryFields(state_.selectedChannel));
     } else if (name == "MR") {
       const auto channel = Aor8000ChannelNamed(value);
       if (!channel) {

@@ -32,8 +32,8 @@ bool AddFault(Faults& faults, std::string_view text, std::string& error) {
     faults.silent.push_back({std::chrono::milliseconds(*start), std::chrono::milliseconds(*length)});
     return true;
   }
-  if (kind == "reject") {
-    if (parts.size() != 2) return fail("expected reject:CMD");
+  if (kind == "reject" || kind == "ignore") {
+    if (parts.size() != 2) return fail(fmt::format("expected {}:CMD", kind));
     // Which commands exist depends on the protocol; the radio checks CMD against its own
     // (Protocol::CommandNamed). Here only its form: one or two letters or hex digits, or 0x and two.
     std::string command;
@@ -44,7 +44,7 @@ bool AddFault(Faults& faults, std::string_view text, std::string& error) {
     }
     if (command.rfind("0X", 0) == 0 && command.size() > 2) command.erase(0, 2);
     if (command.empty() || command.size() > 2) return fail("CMD must be one or two characters, such as 05 or FA");
-    faults.rejected.insert(command);
+    (kind == "reject" ? faults.rejected : faults.ignored).insert(command);
     return true;
   }
   if (kind == "garbage") {
@@ -69,7 +69,7 @@ bool AddFault(Faults& faults, std::string_view text, std::string& error) {
     faults.announce = true;
     return true;
   }
-  return fail("unknown fault (silent, reject, garbage, split, announce)");
+  return fail("unknown fault (silent, reject, ignore, garbage, split, announce)");
 }
 
 Bytes GarbageBytes() { return {0x55, 0xAA, 0x11}; }

@@ -20,6 +20,7 @@ struct Faults {
 
   std::vector<Window> silent;      // silent:START_MS:LEN_MS, frames received then get nothing
   std::set<std::string> rejected;  // reject:CMD, upper case; MakeRadio respells them as the protocol does
+  std::set<std::string> ignored;   // ignore:CMD, carried out without a word (a query it does not know)
   int garbageEvery = 0;            // garbage:N, stray bytes before every Nth reply (0: never)
   bool split = false;              // split[:PAUSE_MS], each reply in two writes
   std::chrono::milliseconds splitPause{20};
@@ -27,6 +28,7 @@ struct Faults {
 
   bool SilentAt(Elapsed now) const;
   bool Rejects(const std::string& command) const { return rejected.count(command) != 0; }
+  bool Ignores(const std::string& command) const { return ignored.count(command) != 0; }
 };
 
 // Adds one --fault KIND[:ARGS]; false with a message on a bad one.

@@ -1,9 +1,12 @@
 // radiosim: a receiver on a pseudo-terminal. One thread, one poll() loop on a monotonic clock: it
-// sleeps until the client sends something, the next paced byte is due, or a signal asks it to stop.
+// sleeps until the client sends something, the next paced byte is due (either way: the terminal hands
+// over the client's bytes at once, the radio hears them at the line's speed), or a signal asks it to
+// stop.
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <fmt/format.h>
 #include <poll.h>
 #include <random>
@@ -76,6 +79,7 @@ int Serve(const sv::radiosim::Options& options) {
   Simulator simulator(*radio->protocol, radio->faults, options.echo, latency,
                       options.seed.value_or(std::random_device{}()));
   Pacer pacer(options.baud);
+  Pacer heard(options.baud);  // the client's bytes on their way to the radio
   Bytes unsent;  // due bytes the terminal has not taken yet (its buffer was full)
 
   fmt::print("radiosim ready: {} address {} on {} linked at {}\n", options.protocol, options.address,
@@ -85,6 +89,13 @@ int Serve(const sv::radiosim::Options& options) {
   int status = 0;
   std::uint8_t buffer[4096];
   while (!g_stop) {
+    if (const auto arrived = heard.TakeDue(elapsed()); !arrived.bytes.empty()) {
+      const auto now = elapsed();
+      for (const auto& exchange : simulator.Receive(arrived.bytes, now)) {
+        log.Received(exchange.received, now);
+        for (const auto& transmission : exchange.sent) pacer.Push(transmission, now);
+      }
+    }
     if (unsent.empty()) {
       const auto now = elapsed();
       auto due = pacer.TakeDue(now);
@@ -107,13 +118,15 @@ int Serve(const sv::radiosim::Options& options) {
     pollfd pfd{pty->Master(), static_cast<short>(POLLIN | (unsent.empty() ? 0 : POLLOUT)), 0};
     timespec timeout{};
     timespec* timeoutPtr = nullptr;
+    std::optional<Elapsed> next = heard.NextDue();
     if (unsent.empty()) {
-      if (const auto next = pacer.NextDue()) {
-        const auto wait = std::max(Elapsed{0}, *next - elapsed());
-        timeout.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
-        timeout.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
-        timeoutPtr = &timeout;
-      }
+      if (const auto out = pacer.NextDue(); out && (!next || *out < *next)) next = out;
+    }
+    if (next) {
+      const auto wait = std::max(Elapsed{0}, *next - elapsed());
+      timeout.tv_sec = static_cast<time_t>(wait.count() / 1'000'000'000);
+      timeout.tv_nsec = static_cast<long>(wait.count() % 1'000'000'000);
+      timeoutPtr = &timeout;
     }
     const int ready = ::ppoll(&pfd, 1, timeoutPtr, &waitMask);
     if (ready < 0) {
@@ -127,12 +140,7 @@ int Serve(const sv::radiosim::Options& options) {
       for (;;) {
         const ssize_t n = ::read(pty->Master(), buffer, sizeof buffer);
         if (n <= 0) break;
-        const auto now = elapsed();
-        for (const auto& exchange :
-             simulator.Receive(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)), now)) {
-          log.Received(exchange.received, now);
-          for (const auto& transmission : exchange.sent) pacer.Push(transmission, now);
-        }
+        heard.Push({Bytes(buffer, buffer + n), Elapsed{0}, std::nullopt}, elapsed());
       }
     } else if (pfd.revents & (POLLERR | POLLHUP | POLLNVAL)) {
       // The slave is held open here, so this is not a client hanging up: the terminal is gone.

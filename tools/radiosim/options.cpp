@@ -204,13 +204,13 @@ SIGTERM or SIGINT, then removes the link and exits 0. A line "radiosim ready: ..
 on standard output tells that the link is in place.
 
 Options:
-  --protocol NAME        the command set: icom, opto (CI-V; opto adds the 7F
-                         start command), kenwood (CAT, ";"), aor3000 (AR3000A,
-                         ">" prompt), aor8000 (AR8000 fields)
-  --link PATH            the symbolic link to make
+  --protocol NAME        the command set, and the radios it stands for:
+)" + SimProtocolModels(25, 79) + R"(  --link PATH            the symbolic link to make
   --address N            CI-V address of the radio, decimal (default 8)
-  --baud N               pace output at N baud, 10 bits a byte (0 or absent:
-                         unpaced)
+  --baud N               the line's speed both ways, 10 bits a byte: the
+                         radio hears a command at N baud before it acts, and
+                         answers at N baud (default 9600, the usual speed of
+                         the program's radio profiles; 0: unpaced)
   --freq MHZ             VFO A (and B) at start (default 145.00000)
   --mode NAME            mode at start (default FM):
                            icom, opto: LSB USB AM CW FSK FM FMN SSB WFM FMW
@@ -241,6 +241,10 @@ Options:
                                                    letters ("?;"), aor3000 the
                                                    line's first letter, aor8000
                                                    the line's first field ("?")
+                           ignore:CMD              carry out CMD and answer
+                                                   nothing (a query the radio
+                                                   does not know, as some
+                                                   Kenwoods do with ID)
                            garbage:N               stray bytes before every Nth
                                                    reply
                            split[:PAUSE_MS]        each reply in two writes,

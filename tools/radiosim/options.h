@@ -12,11 +12,15 @@
 
 namespace sv::radiosim {
 
+// Without --baud the line runs at the speed the program's radio profiles use by default, so a
+// simulator started by hand behaves as a real radio does (a client polling it is held to the line).
+inline constexpr int kDefaultBaud = 9600;
+
 struct Options {
   std::string protocol;  // "icom", "opto", "kenwood", "aor3000" or "aor8000"
   std::string link;
   int address = 8;
-  int baud = 0;                 // 0: unpaced
+  int baud = kDefaultBaud;      // 0: unpaced
   Freq freq = 14'500'000;       // VFO A at start: 145.00000 MHz
   std::string mode = "FM";
   std::optional<Freq> minFreq;  // --range, else the radio's own limits

@@ -10,6 +10,15 @@ Pacer::Pacer(int baud) {
 
 void Pacer::Push(const Transmission& transmission, Elapsed now) {
   if (transmission.bytes.empty()) return;
+  if (transmission.heardBack) {
+    // Behind anything still queued, which a real line would have carried before the client spoke.
+    const Elapsed at = std::max(now, lineFree_);
+    for (std::size_t i = 0; i < transmission.bytes.size(); ++i)
+      queue_.push_back(
+          {at, transmission.bytes[i], i + 1 == transmission.bytes.size() ? transmission.logLine : std::nullopt});
+    lineFree_ = at;
+    return;
+  }
   // Never ahead of what is already queued, so a late answer holds back those behind it.
   Elapsed start = std::max(now + transmission.holdBack, lineFree_ + transmission.pauseBefore);
   for (std::size_t i = 0; i < transmission.bytes.size(); ++i) {

@@ -9,9 +9,11 @@
 
 namespace sv::radiosim {
 
-// Keeps the line's time: at `baud` with 10 bits per byte (start, 8 data, stop), each byte is handed
-// out when its last bit would have arrived, one after the other, so a client that reads early sees a
-// frame in pieces. Baud 0 hands bytes out as soon as they are queued (pauses still hold).
+// Keeps one direction of the line's time: at `baud` with 10 bits per byte (start, 8 data, stop), each
+// byte is handed out when its last bit would have arrived, one after the other, so a reader that reads
+// early sees a frame in pieces. The radio's answers go out through one, and the client's commands come
+// in through another: the radio hears a command only as fast as the line carries it. Baud 0 hands
+// bytes out as soon as they are queued (pauses still hold).
 class Pacer {
  public:
   explicit Pacer(int baud);

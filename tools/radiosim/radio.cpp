@@ -1,5 +1,7 @@
 #include "radiosim/radio.h"
 
+#include <tuple>
+
 #include <fmt/format.h>
 
 #include "radiosim/memory_file.h"
@@ -41,14 +43,17 @@ std::unique_ptr<Radio> MakeRadio(const Options& options, std::string& error) {
   for (const auto& signal : options.signals) radio->band.Add(signal);
 
   radio->faults = options.faults;
-  radio->faults.rejected.clear();
-  for (const auto& command : options.faults.rejected) {
-    const auto spelled = radio->protocol->CommandNamed(command);
-    if (!spelled) {
-      error = fmt::format("--fault reject:{}: not a command of {}", command, options.protocol);
-      return nullptr;
+  for (auto [kind, given, spelledSet] : {std::tuple{"reject", &options.faults.rejected, &radio->faults.rejected},
+                                         std::tuple{"ignore", &options.faults.ignored, &radio->faults.ignored}}) {
+    spelledSet->clear();
+    for (const auto& command : *given) {
+      const auto spelled = radio->protocol->CommandNamed(command);
+      if (!spelled) {
+        error = fmt::format("--fault {}:{}: not a command of {}", kind, command, options.protocol);
+        return nullptr;
+      }
+      spelledSet->insert(*spelled);
     }
-    radio->faults.rejected.insert(*spelled);
   }
 
   if (!options.memoryPath.empty() &&

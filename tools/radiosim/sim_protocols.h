@@ -19,6 +19,8 @@ struct SimProtocolRow {
   std::string_view name;  // lower case, as --protocol takes it
   // --address, --transceive, --no-echo and --fault announce are the CI-V bus's.
   bool civ;
+  // The radios it stands for, for --help.
+  std::string_view models;
   std::unique_ptr<Protocol> (*make)(const Options& options, RadioState& state, const BandPlan& band);
 };
 
@@ -27,5 +29,8 @@ std::span<const SimProtocolRow> SimProtocols();
 const SimProtocolRow* FindSimProtocol(std::string_view name);
 // The names for messages: "icom, opto, kenwood, aor3000 or aor8000".
 std::string SimProtocolList(std::string_view separator, std::string_view last);
+// One entry per row for --help: the name and the radios it stands for, wrapped at `width` columns
+// after an indent of `indent`.
+std::string SimProtocolModels(std::size_t indent, std::size_t width);
 
 }  // namespace sv::radiosim

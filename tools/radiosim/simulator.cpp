@@ -28,7 +28,7 @@ std::vector<Exchange> Simulator::Receive(std::span<const std::uint8_t> bytes, El
     if (faults_.SilentAt(now)) continue;
     if (echo_) {
       Bytes echo = protocol_.Echo(received);
-      if (!echo.empty()) exchange.sent.push_back({std::move(echo), Elapsed{0}, std::nullopt});
+      if (!echo.empty()) exchange.sent.push_back({std::move(echo), Elapsed{0}, std::nullopt, Elapsed{0}, true});
     }
     // The echo is the command itself on the shared line: only what the radio says is late.
     const std::size_t firstAnswer = exchange.sent.size();
@@ -36,6 +36,7 @@ std::vector<Exchange> Simulator::Receive(std::span<const std::uint8_t> bytes, El
     if (!command) continue;
     Bytes reply =
         faults_.Rejects(*command) ? protocol_.Rejection(received) : protocol_.Answer(received, now);
+    if (faults_.Ignores(*command)) reply.clear();
     // What the radio announces of its own accord follows the reply, each frame on its own.
     auto announcements = protocol_.TakeAnnouncements();
     if (reply.empty()) {

@@ -14,12 +14,15 @@ namespace sv::radiosim {
 
 // Bytes to put on the line, in order. `pauseBefore` holds them back after what is queued before them;
 // `holdBack` keeps them off the line until that long after they were queued (a radio slow to answer);
-// `logLine`, when set, is logged as sent once the last of these bytes has left.
+// `logLine`, when set, is logged as sent once the last of these bytes has left. `heardBack` marks the
+// client's own frame coming back on a shared line (CI-V's echo): it was on the wire while the client
+// sent it, so it is there as soon as the radio has heard the frame and costs the radio no line time.
 struct Transmission {
   Bytes bytes;
   Elapsed pauseBefore{0};
   std::optional<Bytes> logLine;
   Elapsed holdBack{0};
+  bool heardBack = false;
 };
 
 // --latency MS[:JITTER]: how long the radio takes before it answers a command, `base` plus a uniform
