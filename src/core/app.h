@@ -7,11 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/alert_settings.h"
 #include "core/codes.h"
+#include "core/configuration_keys.h"
 #include "core/display.h"
 #include "core/mqtt_settings.h"
 #include "core/null_objects.h"
@@ -171,6 +173,12 @@ class App {
   bool WriteIniValue(const std::string& section, const std::string& key, std::string value);
   // Set when the last WriteConfiguration could not write every key.
   bool ConfigurationWriteFailed = false;
+  // Every key of the file, bound to the fields of this application: the radio sections, GLOBALS,
+  // then the rows of each part added below, in the order added.
+  std::vector<ConfigKey> ConfigurationKeys();
+  // A part with settings of its own (a section of its own, after GLOBALS) gives its rows here,
+  // before the start-up reads the file; its rows are read and written with the program's own.
+  void AddConfigurationKeys(std::function<std::vector<ConfigKey>()> rows) { configurationParts_.push_back(std::move(rows)); }
 
   // --- requests ---
   // Posts a request for the loop, as every window and the network port do: it is carried out
@@ -208,6 +216,8 @@ class App {
 
   // Shared by every post of the request that waits for the next step.
   std::shared_ptr<TicketState> waitingTicket_;
+
+  std::vector<std::function<std::vector<ConfigKey>()>> configurationParts_;
 
   NoDisplay noDisplay_{CurRadio};
   NoRadio noRadio_;

@@ -3,7 +3,8 @@
 // holds ("PROTOCOL"), and what the protocol offers the rest of the program. The Radio Parms
 // dialog lists the rows in this order, the configuration accepts their numbers only, the rigctld
 // port reports their names, and the radio layer picks each row's driver (radio/driver_table.h).
-// A new protocol is a new enumerator and a new row here, and a driver there.
+// A new protocol is a new enumerator and a new row here, a driver there, and a simulator in
+// tools/radiosim under the name its row gives.
 
 #include <array>
 #include <cstddef>
@@ -63,6 +64,9 @@ struct ProtocolRow {
   // - AOR8000: FM, FMw, SSB and FSK send digit 0, the radio's wide FM; FMn sends 1 (narrow FM).
   // - Hamlib: the driver asks for WFM for "FMw" and for FM's narrow filter for "FMn".
   HamlibModeRow hamlibModes;
+  // The name tools/radiosim gives its simulator of the protocol (--protocol); empty where
+  // radiosim has none (the test radio needs no line, Hamlib brings its own radios).
+  std::string_view simulator;
 };
 
 namespace protocol_modes {
@@ -74,14 +78,14 @@ inline constexpr HamlibModeRow kHamlib = {"", "FM", "FMN", "WFM", "AM", "LSB", "
 }  // namespace protocol_modes
 
 inline constexpr std::array<ProtocolRow, 7> kProtocols = {{
-    // code             name       port              memory          signal report   carrier line    addr   limits model  modes
-    {Protocol::Local,   "LOCAL",   PortUse::None,    Offer::Yes,     Offer::No,      Offer::No,      false, true,  false, protocol_modes::kCiv},
-    {Protocol::Icom,    "ICOM",    PortUse::Program, Offer::Yes,     Offer::No,      Offer::Yes,     true,  true,  false, protocol_modes::kCiv},
-    {Protocol::Kenwood, "KENWOOD", PortUse::Program, Offer::Yes,     Offer::Yes,     Offer::Yes,     false, true,  false, protocol_modes::kKenwood},
-    {Protocol::Aor3000, "AOR3000", PortUse::Program, Offer::Yes,     Offer::Yes,     Offer::Yes,     false, true,  false, protocol_modes::kAor3000},
-    {Protocol::Aor8000, "AOR8000", PortUse::Program, Offer::Yes,     Offer::Yes,     Offer::Yes,     false, true,  false, protocol_modes::kAor8000},
-    {Protocol::Opto,    "OPTO",    PortUse::Program, Offer::No,      Offer::Yes,     Offer::Yes,     true,  false, false, protocol_modes::kCiv},
-    {Protocol::Hamlib,  "HAMLIB",  PortUse::Own,     Offer::ByModel, Offer::ByModel, Offer::ByModel, true,  true,  true,  protocol_modes::kHamlib},
+    // code             name       port              memory          signal report   carrier line    addr   limits model  modes                     simulator
+    {Protocol::Local,   "LOCAL",   PortUse::None,    Offer::Yes,     Offer::No,      Offer::No,      false, true,  false, protocol_modes::kCiv,     ""},
+    {Protocol::Icom,    "ICOM",    PortUse::Program, Offer::Yes,     Offer::No,      Offer::Yes,     true,  true,  false, protocol_modes::kCiv,     "icom"},
+    {Protocol::Kenwood, "KENWOOD", PortUse::Program, Offer::Yes,     Offer::Yes,     Offer::Yes,     false, true,  false, protocol_modes::kKenwood, "kenwood"},
+    {Protocol::Aor3000, "AOR3000", PortUse::Program, Offer::Yes,     Offer::Yes,     Offer::Yes,     false, true,  false, protocol_modes::kAor3000, "aor3000"},
+    {Protocol::Aor8000, "AOR8000", PortUse::Program, Offer::Yes,     Offer::Yes,     Offer::Yes,     false, true,  false, protocol_modes::kAor8000, "aor8000"},
+    {Protocol::Opto,    "OPTO",    PortUse::Program, Offer::No,      Offer::Yes,     Offer::Yes,     true,  false, false, protocol_modes::kCiv,     "opto"},
+    {Protocol::Hamlib,  "HAMLIB",  PortUse::Own,     Offer::ByModel, Offer::ByModel, Offer::ByModel, true,  true,  true,  protocol_modes::kHamlib,  ""},
 }};
 
 inline constexpr std::size_t kProtocolCount = kProtocols.size();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/codes.h"
+#include "core/frequency.h"
 #include "platform/date_time.h"
 
 namespace sv {
@@ -17,9 +18,6 @@ using Flag = std::int16_t;
 inline constexpr Flag kTrue = -1;
 inline constexpr Flag kFalse = 0;
 constexpr Flag ToFlag(bool b) { return b ? kTrue : kFalse; }
-
-// A frequency counts 10 Hz steps; 0 means none.
-inline constexpr std::int32_t kFreqMax = 999999999;
 
 inline constexpr int kChannelCount = 1000;
 inline constexpr int kBankCount = 100;

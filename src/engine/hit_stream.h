@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/frequency.h"
 #include "platform/date_time.h"
 
 namespace sv {
@@ -34,7 +35,7 @@ struct HitRecord {
   // The hit's recording, relative to the recordings folder; empty when there is none.
   std::string audio{};
 
-  std::int64_t FreqHz() const { return std::int64_t{freq} * 10; }
+  std::int64_t FreqHz() const { return Frequency(freq).Hertz(); }
 };
 
 enum class HitPhase { Begin, Update, End };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "files/chirp_csv.h"
 #include "files/csv_records.h"
 #include "platform/cp1252.h"
@@ -39,10 +40,7 @@ std::string ExportName(const std::string& service) {
 }
 
 // CHIRP's own frequency format: megahertz with six decimals.
-std::string ChirpFrequency(std::int32_t freq) {
-  const std::int64_t hz = std::int64_t{freq} * 10;
-  return fmt::format("{}.{:06d}", hz / 1000000, hz % 1000000);
-}
+std::string ChirpFrequency(std::int32_t freq) { return Frequency(freq).HertzMhzText(); }
 
 }  // namespace
 

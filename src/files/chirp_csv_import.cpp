@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "files/chirp_csv.h"
 #include "files/csv_records.h"
 
@@ -121,14 +122,6 @@ std::optional<std::int64_t> ChirpHertz(std::string_view text) {
   return hz;
 }
 
-// Hertz to the store's 10 Hz units, an exact half to the even neighbour as the frequency files do.
-std::int64_t ToStoreUnits(std::int64_t hz) {
-  std::int64_t units = hz / 10;
-  const std::int64_t rest = hz % 10;
-  if (rest > 5 || (rest == 5 && units % 2 != 0)) ++units;
-  return units;
-}
-
 std::string StoreModeName(std::uint8_t mode) { return std::string(Trimmed(ModeName(mode))); }
 
 // Text for the service: a line break (CR LF, LF or CR) or a tab would break the frequency file's
@@ -243,11 +236,11 @@ class Planner : public CsvRecordVisitor {
     const std::string_view freqText = Trimmed(Field(Column::Frequency));
     const std::optional<std::int64_t> hz = ChirpHertz(freqText);
     if (!hz) return Skip(line, fmt::format("Frequency \"{}\" is not a frequency in MHz", freqText));
-    const std::int64_t units = ToStoreUnits(*hz);
-    if (units == 0) return Skip(line, "no frequency");
-    if (units > kFreqMax) return Skip(line, fmt::format("Frequency {} is above 9999.99999 MHz", freqText));
-    if (units * 10 != *hz) notes.push_back(fmt::format("Frequency {} rounded to 10 Hz", freqText));
-    row.channel.freq = static_cast<std::int32_t>(units);
+    const Frequency freq = Frequency::FromHertz(*hz);
+    if (freq.Steps() == 0) return Skip(line, "no frequency");
+    if (freq.Steps() > kFreqMax) return Skip(line, fmt::format("Frequency {} is above 9999.99999 MHz", freqText));
+    if (freq.Hertz() != *hz) notes.push_back(fmt::format("Frequency {} rounded to 10 Hz", freqText));
+    row.channel.freq = freq.Steps();
 
     const std::string_view modeText = Trimmed(Field(Column::Mode));
     if (!modeText.empty()) {

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "files/frequency_reader.h"
 #include "files/line_fields.h"
 #include "files/sorting.h"
@@ -77,7 +78,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
     if (seconds < 0 || seconds > 9999) return LineResult::RangeError;
     app.DelayTime = static_cast<std::int32_t>(seconds);
   } else if (word == "F") {
-    if (n < 0 || RoundHalfEven(n * 100000.0) > std::numeric_limits<std::int32_t>::max())
+    if (n < 0 || RoundHalfEven(n * Frequency::kStepsPerMhz) > std::numeric_limits<std::int32_t>::max())
       return LineResult::RangeError;
     app.Pending.Freq = FieldMhzToFreq(arg);
     app.AfterFileRequest = RequestCode::Tune;

@@ -5,18 +5,14 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "radio/text_transaction.h"
 #include "radio/text_fields.h"
 
 namespace sv {
 
 std::string Aor3000Mhz(std::int32_t freq) {
-  const std::int32_t f = std::clamp<std::int32_t>(freq, 0, kFreqMax);
-  std::string text = fmt::format(" {}", f / 100000);
-  std::string fraction = fmt::format("{:05d}", f % 100000);
-  fraction.erase(fraction.find_last_not_of('0') + 1);
-  if (!fraction.empty()) text += "." + fraction;
-  return text;
+  return " " + Frequency(std::clamp<std::int32_t>(freq, 0, kFreqMax)).ShortMhzText();
 }
 
 int Aor3000Driver::ChannelInBank() const { return std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) % 100; }

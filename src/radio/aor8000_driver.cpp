@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "radio/reply_collector.h"
 #include "radio/text_transaction.h"
 #include "radio/text_fields.h"
@@ -14,7 +15,7 @@ namespace {
 
 char ModeCode(int mode) { return Aor8000ModeCodes[static_cast<std::size_t>(mode >= 0 && mode < 10 ? mode : 0)]; }
 
-std::string HertzDigits(std::int32_t freq) { return fmt::format("{:09d}0", std::clamp<std::int32_t>(freq, 0, kFreqMax)); }
+std::string HertzDigits(std::int32_t freq) { return Frequency(freq).HertzDigits(10); }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -26,7 +27,7 @@ int HexDigit(char c) {
 }  // namespace
 
 std::int32_t Aor8000StepHz(std::int32_t stepValue) {
-  const std::int64_t hertz = std::int64_t{std::max(stepValue, 0)} * 10;
+  const std::int64_t hertz = Frequency(std::max(stepValue, 0)).Hertz();
   const std::int64_t units = (hertz + kAor8000StepUnitHz / 2) / kAor8000StepUnitHz;
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(units * kAor8000StepUnitHz, kAor8000StepUnitHz, kAor8000LargestStepHz));
 }
@@ -218,7 +219,7 @@ bool Aor8000Driver::DecodeField(Op op, std::string_view field) {
     return true;
   }
   if (name == "RF" || name == "VA" || name == "VB") {
-    app.Cur.Freq = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingDigits(field.substr(2)) / 10, kFreqMax + 1LL));
+    app.Cur.Freq = static_cast<std::int32_t>(std::min(Frequency::FromHertz(LeadingDigits(field.substr(2))).Steps(), kFreqMax + 1));
     return false;
   }
   if (name == "LM") {

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "radio/text_fields.h"
+#include "core/frequency.h"
 
 namespace sv {
 
@@ -21,8 +21,8 @@ std::string_view IcomModeCode(int mode) {
 }
 
 std::string CivFreqData(std::int32_t freq) {
-  // Ten digits of hertz hold nine of 10 Hz; anything wider would shift every pair.
-  const std::string digits = fmt::format("{:09d}0", std::clamp<std::int32_t>(freq, 0, 999999999));
+  // Ten digits of hertz hold every frequency; anything wider would shift every pair.
+  const std::string digits = Frequency(freq).HertzDigits(10);
   std::string data;
   for (int pair = 4; pair >= 0; --pair) data += PackPair(digits[pair * 2], digits[pair * 2 + 1]);
   return data;
@@ -52,7 +52,7 @@ std::int32_t CivFreqFromData(std::string_view data) {
     if (stop) break;
   }
   if (saturated) return std::numeric_limits<std::int32_t>::max();
-  return HertzToFreq(hertz);
+  return Frequency::FromHertz(hertz).Steps();
 }
 
 int CivModeFromData(std::uint8_t mode, std::uint8_t filter) {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "core/records.h"
 #include "platform/paths.h"
 
@@ -50,11 +51,7 @@ std::uint8_t ModeIndex(RIG* rig, rmode_t mode, pbwidth_t width) {
   return 0;
 }
 
-// The program keeps frequencies in 10 Hz units.
-std::int32_t FreqFromHertz(freq_t hertz) {
-  return static_cast<std::int32_t>(std::clamp<double>(std::round(hertz / 10.0), 0, kFreqMax));
-}
-freq_t HertzFromFreq(std::int32_t freq) { return static_cast<freq_t>(freq) * 10.0; }
+freq_t HertzFromFreq(std::int32_t freq) { return static_cast<freq_t>(Frequency(freq).Hertz()); }
 
 // Only a refusal of the radio's own says the same setting would be refused again; a garbled
 // answer may go right next time.
@@ -85,6 +82,8 @@ std::string HamlibErrorText(int result) {
   text.erase(std::find_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }), text.end());
   return text;
 }
+
+std::int32_t HamlibFreq(double hertz) { return std::clamp(Frequency::FromHertz(hertz).Steps(), 0, kFreqMax); }
 
 std::uint8_t HamlibMeterLevel(int db) {
   const double units = db <= 0 ? 9.0 + db / 6.0 : 9.0 + db / 10.0;
@@ -271,7 +270,7 @@ bool HamlibDriver::ReadState() {
     read = Note(modeResult, "get_mode") && modeResult.code == RIG_OK;
   }
   if (read) {
-    app.Cur.Freq = FreqFromHertz(hertz);
+    app.Cur.Freq = HamlibFreq(hertz);
     app.Cur.Mode = app.Cur.Freq == 0 ? 0 : modeIndex;
     // What the radio shows now is what a tune would have to change.
     sentMode_ = modeIndex;
@@ -342,7 +341,7 @@ bool HamlibDriver::ReadChannel() {
     return false;
   }
   if (!Note(result, "get_channel") || result.code != RIG_OK) return false;
-  app.Cur.Freq = FreqFromHertz(hertz);
+  app.Cur.Freq = HamlibFreq(hertz);
   app.Cur.Mode = app.Cur.Freq == 0 ? 0 : modeIndex;
   app.Cur.Att = kFalse;
   return true;

@@ -50,6 +50,10 @@ HamlibOutcome ClassifyHamlibResult(int result);
 // then one step for each ten dB over it, 0 to 12.
 std::uint8_t HamlibMeterLevel(int db);
 
+// Hamlib's frequency (hertz in a double) as the program tunes it: the nearest 10 Hz step, an
+// exact half to the even one, held to 0..kFreqMax.
+std::int32_t HamlibFreq(double hertz);
+
 // Hamlib's text for a result, on one line as the message log holds it. Hamlib builds it from
 // state of its own: call it on the driver's thread only.
 std::string HamlibErrorText(int result);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "platform/number_format.h"
 #include "radio/reply_collector.h"
 #include "radio/text_transaction.h"
@@ -14,7 +15,8 @@ namespace sv {
 
 namespace {
 
-std::string FreqDigits(std::int32_t freq) { return fmt::format("{:010d}", std::clamp<std::int32_t>(freq, 0, kFreqMax)); }
+// The radio takes and reports frequencies as eleven digits of hertz.
+std::string FreqDigits(std::int32_t freq) { return Frequency(freq).HertzDigits(11); }
 
 const char* ModeCode(int mode) { return KenwoodModeCodes[static_cast<std::size_t>(mode >= 0 && mode < 10 ? mode : 0)]; }
 
@@ -48,7 +50,7 @@ std::string KenwoodDriver::ChannelDigits() const {
 
 std::string KenwoodDriver::TuneText() const {
   const App& app = ctx_.app;
-  return std::string(app.VfoSelect != kFalse ? "FB" : "FA") + FreqDigits(app.Cur.Freq) + "0;MD" +
+  return std::string(app.VfoSelect != kFalse ? "FB" : "FA") + FreqDigits(app.Cur.Freq) + ";MD" +
          ModeCode(app.Cur.Mode) + ";";
 }
 
@@ -184,7 +186,7 @@ bool KenwoodDriver::KenwoodTune() { return KenwoodSend(TuneText()); }
 bool KenwoodDriver::KenwoodStoreChannel() {
   const App& app = ctx_.app;
   // Set All names a channel whose store the radio did not confirm.
-  return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.Cur.Freq) + "0" + ModeCode(app.Cur.Mode) + "00010;") &&
+  return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.Cur.Freq) + ModeCode(app.Cur.Mode) + "00010;") &&
          confirmed_;
 }
 
@@ -219,7 +221,7 @@ bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
   const std::string_view text(part);
   // Each answer names its command; a late answer to another query is not this one's.
   if (query == Query::State && text.starts_with("IF")) {
-    app.Cur.Freq = HertzToFreq(LeadingDigits(Chars(text, 3, 13)));
+    app.Cur.Freq = Frequency::FromHertz(LeadingDigits(Chars(text, 3, 13))).Steps();
     const std::string_view mode = Chars(text, 30, 30);
     app.Cur.Mode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
     return true;
@@ -232,7 +234,7 @@ bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
       return c >= '0' && c <= '9';
     });
     if (numbered && LeadingDigits(channel) != app.Cur.Channel) return false;
-    app.Cur.Freq = HertzToFreq(LeadingDigits(Chars(text, 7, 17)));
+    app.Cur.Freq = Frequency::FromHertz(LeadingDigits(Chars(text, 7, 17))).Steps();
     const std::string_view mode = Chars(text, 18, 18);
     app.Cur.Mode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
     return true;

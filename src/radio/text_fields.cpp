@@ -20,14 +20,6 @@ std::string_view Chars(std::string_view text, std::size_t first, std::size_t las
   return text.substr(first - 1, last - first + 1);
 }
 
-std::int32_t HertzToFreq(std::int64_t hertz) {
-  std::int64_t tens = hertz / 10;
-  const std::int64_t rest = hertz % 10;
-  if (rest > 5 || (rest == 5 && tens % 2 != 0)) ++tens;
-  return tens > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                         : static_cast<std::int32_t>(tens);
-}
-
 namespace {
 
 std::string_view Trim(std::string_view text, const char* what) {

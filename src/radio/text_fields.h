@@ -14,10 +14,6 @@ std::int64_t LeadingDigits(std::string_view text);
 // The characters `first` to `last` (counted from 1), as far as the text reaches.
 std::string_view Chars(std::string_view text, std::size_t first, std::size_t last);
 
-// A count of hertz to 10 Hz units, an exact half to the even neighbour, held to a frequency's
-// range.
-std::int32_t HertzToFreq(std::int64_t hertz);
-
 // Blanks trimmed from both ends.
 std::string_view TrimAnswerBlanks(std::string_view text);
 

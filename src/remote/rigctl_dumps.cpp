@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "core/records.h"
 #include "remote/hamlib_modes.h"
 #include "remote/rigctl_protocol.h"
@@ -25,9 +26,10 @@ struct Range {
 
 // The selected radio's frequency range; all the program can tune where the profile sets none.
 Range RangeOf(const RadioProfile& radio) {
-  const double low = 10.0 * std::max(radio.MinFreq, 1);
-  const double high = 10.0 * radio.MaxFreq;
-  if (high <= low) return {10.0, 10.0 * kFreqMax};
+  auto hertz = [](std::int32_t freq) { return static_cast<double>(Frequency(freq).Hertz()); };
+  const double low = hertz(std::max(radio.MinFreq, 1));
+  const double high = hertz(radio.MaxFreq);
+  if (high <= low) return {hertz(1), hertz(kFreqMax)};
   return {low, high};
 }
 
@@ -132,7 +134,7 @@ std::string RigInfo(const App& app) {
   const bool onB = app.VfoSelect != kFalse;
   const std::string_view mode = HamlibModeName(radio.Protocol, app.Cur.Mode);
   // The VFO the radio does not listen on is not read: it shows as not known.
-  const std::string listening = fmt::format("Freq={} Mode={} Width={} RX=1 TX=0", std::int64_t{app.Cur.Freq} * 10,
+  const std::string listening = fmt::format("Freq={} Mode={} Width={} RX=1 TX=0", Frequency(app.Cur.Freq).Hertz(),
                                             mode.empty() ? "None" : mode, HamlibPassband(mode));
   const std::string other = "Freq=0 Mode=None Width=0 RX=0 TX=0";
   std::string text = fmt::format("VFO=VFOA {}\nVFO=VFOB {}\nSplit=0 SatMode=0\nRig={}\nApp=Sorvanta\nVersion={}\n",

@@ -13,6 +13,8 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
+
 namespace sv {
 
 namespace {
@@ -48,9 +50,9 @@ std::optional<std::int32_t> ParseFreq(std::string_view text) {
   char* end = nullptr;
   const double hz = std::strtod(s.c_str(), &end);
   if (end == s.c_str() || *end != '\0' || !std::isfinite(hz)) return std::nullopt;
-  const double steps = std::nearbyint(hz / 10.0);  // to the nearest step, a half to the even one
+  const std::int32_t steps = Frequency::FromHertz(hz).Steps();
   if (steps < 1 || steps > kFreqMax) return std::nullopt;
-  return static_cast<std::int32_t>(steps);
+  return steps;
 }
 
 // Collects one answer in the normal or the extended form.
@@ -138,7 +140,7 @@ std::string RigctlSession::Answer(std::string_view line) {
   switch (found->command) {
     case Command::GetFreq:
       reply.Header(name);
-      reply.Value("Frequency", fmt::format("{}", std::int64_t{app_.Cur.Freq} * 10));
+      reply.Value("Frequency", fmt::format("{}", Frequency(app_.Cur.Freq).Hertz()));
       return reply.Finish(RigError::Ok, false);
     case Command::SetFreq: {
       reply.Header(name, args);
@@ -218,7 +220,7 @@ std::string RigctlSession::Answer(std::string_view line) {
       if (*vfo != VfoName::Current && (*vfo == VfoName::B) != (app_.VfoSelect != kFalse))
         return reply.Finish(RigError::NotAvailable, true);
       const std::string_view mode = HamlibModeName(protocol, app_.Cur.Mode);
-      reply.Value("Freq", fmt::format("{}", std::int64_t{app_.Cur.Freq} * 10));
+      reply.Value("Freq", fmt::format("{}", Frequency(app_.Cur.Freq).Hertz()));
       reply.Value("Mode", mode);
       reply.Value("Width", fmt::format("{}", HamlibPassband(mode)));
       reply.Value("Split", "0");

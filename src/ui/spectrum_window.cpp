@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "platform/number_format.h"
 
 namespace sv {
@@ -16,17 +17,20 @@ constexpr int kColumns = spectrum_plot::Width + 1;
 
 // "1 Tic =" shows a hundredth of the span in kilohertz, without trailing zeros.
 std::string TickText(std::int32_t spanWidth) {
-  std::string decimals = fmt::format("{:04d}", spanWidth % 10000);
+  constexpr std::int64_t kHertzPerTickKhz = 100 * 1000;
+  const std::int64_t hertz = Frequency(spanWidth).Hertz();
+  std::string decimals = fmt::format("{:05d}", hertz % kHertzPerTickKhz);
   while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
-  return fmt::format("1 Tic ={}{}{}khz", spanWidth / 10000, decimals.empty() ? "" : ".", decimals);
+  return fmt::format("1 Tic ={}{}{}khz", hertz / kHertzPerTickKhz, decimals.empty() ? "" : ".", decimals);
 }
 
 }  // namespace
 
 std::string FormatSpanFreq(std::int32_t f) {
-  if (f > 99999999) return FormatNumber(f / 100000000.0, "0.0##") + "ghz";
-  if (f > 99999) return FormatNumber(f / 100000.0, "##0.0") + "mhz";
-  return std::to_string(f / 100) + "khz";
+  const Frequency freq(f);
+  if (f > 99999999) return FormatNumber(freq.Ghz(), "0.0##") + "ghz";
+  if (f > 99999) return FormatNumber(freq.Mhz(), "##0.0") + "mhz";
+  return std::to_string(freq.Hertz() / 1000) + "khz";
 }
 
 SpectrumWindow::SpectrumWindow(App& app) : app_(app) {

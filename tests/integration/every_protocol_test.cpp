@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,16 +23,43 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// What Load All reads back for the memory file's FM, AM and USB channels, and the names the
+// simulator writes back for the program's FM, AM and USB, for each protocol with memories.
+struct MemoryCase {
+  Protocol protocol;
+  std::array<int, 3> loadedModes;
+  std::array<const char*, 3> storedNames;
+};
+
+const MemoryCase kMemoryCases[] = {
+    {Protocol::Icom, {3, 4, 6}, {"FM", "AM", "USB"}},
+    {Protocol::Kenwood, {1, 4, 6}, {"FM", "AM", "USB"}},
+    {Protocol::Aor3000, {2, 4, 6}, {"FM", "AM", "USB"}},
+    {Protocol::Aor8000, {2, 4, 6}, {"WFM", "AM", "USB"}},
+};
+
 struct ProtocolRun {
-  const char* sim;  // radiosim's name of the protocol
+  std::string sim;  // radiosim's name of the protocol
   int protocol;     // the configuration's PROTOCOL
   bool softwareSignal;
   bool bulk;
-  // What Load All reads back for the memory file's FM, AM and USB channels.
-  std::array<int, 3> loadedModes;
-  // The names the simulator writes back for the program's FM, AM and USB.
-  std::array<const char*, 3> storedNames;
+  const MemoryCase* memory;  // none: a protocol with memories has no case above, and fails
 };
+
+void PrintTo(const ProtocolRun& run, std::ostream* os) { *os << run.sim; }
+
+// A run for every protocol row with a simulator.
+std::vector<ProtocolRun> Runs() {
+  std::vector<ProtocolRun> runs;
+  for (const ProtocolRow& row : kProtocols) {
+    if (row.simulator.empty()) continue;
+    const auto it = std::find_if(std::begin(kMemoryCases), std::end(kMemoryCases),
+                                 [&row](const MemoryCase& m) { return m.protocol == row.code; });
+    runs.push_back({std::string(row.simulator), static_cast<int>(row.code), row.signalReport == Offer::Yes,
+                    row.memoryTransfer == Offer::Yes, it == std::end(kMemoryCases) ? nullptr : &*it});
+  }
+  return runs;
+}
 
 class EveryProtocol : public testing::ProgramOnRadioSim, public ::testing::WithParamInterface<ProtocolRun> {
  protected:
@@ -78,6 +108,7 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
     EXPECT_FALSE(ModeButton(4).Enabled());
     return;
   }
+  ASSERT_NE(GetParam().memory, nullptr) << GetParam().sim << " has memories but no case here";
   WriteMemory("1,146.52000,FM,0\n5,147.00000,AM,0\n11,148.50000,USB,0\n40,150.00000,AM,0\n");
   Start({});
   App& app = program_->app;
@@ -95,7 +126,7 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
     } else {
       EXPECT_EQ(ch.Freq, it->second) << c;
       EXPECT_EQ(ch.Valid, kTrue) << c;
-      EXPECT_EQ(ch.Mode, GetParam().loadedModes[static_cast<std::size_t>(it - filled.begin())]) << c;
+      EXPECT_EQ(ch.Mode, GetParam().memory->loadedModes[static_cast<std::size_t>(it - filled.begin())]) << c;
     }
   }
   EXPECT_EQ(Logged("Loading all memorys from radio"), 1);
@@ -117,21 +148,13 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
   probe_.reset();  // it unhooks itself from the program, so it goes first
   program_.reset();
   sim_->Stop();
-  const auto& names = GetParam().storedNames;
+  const auto& names = GetParam().memory->storedNames;
   EXPECT_EQ(ReadMemory(), std::string("2,140.00000,") + names[0] + ",0\n6,141.00000," + names[1] + ",0\n10,142.00000," +
                               names[2] + ",0\n40,150.00000,AM,0\n");
 }
 
-const ProtocolRun kRuns[] = {
-    {"icom", 1, false, true, {3, 4, 6}, {"FM", "AM", "USB"}},
-    {"opto", 5, true, false, {0, 0, 0}, {"", "", ""}},
-    {"kenwood", 2, true, true, {1, 4, 6}, {"FM", "AM", "USB"}},
-    {"aor3000", 3, true, true, {2, 4, 6}, {"FM", "AM", "USB"}},
-    {"aor8000", 4, true, true, {2, 4, 6}, {"WFM", "AM", "USB"}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Radiosim, EveryProtocol, ::testing::ValuesIn(kRuns),
-                         [](const auto& info) { return std::string(info.param.sim); });
+INSTANTIATE_TEST_SUITE_P(Radiosim, EveryProtocol, ::testing::ValuesIn(Runs()),
+                         [](const auto& info) { return info.param.sim; });
 
 }  // namespace
 }  // namespace sv

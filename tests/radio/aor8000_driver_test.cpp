@@ -101,7 +101,11 @@ TEST_F(Aor8000DriverTest, FieldsAreDecoded) {
     Flag att;
   };
   const Case cases[] = {
-      {"VFO", "VA0145678909 ST000050 AU0 MD3 AT1 \r\n", 14567890, 6, kTrue},
+      // Hertz go to the nearest 10 Hz step, an exact half to the even one, as for every radio.
+      {"VFO", "VA0145678909 ST000050 AU0 MD3 AT1 \r\n", 14567891, 6, kTrue},
+      {"half to even, down", "VA0146520005 ST000050 AU0 MD3 AT1 \r\n", 14652000, 6, kTrue},
+      {"half to even, up", "VA0146520015 ST000050 AU0 MD3 AT1 \r\n", 14652002, 6, kTrue},
+      {"below a half", "VA0146520004 ST000050 AU0 MD3 AT1 \r\n", 14652000, 6, kTrue},
       // The end of the line before is no part of the field after it.
       {"CR LF before a field", "\r\nVA0145678900 ST000050 AU0 MD2 \r\nAT0 \r\n", 14567890, 4, kFalse},
   };

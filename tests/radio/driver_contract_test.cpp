@@ -1,7 +1,7 @@
 // The rules every protocol shares, run over every row of the protocol table: the tune guard, the
 // range check, and what the row says its driver offers. The protocols on the program's own port
-// also get one outage pair, the closed port, the unplugged adapter, and a radio that misbehaves.
-// A row without a case here fails.
+// also get one outage pair, the closed port, the unplugged adapter, and a radio that misbehaves;
+// their radio is radiosim's receiver of the protocol, in process. A row without a case here fails.
 
 #include <gtest/gtest.h>
 #include <hamlib/rig.h>
@@ -15,9 +15,10 @@
 #include <tuple>
 #include <vector>
 
+#include "core/frequency.h"
 #include "radio/reply_collector.h"
 #include "radio_fixture.h"
-#include "scripted_radios.h"
+#include "simulated_port.h"
 
 namespace sv {
 // Test names and failures name the row.
@@ -29,20 +30,12 @@ namespace {
 
 using std::chrono::milliseconds;
 
-template <class Radio, auto Mode, auto... Args>
-std::unique_ptr<ScriptedRadio> Scripted(ScriptedPort& port) {
-  auto radio = std::make_unique<Radio>(port, Args...);
-  radio->vfoMode = Mode;
-  return radio;
-}
-
-// How the contract drives one protocol, and what it expects to read.
+// How the contract drives one protocol, and what it expects to read. The radio on the program's
+// port is the protocol's simulator (its row names it), in FM; the test radio is the store, a
+// Hamlib model is Hamlib's dummy.
 struct ProtocolCase {
   Protocol protocol;
   const char* name;
-  // The scripted radio on the program's port, in an FM-like mode; none where no script stands
-  // for the radio: the test radio is the store, a Hamlib model is Hamlib's dummy.
-  std::unique_ptr<ScriptedRadio> (*scripted)(ScriptedPort&) = nullptr;
   const char* notResponding = "";  // for a state read
   const char* respondingAgain = "";
   // The first part of a state answer, which never comes whole.
@@ -51,19 +44,14 @@ struct ProtocolCase {
 };
 
 const ProtocolCase kCases[] = {
-    {Protocol::Local, "Local", nullptr, "", "", "", 0},
-    {Protocol::Icom, "Icom", Scripted<CivRadio, 5, std::uint8_t{8}>, "ICOM not responding! Cmd=3",
-     "ICOM responding again..", Bytes("FE FE 00 08 03 00 00")},
-    {Protocol::Opto, "Opto", Scripted<CivRadio, 5, std::uint8_t{8}>, "ICOM not responding! Cmd=3",
-     "ICOM responding again..", Bytes("FE FE 00 08 03 00 00")},
-    {Protocol::Kenwood, "Kenwood", Scripted<KenwoodRadio, 4>, "Kenwood not responding..",
-     "Kenwood responding again..", "IF00146"},
-    {Protocol::Aor3000, "Aor3000", Scripted<Aor3000Radio, 'N'>, "AOR3000 not responding..",
-     "AOR3000 responding again..", "J 0 X  Z 050  Y 146"},
-    {Protocol::Aor8000, "Aor8000", Scripted<Aor8000Radio, 0>, "AOR8000 not responding..",
-     "AOR8000 responding again..", "VA01465"},
+    {Protocol::Local, "Local", "", "", "", 0},
+    {Protocol::Icom, "Icom", "ICOM not responding! Cmd=3", "ICOM responding again..", Bytes("FE FE 00 08 03 00 00")},
+    {Protocol::Opto, "Opto", "ICOM not responding! Cmd=3", "ICOM responding again..", Bytes("FE FE 00 08 03 00 00")},
+    {Protocol::Kenwood, "Kenwood", "Kenwood not responding..", "Kenwood responding again..", "IF00146"},
+    {Protocol::Aor3000, "Aor3000", "AOR3000 not responding..", "AOR3000 responding again..", "J 0 X  Z 050  Y 146"},
+    {Protocol::Aor8000, "Aor8000", "AOR8000 not responding..", "AOR8000 responding again..", "VA01465"},
     // Hamlib's dummy keeps a VFO, memories and levels, and needs no device.
-    {Protocol::Hamlib, "Hamlib", nullptr, "", "", "", RIG_MODEL_DUMMY},
+    {Protocol::Hamlib, "Hamlib", "", "", "", RIG_MODEL_DUMMY},
 };
 
 const ProtocolCase* CaseOf(Protocol protocol) {
@@ -88,7 +76,7 @@ TEST(ProtocolTable, EveryRowHasAContractCase) {
   for (const ProtocolRow& row : kProtocols) EXPECT_NE(CaseOf(row.code), nullptr) << row.name;
 }
 
-class DriverContract : public RadioTest, public ::testing::WithParamInterface<ProtocolRow> {
+class DriverContract : public RadioTestOn<SimulatedPort>, public ::testing::WithParamInterface<ProtocolRow> {
  protected:
   void SetUp() override {
     contract_ = CaseOf(GetParam().code);
@@ -101,20 +89,28 @@ class DriverContract : public RadioTest, public ::testing::WithParamInterface<Pr
   const ProtocolCase& Case() const { return *contract_; }
   const ProtocolRow& Row() const { return GetParam(); }
 
-  // Puts the radio on `hertz` in an FM-like mode by whatever stands for it.
+  // Puts the radio on `hertz` in FM by whatever stands for it.
   void Show(std::int64_t hertz) {
-    if (Case().scripted != nullptr) {
-      if (!sim) sim = Case().scripted(port);
-      sim->vfoHertz = hertz;
+    const Frequency shown = Frequency::FromHertz(hertz);
+    if (!Row().simulator.empty()) {
+      if (!simulating_) {
+        radiosim::Options options;
+        options.protocol = std::string(Row().simulator);
+        options.address = app.Radios[0].Address;
+        options.latency = milliseconds{3};
+        port.Simulate(options);
+        simulating_ = true;
+      }
+      port.State().Tuned().freq = shown.Steps();
     } else if (Row().port == PortUse::None) {
       MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(app.Cur.Channel)];
-      ch.Freq = static_cast<std::int32_t>(hertz / 10);
+      ch.Freq = shown.Steps();
       ch.Mode = 1;
       ch.Att = kFalse;
     } else {
       // A radio behind its own library is put there through its driver, the tuning state kept.
       const auto [freq, mode, att] = std::tuple{app.Cur.Freq, app.Cur.Mode, app.Cur.Att};
-      app.Cur.Freq = static_cast<std::int32_t>(hertz / 10);
+      app.Cur.Freq = shown.Steps();
       app.Cur.Mode = 1;
       app.Cur.Att = kFalse;
       ASSERT_TRUE(radio.Driver().Tune());
@@ -124,10 +120,10 @@ class DriverContract : public RadioTest, public ::testing::WithParamInterface<Pr
     }
   }
 
-  // The scripted radio of the protocol, tuned to `hertz`.
-  ScriptedRadio& Radio(std::int64_t hertz) {
+  // The simulated radio of the protocol, tuned to `hertz`.
+  SimulatedPort& Radio(std::int64_t hertz) {
     Show(hertz);
-    return *sim;
+    return port;
   }
 
   // A radio that answers every command by running `answer` (garbage, half answers ...).
@@ -137,10 +133,9 @@ class DriverContract : public RadioTest, public ::testing::WithParamInterface<Pr
 
   int NotRespondingLines() const { return LogCount(Case().notResponding); }
 
-  std::unique_ptr<ScriptedRadio> sim;
-
  private:
   const ProtocolCase* contract_ = nullptr;
+  bool simulating_ = false;
 };
 
 // The protocols whose radio is on the program's own serial port.
@@ -214,12 +209,12 @@ TEST_P(PortContract, DetectionAsksOnlyWhatTheRowOffers) {
 }
 
 TEST_P(PortContract, OneOutageIsOnePairOfMessages) {
-  ScriptedRadio& r = Radio(146520000);
-  r.silent = true;
+  SimulatedPort& r = Radio(146520000);
+  r.SetSilent(true);
   radio.ReadRadioState();
   radio.ReadRadioState();
   EXPECT_EQ(log, std::vector<std::string>{Case().notResponding});
-  r.silent = false;
+  r.SetSilent(false);
   radio.ReadRadioState();
   radio.ReadRadioState();
   EXPECT_EQ(log, (std::vector<std::string>{Case().notResponding, Case().respondingAgain}));
@@ -270,7 +265,7 @@ TEST_P(PortContract, UnpluggedRadioIsPickedUpWhenItComesBack) {
   EXPECT_TRUE(radio.Reopen_Timer().Running());
 
   port.SetDeviceLost(false);
-  sim->vfoHertz = 145000000;
+  Show(145000000);
   EXPECT_TRUE(host.RunUntil([&] { return port.PortOpen(); }, kPortReopenInterval + 100ms));
   EXPECT_FALSE(radio.Reopen_Timer().Running());
   radio.ReadRadioState();

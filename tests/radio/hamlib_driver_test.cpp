@@ -215,6 +215,20 @@ TEST_F(HamlibDriverTest, StrengthInDecibelsBecomesSUnits) {
     EXPECT_EQ(HamlibMeterLevel(c.db), c.level) << c.db;
 }
 
+// Backends report hertz to the last digit (a CI-V radio's 1 Hz digits, a Kenwood's eleven), and
+// Hamlib hands them over as a double.
+TEST_F(HamlibDriverTest, HertzGoToTheNearestStepAHalfToTheEvenOne) {
+  struct Case {
+    double hertz;
+    std::int32_t freq;
+  };
+  for (const Case c : {Case{146520000, 14652000}, Case{146520004, 14652000}, Case{146520006, 14652001},
+                       Case{146520009, 14652001}, Case{146520005, 14652000}, Case{146520015, 14652002},
+                       Case{146520014.9, 14652001}, Case{146520005.5, 14652001}, Case{4.0, 0}, Case{6.0, 1},
+                       Case{-25.0, 0}, Case{1e12, kFreqMax}, Case{9999999995.0, kFreqMax}})
+    EXPECT_EQ(HamlibFreq(c.hertz), c.freq) << std::fixed << c.hertz;
+}
+
 TEST_F(HamlibDriverTest, OperationsTheModelLacksAreLoggedOnce) {
   OpenModel(kDummyNoVfo);
   ASSERT_TRUE(host.Boxes().empty());

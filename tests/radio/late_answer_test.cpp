@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "sim_radio_fixture.h"
@@ -13,16 +15,19 @@ namespace {
 using std::chrono::milliseconds;
 
 struct ProtocolCase {
-  const char* name;
+  std::string name;
   Protocol protocol;
 };
 
-const ProtocolCase kProtocols[] = {
-    {"ICOM", Protocol::Icom},
-    {"KENWOOD", Protocol::Kenwood},
-    {"AOR3000", Protocol::Aor3000},
-    {"AOR8000", Protocol::Aor8000},
-};
+void PrintTo(const ProtocolCase& c, std::ostream* os) { *os << c.name; }
+
+// Every protocol with memories on the program's own port, and so a simulator.
+std::vector<ProtocolCase> ProtocolsWithMemories() {
+  std::vector<ProtocolCase> cases;
+  for (const ProtocolRow& row : kProtocols)
+    if (row.port == PortUse::Program && row.memoryTransfer == Offer::Yes) cases.push_back({std::string(row.name), row.code});
+  return cases;
+}
 
 class LateAnswerTest : public SimRadioTest, public ::testing::WithParamInterface<ProtocolCase> {
  protected:
@@ -83,8 +88,8 @@ TEST_P(LateAnswerTest, CommandGoesOutAgainOnlyAfterAWholeTimeoutOfSilence) {
   for (std::size_t i = 1; i < sends.size(); ++i) EXPECT_GE(sends[i] - sends[i - 1], milliseconds{50}) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Protocols, LateAnswerTest, ::testing::ValuesIn(kProtocols),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Protocols, LateAnswerTest, ::testing::ValuesIn(ProtocolsWithMemories()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace sv::testing

@@ -4,6 +4,9 @@
 // on a pseudo-terminal.
 
 #include <string>
+#include <string_view>
+
+#include "core/protocols.h"
 
 #include "radio_fixture.h"
 #include "simulated_port.h"
@@ -39,14 +42,10 @@ class SimRadioTest : public RadioTestOn<SimulatedPort> {
     port.State().MemoryAt(channel) = m;
   }
 
+  // The protocol row's simulator; a protocol without one meets the ICOM radio.
   static std::string SimProtocolName(Protocol protocol) {
-    switch (protocol) {
-      case Protocol::Opto: return "opto";
-      case Protocol::Kenwood: return "kenwood";
-      case Protocol::Aor3000: return "aor3000";
-      case Protocol::Aor8000: return "aor8000";
-      default: return "icom";
-    }
+    const std::string_view name = ProtocolRowOf(protocol).simulator;
+    return std::string(name.empty() ? ProtocolRowOf(Protocol::Icom).simulator : name);
   }
 };
 

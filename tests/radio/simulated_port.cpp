@@ -68,7 +68,17 @@ std::string SimulatedPort::Written() const { return Joined(writes_); }
 
 std::vector<std::string> SimulatedPort::WritesHex() const { return HexEach(writes_); }
 
+void SimulatedPort::Deliver(std::string bytes, Ms delay) {
+  const std::uint64_t session = session_;
+  host_.After(delay, [this, session, bytes = std::move(bytes)] {
+    if (open_ && !lost_ && session == session_) available_ += bytes;
+  });
+}
+
 bool SimulatedPort::OpenPort() {
+  if (lost_) return false;
+  ++opens_;
+  ++session_;
   open_ = true;
   available_.clear();
   return true;
@@ -77,12 +87,14 @@ bool SimulatedPort::OpenPort() {
 void SimulatedPort::ClosePort() {
   // What was still on the line is lost with the port.
   open_ = false;
+  ++session_;
   available_.clear();
   pacer_ = radiosim::Pacer(kUnpaced);
   handOuts_.clear();
 }
 
 bool SimulatedPort::Write(std::string_view bytes) {
+  if (lost_) return false;
   writes_.emplace_back(bytes);
   if (simulator_ && !silent_) {
     const std::span<const std::uint8_t> line(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -109,11 +121,12 @@ void SimulatedPort::Schedule() {
 
 void SimulatedPort::HandOut() {
   const auto due = pacer_.TakeDue(Now());
-  if (open_) available_.append(due.bytes.begin(), due.bytes.end());
+  if (open_ && !lost_) available_.append(due.bytes.begin(), due.bytes.end());
   Schedule();
 }
 
 std::string SimulatedPort::Read(std::size_t most) {
+  if (lost_) return {};
   std::string bytes = available_.substr(0, most);
   available_.erase(0, bytes.size());
   return bytes;

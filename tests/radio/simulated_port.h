@@ -43,6 +43,15 @@ class SimulatedPort : public CommPort {
   // A radio switched off hears nothing and says nothing.
   void SetSilent(bool silent) { silent_ = silent; }
 
+  // --- the line ---
+  // Makes bytes readable `delay` from now, as a radio that misbehaves would send them.
+  void Deliver(std::string bytes, Ms delay = Ms{0});
+  void SetCarrier(bool on) { carrier_ = on; }
+  // Every write from now on fails, nothing more arrives and the port does not open: an
+  // unplugged adapter. False plugs it back in.
+  void SetDeviceLost(bool lost) { lost_ = lost; }
+  int Opens() const { return opens_; }
+
   // --- observations ---
   const std::vector<std::string>& Writes() const { return writes_; }
   std::string Written() const;
@@ -52,8 +61,9 @@ class SimulatedPort : public CommPort {
   void OnWrite(std::function<void(const std::string& bytes)> observer) { observers_.push_back(std::move(observer)); }
 
   bool PortOpen() const override { return open_; }
-  int InBufferCount() override { return open_ ? static_cast<int>(available_.size()) : 0; }
-  bool CDHolding() override { return false; }
+  int InBufferCount() override { return open_ && !lost_ ? static_cast<int>(available_.size()) : 0; }
+  bool CDHolding() override { return open_ && carrier_; }
+  bool DeviceLost() const override { return open_ && lost_; }
 
  protected:
   bool OpenPort() override;
@@ -79,6 +89,11 @@ class SimulatedPort : public CommPort {
   std::set<Ms> handOuts_;
   bool silent_ = false;
   bool open_ = false;
+  bool carrier_ = false;
+  bool lost_ = false;
+  int opens_ = 0;
+  // Deliveries are dropped when the port has been closed (or reopened) since they were made.
+  std::uint64_t session_ = 0;
   std::string available_;
   std::vector<std::string> writes_;
   std::vector<std::function<void(const std::string&)>> observers_;
