@@ -20,6 +20,7 @@
 #include "qt/qt_host.h"
 #include "qt/rigctld_port.h"
 #include "qt/signal_watch.h"
+#include "qt/web_port.h"
 #include "app/program.h"
 
 int main(int argc, char** argv) {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     std::printf("sorvanta %s\n", SV_VERSION);
     return 0;
   }
+  if (line.webToken) return PrintWebToken(line.config.value_or(DefaultIniPath()));
   if (line.hitsDays) {
     const std::filesystem::path log = DefaultHitLogPath();
     const HitSummary summary = SummariseHitLog(log, *line.hitsDays, ToLocalDateTime(std::chrono::system_clock::now()));
@@ -86,6 +88,7 @@ int main(int argc, char** argv) {
   if (line.headless && program.app.SelectedProtocol() == Protocol::Local)
     program.app.LogMessage("no radio selected: scanning the test radio");
   const auto rigctld = OpenRigctldPort(program, line.rigctld);
+  const auto web = OpenWebPort(program, line.web);
   for (const auto& file : line.files) {
     host.HonourTermination();
     program.fileCommands.Open(file);
