@@ -1,7 +1,9 @@
-// Opening the Hits window on a hit log of 1 000 000 lines (seven days of a busy scanner): the time
-// to the first rows shown, the longest stall of the event loop while the rest loads (each slice
-// is read between yields), and the time to the whole log. The window and its view are real, on
-// Qt's offscreen platform.
+// Opening the Hits window on a hit log of 1 000 000 lines (seven days of a busy scanner), or as
+// many as --lines gives: the time to the first rows shown, the longest stall of the event loop
+// while the rest loads (each slice is read between yields), the time to the whole log and the
+// memory the rows take. The window and its view are real, on Qt's offscreen platform.
+
+#include <unistd.h>
 
 #include <QApplication>
 #include <QTableView>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -22,17 +25,26 @@
 
 int main(int argc, char** argv) {
   if (sv::bench::AnswerHelp(argc, argv,
-                            "Usage: bench_hits_open\n"
-                            "Opens the Hits window on a hit log of 1 000 000 lines (offscreen) and prints the time to the\n"
-                            "first rows, the longest stall and the time to the whole log. No options.\n"))
+                            "Usage: bench_hits_open [--lines N]\n"
+                            "Opens the Hits window on a hit log of N lines (1 000 000 unless given; offscreen) and prints\n"
+                            "the time to the first rows, the longest stall, the time to the whole log and the memory\n"
+                            "per row.\n"))
     return 0;
+  int lines = 1'000'000;
+  if (argc == 3 && std::string_view(argv[1]) == "--lines") lines = std::max(1, std::stoi(argv[2]));
+  auto residentKiB = [] {
+    std::ifstream status("/proc/self/statm");
+    long pages = 0, resident = 0;
+    status >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+  };
   using namespace sv;
   using Clock = std::chrono::steady_clock;
   using std::chrono::duration;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
 
-  constexpr int kLines = 1'000'000;
+  const int kLines = lines;
   const auto path = std::filesystem::temp_directory_path() / "sv_bench_hits.csv";
   {
     struct Channel {
@@ -70,6 +82,7 @@ int main(int argc, char** argv) {
   window.hits.logPath = path;
   view::HitsView hitsView(window.hits);
 
+  const long residentBefore = residentKiB();
   const auto t0 = Clock::now();
   window.FindMenu("ViewHits")->Click();
   double firstRows = -1;
@@ -84,7 +97,7 @@ int main(int argc, char** argv) {
     last = t;
     if (firstRows < 0 && window.hits.RowCount() > 0 && hitsView.Table()->model()->rowCount() > 0)
       firstRows = duration<double, std::milli>(t - t0).count();
-    if (t - t0 > std::chrono::seconds{120}) break;
+    if (t - t0 > std::chrono::seconds{600}) break;
   }
   const double whole = duration<double, std::milli>(Clock::now() - t0).count();
   fmt::print("hit log of {} lines ({:.1f} MiB): first rows shown after {:.0f} ms, whole log after {:.0f} ms\n", kLines,
@@ -92,6 +105,10 @@ int main(int argc, char** argv) {
   fmt::print("{} rows, {} damaged lines; {} yields while loading, longest stall of the loop {:.0f} ms\n",
              window.hits.RowCount(), window.hits.DamagedLines(), yields, longestStall);
   fmt::print("total line: {}\n", window.hits.Total.Caption());
+  const long residentAfter = residentKiB();
+  fmt::print("resident memory grew by {:.1f} MiB while loading: {:.0f} bytes a row\n",
+             static_cast<double>(residentAfter - residentBefore) / 1024,
+             static_cast<double>(residentAfter - residentBefore) * 1024 / std::max<std::size_t>(window.hits.RowCount(), 1));
 
   const auto s0 = Clock::now();
   window.hits.Filter.SetText("tower");

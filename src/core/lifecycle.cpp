@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app.h"
+#include "platform/file_kind.h"
 #include "platform/paths.h"
 
 namespace sv {
@@ -186,8 +187,11 @@ void App::CarryOutRequest(RequestCode code) {
 void App::ExitProgram() {
   engine().EndHeldHits();
   WriteConfiguration();
-  if (ConfigurationWriteFailed)
-    std::fprintf(stderr, "Sorvanta: the configuration could not be written to %s\n", IniPath.c_str());
+  if (ConfigurationWriteFailed) {
+    const std::string problem = WriteTargetProblem(IniPath);
+    std::fprintf(stderr, "Sorvanta: the configuration could not be written to %s%s\n", IniPath.c_str(),
+                 problem.empty() ? "" : (" (" + problem + ")").c_str());
+  }
   observer().ConfigurationWritten();
   display().CloseSecondaryWindows();
   display().RemoveDigitFont();

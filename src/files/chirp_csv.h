@@ -44,6 +44,10 @@ struct CsvImportedChannel {
   std::string service;
 };
 
+// Notes and unknown column names beyond this many are counted, not kept: the summary must still
+// fit on a screen, and a file of nothing but commas must not cost a name per comma.
+inline constexpr std::size_t kListedNotes = 100;
+
 struct CsvImportPlan {
   bool accepted = false;   // false: nothing is to change, for the reason in `refusal`
   std::string refusal;
@@ -53,8 +57,10 @@ struct CsvImportPlan {
   int tonesDropped = 0;                      // imported rows that had a tone or DTCS setting
   int duplexDropped = 0;                     // imported rows that had a transmit offset
   int modesChanged = 0;                      // imported rows whose mode the program lacks
-  std::vector<std::string> unknownColumns;   // header names CHIRP does not write
-  std::vector<CsvNote> notes;                // in the order of the file's lines
+  std::vector<std::string> unknownColumns;   // header names CHIRP does not write, the first kListedNotes
+  std::size_t unknownColumnCount = 0;        // all of them
+  std::vector<CsvNote> notes;                // in the order of the file's lines, the first kListedNotes
+  std::size_t noteCount = 0;                 // all of them
 };
 
 // The channels that are about to take the rows; `channels` is the store as it stands.

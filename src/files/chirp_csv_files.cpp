@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "files/chirp_csv.h"
+#include "platform/file_kind.h"
 #include "platform/paths.h"
 #include "platform/regular_file.h"
 
@@ -45,9 +46,11 @@ bool ImportChirpCsvFile(App& app, const std::filesystem::path& path, CsvPlacemen
 }
 
 bool ExportChirpCsvFile(App& app, const std::filesystem::path& path, SaveSteps& steps) {
+  const std::string problem = WriteTargetProblem(path);
+  if (!problem.empty()) app.LogMessage("CSV file " + path.string() + " not written: " + problem);
   app.host.SetWaitCursor(true);
   const ChirpExport out = BuildChirpCsv(app);
-  const bool written = ReplaceFileText(steps, ReplacedTarget(path), out.text);
+  const bool written = problem.empty() && ReplaceFileText(steps, ReplacedTarget(path), out.text);
   app.host.SetWaitCursor(false);
   if (!written) {
     app.host.MessageBox({"Export of CSV file " + path.string() + " failed!", "File Error", MsgButtons::Ok,

@@ -36,8 +36,10 @@ constexpr std::array<ModeMatch, 22> kChirpModes = {{
 // file being updated names it, so a channel put there could be lost on the next save.
 constexpr int kFirstFreeChannel = 1;
 
-// Notes beyond this many are counted, not listed, so the summary still fits on a screen.
-constexpr std::size_t kListedNotes = 100;
+// Past this many rows the import cannot be placed: at most kChannelCount rows take the channel
+// their Location names, and fewer channels than that are free for the rest. Rows beyond it are
+// counted, not kept.
+constexpr std::size_t kKeptRows = 2 * kChannelCount;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -65,34 +67,33 @@ std::int64_t DigitsValue(std::string_view digits) {
 }
 
 struct Header {
-  std::array<int, kReadColumns.size()> index{};
+  std::array<std::int64_t, kReadColumns.size()> index{};
   std::size_t width = 0;
 
-  int operator[](Column c) const { return index[static_cast<std::size_t>(c)]; }
+  std::int64_t operator[](Column c) const { return index[static_cast<std::size_t>(c)]; }
   bool Has(Column c) const { return (*this)[c] >= 0; }
-};
 
-Header ReadHeader(const std::vector<std::string>& names, std::vector<std::string>& unknown) {
-  Header header;
-  header.index.fill(-1);
-  header.width = names.size();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string_view name = Trimmed(names[i]);
+  // One name of the header line, in the order of the line.
+  void ReadName(std::size_t i, std::string_view name, CsvImportPlan& plan) {
+    name = Trimmed(name);
+    width = i + 1;
     // A name given twice is read from its first column, as CHIRP reads it.
     for (std::size_t c = 0; c < kReadColumns.size(); ++c)
-      if (header.index[c] < 0 && SameName(name, kReadColumns[c])) header.index[c] = static_cast<int>(i);
+      if (index[c] < 0 && SameName(name, kReadColumns[c])) index[c] = static_cast<std::int64_t>(i);
     const auto known = [&](std::string_view n) { return SameName(name, n); };
-    if (!std::ranges::any_of(kChirpColumns, known) && !std::ranges::any_of(kOldChirpColumns, known))
-      unknown.emplace_back(name);
+    if (std::ranges::any_of(kChirpColumns, known) || std::ranges::any_of(kOldChirpColumns, known)) return;
+    if (plan.unknownColumnCount++ < kListedNotes) plan.unknownColumns.emplace_back(name);
   }
-  return header;
-}
+};
 
-bool IsComment(const CsvRecord& record) { return !record.fields.empty() && record.fields[0].starts_with('#'); }
-
-bool AllEmpty(const CsvRecord& record) {
-  return std::ranges::all_of(record.fields, [](const std::string& f) { return Trimmed(f).empty(); });
-}
+// The fields of one record that the import reads, and what it needs to know of the rest.
+struct RecordFields {
+  int line = 0;
+  std::size_t count = 0;
+  bool comment = false;
+  bool allEmpty = true;
+  std::array<std::string, kReadColumns.size()> values;
+};
 
 // A frequency as CHIRP reads it: megahertz with up to six decimals, or with " MHz" or " kHz"
 // (whole kilohertz) after it; empty is no frequency. In hertz; nullopt when it is none of these.
@@ -128,10 +129,6 @@ std::int64_t ToStoreUnits(std::int64_t hz) {
   return units;
 }
 
-std::string Counted(std::size_t n, std::string_view thing) {
-  return fmt::format("{} {}{}", n, thing, n == 1 ? "" : "s");
-}
-
 std::string StoreModeName(std::uint8_t mode) { return std::string(Trimmed(ModeName(mode))); }
 
 // Text for the service: a line break (CR LF, LF or CR) or a tab would break the frequency file's
@@ -158,37 +155,68 @@ struct Row {
   bool tone = false;
   bool duplex = false;
   bool modeChanged = false;
+  bool placed = false;  // it takes the channel its Location names
   std::vector<std::string> notes;
 };
 
-class Planner {
+class Planner : public CsvRecordVisitor {
  public:
   Planner(const std::array<MemoryChannel, kChannelCount>& store, CsvPlacement placement, CsvImportPlan& plan)
-      : store_(store), placement_(placement), plan_(plan) {}
+      : store_(store), placement_(placement), plan_(plan) {
+    header_.index.fill(-1);
+  }
 
-  void Run(const std::vector<CsvRecord>& records) {
-    auto it = std::ranges::find_if(records, [](const CsvRecord& r) { return !IsComment(r); });
-    if (it == records.end()) return Refuse("the file holds no header line: not a CHIRP CSV file");
-    header_ = ReadHeader(it->fields, plan_.unknownColumns);
-    if (!header_.Has(Column::Frequency)) return Refuse("the header has no Frequency column: not a CHIRP CSV file");
-    if (placement_ == CsvPlacement::ByLocation && !header_.Has(Column::Location))
-      Note(0, "no Location column: every row put in a free channel");
+  void BeginRecord(int line) override {
+    record_.line = line;
+    record_.count = 0;
+    record_.comment = false;
+    record_.allEmpty = true;
+    for (std::string& v : record_.values) v.clear();
+  }
 
-    for (++it; it != records.end(); ++it) {
-      if (IsComment(*it) || AllEmpty(*it)) continue;
-      ReadRow(*it);
+  void Field(std::size_t index, std::string_view text) override {
+    if (index == 0) record_.comment = text.starts_with('#');
+    if (record_.comment || refused_) return;
+    if (!headerRead_) return header_.ReadName(index, text, plan_);
+    if (!Trimmed(text).empty()) record_.allEmpty = false;
+    for (std::size_t c = 0; c < kReadColumns.size(); ++c)
+      if (header_.index[c] == static_cast<std::int64_t>(index)) record_.values[c] = text;
+  }
+
+  void EndRecord(std::size_t fields) override {
+    record_.count = fields;
+    if (record_.comment || refused_) return;
+    if (!headerRead_) {
+      headerRead_ = true;
+      if (!header_.Has(Column::Frequency)) return Refuse("the header has no Frequency column: not a CHIRP CSV file");
+      if (placement_ == CsvPlacement::ByLocation && !header_.Has(Column::Location))
+        Note(0, "no Location column: every row put in a free channel");
+      return;
     }
-    if (rows_.empty()) return Refuse("no row holds a channel");
+    if (!record_.allEmpty) ReadRow();
+  }
+
+  // After the last record.
+  void Finish() {
+    if (refused_) return;
+    if (!headerRead_) return Refuse("the file holds no header line: not a CHIRP CSV file");
+    if (rowCount_ == 0) return Refuse("no row holds a channel");
     Place();
   }
 
  private:
-  std::string_view Field(const CsvRecord& record, Column column) const {
-    const int i = header_[column];
-    return i < 0 ? std::string_view{} : std::string_view(record.fields[static_cast<std::size_t>(i)]);
-  }
+  const std::string& Field(Column column) const { return record_.values[static_cast<std::size_t>(column)]; }
 
-  void Note(int line, std::string text) { plan_.notes.push_back({line, std::move(text)}); }
+  // Only the first notes by line are kept: each source of notes gives them in the order of the
+  // lines, so those cut can never be among the first.
+  void Note(int line, std::string text) {
+    ++plan_.noteCount;
+    plan_.notes.push_back({line, std::move(text)});
+    if (plan_.notes.size() >= 2 * kListedNotes) {
+      std::ranges::stable_sort(plan_.notes, {}, &CsvNote::line);
+      plan_.notes.resize(kListedNotes);
+    }
+  }
 
   void Skip(int line, std::string why) {
     ++plan_.skipped;
@@ -196,22 +224,23 @@ class Planner {
   }
 
   void Refuse(std::string why) {
+    refused_ = true;
     plan_.accepted = false;
     plan_.refusal = std::move(why);
     plan_.channels.clear();
   }
 
-  void ReadRow(const CsvRecord& record) {
-    const int line = record.line;
+  void ReadRow() {
+    const int line = record_.line;
     // Python's reader gives short rows to CHIRP, which refuses them; so does this import.
-    if (record.fields.size() < header_.width)
-      return Skip(line, fmt::format("{} fields where the header has {}", record.fields.size(), header_.width));
+    if (record_.count < header_.width)
+      return Skip(line, fmt::format("{} fields where the header has {}", record_.count, header_.width));
 
     Row row;
     row.line = line;
     std::vector<std::string>& notes = row.notes;
 
-    const std::string_view freqText = Trimmed(Field(record, Column::Frequency));
+    const std::string_view freqText = Trimmed(Field(Column::Frequency));
     const std::optional<std::int64_t> hz = ChirpHertz(freqText);
     if (!hz) return Skip(line, fmt::format("Frequency \"{}\" is not a frequency in MHz", freqText));
     const std::int64_t units = ToStoreUnits(*hz);
@@ -220,7 +249,7 @@ class Planner {
     if (units * 10 != *hz) notes.push_back(fmt::format("Frequency {} rounded to 10 Hz", freqText));
     row.channel.freq = static_cast<std::int32_t>(units);
 
-    const std::string_view modeText = Trimmed(Field(record, Column::Mode));
+    const std::string_view modeText = Trimmed(Field(Column::Mode));
     if (!modeText.empty()) {
       const auto match =
           std::ranges::find_if(kChirpModes, [&](const ModeMatch& m) { return SameName(m.chirp, modeText); });
@@ -233,7 +262,7 @@ class Planner {
       }
     }  // no mode: CHIRP's own default, FM
 
-    const std::string_view skipText = Trimmed(Field(record, Column::Skip));
+    const std::string_view skipText = Trimmed(Field(Column::Skip));
     if (SameName(skipText, "S")) {
       row.channel.valid = false;
     } else if (SameName(skipText, "P")) {
@@ -243,7 +272,7 @@ class Planner {
     }
 
     if (header_.Has(Column::Location)) {
-      const std::string_view locationText = Trimmed(Field(record, Column::Location));
+      const std::string_view locationText = Trimmed(Field(Column::Location));
       if (locationText.empty()) {
         row.where = Where::NoLocation;
       } else {
@@ -258,40 +287,53 @@ class Planner {
       }
     }
 
-    const std::string name = ServicePart(Field(record, Column::Name));
-    const std::string comment = ServicePart(Field(record, Column::Comment));
+    const std::string name = ServicePart(Field(Column::Name));
+    const std::string comment = ServicePart(Field(Column::Comment));
     row.channel.service = name.empty() || comment.empty() ? name + comment : name + " - " + comment;
 
     // Tone modes and duplex are counted as dropped; "off" (transmit inhibited) loses nothing on a
     // receiver.
-    row.tone = !Trimmed(Field(record, Column::Tone)).empty();
-    const std::string_view duplex = Trimmed(Field(record, Column::Duplex));
+    row.tone = !Trimmed(Field(Column::Tone)).empty();
+    const std::string_view duplex = Trimmed(Field(Column::Duplex));
     row.duplex = !duplex.empty() && !SameName(duplex, "off");
-    rows_.push_back(std::move(row));
+    Keep(std::move(row));
   }
+
+  // Which rows take the channel their Location names is known as they come, the first row to
+  // name it winning; so is the count of the rest, which is all a refusal needs.
+  void Keep(Row row) {
+    ++rowCount_;
+    if (placement_ == CsvPlacement::ByLocation && row.where == Where::Location) {
+      int& taker = takenBy_[static_cast<std::size_t>(row.location)];
+      if (taker == 0) {
+        taker = row.line;
+        row.channel.channel = static_cast<int>(row.location);
+        row.placed = true;
+      }
+    }
+    if (!row.placed) ++homeless_;
+    if (rowCount_ <= kKeptRows) {
+      rows_.push_back(std::move(row));
+    } else if (!rows_.empty()) {
+      rows_.clear();
+      rows_.shrink_to_fit();
+    }
+  }
+
 
   // Rows whose Location names a channel of ours take it, the first row to name it winning; the
   // others take the free channels in the order of the file.
   void Place() {
-    std::array<int, kChannelCount> takenBy{};  // the line of the row that takes the channel
-    std::vector<Row*> homeless;
-    for (Row& row : rows_) {
-      if (placement_ == CsvPlacement::ByLocation && row.where == Where::Location) {
-        int& taker = takenBy[static_cast<std::size_t>(row.location)];
-        if (taker == 0) {
-          taker = row.line;
-          row.channel.channel = static_cast<int>(row.location);
-          continue;
-        }
-      }
-      homeless.push_back(&row);
-    }
-
+    const auto& takenBy = takenBy_;
     std::vector<int> free;
     for (int i = kFirstFreeChannel; i < kChannelCount; ++i)
       if (store_[static_cast<std::size_t>(i)].Freq == 0 && takenBy[static_cast<std::size_t>(i)] == 0) free.push_back(i);
-    if (homeless.size() > free.size())
-      return Refuse(fmt::format("{} rows need a free channel and the store has {} free", homeless.size(), free.size()));
+    if (homeless_ > free.size())
+      return Refuse(fmt::format("{} rows need a free channel and the store has {} free", homeless_, free.size()));
+
+    std::vector<Row*> homeless;
+    for (Row& row : rows_)
+      if (!row.placed) homeless.push_back(&row);
 
     for (std::size_t i = 0; i < homeless.size(); ++i) {
       Row& row = *homeless[i];
@@ -327,13 +369,20 @@ class Planner {
       for (std::string& note : row.notes) Note(row.line, std::move(note));
     }
     std::ranges::stable_sort(plan_.notes, {}, &CsvNote::line);
+    if (plan_.notes.size() > kListedNotes) plan_.notes.resize(kListedNotes);
   }
 
   const std::array<MemoryChannel, kChannelCount>& store_;
   CsvPlacement placement_;
   CsvImportPlan& plan_;
   Header header_;
+  bool headerRead_ = false;
+  bool refused_ = false;
+  RecordFields record_;
   std::vector<Row> rows_;
+  std::size_t rowCount_ = 0;
+  std::size_t homeless_ = 0;
+  std::array<int, kChannelCount> takenBy_{};  // the line of the row that takes the channel
 };
 
 }  // namespace
@@ -341,12 +390,15 @@ class Planner {
 CsvImportPlan PlanChirpImport(std::string_view text, const std::array<MemoryChannel, kChannelCount>& channels,
                               CsvPlacement placement) {
   CsvImportPlan plan;
-  const CsvRecords csv = ReadCsvRecords(text);
-  if (!csv.error.empty()) {
-    plan.refusal = fmt::format("line {}: {}", csv.errorLine, csv.error);
-    return plan;
+  Planner planner(channels, placement, plan);
+  const CsvScanError scan = ScanCsvRecords(text, planner);
+  if (!scan.error.empty()) {
+    // A file that cannot be read as a whole says only that.
+    CsvImportPlan refused;
+    refused.refusal = fmt::format("line {}: {}", scan.errorLine, scan.error);
+    return refused;
   }
-  Planner(channels, placement, plan).Run(csv.records);
+  planner.Finish();
   return plan;
 }
 
@@ -363,37 +415,6 @@ void ApplyChirpImport(App& app, const CsvImportPlan& plan) {
   // A signal held on a channel that has just been replaced is let go, as opening a file does.
   if (app.SignalLevel != 0) app.SignalOff();
   app.display().RefreshMemoryPanel();
-}
-
-std::string ChirpImportSummary(const CsvImportPlan& plan, const std::string& path) {
-  std::string text;
-  if (!plan.accepted) {
-    text = fmt::format("Nothing imported from {}: {}.", path, plan.refusal);
-  } else {
-    text = fmt::format("Imported {} from {}.", Counted(plan.channels.size(), "channel"), path);
-    if (plan.placedInFreeChannels > 0) text += fmt::format("\n{} put in free channels.", plan.placedInFreeChannels);
-    if (plan.skipped > 0) text += fmt::format("\n{} skipped.", Counted(static_cast<std::size_t>(plan.skipped), "row"));
-    if (plan.tonesDropped > 0 || plan.duplexDropped > 0)
-      text += fmt::format("\nDropped, having no place here: tones on {}, duplex and offset on {}.",
-                          Counted(static_cast<std::size_t>(plan.tonesDropped), "channel"),
-                          Counted(static_cast<std::size_t>(plan.duplexDropped), "channel"));
-    if (plan.modesChanged > 0)
-      text += fmt::format("\n{} the program lacks taken as the nearest.",
-                          Counted(static_cast<std::size_t>(plan.modesChanged), "mode"));
-  }
-  if (!plan.unknownColumns.empty()) {
-    text += "\nColumns not read:";
-    for (std::size_t i = 0; i < plan.unknownColumns.size(); ++i)
-      text += (i == 0 ? " " : ", ") + plan.unknownColumns[i];
-    text += '.';
-  }
-  if (!plan.notes.empty()) text += '\n';
-  for (std::size_t i = 0; i < plan.notes.size() && i < kListedNotes; ++i) {
-    const CsvNote& note = plan.notes[i];
-    text += note.line > 0 ? fmt::format("\nLine {}: {}", note.line, note.text) : "\n" + note.text;
-  }
-  if (plan.notes.size() > kListedNotes) text += fmt::format("\n... and {} more.", plan.notes.size() - kListedNotes);
-  return text;
 }
 
 }  // namespace sv

@@ -20,6 +20,25 @@ struct CsvRecords {
   int errorLine = 0;
 };
 
+// Takes the records one field at a time, so that a file is never held twice: each field's text
+// is valid during the call only.
+class CsvRecordVisitor {
+ public:
+  virtual ~CsvRecordVisitor() = default;
+  virtual void BeginRecord(int line) = 0;
+  virtual void Field(std::size_t index, std::string_view text) = 0;
+  virtual void EndRecord(std::size_t fields) = 0;
+};
+
+struct CsvScanError {
+  std::string error;  // empty when the whole text was read
+  int errorLine = 0;
+};
+
+// Reads the text as ReadCsvRecords does, handing each record to the visitor. A record that
+// fails stops the scan after its BeginRecord and some of its fields.
+CsvScanError ScanCsvRecords(std::string_view text, CsvRecordVisitor& visitor);
+
 // Splits the text into records. A leading UTF-8 byte-order mark is dropped; lines end in CR LF, LF
 // or CR; empty lines give no record. A quoted field may hold separators, line breaks and doubled
 // quotes; text after its closing quote joins the field, and a quote inside an unquoted field is an

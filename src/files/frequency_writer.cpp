@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "files/line_fields.h"
+#include "platform/file_kind.h"
 #include "platform/number_format.h"
 #include "platform/paths.h"
 
@@ -107,6 +108,13 @@ std::string BuildFrequencyText(App& app, const std::optional<std::string>& oldTe
 }
 
 bool SaveFrequencyFile(App& app, const std::filesystem::path& path, SaveSteps& steps) {
+  // A device, a FIFO or a dangling link where the file should be is not the user's list.
+  if (const std::string problem = WriteTargetProblem(path); !problem.empty()) {
+    app.LogMessage("Frequency file " + path.string() + " not written: " + problem);
+    app.host.MessageBox({"Create/update of Frequency file failed!", "File Error", MsgButtons::Ok,
+                         MsgIcon::Exclamation, MsgResult::Ok});
+    return false;
+  }
   app.host.SetWaitCursor(true);
   // The name the user gave is the file written, exactly: matching letter case (as the reading side
   // does for names in frequency files) could pick another file and overwrite it.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 
 #include "core/records.h"
 #include "platform/number_format.h"
+#include "platform/regular_file.h"
 
 namespace sv {
 
@@ -38,9 +38,10 @@ std::optional<std::vector<std::string>> SplitCsv(std::string_view line) {
   return fields;
 }
 
+// Digits only: the log writes no signs, and from_chars would take "-0" for a 0.
 template <typename T>
 bool ReadInt(std::string_view text, T& out) {
-  if (text.empty()) return false;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc{} && end == text.data() + text.size();
 }
@@ -73,7 +74,7 @@ std::optional<std::chrono::milliseconds> ParseDuration(std::string_view text) {
   } else if (!ReadInt(text.substr(0, dot), whole) || text.size() != dot + 2 || !ReadInt(text.substr(dot + 1), tenth)) {
     return std::nullopt;
   }
-  if (whole < 0 || whole > 100'000'000) return std::nullopt;
+  if (whole > 100'000'000) return std::nullopt;
   return std::chrono::milliseconds{whole * 1000 + tenth * 100};
 }
 
@@ -87,12 +88,15 @@ std::optional<std::uint8_t> ParseMode(std::string_view text) {
   return std::nullopt;
 }
 
+// The highest frequency the program tunes, 9999.99999 MHz; the conversion saturates past it.
+constexpr std::int32_t kHighestFreq = 999'999'999;
+
 bool ParseFreq(std::string_view text, std::int32_t& freq) {
   if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos ||
       std::count(text.begin(), text.end(), '.') > 1)
     return false;
   freq = MhzTextToFreq(text);
-  return true;
+  return freq <= kHighestFreq;
 }
 
 }  // namespace
@@ -121,56 +125,83 @@ std::optional<LoggedHit> ParseHitLogLine(std::string_view line) {
 
 HitLogReader::Slice HitLogReader::Read(std::size_t maxBytes) {
   Slice slice;
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path_, ec);
-  if (ec) return slice;  // not there (yet): Logging may be off
-  if (size < offset_) {
+  RegularFile file;
+  if (file.Open(path_) != FileReadStatus::Ok) return slice;  // not there (yet): Logging may be off
+  const std::int64_t size = file.Size();
+  if (size < 0) return slice;
+  const bool replaced = known_ && (file.Device() != device_ || file.Inode() != inode_);
+  if (replaced || static_cast<std::uint64_t>(size) < offset_) {
     offset_ = 0;
     damaged_ = 0;
+    afterCr_ = false;
+    skipping_ = false;
     slice.restarted = true;
   }
-  if (size == offset_) return slice;
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return slice;
-  in.seekg(static_cast<std::streamoff>(offset_));
-  const std::uint64_t left = size - offset_;
+  known_ = true;
+  device_ = file.Device();
+  inode_ = file.Inode();
+  const auto end = static_cast<std::uint64_t>(size);
+  if (end == offset_) return slice;
+
   // The slice size is a hint: a slice ends on a line end, so it grows until it holds one, up to
   // a line length no log line comes near.
   constexpr std::size_t kLongestLine = 64 * 1024;
+  const std::uint64_t left = end - offset_;
   std::size_t want = std::max<std::size_t>(maxBytes, 1);
   std::string buffer;
   for (;;) {
     const auto take = static_cast<std::size_t>(std::min<std::uint64_t>(left - buffer.size(), want - buffer.size()));
     const std::size_t had = buffer.size();
     buffer.resize(had + take);
-    in.read(buffer.data() + had, static_cast<std::streamsize>(take));
-    buffer.resize(had + static_cast<std::size_t>(in.gcount()));
-    if (buffer.size() == had || buffer.find('\n', had) != std::string::npos || buffer.size() >= left ||
+    const std::int64_t n = file.ReadAt(static_cast<std::int64_t>(offset_ + had), buffer.data() + had, take);
+    buffer.resize(had + static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
+    if (buffer.size() == had || buffer.find_first_of("\r\n", had) != std::string::npos || buffer.size() >= left ||
         buffer.size() >= kLongestLine)
       break;
-    want = std::min(want * 2, kLongestLine);
+    want = std::min(std::max(want * 2, want + 1), kLongestLine);
   }
 
+  std::size_t pos = TakeLines(buffer, slice);
+  // A line longer than any the log writes would never end in a slice: count it once and pass it
+  // to its end, however many slices that takes.
+  if (buffer.size() - pos >= kLongestLine || (skipping_ && pos < buffer.size())) {
+    if (!skipping_) ++damaged_;
+    skipping_ = true;
+    pos = buffer.size();
+  }
+  offset_ += pos;
+  slice.more = offset_ < end && pos > 0;
+  return slice;
+}
+
+std::size_t HitLogReader::TakeLines(std::string_view buffer, Slice& slice) {
   std::size_t pos = 0;
+  if (afterCr_ && !buffer.empty()) {
+    afterCr_ = false;
+    if (buffer[0] == '\n') pos = 1;
+  }
   for (;;) {
-    const auto end = buffer.find('\n', pos);
-    if (end == std::string::npos) break;
-    const std::string_view line(buffer.data() + pos, end - pos);
+    const auto end = buffer.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) return pos;
+    const std::string_view line = buffer.substr(pos, end - pos);
     pos = end + 1;
-    if (line.empty() || line == "\r" || IsHitLogHeader(line)) continue;
+    if (buffer[end] == '\r') {
+      if (pos < buffer.size() && buffer[pos] == '\n')
+        ++pos;
+      else if (pos == buffer.size())
+        afterCr_ = true;
+    }
+    if (skipping_) {
+      // The end of the long line: what it held is not a hit.
+      skipping_ = false;
+      continue;
+    }
+    if (line.empty() || IsHitLogHeader(line)) continue;
     if (auto hit = ParseHitLogLine(line))
       slice.hits.push_back(std::move(*hit));
     else
       ++damaged_;
   }
-  // A line longer than any the log writes would never end in a slice: count it and pass it.
-  if (pos == 0 && buffer.size() >= kLongestLine) {
-    ++damaged_;
-    pos = buffer.size();
-  }
-  offset_ += pos;
-  slice.more = offset_ < size && pos > 0;
-  return slice;
 }
 
 }  // namespace sv

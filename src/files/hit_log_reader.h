@@ -28,6 +28,9 @@ struct LoggedHit {
 std::optional<LoggedHit> ParseHitLogLine(std::string_view line);
 bool IsHitLogHeader(std::string_view line);
 
+// Lines end in LF, CR LF or a lone CR. The file is known by its device and inode, so a log
+// replaced under the same name (rotated, restored, copied over) is read again from its start
+// whatever its size.
 class HitLogReader {
  public:
   explicit HitLogReader(std::filesystem::path path) : path_(std::move(path)) {}
@@ -44,9 +47,18 @@ class HitLogReader {
   std::size_t Damaged() const { return damaged_; }
 
  private:
+  // Takes the lines of `buffer` from its start; returns the bytes used.
+  std::size_t TakeLines(std::string_view buffer, Slice& slice);
+
   std::filesystem::path path_;
+  std::uint64_t device_ = 0, inode_ = 0;
+  bool known_ = false;
   std::uint64_t offset_ = 0;
   std::size_t damaged_ = 0;
+  // A CR ended what was read: an LF right behind it belongs to the same line end.
+  bool afterCr_ = false;
+  // Inside a line too long for any hit: counted once, passed until its end.
+  bool skipping_ = false;
 };
 
 }  // namespace sv

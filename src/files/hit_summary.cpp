@@ -8,6 +8,7 @@
 
 #include "core/records.h"
 #include "files/hit_log_reader.h"
+#include "platform/file_kind.h"
 #include "platform/number_format.h"
 
 namespace sv {
@@ -33,8 +34,16 @@ std::string HeldText(std::chrono::milliseconds d) {
 
 HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime now) {
   HitSummary summary;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(log, ec)) return summary;
+  switch (const FileKind kind = KindOf(log)) {
+    case FileKind::Regular:
+      break;
+    case FileKind::Missing:
+      summary.absence = "no hit log at " + log.string() + " (tick Logging to keep one)";
+      return summary;
+    default:
+      summary.absence = "the hit log " + log.string() + " is " + FileKindText(kind) + ", not a regular file";
+      return summary;
+  }
   summary.found = true;
   const DateTime oldest = now - std::chrono::days{days};
   std::array<ChannelSum, kChannelCount> sums{};

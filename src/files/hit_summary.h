@@ -12,6 +12,9 @@ namespace sv {
 struct HitSummary {
   std::string text;  // the table and its total line
   bool found = false;  // whether there was a log to read
+  // Without one, what is there instead, for the user: "no hit log at PATH ...", or what kind of
+  // thing stands where the log should be.
+  std::string absence;
 };
 
 HitSummary SummariseHitLog(const std::filesystem::path& log, int days, DateTime now);

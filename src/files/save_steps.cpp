@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_kind.h"
 #include "platform/temp_file.h"
 
 namespace sv {
@@ -79,6 +80,8 @@ std::filesystem::path ReplacedTarget(const std::filesystem::path& path) {
 }
 
 bool ReplaceFileText(SaveSteps& steps, const std::filesystem::path& target, std::string_view text) {
+  // The rename would put a regular file in the place of a device, a FIFO or a link.
+  if (!WriteTargetProblem(target).empty()) return false;
   std::filesystem::path temp;
   const int fd = steps.CreateTemp(target, temp);
   if (fd < 0) return false;

@@ -37,8 +37,8 @@ class SaveSteps {
 std::filesystem::path ReplacedTarget(const std::filesystem::path& path);
 
 // The steps after the new text is known: a fresh file beside the target, written and synced,
-// renamed over the target, then the folder synced. False when a step fails; the fresh file is
-// then removed and the target is as it was.
+// renamed over the target, then the folder synced. False when a step fails, or when the target is
+// there and is not a regular file; the fresh file is then removed and the target is as it was.
 bool ReplaceFileText(SaveSteps& steps, const std::filesystem::path& target, std::string_view text);
 
 }  // namespace sv

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/file_kind.h"
 #include "platform/regular_file.h"
 
 namespace sv {
@@ -31,6 +32,8 @@ std::string WriteAll(int fd, const std::string& text) {
 
 std::string AppendLine(const std::filesystem::path& file, const std::string& header, const std::string& line) {
   if (file.empty()) return "no file name";
+  // O_CREAT would make the file wherever the link happens to point.
+  if (KindOf(file) == FileKind::DanglingLink) return "a dangling link";
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return ec.message();

@@ -11,7 +11,8 @@ namespace sv {
 
 // Appends `line` (which ends in a newline) to `file`, creating the file and its folders when
 // missing; a new or empty file first gets `header` in the same write. Returns an empty text on
-// success, else what went wrong, in a few words ("not a regular file" for a FIFO or a device).
+// success, else what went wrong, in a few words ("not a regular file" for a FIFO or a device, "a
+// dangling link" for a link to nothing).
 std::string AppendLine(const std::filesystem::path& file, const std::string& header, const std::string& line);
 
 }  // namespace sv

@@ -1,6 +1,7 @@
 #pragma once
 // The common file dialog as the file commands use it: a filter of description and pattern pairs
-// separated by '|', the preselected pair (from 1), and the chosen file's full path.
+// separated by '|', the preselected pair (from 1, and after a show the pair the user chose), and
+// the chosen file's full path.
 
 #include <string>
 

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/file_kind.h"
 #include "platform/regular_file.h"
 #include "platform/temp_file.h"
 
@@ -171,6 +172,9 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 bool ReplaceFile(const fs::path& target, std::string_view content, const fs::perms* keepPerms) {
+  // The rename would put a regular file in the place of a device or a FIFO.
+  const FileKind kind = KindOf(target);
+  if (kind != FileKind::Missing && kind != FileKind::Regular) return false;
   fs::path tempName;
   FileDescriptor fd(CreateTempBeside(target, tempName));
   if (fd.get() < 0) return false;

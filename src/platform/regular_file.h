@@ -50,6 +50,8 @@ class RegularFile {
 
   FileReadStatus Open(const std::filesystem::path& path);
   std::int64_t Size() const;
+  std::uint64_t Device() const { return device_; }
+  std::uint64_t Inode() const { return inode_; }
   // Reads up to size bytes at offset; the count read, short at the end of the file, -1 on error.
   std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t size) const;
 

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path log = DefaultHitLogPath();
     const HitSummary summary = SummariseHitLog(log, *line.hitsDays, ToLocalDateTime(std::chrono::system_clock::now()));
     if (!summary.found) {
-      std::fprintf(stderr, "sorvanta: no hit log at %s (tick Logging to keep one)\n", log.c_str());
+      std::fprintf(stderr, "sorvanta: %s\n", summary.absence.c_str());
       return 1;
     }
     std::fputs(summary.text.c_str(), stdout);

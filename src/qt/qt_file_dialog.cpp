@@ -38,6 +38,9 @@ bool QtFileDialog::Show(bool save) {
   if (FilterIndex >= 1 && FilterIndex <= filters.size()) dialog.selectNameFilter(filters[FilterIndex - 1]);
   if (!FileName.empty()) dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(FileName)));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  // The filter chosen tells the file commands which extension a bare name gets.
+  if (const auto chosen = filters.indexOf(dialog.selectedNameFilter()); chosen >= 0)
+    FilterIndex = static_cast<int>(chosen) + 1;
   // File names stay in the file system's own encoding, not the store's code page.
   FileName = QFile::encodeName(dialog.selectedFiles().front()).toStdString();
   return true;

@@ -11,6 +11,29 @@ constexpr const char* kFrequencyFilter = "All Files (*.*)|*.*|Text files (*.frq)
 constexpr const char* kDatabaseFilter = "All Files (*.*)|*.*|Dbase files (*.dbf) |*.dbf";
 constexpr const char* kCsvFilter = "All Files (*.*)|*.*|CHIRP CSV files (*.csv) |*.csv";
 
+// "*.frq" of the filter's chosen pair gives ".frq"; "*.*" and anything else give nothing.
+std::string FilterExtension(const std::string& filter, int index) {
+  std::size_t start = 0;
+  for (int part = 1; part < 2 * index; ++part) {
+    start = filter.find('|', start);
+    if (start == std::string::npos) return {};
+    ++start;
+  }
+  std::string pattern = filter.substr(start, filter.find('|', start) - start);
+  while (!pattern.empty() && pattern.back() == ' ') pattern.pop_back();
+  if (!pattern.starts_with("*.") || pattern.find_first_of("*?;", 2) != std::string::npos) return {};
+  return pattern.substr(1);
+}
+
+// A name typed without an extension gets the one of the filter chosen, as the common dialog's
+// default extension gives it; a name with one is the user's choice.
+std::filesystem::path WithFilterExtension(const FileDialog& dialog) {
+  std::filesystem::path name = dialog.FileName;
+  const std::string extension = FilterExtension(dialog.Filter, dialog.FilterIndex);
+  if (!extension.empty() && name.has_filename() && name.extension().empty()) name += extension;
+  return name;
+}
+
 void Bind(const MenuFinder& find, std::string_view name, std::function<void()> action) {
   if (MenuItem* item = find(name)) {
     item->onClick = std::move(action);
@@ -38,7 +61,7 @@ void FileCommands::OpenCommand() {
 void FileCommands::SaveCommand() {
   dialog_.Filter = kFrequencyFilter;
   dialog_.FilterIndex = 2;
-  if (dialog_.ShowSave()) Save(dialog_.FileName);
+  if (dialog_.ShowSave()) Save(WithFilterExtension(dialog_));
 }
 
 void FileCommands::NewDatabaseCommand() {
@@ -57,9 +80,14 @@ void FileCommands::ImportCsvCommand(CsvPlacement placement) {
 }
 
 void FileCommands::ExportCsvCommand() {
+  // The dialog still holds the name last chosen, often the frequency file itself: one Yes to
+  // "replace?" would overwrite the list with CSV.
+  std::filesystem::path proposed = currentFile_.empty() ? std::filesystem::path(dialog_.FileName) : currentFile_;
+  if (proposed.has_filename()) proposed.replace_extension(".csv");
+  dialog_.FileName = proposed.string();
   dialog_.Filter = kCsvFilter;
   dialog_.FilterIndex = 2;
-  if (dialog_.ShowSave()) ExportCsv(dialog_.FileName);
+  if (dialog_.ShowSave()) ExportCsv(WithFilterExtension(dialog_));
 }
 
 void FileCommands::Open(const std::filesystem::path& path) {
@@ -87,7 +115,7 @@ bool FileCommands::ConfirmExit() {
       if (!currentFile_.empty()) return Save(currentFile_);
       dialog_.Filter = kFrequencyFilter;
       dialog_.FilterIndex = 2;
-      return dialog_.ShowSave() && Save(dialog_.FileName);
+      return dialog_.ShowSave() && Save(WithFilterExtension(dialog_));
     default:
       return false;
   }

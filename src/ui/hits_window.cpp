@@ -46,8 +46,6 @@ std::int64_t StartSecond(DateTime t) {
   return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
-DateTime HourOf(DateTime t) { return std::chrono::floor<std::chrono::hours>(t); }
-
 }  // namespace
 
 HitsWindow::HitsWindow(App& app) : LoadTimer(app.host, "HitsLoadTimer"), app_(app) {
@@ -92,7 +90,11 @@ void HitsWindow::ReadSlice() {
     // The log was replaced: keep only this run's hits and read the new file from its start.
     std::erase_if(rows_, [](const HitRow& r) { return r.serial == 0; });
     liveRows_.clear();
-    for (std::size_t i = 0; i < rows_.size(); ++i) liveRows_[rows_[i].serial] = i;
+    activity_.Clear();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      liveRows_[rows_[i].serial] = i;
+      activity_.Add(rows_[i].start, rows_[i].channel, rows_[i].freq);
+    }
     Rebuild();
   }
   const std::size_t from = rows_.size();
@@ -100,15 +102,17 @@ void HitsWindow::ReadSlice() {
   for (LoggedHit& hit : slice.hits) {
     if (hit.start < oldest) continue;
     if (runKeys_.contains({StartSecond(hit.start), hit.channel, hit.freq})) continue;
-    rows_.push_back(HitRow{hit.start, hit.duration, false, hit.channel, hit.freq, hit.mode, hit.strongest,
-                           std::move(hit.service), 0});
+    rows_.push_back(HitRow{hit.start, hit.duration, Intern(std::move(hit.service)), 0, hit.freq,
+                           static_cast<std::int16_t>(hit.channel), hit.mode, static_cast<std::uint8_t>(hit.strongest),
+                           false});
   }
   if (rows_.size() != from) AddRows(from);
   const bool wasLoading = loading_;
   loading_ = slice.more;
   if (wasLoading != loading_) LoadTimer.SetInterval(milliseconds{loading_ ? 1 : 1000});
-  // A held hit's duration grows with the clock.
-  const bool running = std::any_of(rows_.rbegin(), rows_.rend(), [](const HitRow& r) { return r.running; });
+  // A held hit's duration grows with the clock. Only this run's hits are ever held.
+  const bool running =
+      std::any_of(liveRows_.begin(), liveRows_.end(), [this](const auto& live) { return rows_[live.second].running; });
   if (rows_.size() != from || wasLoading != loading_ || slice.restarted) {
     UpdateTotal();
     Changed();
@@ -123,15 +127,16 @@ void HitsWindow::LiveHitChanged(const LiveHit& hit, bool ended) {
   if (found == liveRows_.end()) {
     runKeys_.insert({StartSecond(hit.start), hit.channel, hit.freq});
     liveRows_[hit.serial] = rows_.size();
-    rows_.push_back(HitRow{hit.start, hit.held, !ended, hit.channel, hit.freq, hit.mode, hit.strongest, hit.service,
-                           hit.serial});
+    rows_.push_back(HitRow{hit.start, hit.held, Intern(hit.service), static_cast<std::uint32_t>(hit.serial), hit.freq,
+                           static_cast<std::int16_t>(hit.channel), hit.mode,
+                           static_cast<std::uint8_t>(std::clamp(hit.strongest, 0, 255)), !ended});
     AddRows(rows_.size() - 1);
   } else {
     HitRow* it = &rows_[found->second];
     it->duration = hit.held;
     it->running = !ended;
-    it->strongest = hit.strongest;
-    it->service = hit.service;
+    it->strongest = static_cast<std::uint8_t>(std::clamp(hit.strongest, 0, 255));
+    it->service = Intern(hit.service);
     // A hold reports at every pass of the scan; the view follows once a second, and at the end.
     liveDirty_ = true;
     if (ended) ShowLiveChanges();
@@ -198,27 +203,52 @@ bool HitsWindow::Before(std::uint32_t ia, std::uint32_t ib) const {
   return descending_ ? order > 0 : order < 0;
 }
 
+std::string_view HitsWindow::Intern(std::string text) { return *services_.insert(std::move(text)).first; }
+
+void HitsWindow::CountShown(std::uint32_t row) {
+  int& shown = shownPerChannel_[static_cast<std::size_t>(std::clamp<int>(rows_[row].channel, 0, kChannelCount - 1))];
+  if (shown++ == 0) ++shownChannels_;
+}
+
 void HitsWindow::Rebuild() {
   oldest_ = Oldest();
-  view_.clear();
+  std::vector<std::uint32_t> shown;
   for (std::uint32_t i = 0; i < rows_.size(); ++i)
-    if (Passes(rows_[i])) view_.push_back(i);
-  std::sort(view_.begin(), view_.end(), [this](auto a, auto b) { return Before(a, b); });
+    if (Passes(rows_[i])) shown.push_back(i);
+  std::sort(shown.begin(), shown.end(), [this](auto a, auto b) { return Before(a, b); });
+  view_.assign(shown.begin(), shown.end());
+  shownPerChannel_.fill(0);
+  shownChannels_ = 0;
+  for (std::uint32_t i : view_) CountShown(i);
   chartStale_ = true;
   UpdateTotal();
   Changed();
 }
 
-// New rows join the sorted view by a merge, so a long log loads in time that grows with its length.
+// New rows are sorted among themselves and join the view at one of its ends when they all fall
+// there, as the lines of a log do in the default order; only rows that fall in between cost a
+// merge with the whole view.
 void HitsWindow::AddRows(std::size_t from) {
   oldest_ = Oldest();
-  const auto middle = static_cast<std::ptrdiff_t>(view_.size());
-  for (std::size_t i = from; i < rows_.size(); ++i)
-    if (Passes(rows_[i])) view_.push_back(static_cast<std::uint32_t>(i));
-  auto cmp = [this](auto a, auto b) { return Before(a, b); };
-  std::sort(view_.begin() + middle, view_.end(), cmp);
-  std::inplace_merge(view_.begin(), view_.begin() + middle, view_.end(), cmp);
+  std::vector<std::uint32_t> added;
+  for (std::size_t i = from; i < rows_.size(); ++i) {
+    activity_.Add(rows_[i].start, rows_[i].channel, rows_[i].freq);
+    if (Passes(rows_[i])) added.push_back(static_cast<std::uint32_t>(i));
+  }
   chartStale_ = true;
+  if (added.empty()) return;
+  auto cmp = [this](auto a, auto b) { return Before(a, b); };
+  std::sort(added.begin(), added.end(), cmp);
+  for (std::uint32_t i : added) CountShown(i);
+  if (view_.empty() || !Before(added.front(), view_.back())) {
+    view_.insert(view_.end(), added.begin(), added.end());
+  } else if (Before(added.back(), view_.front())) {
+    view_.insert(view_.begin(), added.begin(), added.end());
+  } else {
+    const auto middle = static_cast<std::ptrdiff_t>(view_.size());
+    view_.insert(view_.end(), added.begin(), added.end());
+    std::inplace_merge(view_.begin(), view_.begin() + middle, view_.end(), cmp);
+  }
 }
 
 void HitsWindow::SortBy(HitColumn column, bool descending) {
@@ -228,13 +258,7 @@ void HitsWindow::SortBy(HitColumn column, bool descending) {
 }
 
 void HitsWindow::UpdateTotal() {
-  std::array<bool, kChannelCount> heard{};
-  int channels = 0;
-  for (std::uint32_t i : view_) {
-    auto& h = heard[static_cast<std::size_t>(std::clamp(rows_[i].channel, 0, kChannelCount - 1))];
-    if (!h) ++channels;
-    h = true;
-  }
+  const int channels = shownChannels_;
   std::string text = fmt::format("{} hit{} on {} channel{} in {} day{}", view_.size(), view_.size() == 1 ? "" : "s",
                                  channels, channels == 1 ? "" : "s", days, days == 1 ? "" : "s");
   if (cell_)
@@ -263,7 +287,7 @@ std::string HitsWindow::Cell(std::size_t viewRow, HitColumn column) const {
     case HitColumn::Frequency: return MhzText(r.freq);
     case HitColumn::Mode: return TrimmedMode(r.mode);
     case HitColumn::Strongest: return fmt::format("S{}", r.strongest);
-    case HitColumn::Service: return r.service;
+    case HitColumn::Service: return std::string(r.service);
   }
   return {};
 }
@@ -271,7 +295,8 @@ std::string HitsWindow::Cell(std::size_t viewRow, HitColumn column) const {
 void HitsWindow::Activate(std::size_t viewRow) {
   if (viewRow >= view_.size()) return;
   const HitRow& r = Row(viewRow);
-  const MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(std::clamp(r.channel, 0, kChannelCount - 1))];
+  const MemoryChannel& ch =
+      app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(r.channel, 0, kChannelCount - 1))];
   if (app_.BaseMode == RequestCode::Manual && app_.Request == RequestCode::Manual && ch.Freq == r.freq &&
       ch.Valid != kFalse) {
     app_.Pending.Channel = static_cast<std::int16_t>(r.channel);
@@ -290,35 +315,7 @@ void HitsWindow::ClearLockouts() { sv::ClearLockouts(app_); }
 const ActivityChart& HitsWindow::Chart() {
   if (!chartStale_) return chart_;
   chartStale_ = false;
-  chart_ = ActivityChart{};
-  chart_.firstHour = HourOf(app_.host.Now()) - std::chrono::hours{ActivityChart::kHours - 1};
-  const DateTime end = chart_.firstHour + std::chrono::hours{ActivityChart::kHours};
-  std::array<ActivityChart::Row, kChannelCount> all{};
-  std::array<DateTime, kChannelCount> latest{};
-  // The log is in time order, so the last day is at its end.
-  for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
-    const HitRow& r = *it;
-    if (r.start < chart_.firstHour || r.start >= end) {
-      if (r.serial == 0 && r.start < chart_.firstHour) break;
-      continue;
-    }
-    const auto c = static_cast<std::size_t>(std::clamp(r.channel, 0, kChannelCount - 1));
-    const auto hour = std::chrono::duration_cast<std::chrono::hours>(r.start - chart_.firstHour).count();
-    ++all[c].counts[static_cast<std::size_t>(hour)];
-    ++all[c].total;
-    if (r.start >= latest[c]) {
-      latest[c] = r.start;
-      all[c].freq = r.freq;
-    }
-  }
-  for (int c = 0; c < kChannelCount; ++c) {
-    auto& row = all[static_cast<std::size_t>(c)];
-    row.channel = c;
-    if (row.total > 0) chart_.rows.push_back(row);
-  }
-  std::stable_sort(chart_.rows.begin(), chart_.rows.end(), [](const auto& a, const auto& b) { return a.total > b.total; });
-  if (chart_.rows.size() > ActivityChart::kMaxRows) chart_.rows.resize(ActivityChart::kMaxRows);
-  for (const auto& row : chart_.rows) chart_.busiest = std::max(chart_.busiest, *std::max_element(row.counts.begin(), row.counts.end()));
+  chart_ = activity_.Chart(app_.host.Now());
   return chart_;
 }
 

@@ -7,17 +7,21 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "core/app.h"
 #include "files/hit_log_reader.h"
 #include "platform/forms/forms.h"
+#include "ui/hit_activity.h"
 
 namespace sv {
 
@@ -26,16 +30,18 @@ enum class HitColumn { Start, Duration, Channel, Frequency, Mode, Strongest, Ser
 inline constexpr std::array<const char*, 7> kHitColumnTitles = {"Start", "Duration", "Channel", "Frequency",
                                                                 "Mode",  "Strongest", "Service"};
 
+// A week of a busy scanner is millions of rows: a row is kept small, its service text held once
+// for all the rows that share it.
 struct HitRow {
   DateTime start;
   std::chrono::milliseconds duration{0};
-  bool running = false;
-  int channel = 0;
+  std::string_view service;  // into the window's own set of texts
+  std::uint32_t serial = 0;  // this run's hit number; 0 for a line of the log
   std::int32_t freq = 0;
+  std::int16_t channel = 0;
   std::uint8_t mode = 0;
-  int strongest = 0;
-  std::string service;
-  std::uint64_t serial = 0;  // this run's hit number; 0 for a line of the log
+  std::uint8_t strongest = 0;
+  bool running = false;
 };
 
 // A hit of this run as the engine reports it: at its start, at each pass of the hold, at its end.
@@ -48,21 +54,6 @@ struct LiveHit {
   std::uint8_t mode = 0;
   int strongest = 0;
   std::string service;
-};
-
-// Hits per channel per hour: the 24 hours up to the current one, busiest channels first.
-struct ActivityChart {
-  static constexpr int kHours = 24;
-  static constexpr std::size_t kMaxRows = 12;
-  struct Row {
-    int channel = 0;
-    std::int32_t freq = 0;  // of the channel's latest hit
-    std::array<int, kHours> counts{};
-    int total = 0;
-  };
-  DateTime firstHour;  // the start of column 0
-  std::vector<Row> rows;
-  int busiest = 0;  // the largest count of a cell
 };
 
 class HitsWindow {
@@ -124,6 +115,8 @@ class HitsWindow {
   bool Before(std::uint32_t a, std::uint32_t b) const;
   void Rebuild();
   void AddRows(std::size_t from);
+  void CountShown(std::uint32_t row);
+  std::string_view Intern(std::string text);
   void UpdateTotal();
   void Changed();
   void ShowLiveChanges();
@@ -131,8 +124,16 @@ class HitsWindow {
   std::filesystem::path LogFile() const;
 
   App& app_;
-  std::vector<HitRow> rows_;
-  std::vector<std::uint32_t> view_;
+  // A deque: growing never moves the rows already there, which for millions of rows is a pause.
+  std::deque<HitRow> rows_;
+  // The rows shown, in the order shown. A log read in time order joins the default order (newest
+  // first) at its front, so each slice costs its own length, not the view's.
+  std::deque<std::uint32_t> view_;
+  // Rows shown per channel, and how many channels have any: the total line without a walk.
+  std::array<int, kChannelCount> shownPerChannel_{};
+  int shownChannels_ = 0;
+  std::unordered_set<std::string> services_;
+  HitActivity activity_;
   HitColumn sortColumn_ = HitColumn::Start;
   bool descending_ = true;
   std::string filterLower_;

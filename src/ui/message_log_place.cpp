@@ -6,8 +6,10 @@
 #include <array>
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "platform/file_kind.h"
+#include "platform/regular_file.h"
 
 namespace sv {
 namespace {
@@ -85,14 +87,16 @@ std::optional<ScreenRect> ParseKeptPlace(std::string_view text) {
   return client;
 }
 
+// A FIFO in the file's place would hold the open (or the read) for ever, at start and at exit.
 std::optional<ScreenRect> ReadKeptPlace(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return ParseKeptPlace(text);
+  constexpr std::size_t kLargestPlace = 4096;
+  const FileText read = ReadRegularFile(file, kLargestPlace);
+  if (read.status != FileReadStatus::Ok) return std::nullopt;
+  return ParseKeptPlace(read.text);
 }
 
 bool WriteKeptPlace(const std::filesystem::path& file, const ScreenRect& client) {
+  if (!WriteTargetProblem(file).empty()) return false;
   std::error_code ignored;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

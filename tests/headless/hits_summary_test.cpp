@@ -2,6 +2,7 @@
 // with no display and no configuration touched.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,14 @@ TEST_F(HitsSummaryRun, NoLogOrABadDayCountFails) {
   EXPECT_NE(err.find("no hit log at"), std::string::npos) << err;
   EXPECT_EQ(Run({"--hits", "0"}, out, err), 2);
   EXPECT_NE(err.find("DAYS must be a whole number"), std::string::npos) << err;
+}
+
+TEST_F(HitsSummaryRun, AFifoWhereTheLogShouldBeIsNamedAndNotWaitedOn) {
+  const fs::path log = dir / "state" / "sorvanta" / "hits.csv";
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  std::string out, err;
+  EXPECT_EQ(Run({"--hits"}, out, err), 1);
+  EXPECT_NE(err.find("the hit log " + log.string() + " is a FIFO, not a regular file"), std::string::npos) << err;
 }
 
 }  // namespace

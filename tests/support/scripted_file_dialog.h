@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_dialog.h"
@@ -21,6 +22,8 @@ class ScriptedFileDialog : public FileDialog {
   };
 
   void Answer(std::optional<std::string> fileName) { answers_.push_back(std::move(fileName)); }
+  // The filter pair (from 1) the user picks in the next show that chooses a file.
+  std::optional<int> pickFilter;
   const std::vector<Shown>& Shows() const { return shows_; }
 
   bool ShowOpen() override { return Show(false); }
@@ -34,6 +37,7 @@ class ScriptedFileDialog : public FileDialog {
     answers_.pop_front();
     if (!answer) return false;
     FileName = *answer;
+    if (pickFilter) FilterIndex = *std::exchange(pickFilter, std::nullopt);
     return true;
   }
 

@@ -1,6 +1,9 @@
 #include "ui/message_log_place.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -130,6 +133,21 @@ TEST(MessageLogPlace, FileKeepsThePlaceBetweenRuns) {
   EXPECT_EQ(ReadKeptPlace(file), (ScreenRect{8, 9, 300, 100})) << "the newer place replaces the older";
   std::ofstream(file, std::ios::trunc) << "left 8\n";
   EXPECT_FALSE(ReadKeptPlace(file).has_value()) << "a file cut short";
+}
+
+// A FIFO where the place is kept: nothing goes down it, and neither the read nor the write waits
+// for the other end.
+TEST(MessageLogPlace, APipeInThePlaceOfTheFileIsNeitherReadNorWritten) {
+  const ScratchDir dir("sv-logplace");
+  const auto fifo = dir / "message_log.geometry";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadKeptPlace(fifo).has_value());
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_FALSE(WriteKeptPlace(fifo, {41, 720, 612, 190}));
+  char buffer[64];
+  EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << "nothing went down the pipe";
+  ::close(reader);
 }
 
 }  // namespace
