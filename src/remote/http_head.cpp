@@ -26,6 +26,12 @@ bool IsToken(std::string_view s) {
   });
 }
 
+// A bare CR or LF, a NUL or another control byte inside a line: servers and proxies split such
+// lines differently, which is how one request is made to look like two.
+bool HasControl(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; });
+}
+
 std::optional<HttpHead> Fail(int code, const char* why, int& status, std::string& error) {
   status = code;
   error = why;
@@ -60,6 +66,7 @@ std::optional<HttpHead> ParseHttpHead(std::string_view head, int& status, std::s
   const std::size_t lineEnd = head.find("\r\n");
   if (lineEnd == std::string_view::npos) return Fail(400, "no request line", status, error);
   const std::string_view line = head.substr(0, lineEnd);
+  if (HasControl(line)) return Fail(400, "control byte in the request line", status, error);
   const std::size_t sp1 = line.find(' ');
   const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
   if (sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos)
@@ -95,6 +102,7 @@ std::optional<HttpHead> ParseHttpHead(std::string_view head, int& status, std::s
     if (end == std::string_view::npos) return Fail(400, "unterminated header", status, error);
     if (end == at) break;
     const std::string_view h = head.substr(at, end - at);
+    if (HasControl(h)) return Fail(400, "control byte in a header", status, error);
     const std::size_t colon = h.find(':');
     if (colon == std::string_view::npos || !IsToken(h.substr(0, colon))) return Fail(400, "malformed header", status, error);
     const std::string name = Lower(h.substr(0, colon));

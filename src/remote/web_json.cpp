@@ -44,7 +44,8 @@ class Reader {
       Space();
       std::optional<JsonScalar> value = Scalar();
       if (!value) return Fail(error, "a value was expected (numbers, text, true, false or null)");
-      out[*key] = std::move(*value);
+      // A name given twice is read one way here and another way by whatever else reads it.
+      if (!out.emplace(std::move(*key), std::move(*value)).second) return Fail(error, "a name given twice");
       Space();
       if (Take('}')) return End(out, error);
       if (!Take(',')) return Fail(error, "',' or '}' was expected");
