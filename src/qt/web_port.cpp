@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/protocols.h"
 #include "platform/profile.h"
 #include "remote/listen_address.h"
 #include "remote/web_access.h"
@@ -100,6 +101,18 @@ std::unique_ptr<WebPort> OpenWebPort(Program& program, const std::optional<std::
   if (address && why.empty()) {
     port = std::make_unique<WebPort>(program, options, std::move(tcp));
     port->api.station = settings.station;
+    // The last operation's answer says nothing of the radio when that operation was a signal
+    // read of a radio without a report: its line's outage flag and its port say it instead.
+    port->api.answering = [&program] {
+      RadioDispatch& radio = program.radio;
+      if (radio.Line().RadioSilent != kFalse) return false;
+      switch (ProtocolRowOf(program.app.SelectedProtocol()).port) {
+        case PortUse::None: return true;
+        case PortUse::Own: return radio.Driver().OwnPortOpen();
+        case PortUse::Program: break;
+      }
+      return program.port.PortOpen();
+    };
     why = port->server.Listen(*address);
   }
   if (!why.empty()) {

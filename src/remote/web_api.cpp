@@ -149,7 +149,7 @@ std::string WebApi::StateJson() const {
       "\"locked_out\":{},\"priority\":{}}}",
       std::int64_t{app_.Cur.Freq} * 10, JsonString(ModeText(app_.Cur.Mode)), app_.Cur.Channel, JsonString(service),
       app_.SignalLevel, OperationName(operation), JsonString(Trimmed(radio.Name)),
-      JsonString(ProtocolRowOf(radio.Protocol).name), app_.radio().LastAnswered() ? "true" : "false",
+      JsonString(ProtocolRowOf(radio.Protocol).name), (answering ? answering() : app_.radio().LastAnswered()) ? "true" : "false",
       JsonString(station), std::int64_t{app_.StepValue} * 10,
       app_.LockedOut[static_cast<std::size_t>(channel)] ? "true" : "false",
       app_.PriorityActive != kFalse ? "true" : "false");

@@ -54,6 +54,9 @@ class WebApi {
 
   // The station's name shown on the page; the host name unless the configuration says otherwise.
   std::string station;
+  // Whether the radio answers now, as the owner of its line knows it; unset: the last
+  // operation's answer.
+  std::function<bool()> answering;
   // The hit log the page reads; empty means the default under $XDG_STATE_HOME.
   std::filesystem::path hitLogPath;
 
