@@ -364,14 +364,20 @@ void WebServer::Broadcast() {
   sockets_.remove_if([](const QPointer<QWebSocket>& ws) { return ws.isNull(); });
   const std::vector<std::string> events = api_.TakeEvents();
   if (events.empty()) return;
-  for (auto& ws : sockets_) {
-    if (!ws) continue;
-    // A client that does not read is let go before its queue grows past the bound.
-    if (ws->bytesToWrite() > options_.maxSocketBacklog) {
+  for (auto it = sockets_.begin(); it != sockets_.end();) {
+    QWebSocket* ws = *it;
+    // A client that does not read is let go before its queue grows past the bound. An aborted
+    // socket tells no one it went, so it leaves the list here rather than by its signal: else
+    // it would keep its place among the connections for good.
+    if (ws->bytesToWrite() > options_.maxSocketBacklog || ws->state() != QAbstractSocket::ConnectedState) {
+      ws->disconnect(this);
       ws->abort();
+      ws->deleteLater();
+      it = sockets_.erase(it);
       continue;
     }
     for (const std::string& e : events) ws->sendTextMessage(QString::fromStdString(e));
+    ++it;
   }
 }
 

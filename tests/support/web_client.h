@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -48,14 +49,17 @@ class RawClient {
     }
     return true;
   }
-  // Reads what has come within `wait`, at most until the peer closes; appended to Received().
+  // Reads what has come within `wait` (0: what is there now), at most until the peer closes;
+  // appended to Received().
   void ReadFor(std::chrono::milliseconds wait) {
     const auto end = std::chrono::steady_clock::now() + wait;
     while (!closed_) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
       pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      if (::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, left.count()))) <= 0) {
+        if (left.count() <= 0) break;
+        continue;
+      }
       char buf[65536];
       const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
       if (n <= 0) {
@@ -68,8 +72,11 @@ class RawClient {
   // Reads until `text` has come (or the peer closed, or the deadline passed).
   bool ReadUntil(const std::string& text, std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
-    while (received_.find(text) == std::string::npos && !closed_ && std::chrono::steady_clock::now() < end)
-      ReadFor(std::chrono::milliseconds{20});
+    const std::chrono::milliseconds step{deadline.count() == 0 ? 0 : 20};
+    while (received_.find(text) == std::string::npos && !closed_) {
+      ReadFor(step);
+      if (std::chrono::steady_clock::now() >= end) break;
+    }
     return received_.find(text) != std::string::npos;
   }
   std::string& Received() { return received_; }
@@ -114,28 +121,39 @@ inline std::string HttpRequest(const std::string& method, const std::string& tar
 // A WebSocket client that reads the server's text messages (unmasked frames, as a server sends).
 class RawWebSocket {
  public:
+  // Sends the handshake; the answer is read when first asked for.
   RawWebSocket(const std::string& address, int port, const std::string& headers = {}) : client_(address, port) {
     client_.Send("GET /ws HTTP/1.1\r\nHost: sorvanta\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                  "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n" +
                  headers + "\r\n");
-    if (!client_.ReadUntil("\r\n\r\n", std::chrono::seconds{10})) return;
+  }
+  // True once the server's answer to the handshake has come (within `wait`).
+  bool TakeHandshake(std::chrono::milliseconds wait) {
+    if (!handshake_.empty()) return true;
+    if (!client_.ReadUntil("\r\n\r\n", wait)) return false;
     std::string& got = client_.Received();
     const std::size_t end = got.find("\r\n\r\n");
     handshake_ = got.substr(0, end);
     got.erase(0, end + 4);
+    return true;
   }
-  bool Open() const { return handshake_.starts_with("HTTP/1.1 101"); }
-  const std::string& Handshake() const { return handshake_; }
+  const std::string& Handshake() {
+    TakeHandshake(std::chrono::seconds{10});
+    return handshake_;
+  }
+  bool Open() { return Handshake().starts_with("HTTP/1.1 101"); }
   RawClient& Client() { return client_; }
 
   // The next text message, or empty when none came within `deadline`.
   std::string Next(std::chrono::milliseconds deadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
+    std::string message;
     for (;;) {
-      std::string message;
-      if (TakeFrame(message)) return message;
-      if (client_.Closed() || std::chrono::steady_clock::now() >= end) return {};
-      client_.ReadFor(std::chrono::milliseconds{10});
+      if (TakeHandshake(std::chrono::milliseconds{0}) && TakeFrame(message)) return message;
+      if (client_.Closed()) return {};
+      client_.ReadFor(std::chrono::milliseconds{deadline.count() == 0 ? 0 : 10});
+      if (TakeHandshake(std::chrono::milliseconds{0}) && TakeFrame(message)) return message;
+      if (std::chrono::steady_clock::now() >= end) return {};
     }
   }
   // The next message holding `text`.
