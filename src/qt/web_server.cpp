@@ -233,7 +233,8 @@ void WebServer::Serve(Connection& c, const HttpHead& head, std::string body) {
   static constexpr Page pages[] = {{"/", ":/web/index.html", "text/html; charset=utf-8"},
                                    {"/index.html", ":/web/index.html", "text/html; charset=utf-8"},
                                    {"/app.js", ":/web/app.js", "text/javascript; charset=utf-8"},
-                                   {"/style.css", ":/web/style.css", "text/css; charset=utf-8"}};
+                                   {"/style.css", ":/web/style.css", "text/css; charset=utf-8"},
+                                   {"/icon.svg", ":/web/icon.svg", "image/svg+xml"}};
   for (const Page& page : pages) {
     if (head.path != page.path) continue;
     if (head.method != "GET" && head.method != "HEAD")

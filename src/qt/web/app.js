@@ -37,7 +37,10 @@ function showState(s) {
   $("channel").textContent = String(s.channel).padStart(3, "0");
   $("service").textContent = s.service;
   $("signal").textContent = "S" + s.signal;
-  $("meterbar").style.width = Math.min(100, s.signal / 11 * 100) + "%";
+  // S11 (the top of every radio's scale here) fills the meter.
+  const lit = Math.min(100, s.signal / 11 * 100);
+  $("meterbar").style.clipPath = "inset(0 " + (100 - lit) + "% 0 0)";
+  $("meterbar").dataset.lit = lit.toFixed(0);
   $("station").textContent = s.station || "Sorvanta";
   $("radio").textContent = s.radio.name + " (" + s.radio.protocol + ")";
   const a = $("answering");
@@ -48,6 +51,14 @@ function showState(s) {
     $("op-" + op).classList.toggle("active", s.operation === op);
   $("lockout").disabled = !(s.operation === "scan" && s.signal > 0);
   document.title = mhz(s.frequency_hz) + " MHz - " + (s.station || "Sorvanta");
+}
+
+// Today's hits by their time alone; older ones with their day.
+function shortTime(iso) {
+  const today = new Date();
+  const day = today.getFullYear() + "-" + String(today.getMonth() + 1).padStart(2, "0") + "-" +
+              String(today.getDate()).padStart(2, "0");
+  return iso.slice(0, 10) === day ? iso.slice(11, 19) : iso.slice(5, 10) + " " + iso.slice(11, 16);
 }
 
 function cell(text, cls) {
@@ -61,7 +72,9 @@ function hitRow(h) {
   const tr = document.createElement("tr");
   tr.dataset.id = h.id;
   if (!h.ended) tr.className = "running";
-  tr.append(cell(h.start.replace("T", " ").slice(0, 19)), cell(String(h.channel).padStart(3, "0")),
+  const start = cell(shortTime(h.start));
+  start.title = h.start;
+  tr.append(start, cell(String(h.channel).padStart(3, "0")),
             cell(mhz(h.frequency_hz)), cell(h.mode), cell(String(h.strongest)), cell(h.duration_s.toFixed(1)),
             cell(h.service, "svc"));
   const play = document.createElement("td");
