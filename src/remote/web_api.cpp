@@ -240,6 +240,9 @@ WebOutcome WebApi::Tune(const WebRequest& request) {
     if (!named) return WebError(400, "unknown mode: " + it->second.text);
     mode = *named;
   }
+  // Until the radio has told its mode there is none to keep, and a tune without one is carried
+  // out as nothing at all: refused rather than answered as done.
+  if (mode == 0) return WebError(409, "the radio's mode is not known yet: give a mode");
   RequestTicket ticket = app_.PostTune(static_cast<std::int32_t>(freq), mode, app_.Cur.Att);
   return WebPending{std::move(ticket), [this](RequestOutcome o) { return OutcomeResponse(o, StateJson()); }};
 }

@@ -65,7 +65,7 @@ int JsonInt(const std::string& json, const std::string& key) {
 class WebPage : public ::testing::Test {
  protected:
   // `listen` empty: 127.0.0.1.
-  void Start(const std::string& listen = {}) {
+  void Start(const std::string& listen = {}, const std::string& webKeys = {}) {
     const fs::path config = home_ / ".config" / "sorvanta";
     fs::create_directories(config);
     sim_ = std::make_unique<RadioSim>(SV_RADIOSIM, dir_, "kenwood",
@@ -74,7 +74,8 @@ class WebPage : public ::testing::Test {
     ASSERT_TRUE(sim_->Ready()) << ReadFile(dir_ / "sim.out");
     fs::create_symlink(sim_->Link(), config / "com1");
     std::ofstream(config / "SORVANTA.INI") << "[Radio0]\nNAME=Simulator\nPROTOCOL=2\nPORT=1\nBAUD=4\nDETECT=2\n"
-                                              "[GLOBALS]\nLOGGING=1\n[Web]\nSTATION=Shack\n";
+                                              "[GLOBALS]\nLOGGING=1\n[Web]\nSTATION=Shack\n"
+                                           << webKeys;
     std::ofstream(dir_ / "channels.frq") << "1 146.52 FM 0 0 VALID NODELAY \n2 162.55 FM 0 0 VALID NODELAY \n";
     fs::create_directories(home_ / ".local/share/sorvanta/recordings");
     std::ofstream(home_ / ".local/share/sorvanta/recordings/one.wav") << "RIFF0123456789";
@@ -88,7 +89,7 @@ class WebPage : public ::testing::Test {
         ChildOutput{dir_ / "out.txt", dir_ / "err.txt"},
         std::vector<std::string>{"HOME=" + home_.string(), "XDG_CONFIG_HOME=", "XDG_STATE_HOME=", "XDG_DATA_HOME=",
                                  "DISPLAY=", "WAYLAND_DISPLAY="});
-    ASSERT_TRUE(program_->WaitForText("web page open on http://" + where)) << program_->Output() << program_->Errors();
+    ASSERT_TRUE(program_->WaitForText("web page open on " + std::string(webKeys.empty() ? "http" : "https") + "://" + where)) << program_->Output() << program_->Errors();
     ASSERT_TRUE(program_->WaitForText("Processed Frequency File")) << program_->Output();
   }
   void TearDown() override {
@@ -230,6 +231,51 @@ TEST_F(WebPage, ScanFindsAHitShownInTheApiAndOnTheWebSocket) {
   EXPECT_NE(ws.NextWith("\"operation\":\"scan\"", 5s), "") << "the state as Scan moves";
 }
 
+// The program's path on PATH, empty when there is none (children are run without a shell).
+std::string Which(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const fs::path candidate = fs::path(std::string(rest.substr(0, colon))) / program;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return {};
+}
+
+// What a program printed, run to its end.
+std::string RunToEnd(const std::vector<std::string>& argv, const fs::path& dir, int* status = nullptr) {
+  ChildProcess child(argv, ChildOutput{dir / "run.out", dir / "run.err"});
+  const int rc = child.Stop(0, 30s);
+  if (status) *status = rc;
+  return ReadFile(dir / "run.out");
+}
+
+TEST_F(WebPage, ServedOverTlsWithTheUsersCertificate) {
+  const std::string openssl = Which("openssl");
+  const std::string curl = Which("curl");
+  if (openssl.empty() || curl.empty()) GTEST_SKIP() << "openssl and curl make and test the certificate";
+  int status = -1;
+  RunToEnd({openssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost",
+            "-keyout", (dir_ / "key.pem").string(), "-out", (dir_ / "cert.pem").string()},
+           dir_, &status);
+  ASSERT_EQ(status, 0) << ReadFile(dir_ / "run.err");
+  Start({}, "CERT_FILE=" + (dir_ / "cert.pem").string() + "\nKEY_FILE=" + (dir_ / "key.pem").string() + "\n");
+  const std::string url = "https://127.0.0.1:" + std::to_string(port_);
+  const std::string state = RunToEnd({curl, "-sk", "--max-time", "10", url + "/api/state"}, dir_, &status);
+  EXPECT_EQ(status, 0) << ReadFile(dir_ / "run.err");
+  EXPECT_NE(state.find("\"radio\":{\"name\":\"Simulator\""), std::string::npos) << state;
+  const std::string tuned = RunToEnd({curl, "-sk", "--max-time", "10", "-d", "{\"frequency_hz\":146000000,\"mode\":\"FM\"}", url + "/api/tune"},
+                                     dir_, &status);
+  EXPECT_TRUE(tuned.starts_with("{\"outcome\":\"carried_out\"")) << tuned;
+  EXPECT_EQ(TuneFrames("00146000000"), 1) << tuned << sim_->LogLines().size() << program_->Output();
+  // Plain HTTP on the TLS port is not served.
+  const HttpAnswer plain = Get("/api/state");
+  EXPECT_EQ(plain.status, 0) << plain.head;
+}
+
 class WebPageBeyondLoopback : public WebPage {
  protected:
   void SetUp() override {
@@ -307,13 +353,13 @@ TEST_F(WebPageBeyondLoopback, EveryRouteNeedsTheToken) {
       << login.head;
   EXPECT_EQ(Get("/api/state", "Cookie: sorvanta_token=" + token_ + "\r\n").status, 200);
   EXPECT_EQ(SendHttp(client_, port_, HttpRequest("POST", "/login", "token=wrong")).status, 401);
-  const HttpAnswer tuned = Post("/api/tune", "{\"frequency_hz\":146000000}", auth_);
+  const HttpAnswer tuned = Post("/api/tune", "{\"frequency_hz\":146000000,\"mode\":\"FM\"}", auth_);
   EXPECT_EQ(tuned.status, 200) << tuned.body;
   EXPECT_EQ(TuneFrames("00146000000"), 1);
 }
 
 TEST_F(WebPageBeyondLoopback, CrossSiteAndRecordingNamesAreRefused) {
-  const std::string tune = "{\"frequency_hz\":146000000}";
+  const std::string tune = "{\"frequency_hz\":146000000,\"mode\":\"FM\"}";
   for (const std::string& site : {std::string("Origin: http://evil.example\r\n"), std::string("Origin: null\r\n"),
                                   std::string("Sec-Fetch-Site: cross-site\r\n")}) {
     const HttpAnswer r = Post("/api/tune", tune, auth_ + site);

@@ -219,6 +219,16 @@ TEST_F(WebApiTest, TuneIsAnsweredOnceCarriedOut) {
   EXPECT_TRUE(silent.body.starts_with("{\"outcome\":\"not_answered\"")) << silent.body;
 }
 
+TEST_F(WebApiTest, ATuneNeedsAModeBeforeTheRadioToldIts) {
+  app.Cur.Mode = 0;
+  const WebResponse r = Now("POST", "/api/tune", "{\"frequency_hz\":146520000}");
+  EXPECT_EQ(r.status, 409) << r.body;
+  EXPECT_TRUE(r.body.starts_with("{\"error\":")) << r.body;
+  EXPECT_EQ(app.RequestsPosted, 0u);
+  EXPECT_EQ(Carried("/api/tune", "{\"frequency_hz\":146520000,\"mode\":\"FM\"}").status, 200);
+  EXPECT_EQ(app.Cur.Mode, 1);
+}
+
 TEST_F(WebApiTest, ATuneReplacedBeforeItRan) {
   WebOutcome out = Send("POST", "/api/tune", "{\"frequency_hz\":146520000}");
   ASSERT_TRUE(std::holds_alternative<WebPending>(out));
