@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
+#include <charconv>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,8 +48,11 @@ double ProcessCpuSeconds(pid_t pid) {
 }
 
 int Signal(const std::string& message) {
-  std::smatch m;
-  return std::regex_search(message, m, std::regex("\"signal\":([0-9]+)")) ? std::stoi(m[1]) : -1;
+  const std::string name = "\"signal\":";
+  const std::size_t at = message.find(name);
+  int level = -1;
+  if (at != std::string::npos) std::from_chars(message.data() + at + name.size(), message.data() + message.size(), level);
+  return level;
 }
 
 std::string Figures(std::vector<double> ms) {

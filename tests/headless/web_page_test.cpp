@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
+#include <charconv>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +49,14 @@ std::string OutsideAddress() {
   return found;
 }
 
+// What a thousand short connections may leave resident: the sanitizers keep freed memory in
+// quarantine, so their build is allowed more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kFloodKb = 48 * 1024;
+#else
+constexpr long kFloodKb = 8 * 1024;
+#endif
+
 long ResidentKb(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(in, line);)
@@ -56,10 +64,15 @@ long ResidentKb(pid_t pid) {
   return -1;
 }
 
-int JsonInt(const std::string& json, const std::string& key) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + key + "\":(-?[0-9]+)"))) return -1;
-  return std::stoi(m[1]);
+// The first whole number named `key` in the JSON text; -1 when there is none.
+long long JsonInt(const std::string& json, const std::string& key) {
+  const std::string name = "\"" + key + "\":";
+  const std::size_t at = json.find(name);
+  if (at == std::string::npos) return -1;
+  long long value = -1;
+  const char* from = json.data() + at + name.size();
+  const auto r = std::from_chars(from, json.data() + json.size(), value);
+  return r.ec == std::errc{} ? value : -1;
 }
 
 class WebPage : public ::testing::Test {
@@ -401,6 +414,9 @@ TEST_F(WebPageBeyondLoopback, HostileClientsAreBoundedAndOthersServed) {
     EXPECT_TRUE(big.Received().starts_with("HTTP/1.1 413")) << big.Received().substr(0, 100);
     EXPECT_LT(sent, 10485760u) << "the server stopped taking the body";
   }
+  const long afterBody = ResidentKb(pid);
+  // Less than the body itself, even with the sanitizers' quarantine of freed memory.
+  EXPECT_LT(afterBody - before, 8 * 1024) << before << " kB before, " << afterBody << " kB after the body";
   // A body that lies about its length is waited for only as long as a request may take; the
   // limit's own test is the server's; here, others are served meanwhile.
   RawClient slow(client_, port_);
@@ -436,8 +452,10 @@ TEST_F(WebPageBeyondLoopback, HostileClientsAreBoundedAndOthersServed) {
   }
   EXPECT_TRUE(served) << "served once the flood went";
 
+  // A thousand connections cost their sockets while they last, not a buffer each.
   const long after = ResidentKb(pid);
-  EXPECT_LT(after - before, 20 * 1024) << before << " kB before, " << after << " kB after";
+  EXPECT_LT(after - afterBody, kFloodKb) << afterBody << " kB before, " << after << " kB after the flood";
+  std::fprintf(stderr, "resident: %ld kB at start, %ld kB after the body, %ld kB after the flood\n", before, afterBody, after);
 }
 
 }  // namespace
