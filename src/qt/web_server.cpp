@@ -218,6 +218,11 @@ void WebServer::Serve(Connection& c, const HttpHead& head, std::string body) {
     Reply(c, 303, "text/plain", "", {{"Location", "/"}, {"Set-Cookie", cookie}});
     return;
   }
+  // The icon is the login page's too, and tells nothing.
+  if (head.path == "/icon.svg" && (head.method == "GET" || head.method == "HEAD")) {
+    Reply(c, 200, "image/svg+xml", Resource(":/web/icon.svg"));
+    return;
+  }
   if (!Authorised(head)) {
     if (head.path == "/" || head.path == "/index.html")
       Reply(c, 401, "text/html; charset=utf-8", Resource(":/web/login.html"));
