@@ -117,10 +117,14 @@ std::unique_ptr<WebPort> OpenWebPort(Program& program, const std::optional<std::
   }
   if (!why.empty()) {
     program.app.LogMessage("web page " + where + " not opened: " + why);
+    program.window.webPage.ShowNotOpened(where, why);
     return nullptr;
   }
-  program.app.LogMessage("web page open on " + std::string(options.secure ? "https://" : "http://") + where +
+  const std::string url = std::string(options.secure ? "https://" : "http://") + where;
+  program.app.LogMessage("web page open on " + url +
                          (options.token.empty() ? "" : " (access token in " + settings.tokenFile.string() + ")"));
+  program.window.webPage.ShowOpen(url, options.token.empty() ? std::filesystem::path{} : settings.tokenFile,
+                                  options.token);
   return port;
 }
 
