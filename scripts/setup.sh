@@ -34,3 +34,14 @@ if ((${#missing[@]})); then
 else
   echo "setup: all packages present"
 fi
+
+# The web page's browser test drives Chromium with playwright-core, pinned by its lock file.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if [ ! -d "$here/tests/web/node_modules/playwright-core" ]; then
+  if command -v npm >/dev/null 2>&1; then
+    echo "setup: npm ci in tests/web"
+    npm ci --prefix "$here/tests/web" --no-audit --no-fund
+  else
+    echo "setup: npm is missing: the web page's browser test cannot run" >&2
+  fi
+fi

@@ -17,6 +17,11 @@ namespace {
 
 bool InScanOrSearch(const App& app) { return app.Request == RequestCode::Scan || app.Request == RequestCode::Search; }
 
+// Another request was posted during this step: listening gives way to it. A post turns a held
+// signal off, but one posted while the step was still reading the radio found none to turn off,
+// and a signal that comes and goes would keep the listening going for as long as it lasts.
+bool AnotherRequestWaits(const App& app) { return app.RequestWaiting() && app.Request != app.LoopRequest; }
+
 }  // namespace
 
 MemoryChannel& Engine::CurrentChannel() {
@@ -51,6 +56,7 @@ void Engine::HandleSignal() {
 }
 
 Engine::State Engine::CheckPass(int& passes) {
+  if (AnotherRequestWaits(app_)) return State::Leave;
   app_.radio().ReadRadioSignal();
   if (app_.SignalLevel != 0) return State::Hit;
   passes = app_.ScanSpeed;
@@ -112,6 +118,7 @@ Engine::State Engine::HitPass() {
 }
 
 Engine::State Engine::HoldPass() {
+  if (AnotherRequestWaits(app_) && app_.SignalLevel != 0) app_.SignalOff();
   hits.Hold();
   app_.display().RefreshMeter();
   MemoryChannel& ch = CurrentChannel();
@@ -151,6 +158,7 @@ Engine::State Engine::HoldPass() {
 }
 
 Engine::State Engine::DwellPass(int& passes) {
+  if (AnotherRequestWaits(app_)) return State::Leave;
   if (app_.SkipSignal != kFalse) {
     // The signal was turned off on a real radio: leave the channel without listening further.
     app_.SkipSignal = kFalse;

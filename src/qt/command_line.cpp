@@ -55,6 +55,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           line.hitsDays = std::stoi(days);
       }
     }
+    else if (arg == "--web-token")
+      line.webToken = true;
+    else if (arg == "--web" || arg.starts_with("--web=")) {
+      std::string where;
+      if (arg == "--web") {
+        if (i + 1 >= args.size()) {
+          line.error = "--web needs [ADDRESS:]PORT";
+          break;
+        }
+        where = args[++i];
+      } else {
+        where = arg.substr(6);
+      }
+      std::string why;
+      if (ParseListenAddress(where, why))
+        line.web = where;
+      else
+        line.error = "--web " + where + ": " + why;
+    }
     else if (arg == "--rigctld" || arg.starts_with("--rigctld=")) {
       std::string where;
       if (arg == "--rigctld") {
@@ -82,6 +101,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: sorvanta [--headless] [--config FILE] [--save FILE] [--rigctld [ADDRESS:]PORT]\n"
+         "                [--web [ADDRESS:]PORT] [--web-token]\n"
          "                [--import-csv FILE.csv] [--export-csv FILE.csv] [--audio-input FILE]\n"
          "                [FILE.frq ...]\n"
          "       sorvanta --hits [DAYS]\n"
@@ -97,6 +117,10 @@ std::string UsageText() {
          "  --rigctld [ADDRESS:]PORT\n"
          "                  serve Hamlib's rigctld protocol on PORT (address 127.0.0.1\n"
          "                  unless given), so other programs can read and tune the radio\n"
+         "  --web [ADDRESS:]PORT\n"
+         "                  serve the receiver's web page on PORT (address 127.0.0.1 unless\n"
+         "                  given; any other address asks every request for the access token)\n"
+         "  --web-token     print the web page's access token (made when there is none)\n"
          "  --import-csv FILE.csv\n"
          "                  after the frequency files, import the channels of a CHIRP CSV\n"
          "                  file as File > Import CSV does (may be given more than once)\n"

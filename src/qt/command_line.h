@@ -17,9 +17,11 @@ struct CommandLine {
   std::vector<std::filesystem::path> importCsv;      // read after the frequency files, in order
   std::optional<std::filesystem::path> exportCsv;    // written at exit, after --save
   std::optional<std::string> rigctld;  // "[ADDRESS:]PORT" of the network port, for this run
-  std::optional<int> hitsDays;
+  std::optional<std::string> web;      // "[ADDRESS:]PORT" of the web page, for this run
+  bool webToken = false;               // --web-token: print the web page's access token and exit
+  std::optional<int> hitsDays;  // --hits [DAYS]: print the hit log's summary and exit
   // --audio-input FILE: raw sound for the recordings instead of the sound server.
-  std::optional<std::filesystem::path> audioInput;  // --hits [DAYS]: print the hit log's summary and exit
+  std::optional<std::filesystem::path> audioInput;
   std::vector<std::filesystem::path> files;
   std::string error;  // set when the line cannot be used
 };

@@ -13,6 +13,7 @@
 #include "qt/view/spectrum_view.h"
 #include "qt/view/status_view.h"
 #include "qt/view/transfer_progress_view.h"
+#include "qt/view/web_page_view.h"
 
 namespace sv {
 
@@ -22,6 +23,7 @@ Desktop::Desktop(Program& program)
       main_(std::make_unique<view::MainWindowView>(program.window)),
       log_(std::make_unique<view::MessageLogView>(program.window.messageLog)),
       about_(std::make_unique<view::AboutView>(program.window.about)),
+      webPage_(std::make_unique<view::WebPageView>(program.window.webPage)),
       status_(std::make_unique<StatusView>(program.status)),
       spectrum_(std::make_unique<view::SpectrumView>(program.window.spectrum)),
       radioParms_(std::make_unique<view::RadioParmsView>(program.window.radioParms)),

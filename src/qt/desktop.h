@@ -14,6 +14,7 @@ namespace view {
 class MainWindowView;
 class MessageLogView;
 class AboutView;
+class WebPageView;
 class SpectrumView;
 class RadioParmsView;
 class GlobalParmsView;
@@ -34,6 +35,7 @@ class Desktop {
   std::unique_ptr<view::MainWindowView> main_;
   std::unique_ptr<view::MessageLogView> log_;
   std::unique_ptr<view::AboutView> about_;
+  std::unique_ptr<view::WebPageView> webPage_;
   std::unique_ptr<StatusView> status_;
   std::unique_ptr<view::SpectrumView> spectrum_;
   std::unique_ptr<view::RadioParmsView> radioParms_;

@@ -27,6 +27,7 @@
 #include "qt/qt_host.h"
 #include "qt/rigctld_port.h"
 #include "qt/signal_watch.h"
+#include "qt/web_port.h"
 #include "app/program.h"
 
 int main(int argc, char** argv) {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     std::printf("sorvanta %s\n", SV_VERSION);
     return 0;
   }
+  if (line.webToken) return PrintWebToken(line.config.value_or(DefaultIniPath()));
   if (line.hitsDays) {
     const std::filesystem::path log = DefaultHitLogPath();
     const ProfileSnapshot ini(line.config ? *line.config : DefaultIniPath());
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
   QtAlertActions alertActions(program.app);
   program.alerts.SetActions(&alertActions);
   const auto mqtt = StartMqtt(program, runId);
+  const auto web = OpenWebPort(program, line.web);
   for (const auto& file : line.files) {
     host.HonourTermination();
     program.fileCommands.Open(file);

@@ -43,6 +43,7 @@ MainMenu::MainMenu() {
   for (int n = 1; n <= 8; ++n)
     parms.Add(fmt::format("ParmsRadio{}", n), fmt::format("Radio&{} {}", n, n == 5 ? "parms" : "Parms"));
   parms.Add("ParmsAlerts", "&Alerts");
+  parms.Add("ParmsWeb", "&Web page");
 
   MenuItem& help = root.Add("Help", "&Help");
   help.Add("HelpGeneral", "&General Help");

@@ -36,6 +36,7 @@ MainWindow::MainWindow(App& app)
   if (MenuItem* item = FindMenu("HelpGeneral")) item->onClick = [this] { guide.Open(); };
   radioParms.HelpCmd.onClick = [this] { guide.Open(guide_sections::RadioParms); };
   globalParms.HelpCmd.onClick = [this] { guide.Open(guide_sections::GlobalParms); };
+  if (MenuItem* item = FindMenu("ParmsWeb")) item->onClick = [this] { webPage.window.Show(); };
   if (MenuItem* aboutItem = FindMenu("HelpAbout")) aboutItem->onClick = [this] { about.window.Show(); };
   // Stop ends a transfer as the Manual button does.
   transfer.onStop = [this] { operations.ScanModeButton[0].Click(); };

@@ -11,6 +11,7 @@
 #include "core/display.h"
 #include "platform/forms/forms.h"
 #include "ui/about_box.h"
+#include "ui/web_page_box.h"
 #include "ui/digit_font.h"
 #include "ui/main_menu.h"
 #include "ui/memory_panel.h"
@@ -106,6 +107,7 @@ class MainWindow : public Display {
   SignalMeter meter;
   OperationsPanel operations;
   AboutBox about;
+  WebPageBox webPage;
   MessageLogWindow messageLog;
   DigitFont digitFont;
   SpectrumWindow spectrum;

@@ -163,5 +163,38 @@ TEST(ParseCommandLine, FileOptionsNeedAName) {
   }
 }
 
+// The web page's address for this run, checked as the rigctld port's is, and the token option.
+TEST(ParseCommandLine, WebOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* web;    // nullptr: not set
+    const char* error;  // part of the refusal, nullptr when accepted
+  };
+  const Case cases[] = {
+      {{"--web", "8080"}, "8080", nullptr},
+      {{"--web", "0.0.0.0:8080"}, "0.0.0.0:8080", nullptr},
+      {{"--web=127.0.0.1:8080"}, "127.0.0.1:8080", nullptr},
+      {{"--headless", "--web", "[::1]:8080", "a.frq"}, "[::1]:8080", nullptr},
+      {{"--web"}, nullptr, "--web needs [ADDRESS:]PORT"},
+      {{"--web", "x"}, nullptr, "--web x: "},
+      {{"--web", "70000"}, nullptr, "--web 70000: "},
+      {{"--web="}, nullptr, "--web : "},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    const std::string shown = ::testing::PrintToString(c.args);
+    EXPECT_EQ(line.web.value_or("(unset)"), c.web != nullptr ? c.web : "(unset)") << shown;
+    if (c.error != nullptr) {
+      EXPECT_NE(line.error.find(c.error), std::string::npos) << shown << ": " << line.error;
+    } else {
+      EXPECT_EQ(line.error, "") << shown;
+    }
+  }
+  EXPECT_TRUE(ParseCommandLine({"--web-token"}).webToken);
+  EXPECT_FALSE(ParseCommandLine({"--web", "8080"}).webToken);
+  EXPECT_NE(UsageText().find("--web [ADDRESS:]PORT"), std::string::npos);
+  EXPECT_NE(UsageText().find("--web-token"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace sv

@@ -16,6 +16,7 @@
 #include "qt/view/alerts_view.h"
 #include "qt/view/hits_view.h"
 #include "qt/view/transfer_progress_view.h"
+#include "qt/view/web_page_view.h"
 #include "qt_fixture.h"
 #include "scratch_dir.h"
 #include "sample_panels.h"
@@ -101,6 +102,14 @@ TEST_F(ViewTest, AboutBox) {
   view::AboutView about(w.about);
   w.ShowSplash(true);
   Save(&about, QStringLiteral("about.png"));
+}
+
+TEST_F(ViewTest, WebPageBoxWithItsToken) {
+  view::WebPageView box(w.webPage);
+  w.webPage.ShowOpen("http://0.0.0.0:8080", "/home/listener/.config/sorvanta/web-token",
+                     "5f0c8e2a9b3d4e1f7a6c5b4d3e2f1a0b9c8d7e6f5a4b3c2d1e0f9a8b7c6d5e4f");
+  w.webPage.window.Show();
+  Save(&box, QStringLiteral("web_page.png"));
 }
 
 TEST_F(ViewTest, SpectrumWithLoggedChannelsAndALiveReadingAtANarrowSpan) {
