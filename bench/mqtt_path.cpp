@@ -31,6 +31,7 @@
 #include "remote/mqtt_publisher.h"
 #include "scratch_dir.h"
 #include "test_host.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -46,18 +47,7 @@ bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit
   return true;
 }
 
-double ProcessCpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), {});
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::stol(field);
-    if (i == 15) stime = std::stol(field);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
+using sv::bench::ProcessCpuSeconds;
 
 sv::HitEvent Hit(std::uint64_t serial) {
   sv::HitEvent e;

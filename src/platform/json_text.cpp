@@ -57,6 +57,8 @@ class Reader {
       Blank();
       JsonValue value;
       if (!Value(value)) return Fail(out, error_.empty() ? "bad value of " + key : error_);
+      // Two of one name: which one counts would be the reader's guess, not the sender's word.
+      if (out.fields.count(key) != 0) return Fail(out, "the name " + key + " is given twice");
       out.fields[key] = std::move(value);
       Blank();
       if (Eat(',')) continue;

@@ -13,7 +13,8 @@
 #include "files/hit_log_reader.h"
 #include "files/hit_summary.h"
 #include "platform/paths.h"
-#include "remote/web_json.h"
+#include "engine/hit_json.h"
+#include "platform/json_text.h"
 #include "ui/lockout.h"
 
 namespace sv {
@@ -27,7 +28,7 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-std::string ModeText(int mode) { return Trimmed(ModeName(mode)); }
+std::string ModeText(int mode) { return TrimmedMode(mode); }
 
 std::optional<int> ModeFromText(std::string_view text) {
   for (int mode = 1; mode < static_cast<int>(ModeNames.size()); ++mode) {
@@ -37,16 +38,6 @@ std::optional<int> ModeFromText(std::string_view text) {
       return mode;
   }
   return std::nullopt;
-}
-
-const char* OperationName(RequestCode code) {
-  switch (code) {
-    case RequestCode::Scan: return "scan";
-    case RequestCode::Search: return "search";
-    case RequestCode::LoadAll: return "load_all";
-    case RequestCode::SetAll: return "set_all";
-    default: return "manual";
-  }
 }
 
 const char* OutcomeName(RequestOutcome outcome) {
@@ -65,10 +56,25 @@ WebResponse OutcomeResponse(RequestOutcome outcome, const std::string& state) {
 }
 
 // A whole number in a JSON value, or nothing for a fraction, text or one out of range.
-std::optional<std::int64_t> WholeNumber(const JsonObject& body, const std::string& key) {
+using JsonFields = std::map<std::string, JsonValue>;
+
+// The body's fields, or nothing with `why`.
+std::optional<JsonFields> Fields(const std::string& body, std::string& why) {
+  FlatJson json = ParseFlatJson(body);
+  if (!json.error.empty()) {
+    why = json.error;
+    return std::nullopt;
+  }
+  return std::move(json.fields);
+}
+
+const std::string* Text(const JsonValue& value) { return std::get_if<std::string>(&value); }
+
+std::optional<std::int64_t> WholeNumber(const JsonFields& body, const std::string& key) {
   const auto it = body.find(key);
-  if (it == body.end() || it->second.kind != JsonScalar::Kind::Number) return std::nullopt;
-  const double v = it->second.number;
+  const double* number = it == body.end() ? nullptr : std::get_if<double>(&it->second);
+  if (number == nullptr) return std::nullopt;
+  const double v = *number;
   if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 1e15) return std::nullopt;
   return static_cast<std::int64_t>(v);
 }
@@ -101,16 +107,16 @@ struct ListedHit {
 }  // namespace
 
 WebResponse WebError(int status, std::string_view message) {
-  return {status, fmt::format("{{\"error\":{}}}", JsonString(message))};
+  return {status, fmt::format("{{\"error\":{}}}", JsonQuote(message))};
 }
 
 std::string HitJson(const HitRecord& hit, milliseconds held, bool ended, int utcOffsetMinutes) {
   return fmt::format(
       "{{\"id\":{},\"start\":{},\"duration_s\":{:.1f},\"channel\":{},\"frequency_hz\":{},\"mode\":{},"
       "\"strongest\":{},\"service\":{},\"audio\":{},\"ended\":{}}}",
-      hit.serial, JsonString(FormatIso8601(hit.start, utcOffsetMinutes)), static_cast<double>(held.count()) / 1000.0,
-      hit.channel, hit.FreqHz(), JsonString(ModeText(hit.mode)), hit.strongest, JsonString(hit.service),
-      JsonString(hit.audio), ended ? "true" : "false");
+      hit.serial, JsonQuote(FormatIso8601(hit.start, utcOffsetMinutes)), static_cast<double>(held.count()) / 1000.0,
+      hit.channel, hit.FreqHz(), JsonQuote(ModeText(hit.mode)), hit.strongest, JsonQuote(hit.service),
+      JsonQuote(hit.audio), ended ? "true" : "false");
 }
 
 WebApi::WebApi(App& app, HitStream& hits, VfoPanel& vfo) : app_(app), vfo_(vfo) {
@@ -147,10 +153,10 @@ std::string WebApi::StateJson() const {
       "{{\"frequency_hz\":{},\"mode\":{},\"channel\":{},\"service\":{},\"signal\":{},\"operation\":\"{}\","
       "\"radio\":{{\"name\":{},\"protocol\":{}}},\"answering\":{},\"station\":{},\"step_hz\":{},"
       "\"locked_out\":{},\"priority\":{}}}",
-      std::int64_t{app_.Cur.Freq} * 10, JsonString(ModeText(app_.Cur.Mode)), app_.Cur.Channel, JsonString(service),
-      app_.SignalLevel, OperationName(operation), JsonString(Trimmed(radio.Name)),
-      JsonString(ProtocolRowOf(radio.Protocol).name), (answering ? answering() : app_.radio().LastAnswered()) ? "true" : "false",
-      JsonString(station), std::int64_t{app_.StepValue} * 10,
+      std::int64_t{app_.Cur.Freq} * 10, JsonQuote(ModeText(app_.Cur.Mode)), app_.Cur.Channel, JsonQuote(service),
+      app_.SignalLevel, OperationName(operation), JsonQuote(Trimmed(radio.Name)),
+      JsonQuote(ProtocolRowOf(radio.Protocol).name), (answering ? answering() : app_.radio().LastAnswered()) ? "true" : "false",
+      JsonQuote(station), std::int64_t{app_.StepValue} * 10,
       app_.LockedOut[static_cast<std::size_t>(channel)] ? "true" : "false",
       app_.PriorityActive != kFalse ? "true" : "false");
 }
@@ -166,7 +172,7 @@ std::vector<std::string> WebApi::TakeEvents() {
   while (fresh < app_.MessageLines.size() && !app_.MessageLines[fresh].empty() &&
          app_.MessageLines[fresh] != lastLogLine_)
     ++fresh;
-  for (std::size_t n = fresh; n-- > 0;) Queue(fmt::format("{{\"type\":\"log\",\"line\":{}}}", JsonString(app_.MessageLines[n])));
+  for (std::size_t n = fresh; n-- > 0;) Queue(fmt::format("{{\"type\":\"log\",\"line\":{}}}", JsonQuote(app_.MessageLines[n])));
   if (!app_.MessageLines[0].empty()) lastLogLine_ = app_.MessageLines[0];
   std::vector<std::string> out(std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
   events_.clear();
@@ -200,7 +206,7 @@ WebOutcome WebApi::Handle(const WebRequest& request) {
     bool first = true;
     for (std::size_t n = app_.MessageLines.size(); n-- > 0;) {
       if (app_.MessageLines[n].empty()) continue;
-      out += (first ? "" : ",") + JsonString(app_.MessageLines[n]);
+      out += (first ? "" : ",") + JsonQuote(app_.MessageLines[n]);
       first = false;
     }
     return WebResponse{200, out + "]}"};
@@ -212,7 +218,7 @@ WebOutcome WebApi::Handle(const WebRequest& request) {
 
 WebOutcome WebApi::Tune(const WebRequest& request) {
   std::string why;
-  const std::optional<JsonObject> body = ParseFlatJsonObject(request.body, why);
+  const std::optional<JsonFields> body = Fields(request.body, why);
   if (!body) return WebError(400, why);
   if (request.path == "/api/step") {
     const std::optional<std::int64_t> direction = WholeNumber(*body, "direction");
@@ -235,9 +241,10 @@ WebOutcome WebApi::Tune(const WebRequest& request) {
     return WebError(400, "frequency_hz is outside the radio's range");
   int mode = app_.Cur.Mode;
   if (const auto it = body->find("mode"); it != body->end()) {
-    if (it->second.kind != JsonScalar::Kind::String) return WebError(400, "mode must be text");
-    const std::optional<int> named = ModeFromText(it->second.text);
-    if (!named) return WebError(400, "unknown mode: " + it->second.text);
+    const std::string* text = Text(it->second);
+    if (text == nullptr) return WebError(400, "mode must be text");
+    const std::optional<int> named = ModeFromText(*text);
+    if (!named) return WebError(400, "unknown mode: " + *text);
     mode = *named;
   }
   // Until the radio has told its mode there is none to keep, and a tune without one is carried
@@ -249,14 +256,15 @@ WebOutcome WebApi::Tune(const WebRequest& request) {
 
 WebOutcome WebApi::Operation(const WebRequest& request) {
   std::string why;
-  const std::optional<JsonObject> body = ParseFlatJsonObject(request.body, why);
+  const std::optional<JsonFields> body = Fields(request.body, why);
   if (!body) return WebError(400, why);
   const auto it = body->find("operation");
-  if (it == body->end() || it->second.kind != JsonScalar::Kind::String) return WebError(400, "operation must be text");
+  const std::string* text = it == body->end() ? nullptr : Text(it->second);
+  if (text == nullptr) return WebError(400, "operation must be text");
   static const std::map<std::string, RequestCode> operations = {
       {"manual", RequestCode::Manual}, {"scan", RequestCode::Scan}, {"search", RequestCode::Search}};
-  const auto op = operations.find(it->second.text);
-  if (op == operations.end()) return WebError(400, "unknown operation: " + it->second.text);
+  const auto op = operations.find(*text);
+  if (op == operations.end()) return WebError(400, "unknown operation: " + *text);
   // As the front panel's mode buttons: a press of the mode already running posts nothing.
   const std::uint64_t before = app_.RequestsPosted;
   app_.engine().SelectMode(op->second);
@@ -266,10 +274,11 @@ WebOutcome WebApi::Operation(const WebRequest& request) {
 
 WebOutcome WebApi::Lockout(const WebRequest& request) {
   std::string why;
-  const std::optional<JsonObject> body = ParseFlatJsonObject(request.body, why);
+  const std::optional<JsonFields> body = Fields(request.body, why);
   if (!body) return WebError(400, why);
   if (const auto clear = body->find("clear"); clear != body->end()) {
-    if (clear->second.kind != JsonScalar::Kind::Bool || !clear->second.boolean) return WebError(400, "clear must be true");
+    const bool* yes = std::get_if<bool>(&clear->second);
+    if (yes == nullptr || !*yes) return WebError(400, "clear must be true");
     ClearLockouts(app_);
     return WebResponse{200, fmt::format("{{\"outcome\":\"carried_out\",\"state\":{}}}", StateJson())};
   }
@@ -346,7 +355,7 @@ WebResponse WebApi::Summary(const WebRequest& request) const {
   }
   const HitSummary summary = SummariseHitLog(hitLogPath.empty() ? DefaultHitLogPath() : hitLogPath, days, app_.host.Now());
   return {200, fmt::format("{{\"found\":{},\"days\":{},\"text\":{}}}", summary.found ? "true" : "false", days,
-                           JsonString(summary.text))};
+                           JsonQuote(summary.text))};
 }
 
 }  // namespace sv

@@ -47,15 +47,25 @@ TEST(JsonText, AFlatObjectReadsBack) {
 }
 
 TEST(JsonText, AnythingButOneFlatObjectIsRefusedWhole) {
-  for (const char* bad : {"", "[]", "\"x\"", "{", "{\"a\":1", "{\"a\":1,}", "{\"a\" 1}", "{a:1}", "{\"a\":01}",
-                          "{\"a\":1.}", "{\"a\":-}", "{\"a\":tru}", "{\"a\":\"x}", "{\"a\":\"\\q\"}",
-                          "{\"a\":\"\\ud800\"}", "{\"a\":\"\x01\"}", "{\"a\":\"\xE9\"}", "{\"a\":1} x",
+  for (const char* bad : {"", "   ", "[]", "146520000", "\"x\"", "{", "{\"a\":1", "{\"a\":1,}", "{,}", "{\"a\" 1}",
+                          "{a:1}", "{'a':1}", "{\"a\":}", "{\"a\":01}", "{\"a\":1.}", "{\"a\":.5}", "{\"a\":+1}",
+                          "{\"a\":-}", "{\"a\":1e}", "{\"a\":0x10}", "{\"a\":NaN}", "{\"a\":Infinity}",
+                          "{\"a\":tru}", "{\"a\":True}", "{\"a\":\"x}", "{\"a\":\"tab\there\"}",
+                          "{\"a\":\"new\nline\"}", "{\"a\":\"\\q\"}", "{\"a\":\"\\x41\"}", "{\"a\":\"\\u12\"}",
+                          "{\"a\":\"\\u12G4\"}", "{\"a\":\"\\ud800\"}", "{\"a\":\"\\ud83d\\u0041\"}",
+                          "{\"a\":\"\\udcfb\"}", "{\"a\":\"\x01\"}", "{\"a\":\"\xE9\"}", "{\"a\":\"\xC3\"}",
+                          "{\"a\":\"\xFF\"}", "{\"a\":1} x", "{\"a\":1}{}", "{\"a\":1,\"a\":2}",
                           "{\"a\":{\"b\":1}}", "{\"a\":[1]}", "{\"a\":1e999}"}) {
     const FlatJson j = ParseFlatJson(bad);
     EXPECT_NE(j.error, "") << bad;
     EXPECT_TRUE(j.fields.empty()) << bad;
   }
   EXPECT_EQ(ParseFlatJson("{\"a\":[1]}").error, "nested values are not taken");
+  EXPECT_EQ(ParseFlatJson("{\"a\":1,\"a\":2}").error, "the name a is given twice");
+}
+
+TEST(JsonText, DeepNestingCannotReachTheStack) {
+  EXPECT_NE(ParseFlatJson("{\"a\":" + std::string(100000, '{')).error, "");
 }
 
 }  // namespace
