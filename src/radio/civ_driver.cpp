@@ -32,17 +32,26 @@ bool CivDriver::CivCommand(CivCmd cmd) {
   App& app = ctx_.app;
   CommPort& port = ctx_.port;
   lastResult_ = CivResult::Nothing;
-  ctx_.Flush();
   const std::string frame = BuildFrame(cmd);
-  if (!port.PortOpen()) return false;
+  if (!port.PortOpen()) {
+    ctx_.Flush();
+    return false;
+  }
+  SettleLateAnswers();
 
   Outcome outcome = Outcome::Silent;
+  int sends = 0;
+  bool ownAnswer = false;
+  passedOver_ = 0;
+  ambiguous_ = false;
   for (int tries = 0; tries < kCivTries && outcome == Outcome::Silent; ++tries) {
     // A send that fails means the device is gone: retrying cannot help, and the outage is
     // reported below like a radio that stays silent.
     if (!port.Output(frame)) break;
+    ++sends;
     bool interrupted = false;
     lastResult_ = CivReceive(cmd, interrupted);
+    ownAnswer = ownAnswer || lastResult_ != CivResult::Nothing || signalReported_;
     if (interrupted) {
       outcome = Outcome::Interrupted;
       break;
@@ -73,8 +82,53 @@ bool CivDriver::CivCommand(CivCmd cmd) {
         break;  // a whole time-out of silence: ask again
     }
   }
+  // What is still owed once this command is over. Its own answer settles every earlier send (the
+  // radio answers in order), leaving only its own later sends; an answer that may have been an
+  // earlier send's, or none, leaves its sends owed as well. A command the Part sends unconfirmed
+  // is owed nothing: a radio need not answer it.
+  const int owedOwn = AwaitsReply(cmd) ? sends : 0;
+  heardLast_ = ownAnswer || passedOver_ > 0;
+  if (ownAnswer && !ambiguous_)
+    lateAnswers_ = std::max(0, owedOwn - 1);
+  else
+    lateAnswers_ = std::min(kCivLateAnswersMost, lateAnswers_ + owedOwn);
   NoteOutcome(ctx_, outcome, fmt::format("ICOM not responding! Cmd={}", CivCode(cmd)), "ICOM responding again..");
   return outcome == Outcome::Answered;
+}
+
+bool CivDriver::IsAnswer(std::uint8_t frameCmd) {
+  const auto cmd = static_cast<CivCmd>(frameCmd);
+  return cmd != CivCmd::SndFreq && cmd != CivCmd::SndMode;
+}
+
+void CivDriver::SettleLateAnswers() {
+  std::string& rx = ctx_.line.RxBuffer;
+  const std::uint8_t radio = RadioAddress();
+  std::size_t taken = 0;
+  for (int silences = 0;;) {
+    taken += ctx_.TakeWaiting(rx);
+    for (;;) {
+      const CivSplitResult split = SplitCivFrame(rx);
+      if (split.kind == CivSplit::Oversize) continue;
+      if (split.kind != CivSplit::Frame) break;
+      const bool answer = split.length > 5 && static_cast<std::uint8_t>(rx[2]) == kCivControllerAddress &&
+                          static_cast<std::uint8_t>(rx[3]) == radio && IsAnswer(static_cast<std::uint8_t>(rx[4]));
+      rx.erase(0, split.length);
+      if (answer && lateAnswers_ > 0) --lateAnswers_;
+    }
+    if (lateAnswers_ == 0 || !heardLast_ || taken >= kCivReceiveByteLimit) break;
+    const WaitEnd end = ctx_.ReceiveWait();
+    if (end == WaitEnd::Data) {
+      silences = 0;
+      continue;
+    }
+    if (end != WaitEnd::TimedOut) break;
+    if (++silences == kCivTries) {
+      lateAnswers_ = 0;
+      break;
+    }
+  }
+  rx.clear();
 }
 
 void CivDriver::LogRejection(CivCmd cmd) {
@@ -125,7 +179,15 @@ std::optional<CivResult> CivDriver::TakeFrameFor(CivCmd cmd, std::size_t length)
   // retry and hide the radio's fresh answer.
   rx.erase(0, length);
   if (frame_[3] != kCivControllerAddress || frame_[4] != RadioAddress()) return std::nullopt;
-  if (!Answers(cmd, static_cast<CivCmd>(frame_[5]))) return std::nullopt;
+  const bool owed = lateAnswers_ > 0 && IsAnswer(frame_[5]);
+  if (owed) --lateAnswers_;
+  if (!Answers(cmd, static_cast<CivCmd>(frame_[5]))) {
+    if (owed) ++passedOver_;
+    return std::nullopt;
+  }
+  // While answers are owed this one may be an earlier send's: it is taken (a radio back after an
+  // outage is answering this command), but it confirms nothing.
+  if (owed) ambiguous_ = true;
   return Decode(length);
 }
 
@@ -196,14 +258,18 @@ bool CivDriver::Store() {
   const App& app = ctx_.app;
   // The radio writes into (or clears) whatever channel it has selected: select Cur.Channel
   // first, or every store of Set All would land in one channel.
-  bool answered = CivCommand(CivCmd::SetMem);
+  // The store is done only once each of its commands drew an answer of its own.
+  bool answered = Confirmed(CivCmd::SetMem);
   if (app.Cur.Freq > 0 && app.Cur.Mode != 0) {
-    answered = CivCommand(CivCmd::SetFreq) && answered;
-    answered = CivCommand(CivCmd::SetMode) && answered;
-    return CivCommand(CivCmd::WrMem) && answered;
+    answered = Confirmed(CivCmd::SetFreq) && answered;
+    answered = Confirmed(CivCmd::SetMode) && answered;
+    return Confirmed(CivCmd::WrMem) && answered;
   }
-  return CivCommand(CivCmd::ClrMem) && answered;
+  // The clear goes out once, unconfirmed: done only if the radio accepted it all the same.
+  return Confirmed(CivCmd::ClrMem) && lastResult_ == CivResult::Accepted && answered;
 }
+
+bool CivDriver::Confirmed(CivCmd cmd) { return CivCommand(cmd) && !ambiguous_; }
 
 bool CivDriver::ReadFrequencyAndMode() {
   App& app = ctx_.app;
@@ -231,6 +297,9 @@ bool CivDriver::ReadChannel() {
 bool CivDriver::ReadSignal() { return CivCommand(CivCmd::RdSqsm) && signalReported_; }
 
 void CivDriver::Start() {
+  // A port opened afresh owes nothing: what was sent before went to another session.
+  lateAnswers_ = 0;
+  heardLast_ = true;
   if (variant_ == Variant::Opto) CivCommand(CivCmd::CtlMisc);
 }
 

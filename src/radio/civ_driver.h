@@ -28,6 +28,9 @@ inline constexpr int kCivTries = 4;
 // A receive step ends once this many bytes have come in without a frame for the program, so a
 // radio that streams garbage cannot hold the loop.
 inline constexpr std::size_t kCivReceiveByteLimit = 256;
+// At most this many late answers are waited for: the sends of one whole store (four commands)
+// into a radio that has stopped listening.
+inline constexpr int kCivLateAnswersMost = 4 * kCivTries;
 
 class CivDriver : public RadioDriver {
  public:
@@ -71,6 +74,15 @@ class CivDriver : public RadioDriver {
   void LogRejection(CivCmd cmd);
   std::uint8_t RadioAddress() const { return static_cast<std::uint8_t>(ctx_.Radio().Address & 0xFF); }
   std::optional<CivResult> TakeFrameFor(CivCmd cmd, std::size_t length);
+  // Before a command: the answers still owed to earlier sends that are already in go, counted
+  // off; while some are owed and the radio was heard during the last command, the line has as
+  // many time-outs of silence as a command has tries to bring each of them. A radio heard that
+  // then stays quiet that long has lost the rest (a frozen one, not heard, keeps its debt).
+  void SettleLateAnswers();
+  // Whether a frame for the program is the radio's answer to some command (not an announcement).
+  static bool IsAnswer(std::uint8_t frameCmd);
+  // A command of a store: answered, and by an answer that can only be its own.
+  bool Confirmed(CivCmd cmd);
   // Whether a frame the radio sent the program with command byte `frameCmd` answers `cmd`.
   static bool Answers(CivCmd cmd, CivCmd frameCmd);
   CivResult Decode(std::size_t length);
@@ -82,6 +94,13 @@ class CivDriver : public RadioDriver {
   CivResult lastResult_ = CivResult::Nothing;
   // Set when the last CivReceive decoded a squelch report (command 15) for the program.
   bool signalReported_ = false;
+  // Answers due to earlier sends that went unanswered within their time-out. The radio answers
+  // every command in order, and an acceptance names no command: until these are in, an
+  // acceptance may be one of them, and it cannot confirm that the radio heard a later command.
+  int lateAnswers_ = 0;
+  int passedOver_ = 0;      // owed answers passed over during the present command
+  bool ambiguous_ = false;  // the present command's answer came while others were owed
+  bool heardLast_ = true;   // the last command drew some answer from the radio
 };
 
 }  // namespace sv

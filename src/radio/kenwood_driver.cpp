@@ -54,10 +54,50 @@ std::string KenwoodDriver::TuneText() const {
          ModeCode(app.Cur.Mode) + ";";
 }
 
+bool KenwoodDriver::IdAnswer(const std::string& part, bool& ambiguous) {
+  if (!part.starts_with("ID")) return false;
+  if (lateIds_ > 0) {
+    // Perhaps an earlier query's: taken (a radio back after an outage is answering this one),
+    // but it confirms nothing.
+    --lateIds_;
+    ambiguous = true;
+  }
+  return true;
+}
+
+void KenwoodDriver::SettleLateIds(bool wait) {
+  std::string waiting = ctx_.line.RxBuffer;
+  ctx_.line.RxBuffer.clear();
+  std::size_t counted = 0;  // of `waiting`, the answers already looked at
+  std::size_t taken = 0;
+  for (int silences = 0;;) {
+    taken += ctx_.TakeWaiting(waiting);
+    for (std::size_t end = waiting.find(';', counted); end != std::string::npos; end = waiting.find(';', counted)) {
+      if (lateIds_ > 0 && waiting.compare(counted, 2, "ID") == 0) --lateIds_;
+      counted = end + 1;
+    }
+    if (!wait || lateIds_ == 0 || !heardLast_ || taken > kCommandByteBudget) break;
+    const WaitEnd end = ctx_.ReceiveWait();
+    if (end == WaitEnd::Data) {
+      silences = 0;
+      continue;
+    }
+    if (end != WaitEnd::TimedOut) break;
+    if (++silences == kKenwoodTries) {
+      lateIds_ = 0;
+      break;
+    }
+  }
+  // The unfinished answer at the end, if any, is left for the setting's own exchange to drop.
+}
+
 KenwoodDriver::Heard KenwoodDriver::Verified(const std::string& text) {
   Heard heard;
+  SettleLateIds();
+  bool heardAny = false;
   heard.outcome = TextTransaction(ctx_, {text, ';', 1, kKenwoodVerify}, [&](const std::string& part) {
-    if (part.starts_with("ID")) return Verdict::Complete;
+    heardAny = true;
+    if (IdAnswer(part, heard.ambiguous)) return Verdict::Complete;
     if (part.find('?') != std::string::npos)
       ++heard.refusals;
     else if (part.find_first_of("EO") != std::string::npos)
@@ -65,6 +105,14 @@ KenwoodDriver::Heard KenwoodDriver::Verified(const std::string& text) {
     // Anything else is a late answer to an earlier query: a setting draws none of its own.
     return Verdict::Skip;
   });
+  // Its own answer settles every earlier query (the radio answers in order); an answer that may
+  // have been an earlier query's, or none, leaves the query just sent owed as well. A radio not
+  // known to answer the query owes nothing.
+  heardLast_ = heardAny;
+  if (heard.outcome == Outcome::Answered && !heard.ambiguous)
+    lateIds_ = 0;
+  else if (heard.outcome != Outcome::PortFailed && verifying_ == Verifying::Answers)
+    lateIds_ = std::min(kKenwoodLateIdsMost, lateIds_ + 1);
   return heard;
 }
 
@@ -77,7 +125,7 @@ std::optional<bool> KenwoodDriver::SendSettings(const std::string& text) {
     }
     Heard heard = Verified(text);
     // A radio known to answer the query that stays silent has not (yet) taken the setting.
-    confirmed_ = heard.outcome == Outcome::Answered ||
+    confirmed_ = (heard.outcome == Outcome::Answered && !heard.ambiguous) ||
                  (heard.outcome == Outcome::Silent && verifying_ != Verifying::Answers);
     switch (heard.outcome) {
       case Outcome::PortFailed: return std::nullopt;
@@ -98,11 +146,15 @@ std::optional<bool> KenwoodDriver::SendSettings(const std::string& text) {
               },
               &sends);
           if (probe == Outcome::PortFailed) return std::nullopt;
-          // The answer to the second query may be on its way: it is no one's.
-          if (probe == Outcome::Answered && sends > 1 && ctx_.ReceiveWait() != WaitEnd::Interrupted) ctx_.DropWaiting();
           verifying_ = probe != Outcome::Answered ? Verifying::Ignores
                        : refused                  ? Verifying::Refuses
                                                   : Verifying::Answers;
+          // The radio answers in order: the answer taken was the one to the query sent with the
+          // setting, and those to the queries asked alone are still on their way.
+          if (verifying_ == Verifying::Answers) {
+            lateIds_ = sends;
+            heardLast_ = true;
+          }
           if (refused && heard.refusals > 0) --heard.refusals;
         }
         break;
@@ -209,7 +261,12 @@ bool KenwoodDriver::KenwoodQuery(Query query) {
     case Query::Channel: command = "MR0" + ChannelDigits() + ";"; break;
     case Query::Signal: command = "SM;"; break;
   }
+  SettleLateIds(false);
   const Outcome outcome = TextTransaction(ctx_, {command, ';', kKenwoodTries, {}}, [&](const std::string& part) {
+    if (part.starts_with("ID")) {
+      if (lateIds_ > 0) --lateIds_;
+      return Verdict::Skip;
+    }
     return DecodeAnswer(query, part) ? Verdict::Complete : Verdict::Skip;
   });
   NoteOutcome(ctx_, outcome, "Kenwood not responding..", "Kenwood responding again..");

@@ -29,6 +29,9 @@ inline constexpr int kKenwoodTries = 3;
 // radio that does not answer it costs the time-out, as a setting alone did; one that refuses it
 // is asked no more, and its settings are sent one by one, each waiting for a refusal.
 inline constexpr const char* kKenwoodVerify = "ID;";
+// At most this many late verifying answers are waited for: the queries of a few seconds' worth
+// of settings sent into a radio that has stopped listening.
+inline constexpr int kKenwoodLateIdsMost = 16;
 
 class KenwoodDriver : public RadioDriver {
  public:
@@ -46,7 +49,11 @@ class KenwoodDriver : public RadioDriver {
   bool HasSignalReport() const override { return true; }
   // Whatever is on the port now may be another radio: what it does with the verifying query is
   // learnt again.
-  void Start() override { verifying_ = Verifying::Unknown; }
+  void Start() override {
+    verifying_ = Verifying::Unknown;
+    lateIds_ = 0;
+    heardLast_ = true;
+  }
 
   void KenwoodSetAttenuator();
   void KenwoodSelectVfo();
@@ -69,6 +76,7 @@ class KenwoodDriver : public RadioDriver {
     Outcome outcome = Outcome::Silent;  // Answered: the verifying answer came
     int refusals = 0;
     bool overrun = false;
+    bool ambiguous = false;  // the answer came while earlier ones were owed
   };
   Heard Verified(const std::string& text);
   // Settings whose refusal is of no interest.
@@ -86,8 +94,23 @@ class KenwoodDriver : public RadioDriver {
   std::string ChannelDigits() const;
   std::string TuneText() const;
 
+  // Whether `part` is the verifying query's answer; `ambiguous` is set when it may be one owed
+  // to an earlier query.
+  bool IdAnswer(const std::string& part, bool& ambiguous);
+  // Before a verified setting: the verifying answers still owed that are already in are counted
+  // off; while some are owed and the radio was heard during the last setting, the line has as
+  // many time-outs of silence as a query has sends to bring each of them. A radio heard that
+  // then stays quiet that long has lost the rest (a frozen one, not heard, keeps its debt).
+  // Before a query that names its answer, the owed ones in already are only counted off.
+  void SettleLateIds(bool wait = true);
+
   DriverContext ctx_;
   Verifying verifying_ = Verifying::Unknown;
+  // Verifying answers due to earlier queries that went unanswered within the time-out. Every
+  // answer to the query is the same: until these are in, one may be theirs, and it cannot
+  // confirm that the radio heard a later setting.
+  int lateIds_ = 0;
+  bool heardLast_ = true;  // the last verified setting drew some answer
   // The last settings were taken as far as the radio tells.
   bool confirmed_ = false;
 };
