@@ -84,7 +84,7 @@ bool CivDriver::CivCommand(CivCmd cmd) {
   }
   // What is still owed once this command is over. Its own answer settles every earlier send (the
   // radio answers in order), leaving only its own later sends; an answer that may have been an
-  // earlier send's, or none, leaves its sends owed as well. A command the Part sends unconfirmed
+  // earlier send's, or none, leaves its sends owed as well. A command sent without waiting for a reply
   // is owed nothing: a radio need not answer it.
   const int owedOwn = AwaitsReply(cmd) ? sends : 0;
   heardLast_ = ownAnswer || passedOver_ > 0;
