@@ -14,7 +14,6 @@
 
 #include "core/protocols.h"
 #include "core/mqtt_settings.h"
-#include "core/recording_settings.h"
 #include "platform/profile.h"
 #include "remote/listen_address.h"
 #include "remote/web_access.h"
@@ -63,7 +62,6 @@ WebSettings ReadWebSettings(const std::filesystem::path& iniPath) {
   s.tokenFile = token.empty() ? iniPath.parent_path() / "web-token" : std::filesystem::path(token);
   s.certFile = ini.GetString("Web", "CERT_FILE", "", 4096);
   s.keyFile = ini.GetString("Web", "KEY_FILE", "", 4096);
-  s.recordings = ReadRecordingSettings(ini).Folder();
   s.station = ini.GetString("Web", "STATION", "", 4096);
   if (s.station.empty()) s.station = ini.GetString("MQTT", "STATION", "", 4096);
   if (s.station.empty()) s.station = HostName();
@@ -77,7 +75,8 @@ std::unique_ptr<WebPort> OpenWebPort(Program& program, const std::optional<std::
   std::string why;
   const std::optional<ListenAddress> address = ParseListenAddress(where, why);
   WebServerOptions options;
-  options.recordings = settings.recordings;
+  // The folder start-up read with the rest of the configuration.
+  options.recordings = program.app.Recording.Folder();
   if (address && !IsLoopbackAddress(address->host)) {
     const std::optional<std::string> token = LoadOrMakeWebToken(settings.tokenFile, why);
     if (token) options.token = *token;

@@ -19,7 +19,6 @@ struct WebSettings {
   std::filesystem::path tokenFile;     // default beside the configuration
   std::filesystem::path certFile;      // TLS, with keyFile
   std::filesystem::path keyFile;
-  std::filesystem::path recordings;    // the recordings folder
   std::string station;                 // default: the host name
 };
 
