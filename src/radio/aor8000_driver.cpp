@@ -32,50 +32,49 @@ std::int32_t Aor8000StepHz(std::int32_t stepValue) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(units * kAor8000StepUnitHz, kAor8000StepUnitHz, kAor8000LargestStepHz));
 }
 
-int Aor8000Driver::ChannelInBank() const { return std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) % 50; }
+int Aor8000Driver::ChannelInBank(int channel) { return std::clamp<int>(channel, 0, kChannelCount - 1) % 50; }
 
-char Aor8000Driver::BankLetter() const {
-  return Aor8000BankLetters[static_cast<std::size_t>(std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1) / 50)];
+char Aor8000Driver::BankLetter(int channel) {
+  return Aor8000BankLetters[static_cast<std::size_t>(std::clamp<int>(channel, 0, kChannelCount - 1) / 50)];
 }
 
-std::string Aor8000Driver::MemoryWriteText() const {
-  const App& app = ctx_.app;
-  std::string text = fmt::format("MX{}{:02d} MP", BankLetter(), ChannelInBank());
-  if (app.Cur.Freq < 51) return text + "0 RF0000100000 ST000050 MD0 AT0 \r\n    MQ";
-  const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(std::clamp<int>(app.Cur.Channel, 0, kChannelCount - 1))];
-  std::string service = ch.Service.substr(0, 7);
+std::string Aor8000Driver::MemoryWriteText(int channel, const MemoryChannel& contents) {
+  std::string text = fmt::format("MX{}{:02d} MP", BankLetter(channel), ChannelInBank(channel));
+  if (contents.Freq < 51) return text + "0 RF0000100000 ST000050 MD0 AT0 \r\n    MQ";
+  std::string service = contents.Service.substr(0, 7);
   service.resize(7, ' ');
-  return text + (ch.Valid != kFalse ? "1 " : "0 ") + "RF" + HertzDigits(app.Cur.Freq) + " ST000050 MD" +
-         ModeCode(app.Cur.Mode) + " AT" + (app.Cur.Att != kFalse ? "1" : "0") + " TM" + service;
+  return text + (contents.Valid != kFalse ? "1 " : "0 ") + "RF" + HertzDigits(contents.Freq) + " ST000050 MD" +
+         ModeCode(contents.Mode) + " AT" + (contents.Att != kFalse ? "1" : "0") + " TM" + service;
 }
 
-std::string Aor8000Driver::BuildText(Op op) const {
-  const App& app = ctx_.app;
+std::string Aor8000Driver::BuildText(Op op, const Job& job) {
+  const Tuning& to = job.tune.to;
   std::string text;
   switch (op) {
     case Op::Tune:
-      text = fmt::format("{}{} ST{:06d} AU0 MD{} AT{}", app.VfoSelect != kFalse ? "VB" : "VA", HertzDigits(app.Cur.Freq),
-                         Aor8000StepHz(app.StepValue), ModeCode(app.Cur.Mode),
-                         app.Cur.Att != kFalse ? "1" : "0");
+      text = fmt::format("{}{} ST{:06d} AU0 MD{} AT{}", job.tune.vfoB != kFalse ? "VB" : "VA", HertzDigits(to.Freq),
+                         Aor8000StepHz(job.tune.step), ModeCode(to.Mode), to.Att != kFalse ? "1" : "0");
       break;
-    case Op::StoreChannel: text = MemoryWriteText(); break;
+    case Op::StoreChannel: text = MemoryWriteText(job.channel, job.contents); break;
     case Op::RecallChannel:
-    case Op::ReadChannel: text = fmt::format("MR{}{:02d}", BankLetter(), ChannelInBank()); break;
-    case Op::ReadVfo: text = app.VfoSelect != kFalse ? "VB " : "VA"; break;
+    case Op::ReadChannel: text = fmt::format("MR{}{:02d}", BankLetter(job.channel), ChannelInBank(job.channel)); break;
+    case Op::ReadVfo: text = job.tune.vfoB != kFalse ? "VB " : "VA"; break;
     case Op::ReadSignal: text = "LM"; break;
   }
   return text + " \r\n";
 }
 
-bool Aor8000Driver::Aor8000Command(Op op) {
-  const std::string text = BuildText(op);
+std::optional<std::uint8_t> Aor8000Driver::ReadSignal() {
+  return Aor8000Command(Op::ReadSignal, Job{}).answered ? level_ : std::nullopt;
+}
+
+Reading Aor8000Driver::Aor8000Command(Op op, const Job& job) {
+  const std::string text = BuildText(op, job);
   if (op == Op::Tune || op == Op::StoreChannel || op == Op::RecallChannel)
-    return Aor8000Setting(text, op == Op::StoreChannel);
-  App& app = ctx_.app;
-  const std::int32_t freq = app.Cur.Freq;
-  const std::uint8_t mode = app.Cur.Mode;
-  const Flag att = app.Cur.Att;
-  const std::uint8_t level = app.SignalLevel;
+    return Reading{Aor8000Setting(text, op == Op::StoreChannel), {}, {}, {}};
+  const int channel = job.channel;
+  decoded_ = Reading{};
+  level_.reset();
   bool otherChannel = false;
   bool open = false;
   // An answer is read to its line end and decoded whole, so the end of one answer (the
@@ -95,30 +94,30 @@ bool Aor8000Driver::Aor8000Command(Op op) {
           // An answer in front of this one's is owed to an earlier send; an empty channel's
           // names no channel, so it is never taken for this one's while any is owed.
           bool owedElsewhere = false;  // another channel's, owed: not a sign that this one is empty
-          if (!TrimAnswerSpace(line).starts_with("--") && DecodeLine(op, line, owedElsewhere, open))
+          if (!TrimAnswerSpace(line).starts_with("--") && DecodeLine(op, channel, line, owedElsewhere, open))
             return Verdict::Complete;
           --lateAnswers_;
           open = false;
           return Verdict::Skip;
         }
-        return DecodeLine(op, line, otherChannel, open) ? Verdict::Complete : Verdict::Skip;
+        return DecodeLine(op, channel, line, otherChannel, open) ? Verdict::Complete : Verdict::Skip;
       },
       &sends);
   lateAnswers_ = std::min(kAor8000Sends - 1, lateAnswers_ + sends - (outcome == Outcome::Answered ? 1 : 0));
   // Answers came, but only ever for another channel: the channel asked for reads as empty.
   if (outcome == Outcome::Silent && otherChannel) {
-    ReadEmpty();
+    decoded_ = Reading::Empty();
     outcome = Outcome::Answered;
   }
-  if (outcome != Outcome::Answered) {
-    // No reading: the tuning state stays as it was.
-    app.Cur.Freq = freq;
-    app.Cur.Mode = mode;
-    app.Cur.Att = att;
-    app.SignalLevel = level;
-  }
   NoteOutcome(ctx_, outcome, "AOR8000 not responding..", "AOR8000 responding again..");
-  return outcome == Outcome::Answered;
+  // Fields decoded from an answer that never completed are no reading: nothing of it is kept.
+  if (outcome != Outcome::Answered) {
+    level_.reset();
+    return Reading{};
+  }
+  Reading reading = decoded_;
+  reading.answered = true;
+  return reading;
 }
 
 bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
@@ -158,14 +157,7 @@ bool Aor8000Driver::AnswerLine(std::string_view line) {
   return TrimAnswerSpace(line).size() > 2;
 }
 
-void Aor8000Driver::ReadEmpty() {
-  App& app = ctx_.app;
-  app.Cur.Freq = 0;
-  app.Cur.Mode = 0;
-  app.Cur.Att = kFalse;
-}
-
-bool Aor8000Driver::DecodeLine(Op op, std::string_view line, bool& otherChannel, bool& open) {
+bool Aor8000Driver::DecodeLine(Op op, int channel, std::string_view line, bool& otherChannel, bool& open) {
   // A line that begins the answer asked for opens it; a line of another answer (a late one to
   // an earlier command) is passed over without touching the tuning state. An open answer that
   // has not met its completing field goes on in the next line.
@@ -178,7 +170,7 @@ bool Aor8000Driver::DecodeLine(Op op, std::string_view line, bool& otherChannel,
     if (field.size() <= 2) continue;
     const std::string_view name = field.substr(0, 2);
     if (!open) {
-      if (op == Op::ReadChannel && name == "MX" && !SameChannel(field)) {
+      if (op == Op::ReadChannel && name == "MX" && !SameChannel(field, channel)) {
         otherChannel = true;
         return false;
       }
@@ -192,34 +184,32 @@ bool Aor8000Driver::DecodeLine(Op op, std::string_view line, bool& otherChannel,
   return false;
 }
 
-bool Aor8000Driver::SameChannel(std::string_view field) const {
-  return field.size() >= 5 && field[2] == BankLetter() &&
+bool Aor8000Driver::SameChannel(std::string_view field, int channel) {
+  return field.size() >= 5 && field[2] == BankLetter(channel) &&
          Chars(field, 4, 5).find_first_not_of("0123456789") == std::string_view::npos &&
-         LeadingDigits(Chars(field, 4, 5)) == ChannelInBank();
+         LeadingDigits(Chars(field, 4, 5)) == ChannelInBank(channel);
 }
 
 bool Aor8000Driver::DecodeField(Op op, std::string_view field) {
-  App& app = ctx_.app;
   const std::string_view name = field.substr(0, 2);
-  auto empty = [&app] {
-    app.Cur.Freq = 0;
-    app.Cur.Mode = 0;
-    app.Cur.Att = kFalse;
+  auto empty = [this] {
+    decoded_ = Reading::Empty();
+    decoded_.answered = false;
     return true;
   };
   if (name == "--") return op == Op::ReadChannel && empty();
   if (name == "MX") return false;  // the channel, checked before the line is decoded
   if (name == "MD") {
     const char c = field[2];
-    app.Cur.Mode = c >= '0' && c <= '9' ? Aor8000ModeFromCode[static_cast<std::size_t>(c - '0')] : 0;
+    decoded_.mode = c >= '0' && c <= '9' ? Aor8000ModeFromCode[static_cast<std::size_t>(c - '0')] : std::uint8_t{0};
     return false;
   }
   if (name == "AT") {
-    app.Cur.Att = ToFlag(field[2] == '1');
+    decoded_.att = ToFlag(field[2] == '1');
     return true;
   }
   if (name == "RF" || name == "VA" || name == "VB") {
-    app.Cur.Freq = static_cast<std::int32_t>(std::min(Frequency::FromHertz(LeadingDigits(field.substr(2))).Steps(), kFreqMax + 1));
+    decoded_.freq = static_cast<std::int32_t>(std::min(Frequency::FromHertz(LeadingDigits(field.substr(2))).Steps(), kFreqMax + 1));
     return false;
   }
   if (name == "LM") {
@@ -229,7 +219,7 @@ bool Aor8000Driver::DecodeField(Op op, std::string_view field) {
     if (high >= 0) v = low >= 0 ? high * 16 + low : high;
     // The meter's seven bits reach S9 at 7F, 12.75 a 6 dB S unit; the top bit is the squelch,
     // closed. An open squelch reads at least S1.
-    app.SignalLevel = static_cast<std::uint8_t>(v < 128 ? std::max(1, (v * 4 + 25) / 51 - 1) : 0);
+    level_ = static_cast<std::uint8_t>(v < 128 ? std::max(1, (v * 4 + 25) / 51 - 1) : 0);
     return true;
   }
   return name == "TM";

@@ -4,6 +4,8 @@
 // banks of 50, named by letters.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +28,7 @@ inline constexpr int kAor8000WriteWaits = 50;
 inline constexpr std::int32_t kAor8000StepUnitHz = 50;
 inline constexpr std::int32_t kAor8000LargestStepHz = 999'950;
 
-// StepValue (10 Hz units) as the step the radio accepts nearest to it, in hertz.
+// A tuning step (10 Hz units) as the step the radio accepts nearest to it, in hertz.
 std::int32_t Aor8000StepHz(std::int32_t stepValue);
 
 class Aor8000Driver : public RadioDriver {
@@ -35,42 +37,56 @@ class Aor8000Driver : public RadioDriver {
 
   enum class Op { Tune = 0, StoreChannel = 2, RecallChannel = 3, ReadChannel = 4, ReadVfo = 5, ReadSignal = 6 };
 
-  bool SelectVfo() override { return Aor8000Command(Op::Tune); }
-  bool Recall() override { return Aor8000Command(Op::RecallChannel); }
-  bool Tune() override { return Aor8000Command(Op::Tune); }
-  bool Store() override { return Aor8000Command(Op::StoreChannel); }
-  bool ReadState() override { return Aor8000Command(Op::ReadVfo); }
-  bool ReadChannel() override { return Aor8000Command(Op::ReadChannel); }
-  bool ReadSignal() override { return Aor8000Command(Op::ReadSignal); }
+  // What a command is about: the tuning and VFO of a tune or a VFO read, the channel of a memory
+  // operation, and what a store puts there.
+  struct Job {
+    TuneRequest tune{};
+    int channel = 0;
+    MemoryChannel contents{};
+  };
+
+  bool SelectVfo(const TuneRequest& request) override { return Aor8000Command(Op::Tune, Job{.tune = request}).answered; }
+  bool Recall(int channel) override { return Aor8000Command(Op::RecallChannel, Job{.channel = channel}).answered; }
+  bool Tune(const TuneRequest& request) override { return Aor8000Command(Op::Tune, Job{.tune = request}).answered; }
+  bool Store(int channel, const MemoryChannel& contents) override {
+    return Aor8000Command(Op::StoreChannel, Job{.channel = channel, .contents = contents}).answered;
+  }
+  Reading ReadState(const TuneRequest& held) override { return Aor8000Command(Op::ReadVfo, Job{.tune = held}); }
+  Reading ReadChannel(int channel, const TuneRequest&) override {
+    return Aor8000Command(Op::ReadChannel, Job{.channel = channel});
+  }
+  std::optional<std::uint8_t> ReadSignal() override;
   bool HasSignalReport() const override { return true; }
   void Start() override { lateAnswers_ = 0; }
 
-  // Settings are sent once and reported as answered; reads are true when a completing field
-  // was decoded.
-  bool Aor8000Command(Op op);
-  // The text sent for an operation in the current tuning state, blank, CR and LF included.
-  std::string BuildText(Op op) const;
+  // Settings are sent once and reported as answered; reads are answered when a completing field
+  // was decoded, and hold what was.
+  Reading Aor8000Command(Op op, const Job& job);
+  // The text sent for an operation, blank, CR and LF included.
+  static std::string BuildText(Op op, const Job& job);
 
  private:
-  char BankLetter() const;
-  int ChannelInBank() const;
-  std::string MemoryWriteText() const;
+  static char BankLetter(int channel);
+  static int ChannelInBank(int channel);
+  static std::string MemoryWriteText(int channel, const MemoryChannel& contents);
   // A setting: sent once, its answer read (or its time-out waited) but neither checked nor
   // retried. True when the port took it.
   bool Aor8000Setting(const std::string& text, bool store);
   // One answer line of a read; true when it completes the read. `otherChannel` is set by a
   // channel answer for another channel than the one read; `open` while the answer asked for
   // has begun and not completed.
-  bool DecodeLine(Op op, std::string_view line, bool& otherChannel, bool& open);
+  bool DecodeLine(Op op, int channel, std::string_view line, bool& otherChannel, bool& open);
   // True when the field completes the command.
   bool DecodeField(Op op, std::string_view field);
-  void ReadEmpty();
   static bool AnswerLine(std::string_view line);
   // An "MX" field naming the channel being read.
-  bool SameChannel(std::string_view field) const;
+  static bool SameChannel(std::string_view field, int channel);
   // Answers still due to earlier reads that were sent again (a late radio answers each send):
   // until they are in, an answer that names no channel ("---") may be one of them.
   int lateAnswers_ = 0;
+  // What the present read has decoded.
+  Reading decoded_;
+  std::optional<std::uint8_t> level_;
 
   DriverContext ctx_;
 };

@@ -9,17 +9,16 @@
 
 namespace sv {
 
-std::string CivDriver::BuildFrame(CivCmd cmd) const {
-  const App& app = ctx_.app;
+std::string CivDriver::BuildFrame(CivCmd cmd, const Args& args) const {
   std::string frame(CivPreamble);
   frame += static_cast<char>(RadioAddress());
   frame += static_cast<char>(kCivControllerAddress);
   frame += static_cast<char>(cmd);
   switch (cmd) {
-    case CivCmd::SetFreq: frame += CivFreqData(app.Cur.Freq); break;
-    case CivCmd::SetMode: frame += IcomModeCode(app.Cur.Mode); break;
-    case CivCmd::SetVfo: frame += static_cast<char>(app.VfoSelect != kFalse ? 0x01 : 0x00); break;
-    case CivCmd::SetMem: frame += CivChannelData(app.Cur.Channel); break;
+    case CivCmd::SetFreq: frame += CivFreqData(args.freq); break;
+    case CivCmd::SetMode: frame += IcomModeCode(args.mode); break;
+    case CivCmd::SetVfo: frame += static_cast<char>(args.vfoB != kFalse ? 0x01 : 0x00); break;
+    case CivCmd::SetMem: frame += CivChannelData(args.channel); break;
     case CivCmd::RdSqsm: frame += static_cast<char>(kCivSubSquelch); break;
     case CivCmd::CtlMisc: frame += static_cast<char>(kCivSubOptoRemote); break;
     default: break;
@@ -28,11 +27,11 @@ std::string CivDriver::BuildFrame(CivCmd cmd) const {
   return frame;
 }
 
-bool CivDriver::CivCommand(CivCmd cmd) {
-  App& app = ctx_.app;
+bool CivDriver::CivCommand(CivCmd cmd, const Args& args) {
   CommPort& port = ctx_.port;
   lastResult_ = CivResult::Nothing;
-  const std::string frame = BuildFrame(cmd);
+  decoded_ = Decoded{};
+  const std::string frame = BuildFrame(cmd, args);
   if (!port.PortOpen()) {
     ctx_.Flush();
     return false;
@@ -64,15 +63,15 @@ bool CivDriver::CivCommand(CivCmd cmd) {
     }
     switch (lastResult_) {
       case CivResult::Rejected:
-        LogRejection(cmd);
+        LogRejection(cmd, args);
         outcome = Outcome::Answered;
         break;
       case CivResult::Accepted:
       case CivResult::Frequency:
       case CivResult::Mode: outcome = Outcome::Answered; break;
       case CivResult::BadMode:
-        app.LogMessage("Data error from radio. Check delay speed!");
-        if (cmd == CivCmd::RdFreq) app.Cur.Freq = 0;
+        ctx_.Log("Data error from radio. Check delay speed!");
+        if (cmd == CivCmd::RdFreq) decoded_.freq = 0;
         // The radio is talking: let the rest of what it says pass before asking again.
         if (tries + 1 < kCivTries && ctx_.ReceiveWait() == WaitEnd::Interrupted) outcome = Outcome::Interrupted;
         break;
@@ -131,17 +130,16 @@ void CivDriver::SettleLateAnswers() {
   rx.clear();
 }
 
-void CivDriver::LogRejection(CivCmd cmd) {
-  const App& app = ctx_.app;
+void CivDriver::LogRejection(CivCmd cmd, const Args& args) {
   std::string text;
   switch (cmd) {
-    case CivCmd::SetFreq: text = "Radio Rejected Freq " + FreqToMhzText(app.Cur.Freq); break;
-    case CivCmd::SetMode: text = std::string("Radio Rejected Modulation") + ModeName(app.Cur.Mode); break;
-    case CivCmd::SetVfo: text = app.VfoSelect != kFalse ? "Radio Rejected VFO B SET" : "Radio Rejected VFO A SET"; break;
-    case CivCmd::SetMem: text = fmt::format("Radio Rejected Memory channel {}", app.Cur.Channel); break;
+    case CivCmd::SetFreq: text = "Radio Rejected Freq " + FreqToMhzText(args.freq); break;
+    case CivCmd::SetMode: text = std::string("Radio Rejected Modulation") + ModeName(args.mode); break;
+    case CivCmd::SetVfo: text = args.vfoB != kFalse ? "Radio Rejected VFO B SET" : "Radio Rejected VFO A SET"; break;
+    case CivCmd::SetMem: text = fmt::format("Radio Rejected Memory channel {}", args.channel); break;
     default: text = fmt::format(" Radio rejected command {}", CivCode(cmd)); break;
   }
-  ctx_.app.LogMessage(text);
+  ctx_.Log(text);
 }
 
 CivResult CivDriver::CivReceive(CivCmd cmd, bool& interrupted) {
@@ -206,18 +204,17 @@ bool CivDriver::Answers(CivCmd cmd, CivCmd frameCmd) {
 }
 
 CivResult CivDriver::Decode(std::size_t length) {
-  App& app = ctx_.app;
   switch (static_cast<CivCmd>(frame_[5])) {
     case CivCmd::RdFreq: {
       std::string data;
       for (std::size_t i = 6; i < length; ++i) data += static_cast<char>(frame_[i]);
-      app.Cur.Freq = CivFreqFromData(data);
+      decoded_.freq = CivFreqFromData(data);
       return CivResult::Frequency;
     }
     case CivCmd::RdMode: return DecodeMode(length);
     case CivCmd::RdSqsm:
       if (frame_[6] == kCivSubSquelch) {
-        app.SignalLevel = frame_[7] == 0x01 ? 9 : 0;
+        decoded_.level = static_cast<std::uint8_t>(frame_[7] == 0x01 ? 9 : 0);
         signalReported_ = true;
       }
       return CivResult::Nothing;
@@ -228,73 +225,80 @@ CivResult CivDriver::Decode(std::size_t length) {
 }
 
 CivResult CivDriver::DecodeMode(std::size_t length) {
-  App& app = ctx_.app;
   const int mode = CivModeFromData(frame_[6], frame_[7]);
   if (mode >= 0) {
-    app.Cur.Mode = static_cast<std::uint8_t>(mode);
+    decoded_.mode = static_cast<std::uint8_t>(mode);
     return CivResult::Mode;
   }
-  app.Cur.Mode = 0;
+  decoded_.mode = std::uint8_t{0};
   std::string bytes;
   for (std::size_t i = 1; i <= length; ++i) bytes += static_cast<char>(frame_[i]);
-  app.LogMessage("bad data from Radio =>" + CivHexBytes(bytes));
+  ctx_.Log("bad data from Radio =>" + CivHexBytes(bytes));
   return CivResult::BadMode;
 }
 
 // --- the dispatch operations ---
 
-bool CivDriver::SelectVfo() { return variant_ == Variant::Icom ? CivCommand(CivCmd::SetVfo) : true; }
+bool CivDriver::SelectVfo(const TuneRequest& request) {
+  return variant_ == Variant::Icom ? CivCommand(CivCmd::SetVfo, Args{.vfoB = request.vfoB}) : true;
+}
 
-bool CivDriver::Recall() { return CivCommand(CivCmd::SetMem); }
+bool CivDriver::Recall(int channel) { return CivCommand(CivCmd::SetMem, Args{.channel = channel}); }
 
-bool CivDriver::Tune() {
-  const bool freq = CivCommand(CivCmd::SetFreq);
-  const bool mode = CivCommand(CivCmd::SetMode);
+bool CivDriver::Tune(const TuneRequest& request) {
+  const Args args{.freq = request.to.Freq, .mode = request.to.Mode};
+  const bool freq = CivCommand(CivCmd::SetFreq, args);
+  const bool mode = CivCommand(CivCmd::SetMode, args);
   return freq && mode;
 }
 
-bool CivDriver::Store() {
+bool CivDriver::Store(int channel, const MemoryChannel& contents) {
   if (variant_ != Variant::Icom) return true;
-  const App& app = ctx_.app;
-  // The radio writes into (or clears) whatever channel it has selected: select Cur.Channel
+  const Args args{.freq = contents.Freq, .mode = contents.Mode, .channel = channel};
+  // The radio writes into (or clears) whatever channel it has selected: select the channel
   // first, or every store of Set All would land in one channel.
   // The store is done only once each of its commands drew an answer of its own.
-  bool answered = Confirmed(CivCmd::SetMem);
-  if (app.Cur.Freq > 0 && app.Cur.Mode != 0) {
-    answered = Confirmed(CivCmd::SetFreq) && answered;
-    answered = Confirmed(CivCmd::SetMode) && answered;
-    return Confirmed(CivCmd::WrMem) && answered;
+  bool answered = Confirmed(CivCmd::SetMem, args);
+  if (contents.Freq > 0 && contents.Mode != 0) {
+    answered = Confirmed(CivCmd::SetFreq, args) && answered;
+    answered = Confirmed(CivCmd::SetMode, args) && answered;
+    return Confirmed(CivCmd::WrMem, args) && answered;
   }
   // The clear goes out once, unconfirmed: done only if the radio accepted it all the same.
-  return Confirmed(CivCmd::ClrMem) && lastResult_ == CivResult::Accepted && answered;
+  return Confirmed(CivCmd::ClrMem, args) && lastResult_ == CivResult::Accepted && answered;
 }
 
-bool CivDriver::Confirmed(CivCmd cmd) { return CivCommand(cmd) && !ambiguous_; }
+bool CivDriver::Confirmed(CivCmd cmd, const Args& args) { return CivCommand(cmd, args) && !ambiguous_; }
 
-bool CivDriver::ReadFrequencyAndMode() {
-  App& app = ctx_.app;
+Reading CivDriver::ReadFrequencyAndMode(std::int32_t heldFreq) {
+  Reading reading;
   const bool freqRead = CivCommand(CivCmd::RdFreq) && lastResult_ == CivResult::Frequency;
-  if (app.Cur.Freq == 0) {
-    app.Cur.Mode = 0;
-    return freqRead;
+  reading.freq = decoded_.freq;
+  if (reading.freq.value_or(heldFreq) == 0) {
+    reading.mode = std::uint8_t{0};
+    reading.answered = freqRead;
+    return reading;
   }
   const bool modeRead = CivCommand(CivCmd::RdMode) && lastResult_ == CivResult::Mode;
-  return freqRead && modeRead;
+  reading.mode = decoded_.mode;
+  reading.answered = freqRead && modeRead;
+  return reading;
 }
 
-bool CivDriver::ReadState() { return ReadFrequencyAndMode(); }
+Reading CivDriver::ReadState(const TuneRequest& held) { return ReadFrequencyAndMode(held.to.Freq); }
 
-bool CivDriver::ReadChannel() {
-  if (variant_ != Variant::Icom) return false;
-  App& app = ctx_.app;
-  CivCommand(CivCmd::SetMem);
+Reading CivDriver::ReadChannel(int channel, const TuneRequest& held) {
+  if (variant_ != Variant::Icom) return Reading{};
+  CivCommand(CivCmd::SetMem, Args{.channel = channel});
   CivCommand(CivCmd::Mem2Vfo);
-  const bool read = ReadFrequencyAndMode();
-  app.Cur.Att = kFalse;
-  return read;
+  Reading reading = ReadFrequencyAndMode(held.to.Freq);
+  reading.att = kFalse;
+  return reading;
 }
 
-bool CivDriver::ReadSignal() { return CivCommand(CivCmd::RdSqsm) && signalReported_; }
+std::optional<std::uint8_t> CivDriver::ReadSignal() {
+  return CivCommand(CivCmd::RdSqsm) && signalReported_ ? decoded_.level : std::nullopt;
+}
 
 void CivDriver::Start() {
   // A port opened afresh owes nothing: what was sent before went to another session.

@@ -1,5 +1,7 @@
 #include "radio/dispatch.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "radio/receive_wait.h"
@@ -9,10 +11,20 @@ namespace sv {
 RadioDispatch::RadioDispatch(App& app, CommPort& port)
     : app_(app),
       port_(port),
-      drivers_(MakeDrivers(MakeContext())),
+      drivers_(MakeDrivers(MakeContext(),
+                           [&app](int channel) -> const MemoryChannel& {
+                             return app.Store.Channels[static_cast<std::size_t>(channel)];
+                           })),
       reopenTimer_(app.host, "Reopen_Timer") {
   reopenTimer_.onTimer = [this] { TryReopen(); };
   reopenTimer_.SetInterval(kPortReopenInterval);
+}
+
+DriverContext RadioDispatch::MakeContext() {
+  return DriverContext(
+      port_, line_, app_.host, [this]() -> const RadioProfile& { return app_.SelectedRadio(); },
+      [this](const std::string& text) { app_.LogMessage(text); },
+      [this](WaitFor what) { return sv::ReceiveWait(app_, port_, what); });
 }
 
 RadioDriver& RadioDispatch::DriverOf(Protocol protocol) {
@@ -41,21 +53,14 @@ bool RadioDispatch::Reachable() {
   return port_.PortOpen();
 }
 
-// A device that went away is first met by a driver's command, so the driver reports the outage
-// in its own words before the port is let go.
-bool RadioDispatch::Run(bool (RadioDriver::*operation)()) {
-  lastAnswered_ = false;
-  if (!Reachable()) return false;
-  const bool answered = (Driver().*operation)();
-  if (Row().port == PortUse::Program ? port_.DeviceLost() : Driver().OwnPortGone()) PortLost();
-  lastAnswered_ = answered;
-  return answered;
+void RadioDispatch::SelectRadioVfo() {
+  const TuneRequest request = Held();
+  Run([&](RadioDriver& driver) { return driver.SelectVfo(request); }, false);
 }
 
-void RadioDispatch::SelectRadioVfo() { Run(&RadioDriver::SelectVfo); }
-
 bool RadioDispatch::Recall() {
-  const bool answered = Run(&RadioDriver::Recall);
+  const int channel = app_.Cur.Channel;
+  const bool answered = Run([channel](RadioDriver& driver) { return driver.Recall(channel); }, false);
   app_.TunedAt = app_.host.Elapsed();
   lastTuned_.reset();
   return answered;
@@ -66,7 +71,8 @@ bool RadioDispatch::Tune() {
     lastAnswered_ = true;
     return true;  // nothing to tune to
   }
-  const bool answered = Run(&RadioDriver::Tune);
+  const TuneRequest request = Held();
+  const bool answered = Run([&](RadioDriver& driver) { return driver.Tune(request); }, false);
   // Sound from before the radio took the tune belongs to whatever it was on before; a scan of
   // one channel tunes the same frequency at every step, and the sound before is still its own.
   const TunedTo to{app_.Cur.Freq, app_.Cur.Mode};
@@ -78,10 +84,19 @@ bool RadioDispatch::Tune() {
   return answered;
 }
 
-bool RadioDispatch::Store() { return Run(&RadioDriver::Store); }
+bool RadioDispatch::Store() {
+  const int channel = app_.Cur.Channel;
+  // The channel's flag and text go with the tuning to store, which is the current one.
+  MemoryChannel contents = app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(channel, 0, kChannelCount - 1))];
+  contents.Freq = app_.Cur.Freq;
+  contents.Mode = app_.Cur.Mode;
+  contents.Att = app_.Cur.Att;
+  return Run([&](RadioDriver& driver) { return driver.Store(channel, contents); }, false);
+}
 
 void RadioDispatch::ReadRadioState() {
-  Run(&RadioDriver::ReadState);
+  const TuneRequest held = Held();
+  Run([&](RadioDriver& driver) { return driver.ReadState(held); }, Reading{}).ApplyTo(app_.Cur);
   if (!CheckRange()) {
     app_.Cur.Freq = 0;
     app_.Cur.Mode = 0;
@@ -90,7 +105,11 @@ void RadioDispatch::ReadRadioState() {
 }
 
 bool RadioDispatch::ReadChannel() {
-  const bool answered = Run(&RadioDriver::ReadChannel);
+  const TuneRequest held = Held();
+  const int channel = app_.Cur.Channel;
+  const Reading reading = Run([&](RadioDriver& driver) { return driver.ReadChannel(channel, held); }, Reading{});
+  reading.ApplyTo(app_.Cur);
+  const bool answered = reading.answered;
   if (!CheckRange()) app_.Cur.Freq = 0;
   return answered;
 }

@@ -64,8 +64,14 @@ class RadioDispatch : public RadioControl {
   // the open radio says.
   bool Offered(Offer offer, bool (RadioDriver::*byModel)() const);
   // Carries out a driver's operation when the radio is reachable; lets the port go when the
-  // device went away. False when not reachable or not answered.
-  bool Run(bool (RadioDriver::*operation)());
+  // device went away. `unreachable` is the result when the radio cannot be reached.
+  template <class Result, class Operation>
+  Result Run(Operation operation, Result unreachable);
+  static bool Answered(bool answered) { return answered; }
+  static bool Answered(const Reading& reading) { return reading.answered; }
+  static bool Answered(const std::optional<std::uint8_t>& level) { return level.has_value(); }
+  // What the program holds the radio to be on, as a driver is handed it.
+  TuneRequest Held() const { return TuneRequest{app_.Cur, app_.VfoSelect, app_.StepValue}; }
   // The device went away: the port is closed and tried again until it opens (lost_port.cpp).
   void PortLost();
   void TryReopen();
@@ -77,7 +83,7 @@ class RadioDispatch : public RadioControl {
   bool ConfigureAndOpen();
   // A radio whose driver opens its device itself.
   void OpenOwnPort();
-  DriverContext MakeContext() { return DriverContext(app_, port_, line_); }
+  DriverContext MakeContext();
 
   App& app_;
   CommPort& port_;
@@ -100,5 +106,17 @@ class RadioDispatch : public RadioControl {
   // The last reading was out of range and said so; cleared by a reading in range.
   bool outOfRangeLogged_ = false;
 };
+
+// A device that went away is first met by a driver's command, so the driver reports the outage
+// in its own words before the port is let go.
+template <class Result, class Operation>
+Result RadioDispatch::Run(Operation operation, Result unreachable) {
+  lastAnswered_ = false;
+  if (!Reachable()) return unreachable;
+  Result result = operation(Driver());
+  if (Row().port == PortUse::Program ? port_.DeviceLost() : Driver().OwnPortGone()) PortLost();
+  lastAnswered_ = Answered(result);
+  return result;
+}
 
 }  // namespace sv

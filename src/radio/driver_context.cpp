@@ -1,10 +1,6 @@
 #include "radio/driver_context.h"
 
-#include "radio/receive_wait.h"
-
 namespace sv {
-
-WaitEnd DriverContext::ReceiveWait() { return sv::ReceiveWait(app, port); }
 
 void DriverContext::Flush() {
   DropWaiting();
@@ -31,10 +27,10 @@ std::size_t DriverContext::CollectWaiting(ReplyCollector& collector) {
 
 void DriverContext::NoteAnswer(bool answered, std::string_view notResponding, std::string_view respondingAgain) {
   if (!answered && line.RadioSilent == kFalse) {
-    app.LogMessage(std::string(notResponding));
+    Log(std::string(notResponding));
     line.RadioSilent = kTrue;
   } else if (answered && line.RadioSilent != kFalse) {
-    app.LogMessage(std::string(respondingAgain));
+    Log(std::string(respondingAgain));
     line.RadioSilent = kFalse;
   }
 }

@@ -1,33 +1,42 @@
 #pragma once
-// What every driver works with: the whole App, the port, the radio line's state and the receive
-// wait; and the rule that logs one "not responding" and one "responding again" per outage, in
-// each protocol's own words. Nothing narrows the App: drivers read and write its tuning state
-// and signal level, log and yield through it, and read the selected radio's profile (Hamlib also
-// the configuration's path, for the COM port's device); AOR8000's memory write reads the
-// current channel's record and the step too.
+// What every driver works with: the port, the radio line's state, the selected radio's profile,
+// the event host (its clock and its yields), the message log and the wait for a reply, which the
+// request loop's side provides; and the rule that logs one "not responding" and one "responding
+// again" per outage, in each protocol's own words. The tuning state is not here: a driver is
+// handed what to send and returns what it heard (radio_values.h).
 
+#include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 
-#include "core/app.h"
+#include "core/records.h"
+#include "platform/event_host.h"
 #include "platform/serial_port.h"
 #include "radio/radio_line_state.h"
-#include "radio/receive_wait.h"
 #include "radio/reply_collector.h"
+#include "radio/wait_end.h"
 
 namespace sv {
 
 class DriverContext {
  public:
-  DriverContext(App& app, CommPort& port, RadioLineState& line) : app(app), port(port), line(line) {}
+  using ProfileSource = std::function<const RadioProfile&()>;
+  using LogSink = std::function<void(const std::string&)>;
+  using Wait = std::function<WaitEnd(WaitFor)>;
 
-  App& app;
+  DriverContext(CommPort& port, RadioLineState& line, EventHost& host, ProfileSource profile, LogSink log, Wait wait)
+      : port(port), line(line), host(host), profile_(std::move(profile)), log_(std::move(log)), wait_(std::move(wait)) {}
+
   CommPort& port;
   RadioLineState& line;
+  EventHost& host;
 
-  const RadioProfile& Radio() const { return app.SelectedRadio(); }
+  // The selected radio's profile, as it stands now (the user may change it between operations).
+  const RadioProfile& Radio() const { return profile_(); }
+  void Log(const std::string& text) const { log_(text); }
   // The wait for a reply to the command just sent, bounded by the profile's time-out.
-  WaitEnd ReceiveWait();
+  WaitEnd ReceiveWait() const { return wait_(WaitFor::Reply); }
   // Reads and drops whatever waits at the port.
   void DropWaiting();
   // Before a command: what is left of earlier answers (waiting at the port or kept in the
@@ -40,6 +49,11 @@ class DriverContext {
   // After a command: logs `notResponding` when it went unanswered and the radio was not yet
   // known to be silent, or `respondingAgain` when it was answered after an outage.
   void NoteAnswer(bool answered, std::string_view notResponding, std::string_view respondingAgain);
+
+ private:
+  ProfileSource profile_;
+  LogSink log_;
+  Wait wait_;
 };
 
 }  // namespace sv

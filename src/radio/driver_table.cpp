@@ -12,11 +12,13 @@ namespace sv {
 namespace {
 
 template <class Driver, auto... Args>
-std::unique_ptr<RadioDriver> Make(DriverContext ctx) {
+std::unique_ptr<RadioDriver> Make(const DriverContext& ctx, const LocalRadio::StoredChannel&) {
   return std::make_unique<Driver>(ctx, Args...);
 }
 
-std::unique_ptr<RadioDriver> MakeLocal(DriverContext ctx) { return std::make_unique<LocalRadio>(ctx.app); }
+std::unique_ptr<RadioDriver> MakeLocal(const DriverContext& ctx, const LocalRadio::StoredChannel& stored) {
+  return std::make_unique<LocalRadio>(ctx.host, stored);
+}
 
 constexpr std::array<DriverRow, kProtocolCount> kDrivers = {{
     {Protocol::Local, MakeLocal},
@@ -40,9 +42,10 @@ static_assert(EveryRowHasItsDriver(), "each protocol row needs its driver, in th
 
 }  // namespace
 
-std::array<std::unique_ptr<RadioDriver>, kProtocolCount> MakeDrivers(const DriverContext& ctx) {
+std::array<std::unique_ptr<RadioDriver>, kProtocolCount> MakeDrivers(const DriverContext& ctx,
+                                                                     const LocalRadio::StoredChannel& stored) {
   std::array<std::unique_ptr<RadioDriver>, kProtocolCount> drivers;
-  for (std::size_t i = 0; i < kProtocolCount; ++i) drivers[i] = kDrivers[i].make(ctx);
+  for (std::size_t i = 0; i < kProtocolCount; ++i) drivers[i] = kDrivers[i].make(ctx, stored);
   return drivers;
 }
 

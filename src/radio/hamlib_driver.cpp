@@ -150,7 +150,7 @@ HamlibDriver::Result HamlibDriver::Call(const std::function<int(RIG*)>& call) {
         result.code = call(rig);
         if (result.code != RIG_OK) result.text = HamlibErrorText(result.code);
       },
-      ctx_.app.host);
+      ctx_.host);
   return result;
 }
 
@@ -166,7 +166,7 @@ bool HamlibDriver::Note(const Result& call_result, std::string_view call) {
   const bool answered = outcome != HamlibOutcome::Silent;
   ctx_.NoteAnswer(answered, "Hamlib not responding..", "Hamlib responding again..");
   if (outcome == HamlibOutcome::Rejected && refusalsLogged_.emplace(call).second)
-    ctx_.app.LogMessage(fmt::format("Hamlib {}: {}", call, call_result.text));
+    ctx_.Log(fmt::format("Hamlib {}: {}", call, call_result.text));
   // A port whose device went away fails on I/O, or its device is no longer there at all.
   const int code = result < 0 ? -result : result;
   ioFailures_ = code == RIG_EIO || code == RIG_BUSERROR ? ioFailures_ + 1 : 0;
@@ -182,7 +182,7 @@ void HamlibDriver::Lacks(HamlibFeature feature, std::string_view what) {
   bool& logged = lackLogged_[static_cast<std::size_t>(feature)];
   if (logged) return;
   logged = true;
-  ctx_.app.LogMessage(fmt::format("{} cannot {}", modelName_, what));
+  ctx_.Log(fmt::format("{} cannot {}", modelName_, what));
 }
 
 bool HamlibDriver::HasVfo(unsigned vfo) const { return caps_ && caps_->set_vfo != nullptr && (vfoList_ & vfo) != 0; }
@@ -205,23 +205,23 @@ bool HamlibDriver::SetVfo(unsigned vfo) {
   return Note(result, "set_vfo");
 }
 
-bool HamlibDriver::SelectVfo() {
+bool HamlibDriver::SelectVfo(const TuneRequest& request) {
   if (!rig_) return false;
-  const bool answered = SetVfo(ctx_.app.VfoSelect != kFalse ? RIG_VFO_B : RIG_VFO_A);
-  ctx_.app.host.YieldBriefly();
+  const bool answered = SetVfo(request.vfoB != kFalse ? RIG_VFO_B : RIG_VFO_A);
+  ctx_.host.YieldBriefly();
   return answered;
 }
 
-bool HamlibDriver::Tune() {
+bool HamlibDriver::Tune(const TuneRequest& request) {
   if (!rig_) return false;
-  App& app = ctx_.app;
+  const Tuning& to = request.to;
   bool answered = true;
   // After a recall the radio shows a memory: tuning is done on the VFO, as on the front panel.
-  const unsigned wanted = app.VfoSelect != kFalse ? RIG_VFO_B : RIG_VFO_A;
+  const unsigned wanted = request.vfoB != kFalse ? RIG_VFO_B : RIG_VFO_A;
   if (vfo_ != wanted && HasVfo(wanted)) answered = SetVfo(wanted);
-  const freq_t hertz = HertzFromFreq(app.Cur.Freq);
+  const freq_t hertz = HertzFromFreq(to.Freq);
   answered = Note(Call([hertz](RIG* rig) { return rig_set_freq(rig, RIG_VFO_CURR, hertz); }), "set_freq") && answered;
-  const std::uint8_t modeIndex = app.Cur.Mode < kModes.size() ? app.Cur.Mode : 0;
+  const std::uint8_t modeIndex = to.Mode < kModes.size() ? to.Mode : 0;
   const HamlibMode mode = kModes[modeIndex];
   const std::string modeKey = fmt::format("set_mode {}", modeIndex);
   if (mode.mode != RIG_MODE_NONE && sentMode_ != modeIndex && !RefusedBefore(modeKey)) {
@@ -233,7 +233,7 @@ bool HamlibDriver::Tune() {
     if (result.code == RIG_OK) sentMode_ = modeIndex;
     answered = Note(result, "set_mode") && answered;
   }
-  const bool att = app.Cur.Att != kFalse;
+  const bool att = to.Att != kFalse;
   const std::string attKey = fmt::format("set_level ATT {}", att);
   if (setsAttenuator_ && sentAtt_ != att && !RefusedBefore(attKey)) {
     value_t level{};
@@ -245,13 +245,13 @@ bool HamlibDriver::Tune() {
   } else if (!setsAttenuator_ && att) {
     Lacks(HamlibFeature::Attenuator, "switch an attenuator");
   }
-  app.host.YieldBriefly();
+  ctx_.host.YieldBriefly();
   return answered;
 }
 
-bool HamlibDriver::ReadState() {
-  if (!rig_) return false;
-  App& app = ctx_.app;
+Reading HamlibDriver::ReadState(const TuneRequest&) {
+  if (!rig_) return Reading{};
+  Reading reading;
   freq_t hertz = 0;
   std::uint8_t modeIndex = 0;
   const Result freqResult =
@@ -270,24 +270,24 @@ bool HamlibDriver::ReadState() {
     read = Note(modeResult, "get_mode") && modeResult.code == RIG_OK;
   }
   if (read) {
-    app.Cur.Freq = HamlibFreq(hertz);
-    app.Cur.Mode = app.Cur.Freq == 0 ? 0 : modeIndex;
+    reading.freq = HamlibFreq(hertz);
+    reading.mode = *reading.freq == 0 ? std::uint8_t{0} : modeIndex;
     // What the radio shows now is what a tune would have to change.
     sentMode_ = modeIndex;
     value_t att{};
     if (readsAttenuator_ &&
         Call([&](RIG* rig) { return rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_ATT, &att); }).code == RIG_OK) {
-      app.Cur.Att = ToFlag(att.i > 0);
+      reading.att = ToFlag(att.i > 0);
       sentAtt_ = att.i > 0;
     }
   }
-  app.host.YieldBriefly();
-  return read;
+  ctx_.host.YieldBriefly();
+  reading.answered = read;
+  return reading;
 }
 
-bool HamlibDriver::Recall() {
+bool HamlibDriver::Recall(int channel) {
   if (!rig_) return false;
-  App& app = ctx_.app;
   if (caps_->set_mem == nullptr) {
     Lacks(HamlibFeature::Memory, "recall a memory channel");
     return true;
@@ -296,7 +296,6 @@ bool HamlibDriver::Recall() {
   sentMode_.reset();
   sentAtt_.reset();
   // The channel first, then memory mode: a radio in memory mode shows the channel it had.
-  const int channel = app.Cur.Channel;
   const std::string key = fmt::format("set_mem {}", channel);
   bool answered = true;
   if (!RefusedBefore(key)) {
@@ -312,16 +311,14 @@ bool HamlibDriver::Recall() {
     NoteRefusal(result, "vfo_op TO_VFO");
     answered = Note(result, "vfo_op TO_VFO") && answered;
   }
-  app.host.YieldBriefly();
+  ctx_.host.YieldBriefly();
   return answered;
 }
 
-bool HamlibDriver::ReadChannel() {
-  if (!rig_ || RefusedBefore("get_channel")) return false;
-  App& app = ctx_.app;
+Reading HamlibDriver::ReadChannel(int channel, const TuneRequest&) {
+  if (!rig_ || RefusedBefore("get_channel")) return Reading{};
   freq_t hertz = 0;
   std::uint8_t modeIndex = 0;
-  const int channel = app.Cur.Channel;
   const Result result = Call([&](RIG* rig) {
     // Backends walk the extra levels up to their end mark: an empty list, never none.
     std::array<ext_list, 1> noExtras{};
@@ -334,26 +331,22 @@ bool HamlibDriver::ReadChannel() {
     modeIndex = ModeIndex(rig, chan.mode, chan.width);
     return got;
   });
-  app.host.YieldBriefly();
+  ctx_.host.YieldBriefly();
   if (ClassifyHamlibResult(result.code) == HamlibOutcome::Unsupported) {
     refused_.insert("get_channel");
     Lacks(HamlibFeature::Memory, "read a memory channel");
-    return false;
+    return Reading{};
   }
-  if (!Note(result, "get_channel") || result.code != RIG_OK) return false;
-  app.Cur.Freq = HamlibFreq(hertz);
-  app.Cur.Mode = app.Cur.Freq == 0 ? 0 : modeIndex;
-  app.Cur.Att = kFalse;
-  return true;
+  if (!Note(result, "get_channel") || result.code != RIG_OK) return Reading{};
+  const std::int32_t freq = HamlibFreq(hertz);
+  return Reading{true, freq, freq == 0 ? std::uint8_t{0} : modeIndex, kFalse};
 }
 
-bool HamlibDriver::Store() {
+bool HamlibDriver::Store(int channel, const MemoryChannel& contents) {
   if (!rig_) return false;
-  App& app = ctx_.app;
   Result result{RIG_OK, {}};
   std::string call = "set_channel";
-  const int channel = app.Cur.Channel;
-  const bool clear = (app.Cur.Freq <= 0 || app.Cur.Mode == 0) && clearsMemory_;
+  const bool clear = (contents.Freq <= 0 || contents.Mode == 0) && clearsMemory_;
   if (clear) call = "memory clear";
   if (RefusedBefore(call)) return true;  // the model lacks it: said once, not asked again
   if (clear) {
@@ -362,9 +355,9 @@ bool HamlibDriver::Store() {
       return set == RIG_OK ? rig_vfo_op(rig, RIG_VFO_CURR, RIG_OP_MCL) : set;
     });
   } else {
-    const bool filled = app.Cur.Freq > 0 && app.Cur.Mode != 0;
-    const HamlibMode mode = kModes[static_cast<std::size_t>(app.Cur.Mode < kModes.size() ? app.Cur.Mode : 0)];
-    const freq_t hertz = HertzFromFreq(app.Cur.Freq);
+    const bool filled = contents.Freq > 0 && contents.Mode != 0;
+    const HamlibMode mode = kModes[static_cast<std::size_t>(contents.Mode < kModes.size() ? contents.Mode : 0)];
+    const freq_t hertz = HertzFromFreq(contents.Freq);
     result = Call([&](RIG* rig) {
       std::array<ext_list, 1> noExtras{};
       channel_t chan{};
@@ -381,7 +374,7 @@ bool HamlibDriver::Store() {
   }
   // Writing may leave the radio on the memory or the VFO, depending on the backend.
   ForgetSettings();
-  app.host.YieldBriefly();
+  ctx_.host.YieldBriefly();
   if (ClassifyHamlibResult(result.code) == HamlibOutcome::Unsupported) {
     refused_.insert(call);
     Lacks(HamlibFeature::Memory, "store a memory channel");
@@ -402,26 +395,23 @@ bool HamlibDriver::ReadSquelch(bool& open) {
   return Note(result, "get_dcd") && result.code == RIG_OK;
 }
 
-bool HamlibDriver::ReadSignal() {
-  if (!rig_) return false;
-  App& app = ctx_.app;
-  bool read = false;
+std::optional<std::uint8_t> HamlibDriver::ReadSignal() {
+  if (!rig_) return std::nullopt;
+  std::optional<std::uint8_t> level;
   if (hasStrength_) {
     value_t strength{};
     const Result result =
         Call([&](RIG* rig) { return rig_get_level(rig, RIG_VFO_CURR, RIG_LEVEL_STRENGTH, &strength); });
     if (ClassifyHamlibResult(result.code) == HamlibOutcome::Unsupported) hasStrength_ = false;
-    read = Note(result, "get_level STRENGTH") && result.code == RIG_OK;
-    if (read) app.SignalLevel = HamlibMeterLevel(strength.i);
+    if (Note(result, "get_level STRENGTH") && result.code == RIG_OK) level = HamlibMeterLevel(strength.i);
   } else if (hasSquelch_) {
     bool open = false;
-    read = ReadSquelch(open);
-    if (read) app.SignalLevel = open ? 9 : 0;
+    if (ReadSquelch(open)) level = static_cast<std::uint8_t>(open ? 9 : 0);
   } else {
     Lacks(HamlibFeature::Signal, "report a signal");
   }
-  app.host.YieldBriefly();
-  return read;
+  ctx_.host.YieldBriefly();
+  return level;
 }
 
 bool HamlibDriver::CarrierDetect(CommPort&) {
@@ -432,7 +422,7 @@ bool HamlibDriver::CarrierDetect(CommPort&) {
   }
   bool open = false;
   ReadSquelch(open);
-  ctx_.app.host.YieldBriefly();
+  ctx_.host.YieldBriefly();
   return open;
 }
 

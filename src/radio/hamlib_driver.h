@@ -70,7 +70,8 @@ class HamlibDriver : public RadioDriver {
 
   // Opens the profile's model on its port at its speed; the text to show when it could not.
   // Opening again after a lost port keeps what was already said about the radio once.
-  std::optional<std::string> Open(Opening opening = Opening::Fresh);
+  // `iniPath`, the configuration's, is where a COM port's device is looked up.
+  std::optional<std::string> Open(const std::filesystem::path& iniPath, Opening opening = Opening::Fresh);
   // Lets the rig go; Hamlib closes it on the driver's thread, after any call still under way.
   void Close();
   bool IsOpen() const { return rig_ != nullptr; }
@@ -79,19 +80,21 @@ class HamlibDriver : public RadioDriver {
   bool PortGone() const { return portGone_; }
   const HamlibWorker& Worker() const { return worker_; }
 
-  std::optional<std::string> OpenOwnPort(Opening opening) override { return Open(opening); }
+  std::optional<std::string> OpenOwnPort(Opening opening, const std::filesystem::path& iniPath) override {
+    return Open(iniPath, opening);
+  }
   void CloseOwnPort() override { Close(); }
   bool OwnPortOpen() const override { return IsOpen(); }
   bool OwnPortGone() const override { return PortGone(); }
 
-  bool SelectVfo() override;
-  bool Recall() override;
-  bool Tune() override;
-  bool Store() override;
-  bool ReadState() override;
-  bool ReadChannel() override;
+  bool SelectVfo(const TuneRequest& request) override;
+  bool Recall(int channel) override;
+  bool Tune(const TuneRequest& request) override;
+  bool Store(int channel, const MemoryChannel& contents) override;
+  Reading ReadState(const TuneRequest& held) override;
+  Reading ReadChannel(int channel, const TuneRequest& held) override;
   // The S-meter in S units ("Software" detection), or the squelch for a model without one.
-  bool ReadSignal() override;
+  std::optional<std::uint8_t> ReadSignal() override;
   bool HasSignalReport() const override { return hasStrength_ || hasSquelch_; }
   bool HasMemoryTransfer() const override { return hasMemory_; }
   // The model's squelch state stands for the carrier-detect line of the program's own port.

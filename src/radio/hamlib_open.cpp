@@ -90,11 +90,11 @@ HamlibDriver::Opened HamlibDriver::OpenRig(RIG* r, const RadioProfile& radio, co
                             (caps.set_mem != nullptr && (memoryVfo || rig_has_vfo_op(r, RIG_OP_FROM_VFO) != 0));
         opened.hasMemory = reads && writes;
       },
-      ctx_.app.host);
+      ctx_.host);
   return opened;
 }
 
-std::optional<std::string> HamlibDriver::Open(Opening opening) {
+std::optional<std::string> HamlibDriver::Open(const std::filesystem::path& iniPath, Opening opening) {
   Close();
   const std::uint64_t thisOpening = openings_;
   portGone_ = false;
@@ -103,7 +103,7 @@ std::optional<std::string> HamlibDriver::Open(Opening opening) {
     lackLogged_.fill(false);
     refusalsLogged_.clear();
   }
-  const RadioProfile& radio = ctx_.app.SelectedRadio();
+  const RadioProfile& radio = ctx_.Radio();
   RIG* made = nullptr;
   bool serial = false;
   std::string name;
@@ -117,7 +117,7 @@ std::optional<std::string> HamlibDriver::Open(Opening opening) {
         serial = made->caps->port_type == RIG_PORT_SERIAL;
         name = fmt::format("{} {}", made->caps->mfg_name, made->caps->model_name);
       },
-      ctx_.app.host);
+      ctx_.host);
   // The rig becomes the driver's only once it is open: until then no operation may reach it.
   Rig rig(made, RigCloser{&worker_});
   if (openings_ != thisOpening) return std::string("Hamlib opening given up");
@@ -133,7 +133,7 @@ std::optional<std::string> HamlibDriver::Open(Opening opening) {
     // A port that went away is looked for where it was: with the link gone, the COM port's
     // number alone would name another device.
     device = opening == Opening::Again && !device_.empty() ? device_
-                                                           : ComPortDevice(radio.ComPort, ctx_.app.IniPath);
+                                                           : ComPortDevice(radio.ComPort, iniPath);
     // Hamlib tries a missing device again and again for seconds.
     std::error_code ec;
     if (!std::filesystem::exists(device, ec)) return failed(fmt::format("{}: missing", device.string()));

@@ -44,14 +44,13 @@ std::uint8_t KenwoodMeterLevel(std::int64_t reading) {
   return static_cast<std::uint8_t>(std::min<std::int64_t>(level, 11));
 }
 
-std::string KenwoodDriver::ChannelDigits() const {
-  return fmt::format("{:03d}", std::clamp<int>(ctx_.app.Cur.Channel, 0, kChannelCount - 1));
+std::string KenwoodDriver::ChannelDigits(int channel) {
+  return fmt::format("{:03d}", std::clamp<int>(channel, 0, kChannelCount - 1));
 }
 
-std::string KenwoodDriver::TuneText() const {
-  const App& app = ctx_.app;
-  return std::string(app.VfoSelect != kFalse ? "FB" : "FA") + FreqDigits(app.Cur.Freq) + ";MD" +
-         ModeCode(app.Cur.Mode) + ";";
+std::string KenwoodDriver::TuneText(const TuneRequest& request) {
+  return std::string(request.vfoB != kFalse ? "FB" : "FA") + FreqDigits(request.to.Freq) + ";MD" +
+         ModeCode(request.to.Mode) + ";";
 }
 
 bool KenwoodDriver::IdAnswer(const std::string& part, bool& ambiguous) {
@@ -161,7 +160,7 @@ std::optional<bool> KenwoodDriver::SendSettings(const std::string& text) {
     }
     if (!heard.overrun) return heard.refusals > 0;
     // The radio lost part of the command: it goes out again.
-    ctx_.app.LogMessage("Kenwood data Overrun...");
+    ctx_.Log("Kenwood data Overrun...");
   }
   return false;
 }
@@ -175,7 +174,7 @@ std::optional<bool> KenwoodDriver::SendUnverified(const std::string& text) {
     if (ctx_.port.InBufferCount() <= 0) return false;
     const std::string answer = ctx_.port.Input();
     if (answer.find_first_of("EO") != std::string::npos) {
-      ctx_.app.LogMessage("Kenwood data Overrun...");
+      ctx_.Log("Kenwood data Overrun...");
       if (ctx_.ReceiveWait() == WaitEnd::Interrupted) return false;
     }
     if (answer.find('?') != std::string::npos) return true;
@@ -205,60 +204,67 @@ bool KenwoodDriver::TuneTaken(const std::string& tuneText) {
   return taken;
 }
 
-void KenwoodDriver::KenwoodSetAttenuator() { SendAndDrop(ctx_.app.Cur.Att != kFalse ? "RA1;" : "RA0;"); }
+void KenwoodDriver::KenwoodSetAttenuator(Flag att) { SendAndDrop(att != kFalse ? "RA1;" : "RA0;"); }
 
-void KenwoodDriver::KenwoodSelectVfo() { SendAndDrop(ctx_.app.VfoSelect != kFalse ? "FN1;FR1;" : "FN0;FR0;"); }
+void KenwoodDriver::KenwoodSelectVfo(Flag vfoB) { SendAndDrop(vfoB != kFalse ? "FN1;FR1;" : "FN0;FR0;"); }
 
-bool KenwoodDriver::SelectVfo() {
-  KenwoodSelectVfo();
+bool KenwoodDriver::SelectVfo(const TuneRequest& request) {
+  KenwoodSelectVfo(request.vfoB);
   return true;
 }
 
-bool KenwoodDriver::Tune() {
+bool KenwoodDriver::Tune(const TuneRequest& request) {
   if (verifying_ == Verifying::Refuses) {
-    KenwoodSelectVfo();
-    KenwoodSetAttenuator();
-    return KenwoodTune();
+    KenwoodSelectVfo(request.vfoB);
+    KenwoodSetAttenuator(request.to.Att);
+    return KenwoodTune(request);
   }
   // The three settings go out together and are verified once, after the last: one round trip a
   // tune. A refusal of the VFO or attenuator setting is of no interest, so a refusal among them
   // is the tune's only if the radio is not where it was sent.
-  const App& app = ctx_.app;
-  const std::string tune = TuneText();
-  const std::string settings = std::string(app.VfoSelect != kFalse ? "FN1;FR1;" : "FN0;FR0;") +
-                               (app.Cur.Att != kFalse ? "RA1;" : "RA0;") + tune;
+  const std::string tune = TuneText(request);
+  const std::string settings = std::string(request.vfoB != kFalse ? "FN1;FR1;" : "FN0;FR0;") +
+                               (request.to.Att != kFalse ? "RA1;" : "RA0;") + tune;
   const std::optional<bool> refused = SendSettings(settings);
   if (!refused) return false;
-  if (*refused && !TuneTaken(tune)) ctx_.app.LogMessage("Kenwood rejected cmd:" + tune);
+  if (*refused && !TuneTaken(tune)) ctx_.Log("Kenwood rejected cmd:" + tune);
   return true;
 }
 
-bool KenwoodDriver::KenwoodTune() { return KenwoodSend(TuneText()); }
+bool KenwoodDriver::KenwoodTune(const TuneRequest& request) { return KenwoodSend(TuneText(request)); }
 
-bool KenwoodDriver::KenwoodStoreChannel() {
-  const App& app = ctx_.app;
+bool KenwoodDriver::KenwoodStoreChannel(int channel, const MemoryChannel& contents) {
   // Set All names a channel whose store the radio did not confirm.
-  return KenwoodSend("MW0" + ChannelDigits() + FreqDigits(app.Cur.Freq) + ModeCode(app.Cur.Mode) + "00010;") &&
+  return KenwoodSend("MW0" + ChannelDigits(channel) + FreqDigits(contents.Freq) + ModeCode(contents.Mode) + "00010;") &&
          confirmed_;
 }
 
-bool KenwoodDriver::KenwoodRecallChannel() {
+bool KenwoodDriver::KenwoodRecallChannel(int channel) {
   if (!SendAndDrop("FN2;;FR2;")) return false;
-  return KenwoodSend("MC" + ChannelDigits() + ";");
+  return KenwoodSend("MC" + ChannelDigits(channel) + ";");
 }
 
 bool KenwoodDriver::KenwoodSend(const std::string& text) {
   const std::optional<bool> refused = SendSettings(text);
   if (!refused) return false;
-  if (*refused) ctx_.app.LogMessage("Kenwood rejected cmd:" + text);
+  if (*refused) ctx_.Log("Kenwood rejected cmd:" + text);
   return true;
 }
 
-bool KenwoodDriver::KenwoodQuery(Query query) {
+Reading KenwoodDriver::KenwoodRead(Query query, int channel) {
+  const bool answered = KenwoodQuery(query, channel);
+  Reading reading = decoded_;
+  reading.answered = answered;
+  return reading;
+}
+
+bool KenwoodDriver::KenwoodQuery(Query query, int channel) {
+  decoded_ = Reading{};
+  level_.reset();
   std::string command;
   switch (query) {
     case Query::State: command = "IF;"; break;
-    case Query::Channel: command = "MR0" + ChannelDigits() + ";"; break;
+    case Query::Channel: command = "MR0" + ChannelDigits(channel) + ";"; break;
     case Query::Signal: command = "SM;"; break;
   }
   SettleLateIds(false);
@@ -267,33 +273,32 @@ bool KenwoodDriver::KenwoodQuery(Query query) {
       if (lateIds_ > 0) --lateIds_;
       return Verdict::Skip;
     }
-    return DecodeAnswer(query, part) ? Verdict::Complete : Verdict::Skip;
+    return DecodeAnswer(query, channel, part) ? Verdict::Complete : Verdict::Skip;
   });
   NoteOutcome(ctx_, outcome, "Kenwood not responding..", "Kenwood responding again..");
   return outcome == Outcome::Answered;
 }
 
-bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
-  App& app = ctx_.app;
+bool KenwoodDriver::DecodeAnswer(Query query, int channel, const std::string& part) {
   const std::string_view text(part);
   // Each answer names its command; a late answer to another query is not this one's.
   if (query == Query::State && text.starts_with("IF")) {
-    app.Cur.Freq = Frequency::FromHertz(LeadingDigits(Chars(text, 3, 13))).Steps();
+    decoded_.freq = Frequency::FromHertz(LeadingDigits(Chars(text, 3, 13))).Steps();
     const std::string_view mode = Chars(text, 30, 30);
-    app.Cur.Mode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
+    decoded_.mode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
     return true;
   }
   if (query == Query::Channel && text.starts_with("MR")) {
     // An answer that names another channel than the one asked for is not this channel's:
     // taking it would copy one channel's contents into another.
-    const std::string_view channel = Chars(text, 4, 6);
-    const bool numbered = channel.size() == 3 && std::all_of(channel.begin(), channel.end(), [](char c) {
+    const std::string_view named = Chars(text, 4, 6);
+    const bool numbered = named.size() == 3 && std::all_of(named.begin(), named.end(), [](char c) {
       return c >= '0' && c <= '9';
     });
-    if (numbered && LeadingDigits(channel) != app.Cur.Channel) return false;
-    app.Cur.Freq = Frequency::FromHertz(LeadingDigits(Chars(text, 7, 17))).Steps();
+    if (numbered && LeadingDigits(named) != channel) return false;
+    decoded_.freq = Frequency::FromHertz(LeadingDigits(Chars(text, 7, 17))).Steps();
     const std::string_view mode = Chars(text, 18, 18);
-    app.Cur.Mode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
+    decoded_.mode = ModeFromCode(mode.empty() ? ' ' : mode[0]);
     return true;
   }
   if (query == Query::Signal && text.starts_with("SM")) {
@@ -302,10 +307,10 @@ bool KenwoodDriver::DecodeAnswer(Query query, const std::string& part) {
     std::string_view digits = text.substr(2);
     digits = digits.substr(0, std::min(digits.find_first_not_of("0123456789"), digits.size()));
     if (digits.size() == 5) digits.remove_prefix(1);
-    app.SignalLevel = KenwoodMeterLevel(LeadingDigits(digits));
+    level_ = KenwoodMeterLevel(LeadingDigits(digits));
     return true;
   }
-  if (text.starts_with("O")) app.LogMessage(" overrun on Kenwood " + part + ";");
+  if (text.starts_with("O")) ctx_.Log(" overrun on Kenwood " + part + ";");
   return false;  // "?" and anything else
 }
 

@@ -39,13 +39,15 @@ class KenwoodDriver : public RadioDriver {
 
   enum class Query { State = 1, Channel = 2, Signal = 3 };
 
-  bool SelectVfo() override;
-  bool Recall() override { return KenwoodRecallChannel(); }
-  bool Tune() override;
-  bool Store() override { return KenwoodStoreChannel(); }
-  bool ReadState() override { return KenwoodQuery(Query::State); }
-  bool ReadChannel() override { return KenwoodQuery(Query::Channel); }
-  bool ReadSignal() override { return KenwoodQuery(Query::Signal); }
+  bool SelectVfo(const TuneRequest& request) override;
+  bool Recall(int channel) override { return KenwoodRecallChannel(channel); }
+  bool Tune(const TuneRequest& request) override;
+  bool Store(int channel, const MemoryChannel& contents) override { return KenwoodStoreChannel(channel, contents); }
+  Reading ReadState(const TuneRequest&) override { return KenwoodRead(Query::State, 0); }
+  Reading ReadChannel(int channel, const TuneRequest&) override { return KenwoodRead(Query::Channel, channel); }
+  std::optional<std::uint8_t> ReadSignal() override {
+    return KenwoodQuery(Query::Signal, 0) ? level_ : std::nullopt;
+  }
   bool HasSignalReport() const override { return true; }
   // Whatever is on the port now may be another radio: what it does with the verifying query is
   // learnt again.
@@ -55,15 +57,17 @@ class KenwoodDriver : public RadioDriver {
     heardLast_ = true;
   }
 
-  void KenwoodSetAttenuator();
-  void KenwoodSelectVfo();
-  bool KenwoodTune();
-  bool KenwoodStoreChannel();
-  bool KenwoodRecallChannel();
+  void KenwoodSetAttenuator(Flag att);
+  void KenwoodSelectVfo(Flag vfoB);
+  bool KenwoodTune(const TuneRequest& request);
+  bool KenwoodStoreChannel(int channel, const MemoryChannel& contents);
+  bool KenwoodRecallChannel(int channel);
   // Sends a setting command; false only when the port failed.
   bool KenwoodSend(const std::string& text);
-  // True when an answer of the query's kind was decoded.
-  bool KenwoodQuery(Query query);
+  // True when an answer of the query's kind was decoded (for `channel`, a channel query); what it
+  // held is kept for the read.
+  bool KenwoodQuery(Query query, int channel);
+  Reading KenwoodRead(Query query, int channel);
 
   // What the radio has shown it does with the verifying query.
   // Ignores: it let a verified setting pass in silence, neither answering nor refusing the query.
@@ -90,9 +94,9 @@ class KenwoodDriver : public RadioDriver {
   // The radio is on `tuneText`'s frequency and mode (read back after a refusal in a tune).
   bool TuneTaken(const std::string& tuneText);
   // True when the answer was decoded.
-  bool DecodeAnswer(Query query, const std::string& part);
-  std::string ChannelDigits() const;
-  std::string TuneText() const;
+  bool DecodeAnswer(Query query, int channel, const std::string& part);
+  static std::string ChannelDigits(int channel);
+  static std::string TuneText(const TuneRequest& request);
 
   // Whether `part` is the verifying query's answer; `ambiguous` is set when it may be one owed
   // to an earlier query.
@@ -113,6 +117,9 @@ class KenwoodDriver : public RadioDriver {
   bool heardLast_ = true;  // the last verified setting drew some answer
   // The last settings were taken as far as the radio tells.
   bool confirmed_ = false;
+  // What the last query decoded.
+  Reading decoded_;
+  std::optional<std::uint8_t> level_;
 };
 
 }  // namespace sv

@@ -29,7 +29,7 @@ void RadioDispatch::TryReopen() {
     // the timer rests meanwhile so that it cannot start a second opening from inside the first.
     if (Driver().OwnPortOpen()) return;
     reopenTimer_.Stop();
-    if (Driver().OpenOwnPort(RadioDriver::Opening::Again)) {
+    if (Driver().OpenOwnPort(RadioDriver::Opening::Again, app_.IniPath)) {
       reopenTimer_.Start();
       return;
     }

@@ -28,7 +28,7 @@ bool RadioDispatch::ConfigureAndOpen() {
 
 void RadioDispatch::OpenOwnPort() {
   RadioDriver& driver = Driver();
-  if (const std::optional<std::string> failure = driver.OpenOwnPort(RadioDriver::Opening::Fresh)) {
+  if (const std::optional<std::string> failure = driver.OpenOwnPort(RadioDriver::Opening::Fresh, app_.IniPath)) {
     app_.host.MessageBox(
         MessageBoxRequest{*failure, "Com Port Failure", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
     return;

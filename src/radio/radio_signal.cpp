@@ -18,7 +18,9 @@ void RadioDispatch::ListenWithoutQuery() {
 // carrier line already answered for it.
 void RadioDispatch::ReadSignalByQuery(bool afterCarrier) {
   if (Offered(Row().signalReport, &RadioDriver::HasSignalReport)) {
-    Run(&RadioDriver::ReadSignal);
+    const std::optional<std::uint8_t> level =
+        Run([](RadioDriver& driver) { return driver.ReadSignal(); }, std::optional<std::uint8_t>{});
+    if (level) app_.SignalLevel = *level;
   } else if (!afterCarrier) {
     ListenWithoutQuery();
   }

@@ -8,21 +8,9 @@
 
 #include "core/app.h"
 #include "platform/serial_port.h"
+#include "radio/wait_end.h"
 
 namespace sv {
-
-// What a wait is for: the reply to a command just sent, or nothing in particular (the listening
-// pause of a signal read or a dwell, with no command outstanding).
-enum class WaitFor { Reply, Nothing };
-
-// Why a wait ended.
-enum class WaitEnd {
-  Data,         // a byte is waiting at the port
-  TimedOut,     // the time-out passed in silence
-  // A mode button or the user cut it short, or the time-out passed while a request waits: the
-  // exchange gives up without a word.
-  Interrupted,
-};
 
 // A profile without a time-out still waits for each answer, long enough for a slow radio to start
 // it and for its first characters to cross the line: kUntimedReplyBase plus kUntimedReplyChars

@@ -95,7 +95,7 @@ TEST_F(Aor3000DriverTest, StateAnswersAreDecoded) {
     app.Cur.Mode = 9;
     app.Cur.Freq = 777;
     app.Cur.Att = kFalse;
-    EXPECT_EQ(radio.Driver().ReadState(), c.done) << c.answer;
+    EXPECT_EQ(DriverReadState(), c.done) << c.answer;
     EXPECT_EQ(app.Cur.Freq, c.freq) << c.answer;
     EXPECT_EQ(app.Cur.Mode, c.mode) << c.answer;
     EXPECT_EQ(app.Cur.Att, c.att) << c.answer;
@@ -137,7 +137,7 @@ TEST_F(Aor3000DriverTest, SignalAnswers) {
   for (const auto& [answer, level] : cases) {
     port.When("Y\r", answer, milliseconds{2}, 1);
     app.SignalLevel = 5;
-    EXPECT_TRUE(radio.Driver().ReadSignal()) << answer;
+    EXPECT_TRUE(DriverReadSignal()) << answer;
     EXPECT_EQ(app.SignalLevel, level) << answer;
   }
   // An empty answer, or a letter beyond the scale, waits for more and then sends again.
@@ -145,7 +145,7 @@ TEST_F(Aor3000DriverTest, SignalAnswers) {
   port.When("Y\r", ">", milliseconds{2}, 1);
   port.When("Y\r", "C>", milliseconds{2}, 1);
   port.ClearWrites();
-  EXPECT_TRUE(radio.Driver().ReadSignal());
+  EXPECT_TRUE(DriverReadSignal());
   EXPECT_EQ(app.SignalLevel, 3);
   EXPECT_EQ(port.Writes().size(), 3u);
 }
@@ -156,7 +156,7 @@ TEST_F(Aor3000DriverTest, AnswerSplitOverReadsIsCollectedAndTheRestKept) {
     port.Deliver("J 0 X  Z 050  Y 146", milliseconds{2});
     port.Deliver("52000  P>tail", milliseconds{5});
   });
-  EXPECT_TRUE(radio.Driver().ReadState());
+  EXPECT_TRUE(DriverReadState());
   EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(radio.Line().RxBuffer, "tail");
   EXPECT_EQ(port.Writes().size(), 1u);
@@ -172,7 +172,7 @@ TEST_F(Aor3000DriverTest, StoreWritesNothingWhenItsTuneWentUnanswered) {
   app.Cur.Freq = 14652000;
   app.Cur.Mode = 1;
   app.Cur.Channel = 12;
-  EXPECT_FALSE(radio.Driver().Store());
+  EXPECT_FALSE(DriverStore());
   EXPECT_EQ(port.Writes(), (std::vector<std::string>{"1X\r", "T  146.52 N\r", "T  146.52 N\r", "T  146.52 N\r"}));
 }
 

@@ -153,7 +153,7 @@ TEST_F(Aor8000DriverTest, LevelFollowsTheMetersScale) {
   for (const auto& [answer, level] : cases) {
     port.When("LM \r\n", answer, milliseconds{2}, 1);
     app.SignalLevel = 5;
-    EXPECT_TRUE(radio.Driver().ReadSignal()) << answer;
+    EXPECT_TRUE(DriverReadSignal()) << answer;
     EXPECT_EQ(app.SignalLevel, level) << answer;
   }
 }

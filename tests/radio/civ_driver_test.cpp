@@ -79,7 +79,7 @@ TEST_F(CivSimTest, EveryCodeSendsItsFrame) {
   };
   for (const auto& c : cases) {
     Prepare(c);
-    civ.CivCommand(static_cast<CivCmd>(c.code));
+    CivCommand(static_cast<CivCmd>(c.code));
     ASSERT_FALSE(port.WritesHex().empty()) << "code " << c.code;
     ASSERT_EQ(port.WritesHex().front(), c.expected) << "code " << c.code;
   }
@@ -88,7 +88,7 @@ TEST_F(CivSimTest, EveryCodeSendsItsFrame) {
 TEST_F(CivSimTest, FramesCarryTheRadiosAddress) {
   Use(Protocol::Icom, 0x5C);
   port.State().vfos[0].freq = 14652000;
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 5C 00 03 FD"});
   EXPECT_EQ(app.Cur.Freq, 14652000);
 }
@@ -96,7 +96,7 @@ TEST_F(CivSimTest, FramesCarryTheRadiosAddress) {
 TEST_F(CivSimTest, FrequencyReplyIsReadAfterOneSend) {
   Simulate(milliseconds{10});
   port.State().vfos[0].freq = 14567890;
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.Cur.Freq, 14567890);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
@@ -111,7 +111,7 @@ TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
     port.When(ToRadio("04"), FromRadio(std::string("04 ") + data), milliseconds{5}, 1);
     app.Cur.Mode = 1;
     port.ClearWrites();
-    civ.CivCommand(CivCmd::RdMode);
+    CivCommand(CivCmd::RdMode);
     EXPECT_EQ(app.Cur.Mode, mode) << data;
     EXPECT_EQ(port.Writes().size(), 1u) << data;
   }
@@ -121,7 +121,7 @@ TEST_F(CivDriverTest, ModeRepliesMapToModulations) {
 TEST_F(CivSimTest, EchoAndReplyInOneReadDecodeTheReply) {
   Simulate(milliseconds{0});  // the answer arrives with the echo
   port.State().vfos[0].freq = 14652200;
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.Cur.Freq, 14652200);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
@@ -132,7 +132,7 @@ TEST_F(CivSimTest, ReplyHeldInTheBufferIsDecodedWithoutWaitingATimeOut) {
   Simulate(milliseconds{0});  // the answer arrives with the echo
   port.State().vfos[0].freq = 14652200;
   const auto start = host.Elapsed();
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.Cur.Freq, 14652200);
   EXPECT_LT(host.Elapsed() - start, milliseconds{200});
 }
@@ -149,7 +149,7 @@ TEST_F(CivDriverTest, TrafficOfOtherStationsInTheSameReadIsSkipped) {
     port.ClearWrites();
     port.When(ToRadio("03"), other + FromRadio("03 00 20 52 46 01"), milliseconds{0}, 1);
     const auto start = host.Elapsed();
-    civ.CivCommand(CivCmd::RdFreq);
+    CivCommand(CivCmd::RdFreq);
     EXPECT_EQ(app.Cur.Freq, 14652200) << Hex(other);
     EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 03 FD"}) << Hex(other);
     EXPECT_LT(host.Elapsed() - start, milliseconds{200}) << Hex(other);
@@ -161,7 +161,7 @@ TEST_F(CivDriverTest, TrafficOfOtherStationsInTheSameReadIsSkipped) {
 TEST_F(CivSimTest, EchoFirstAndReplyLater) {
   Simulate(milliseconds{20});
   port.State().vfos[0].mode = port.ModeNamed("FMN");
-  civ.CivCommand(CivCmd::RdMode);
+  CivCommand(CivCmd::RdMode);
   EXPECT_EQ(app.Cur.Mode, 2);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
@@ -174,7 +174,7 @@ TEST_F(CivDriverTest, BytesInFrontOfTheFrameAreDropped) {
   for (const auto& n : noise) {
     app.Cur.Freq = 0;
     port.When(ToRadio("03"), n + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
-    civ.CivCommand(CivCmd::RdFreq);
+    CivCommand(CivCmd::RdFreq);
     EXPECT_EQ(app.Cur.Freq, 14652000) << Hex(n);
     EXPECT_TRUE(radio.Line().RxBuffer.empty()) << Hex(n);
   }
@@ -188,7 +188,7 @@ TEST_F(CivDriverTest, FrameSplitAcrossReadsIsJoined) {
     port.Deliver(Bytes("08 03 00 00"), milliseconds{6});
     port.Deliver(Bytes("52 46 01 FD"), milliseconds{9});
   });
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
 }
@@ -200,7 +200,7 @@ TEST_F(CivDriverTest, WhatWaitedBeforeTheCommandIsNotTakenAsItsAnswer) {
   host.Yield();
   ASSERT_GT(port.InBufferCount(), 0);
   port.When(ToRadio("03"), FromRadio("03 00 00 52 46 01"), milliseconds{5});
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.Cur.Freq, 14652000);
 }
 
@@ -225,7 +225,7 @@ TEST_F(CivSimTest, RejectionIsLoggedForEachCodeWithoutRetry) {
   for (const auto& c : cases) {
     Prepare(c);
     log.clear();
-    civ.CivCommand(static_cast<CivCmd>(c.code));
+    CivCommand(static_cast<CivCmd>(c.code));
     EXPECT_EQ(log, std::vector<std::string>{c.expected}) << "code " << c.code;
     EXPECT_EQ(port.Writes().size(), 1u) << "code " << c.code;
   }
@@ -236,7 +236,7 @@ TEST_F(CivSimTest, RejectionIsLoggedForEachCodeWithoutRetry) {
 TEST_F(CivDriverTest, UnexpectedCommandFromTheRadioCountsAsRejection) {
   app.Cur.Freq = 777;
   port.When(ToRadio("03"), FromRadio("1C 00 01"), milliseconds{5});
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(log, std::vector<std::string>{" Radio rejected command 3"});
   EXPECT_EQ(app.Cur.Freq, 777);
   EXPECT_EQ(port.Writes().size(), 1u);
@@ -253,7 +253,7 @@ TEST_F(CivDriverTest, FramesThatAnswerAnotherCommandArePassedOver) {
     app.SignalLevel = 0;
     port.ClearWrites();
     port.When(ToRadio("03"), FromRadio(stray) + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
-    EXPECT_TRUE(civ.CivCommand(CivCmd::RdFreq)) << stray;
+    EXPECT_TRUE(CivCommand(CivCmd::RdFreq)) << stray;
     EXPECT_EQ(app.Cur.Freq, 14652000) << stray;
     EXPECT_EQ(app.Cur.Mode, 3) << stray;
     EXPECT_EQ(app.SignalLevel, 0) << stray;
@@ -263,7 +263,7 @@ TEST_F(CivDriverTest, FramesThatAnswerAnotherCommandArePassedOver) {
   port.ClearWrites();
   port.When(ToRadio("05 00 00 52 46 01"), FromRadio("03 00 00 00 45 01") + FromRadio("FB"), milliseconds{5}, 1);
   app.Cur.Freq = 14652000;
-  EXPECT_TRUE(civ.CivCommand(CivCmd::SetFreq));
+  EXPECT_TRUE(CivCommand(CivCmd::SetFreq));
   EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_TRUE(log.empty());
 }
@@ -272,7 +272,7 @@ TEST_F(CivDriverTest, FramesThatAnswerAnotherCommandArePassedOver) {
 TEST_F(CivDriverTest, AcceptanceNeverEndsARead) {
   app.Cur.Freq = 777;
   AnswerEverything("FB");
-  EXPECT_FALSE(civ.CivCommand(CivCmd::RdFreq));
+  EXPECT_FALSE(CivCommand(CivCmd::RdFreq));
   EXPECT_EQ(app.Cur.Freq, 777);
   EXPECT_EQ(port.Writes().size(), static_cast<std::size_t>(kCivTries));
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
@@ -295,7 +295,7 @@ TEST_F(CivDriverTest, LateAnswerIsNotTakenForTheNextCommand) {
 // Scripted: a frequency where a mode was asked for.
 TEST_F(CivDriverTest, ReplyOfTheWrongKindIsRetried) {
   AnswerEverything("03 00 00 52 46 01");  // a frequency where a mode was asked for
-  civ.CivCommand(CivCmd::RdMode);
+  CivCommand(CivCmd::RdMode);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=4"});
 }
@@ -305,23 +305,23 @@ TEST_F(CivSimTest, SilentRadioIsReportedOnceAndItsReturnOnce) {
   app.Cur.Mode = 1;
   port.SetSilent(true);
   const milliseconds start = host.Elapsed();
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
   EXPECT_EQ(radio.Line().RadioSilent, kTrue);
   // Four receive waits and a wait between each two tries, each bounded by the time-out.
   EXPECT_LE(host.Elapsed() - start, milliseconds{7 * 50 + 10});
 
-  civ.CivCommand(CivCmd::RdMode);
-  civ.CivCommand(CivCmd::SetFreq);
+  CivCommand(CivCmd::RdMode);
+  CivCommand(CivCmd::SetFreq);
   EXPECT_EQ(port.Writes().size(), 12u);
   EXPECT_EQ(log.size(), 1u);
 
   port.SetSilent(false);
-  civ.CivCommand(CivCmd::SetFreq);
+  CivCommand(CivCmd::SetFreq);
   EXPECT_EQ(log, (std::vector<std::string>{"ICOM not responding! Cmd=3", "ICOM responding again.."}));
   EXPECT_EQ(radio.Line().RadioSilent, kFalse);
-  civ.CivCommand(CivCmd::SetMode);
+  CivCommand(CivCmd::SetMode);
   EXPECT_EQ(log.size(), 2u);
 }
 
@@ -331,7 +331,7 @@ TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
   port.OnWrite([&](const std::string&) {
     if (++heard == 4) port.Deliver(FromRadio("03 00 00 52 46 01"), milliseconds{5});
   });
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_TRUE(log.empty());
@@ -340,11 +340,11 @@ TEST_F(CivDriverTest, RadioThatMissesFramesIsRetriedUntilItAnswers) {
 
 TEST_F(CivSimTest, CommandsThatAwaitNoReplyAreSentOnce) {
   radio.Line().RadioSilent = kTrue;
-  civ.CivCommand(CivCmd::Mem2Vfo);
+  CivCommand(CivCmd::Mem2Vfo);
   EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE 08 00 0A FD"});
   // Sent counts as answered.
   EXPECT_EQ(log, std::vector<std::string>{"ICOM responding again.."});
-  civ.CivCommand(CivCmd::ClrMem);
+  CivCommand(CivCmd::ClrMem);
   EXPECT_EQ(port.WritesHex(), (std::vector<std::string>{"FE FE 08 00 0A FD", "FE FE 08 00 0B FD"}));
   EXPECT_EQ(log.size(), 1u);
 }
@@ -355,8 +355,8 @@ TEST_F(CivSimTest, AnswerToAnUnconfirmedCommandIsNotTakenByTheNext) {
     StoreInRadio(0, 14652000, port.ModeNamed("FM"));  // the selected channel, recalled by 0A
     app.Cur.Freq = 777;
     port.ClearWrites();
-    civ.CivCommand(CivCmd::Mem2Vfo);
-    civ.CivCommand(CivCmd::RdFreq);
+    CivCommand(CivCmd::Mem2Vfo);
+    CivCommand(CivCmd::RdFreq);
     EXPECT_EQ(app.Cur.Freq, 14652000) << late.count();
     EXPECT_EQ(port.Writes().size(), 2u) << late.count();
   }
@@ -368,7 +368,7 @@ TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
   port.When(ToRadio("04"), FromRadio("04 07"), milliseconds{5}, 1);
   port.When(ToRadio("04"), FromRadio("04 02"), milliseconds{5});
   app.Cur.Mode = 1;
-  civ.CivCommand(CivCmd::RdMode);
+  CivCommand(CivCmd::RdMode);
   EXPECT_EQ(log, (std::vector<std::string>{"bad data from Radio => FE FE 0 8 4 7 FD",
                                            "Data error from radio. Check delay speed!"}));
   EXPECT_EQ(app.Cur.Mode, 4);
@@ -379,7 +379,7 @@ TEST_F(CivDriverTest, BadModeDataIsReportedAndRetriedWithTheFreshAnswer) {
 // Scripted: mode data out of the table.
 TEST_F(CivDriverTest, BadModeDataEveryTimeEndsNotResponding) {
   AnswerEverything("04 17 00");
-  civ.CivCommand(CivCmd::RdMode);
+  CivCommand(CivCmd::RdMode);
   ASSERT_EQ(log.size(), 9u);
   for (int i = 0; i < 8; i += 2) {
     EXPECT_EQ(log[i], "bad data from Radio => FE FE 0 8 4 17 0 FD");
@@ -419,7 +419,7 @@ TEST_F(CivDriverTest, FrameTooLongIsDroppedAndTheAnswerBehindItRead) {
   const std::string overlong = FromRadio("03 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16");
   ASSERT_EQ(overlong.size(), 22u);
   port.When(ToRadio("03"), overlong + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
@@ -430,7 +430,7 @@ TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
   const std::string twenty = FromRadio("03 00 00 52 46 01 00 00 00 00 00 00 00 00 00");
   ASSERT_EQ(twenty.size(), 20u);
   port.When(ToRadio("03"), twenty, milliseconds{5}, 1);
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_EQ(civ.CivFrame()[20], 0xFD);
   EXPECT_EQ(app.Cur.Freq, 14652000);
@@ -438,7 +438,7 @@ TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
   const std::string twentyOne = FromRadio("03 00 00 52 46 01 00 00 00 00 00 00 00 00 00 00");
   port.When(ToRadio("03"), twentyOne, milliseconds{5});
   app.Cur.Freq = 777;
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.Cur.Freq, 777);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
@@ -446,7 +446,7 @@ TEST_F(CivDriverTest, FrameOfTwentyBytesIsHeldAndOfTwentyOneIsNot) {
 // Scripted: a frame that never ends.
 TEST_F(CivDriverTest, FrameCutOffEndsQuietly) {
   port.OnWrite([this](const std::string&) { port.Deliver(Bytes("FE FE 00 08 03 00 89"), milliseconds{5}); });
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
@@ -455,13 +455,13 @@ TEST_F(CivDriverTest, FrameCutOffEndsQuietly) {
 TEST_F(CivDriverTest, FrameCutOffByTheNextOneIsDropped) {
   // In one read, and across two tries: the cut-off start must not be read with the next frame.
   port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52") + FromRadio("03 00 00 52 46 01"), milliseconds{5}, 1);
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(port.Writes().size(), 1u);
 
   port.When(ToRadio("03"), Bytes("FE FE 00 08 03 00 52 FE"), milliseconds{5}, 1);
   port.When(ToRadio("03"), FromRadio("03 00 89 67 45 01"), milliseconds{5}, 1);
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.Cur.Freq, 14567890);
   EXPECT_EQ(port.Writes().size(), 3u);
   EXPECT_TRUE(log.empty());
@@ -476,7 +476,7 @@ TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
     port.ClearWrites();
     const milliseconds start = host.Elapsed();
     for (int t = 0; t < 10000; ++t) port.Deliver(chunk, milliseconds{t});
-    civ.CivCommand(CivCmd::RdFreq);
+    CivCommand(CivCmd::RdFreq);
     EXPECT_EQ(port.Writes().size(), 4u);
     EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
     EXPECT_LT(host.Elapsed() - start, milliseconds{1000});
@@ -490,22 +490,22 @@ TEST_F(CivDriverTest, StreamOfGarbageCannotHoldTheCommand) {
 TEST_F(CivDriverTest, LostDeviceEndsTheExchangeAndIsReportedOnce) {
   port.SetDeviceLost(true);
   const milliseconds start = host.Elapsed();
-  civ.CivCommand(CivCmd::RdFreq);
-  civ.CivCommand(CivCmd::RdMode);
+  CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdMode);
   EXPECT_TRUE(port.Writes().empty());
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
   EXPECT_EQ(host.Elapsed(), start);
 
   port.SetDeviceLost(false);
   AnswerEverything("FB");
-  civ.CivCommand(CivCmd::SetFreq);
+  CivCommand(CivCmd::SetFreq);
   EXPECT_EQ(log.back(), "ICOM responding again..");
 }
 
 TEST_F(CivSimTest, ClosedPortSendsAndLogsNothing) {
   port.SetPortOpen(false);
   radio.Line().RadioSilent = kTrue;
-  for (int code : {3, 4, 5, 6, 7, 8, 9, 10, 11, 21, 127}) civ.CivCommand(static_cast<CivCmd>(code));
+  for (int code : {3, 4, 5, 6, 7, 8, 9, 10, 11, 21, 127}) CivCommand(static_cast<CivCmd>(code));
   EXPECT_TRUE(port.Writes().empty());
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(radio.Line().RadioSilent, kTrue);
@@ -528,7 +528,7 @@ TEST_F(OptoSimTest, SignalQueryIsAnsweredByTheSquelchReport) {
   for (const auto& [freq, level] : cases) {
     port.State().vfos[0].freq = freq;
     port.ClearWrites();
-    civ.CivCommand(CivCmd::RdSqsm);
+    CivCommand(CivCmd::RdSqsm);
     EXPECT_EQ(app.SignalLevel, level) << freq;
     EXPECT_EQ(port.WritesHex(), std::vector<std::string>{"FE FE AD 00 15 01 FD"}) << freq;
   }
@@ -540,7 +540,7 @@ TEST_F(OptoSignalTest, LevelReportDoesNotAnswerTheSquelchQuery) {
   // 15 02 is the signal level, which the squelch query did not ask for.
   app.SignalLevel = 5;
   port.When(Bytes("FE FE AD 00 15 01 FD"), Bytes("FE FE 00 AD 15 02 00 01 FD"), milliseconds{5});
-  civ.CivCommand(CivCmd::RdSqsm);
+  CivCommand(CivCmd::RdSqsm);
   EXPECT_EQ(app.SignalLevel, 5);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=21"});
@@ -549,13 +549,13 @@ TEST_F(OptoSignalTest, LevelReportDoesNotAnswerTheSquelchQuery) {
 TEST_F(OptoSimTest, UnansweredQueryIsAnOutage) {
   port.SetSilent(true);
   app.SignalLevel = 9;
-  civ.CivCommand(CivCmd::RdSqsm);
+  CivCommand(CivCmd::RdSqsm);
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=21"});
   EXPECT_EQ(app.SignalLevel, 9);
 
   port.SetSilent(false);  // back with its squelch closed
-  civ.CivCommand(CivCmd::RdSqsm);
+  CivCommand(CivCmd::RdSqsm);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(log.back(), "ICOM responding again..");
 }
@@ -563,14 +563,14 @@ TEST_F(OptoSimTest, UnansweredQueryIsAnOutage) {
 // Scripted: a squelch report where a frequency was asked for.
 TEST_F(OptoSignalTest, SquelchReportDoesNotAnswerOtherCommands) {
   port.When(Bytes("FE FE AD 00 03 FD"), Bytes("FE FE 00 AD 15 01 01 FD"), milliseconds{5});
-  civ.CivCommand(CivCmd::RdFreq);
+  CivCommand(CivCmd::RdFreq);
   EXPECT_EQ(app.SignalLevel, 0) << "a squelch report nobody asked for is not taken";
   EXPECT_EQ(port.Writes().size(), 4u);
   EXPECT_EQ(log, std::vector<std::string>{"ICOM not responding! Cmd=3"});
 }
 
 TEST_F(OptoSimTest, StartCommandIsAcceptedByFb) {
-  civ.CivCommand(CivCmd::CtlMisc);
+  CivCommand(CivCmd::CtlMisc);
   EXPECT_EQ(port.Writes().size(), 1u);
   EXPECT_TRUE(log.empty());
 }

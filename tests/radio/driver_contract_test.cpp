@@ -113,7 +113,7 @@ class DriverContract : public RadioTestOn<SimulatedPort>, public ::testing::With
       app.Cur.Freq = shown.Steps();
       app.Cur.Mode = 1;
       app.Cur.Att = kFalse;
-      ASSERT_TRUE(radio.Driver().Tune());
+      ASSERT_TRUE(DriverTune());
       app.Cur.Freq = freq;
       app.Cur.Mode = mode;
       app.Cur.Att = att;

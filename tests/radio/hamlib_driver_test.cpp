@@ -186,7 +186,7 @@ TEST_F(HamlibDriverTest, SignalBySMeterStrength) {
   TuneTo(14652000, 1);
   app.SignalLevel = 200;
   app.SignalThreshold = 0;
-  EXPECT_TRUE(radio.Driver().ReadSignal());
+  EXPECT_TRUE(DriverReadSignal());
   EXPECT_LE(app.SignalLevel, 12);  // the dummy's meter wanders; it is read and scaled
   radio.ReadRadioSignal();
   EXPECT_LE(app.SignalLevel, 11);  // the program's cap
@@ -234,7 +234,7 @@ TEST_F(HamlibDriverTest, OperationsTheModelLacksAreLoggedOnce) {
   ASSERT_TRUE(host.Boxes().empty());
   for (int n = 0; n < 3; ++n) {
     app.VfoSelect = n % 2 != 0 ? kTrue : kFalse;
-    EXPECT_TRUE(radio.Driver().SelectVfo());
+    EXPECT_TRUE(DriverSelectVfo());
   }
   EXPECT_EQ(LogCount("Hamlib Dummy No VFO cannot select VFO A/B"), 1) << ::testing::PrintToString(log);
   // The lack of VFOs takes nothing else away.
@@ -244,7 +244,7 @@ TEST_F(HamlibDriverTest, OperationsTheModelLacksAreLoggedOnce) {
   EXPECT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
   // Opening again starts a new count.
   Open();
-  radio.Driver().SelectVfo();
+  DriverSelectVfo();
   EXPECT_EQ(LogCount("Hamlib Dummy No VFO cannot select VFO A/B"), 1);
 }
 
@@ -297,7 +297,7 @@ TEST_F(HamlibDriverTest, ASilentRadioIsOneMessagePerOutage) {
   OpenModel(RIG_MODEL_ICR7000);
   EXPECT_TRUE(host.Boxes().empty());
   app.Cur.Freq = 14500000;
-  for (int n = 0; n < 3; ++n) EXPECT_FALSE(radio.Driver().ReadState());
+  for (int n = 0; n < 3; ++n) EXPECT_FALSE(DriverReadState());
   EXPECT_EQ(app.Cur.Freq, 14500000);  // nothing read, nothing changed
   EXPECT_EQ(LogCount("Hamlib not responding.."), 1) << ::testing::PrintToString(log);
   EXPECT_EQ(radio.Line().RadioSilent, kTrue);
@@ -345,7 +345,7 @@ TEST_F(HamlibDriverTest, ACallToASilentRadioKeepsDeliveringEvents) {
     slicesThen = static_cast<HamlibDriver&>(radio.Driver()).Worker().Slices();
   });
   const std::uint64_t before = static_cast<HamlibDriver&>(radio.Driver()).Worker().Slices();
-  EXPECT_FALSE(radio.Driver().ReadState());
+  EXPECT_FALSE(DriverReadState());
   EXPECT_TRUE(delivered);
   // The event came while Hamlib still waited for the radio, not after the call.
   EXPECT_GT(slicesThen, before);

@@ -56,6 +56,35 @@ class RadioTestOn : public ::testing::Test {
     display.calls.clear();
   }
 
+  // The selected driver's operations called as the dispatch calls them, on the app's current
+  // tuning, and what they heard put back into it; without the dispatch's own rules (the port's
+  // state, the range check, the signal's threshold).
+  TuneRequest Held() const { return TuneRequest{app.Cur, app.VfoSelect, app.StepValue}; }
+  bool DriverTune() { return radio.Driver().Tune(Held()); }
+  bool DriverSelectVfo() { return radio.Driver().SelectVfo(Held()); }
+  bool DriverStore() {
+    MemoryChannel contents = app.Store.Channels[static_cast<std::size_t>(app.Cur.Channel)];
+    contents.Freq = app.Cur.Freq;
+    contents.Mode = app.Cur.Mode;
+    contents.Att = app.Cur.Att;
+    return radio.Driver().Store(app.Cur.Channel, contents);
+  }
+  bool DriverReadState() { return Kept(radio.Driver().ReadState(Held())); }
+  bool DriverReadSignal() {
+    const std::optional<std::uint8_t> level = radio.Driver().ReadSignal();
+    if (level) app.SignalLevel = *level;
+    return level.has_value();
+  }
+  // One CI-V command with the app's tuning in its frame; what it decoded put back into the app.
+  bool CivCommand(CivCmd cmd) {
+    const bool answered = civ.CivCommand(cmd, CivArgs{app.Cur.Freq, app.Cur.Mode, app.VfoSelect, app.Cur.Channel});
+    const CivDriver::Decoded& heard = civ.CivDecoded();
+    if (heard.freq) app.Cur.Freq = *heard.freq;
+    if (heard.mode) app.Cur.Mode = *heard.mode;
+    if (heard.level) app.SignalLevel = *heard.level;
+    return answered;
+  }
+
   int LogCount(const std::string& text) const {
     int n = 0;
     for (const auto& line : log) n += line == text;
@@ -70,6 +99,12 @@ class RadioTestOn : public ::testing::Test {
   RadioDispatch radio{app, port};
   CivDriver& civ = dynamic_cast<CivDriver&>(radio.DriverOf(Protocol::Icom));
   std::vector<std::string> log;
+
+ private:
+  bool Kept(const Reading& reading) {
+    reading.ApplyTo(app.Cur);
+    return reading.answered;
+  }
 };
 
 using RadioTest = RadioTestOn<ScriptedPort>;
