@@ -84,13 +84,20 @@ Reading Aor8000Driver::Aor8000Command(Op op, const Job& job) {
   ctx_.TakeWaiting(waiting);
   waiting.insert(0, ctx_.line.RxBuffer);
   ctx_.line.RxBuffer.clear();
-  for (std::size_t end = waiting.find('\n'), at = 0; end != std::string::npos; at = end + 1, end = waiting.find('\n', at))
-    if (lateAnswers_ > 0 && AnswerLine(std::string_view(waiting).substr(at, end - at))) --lateAnswers_;
+  for (std::size_t end = waiting.find('\n'), at = 0; end != std::string::npos; at = end + 1, end = waiting.find('\n', at)) {
+    const bool answer = AnswerLine(std::string_view(waiting).substr(at, end - at));
+    if (answer && lateAnswers_ > 0) --lateAnswers_;
+    if (!answer && owedAcks_ > 0) --owedAcks_;
+  }
   int sends = 0;
   Outcome outcome = TextTransaction(
       ctx_, {text, '\n', kAor8000Sends, {}},
       [&](const std::string& line) {
-        if (!open && lateAnswers_ > 0 && AnswerLine(line)) {
+        if (!AnswerLine(line)) {
+          if (owedAcks_ > 0) --owedAcks_;  // the late acknowledgement of a setting
+          return Verdict::Skip;
+        }
+        if (!open && lateAnswers_ > 0) {
           // An answer in front of this one's is owed to an earlier send; an empty channel's
           // names no channel, so it is never taken for this one's while any is owed.
           bool owedElsewhere = false;  // another channel's, owed: not a sign that this one is empty
@@ -121,6 +128,13 @@ Reading Aor8000Driver::Aor8000Command(Op op, const Job& job) {
 }
 
 bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
+  // Acknowledgements owed to the setting before that are in already are counted off before the
+  // flush drops them.
+  std::string waiting = ctx_.line.RxBuffer;
+  ctx_.TakeWaiting(waiting);
+  for (std::size_t end = waiting.find('\n'), at = 0; end != std::string::npos && owedAcks_ > 0;
+       at = end + 1, end = waiting.find('\n', at))
+    if (!AnswerLine(std::string_view(waiting).substr(at, end - at))) --owedAcks_;
   ctx_.Flush();
   if (!ctx_.port.Output(text)) return false;
   // The radio acknowledges each command line with a bare line end, "?" for one it refuses. The
@@ -139,17 +153,35 @@ bool Aor8000Driver::Aor8000Setting(const std::string& text, bool store) {
         if (lateAnswers_ > 0) --lateAnswers_;  // a late answer to an earlier read
         continue;
       }
+      // An acknowledgement names nothing: while the setting before still owes some, the first
+      // ones to come are its own, and a refusal among them is not this setting's either way.
+      if (owedAcks_ > 0) {
+        --owedAcks_;
+        continue;
+      }
       ++acknowledged;
       refused = refused || ack.find('?') != std::string_view::npos;
     }
     if (acknowledged >= lines) break;
     const WaitEnd end = ctx_.ReceiveWait();
-    if (end == WaitEnd::Interrupted) return !store;
+    if (end == WaitEnd::Interrupted) {
+      Owe(lines - acknowledged);
+      return !store;
+    }
+    // The radio has gone quiet: what the setting before still owed is not coming.
+    if (end == WaitEnd::TimedOut) owedAcks_ = 0;
     silent = end == WaitEnd::TimedOut ? silent + 1 : 0;
     taken += ctx_.CollectWaiting(collector);
   }
+  // A store waits long enough that an acknowledgement it did not get is lost; a tune or a recall
+  // waits one time-out, and a slow radio's acknowledgement is still on its way.
+  if (!store) Owe(lines - acknowledged);
   // A store counts as done only once the radio has taken all of it.
   return !store || (acknowledged >= lines && !refused);
+}
+
+void Aor8000Driver::Owe(std::ptrdiff_t missing) {
+  if (missing > 0) owedAcks_ = std::min<int>(kAor8000OwedAcksMost, owedAcks_ + static_cast<int>(missing));
 }
 
 bool Aor8000Driver::AnswerLine(std::string_view line) {

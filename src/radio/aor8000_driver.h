@@ -4,6 +4,7 @@
 // banks of 50, named by letters.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ inline constexpr std::array<std::uint8_t, 10> Aor8000ModeFromCode = {1, 2, 4, 6,
 inline constexpr int kAor8000Sends = 3;
 // Extra waits after a memory write, which the radio takes a while to carry out.
 inline constexpr int kAor8000WriteWaits = 50;
+// At most this many acknowledgements are owed: those of a few settings sent into a radio that is
+// slower than its time-out.
+inline constexpr int kAor8000OwedAcksMost = 4;
 // The tuning step goes out in hertz, in the radio's 50 Hz steps from 50 Hz to 999.95 kHz.
 inline constexpr std::int32_t kAor8000StepUnitHz = 50;
 inline constexpr std::int32_t kAor8000LargestStepHz = 999'950;
@@ -57,7 +61,10 @@ class Aor8000Driver : public RadioDriver {
   }
   std::optional<std::uint8_t> ReadSignal() override;
   bool HasSignalReport() const override { return true; }
-  void Start() override { lateAnswers_ = 0; }
+  void Start() override {
+    lateAnswers_ = 0;
+    owedAcks_ = 0;
+  }
 
   // Settings are sent once and reported as answered; reads are answered when a completing field
   // was decoded, and hold what was.
@@ -84,6 +91,10 @@ class Aor8000Driver : public RadioDriver {
   // Answers still due to earlier reads that were sent again (a late radio answers each send):
   // until they are in, an answer that names no channel ("---") may be one of them.
   int lateAnswers_ = 0;
+  // Acknowledgements still due to settings that stopped waiting for them. They name nothing:
+  // until they are in, an acknowledgement (or a refusal) may be one of them.
+  int owedAcks_ = 0;
+  void Owe(std::ptrdiff_t missing);
   // What the present read has decoded.
   Reading decoded_;
   std::optional<std::uint8_t> level_;

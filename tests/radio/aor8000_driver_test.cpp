@@ -216,5 +216,23 @@ TEST_F(Aor8000SimTest, StoreTheRadioRefusesIsNotDone) {
   EXPECT_FALSE(radio.Store());
 }
 
+// A radio slower than the time-out: the tune's acknowledgement (or refusal) comes while the store
+// waits for its own, and says nothing about the store.
+TEST_F(Aor8000SimTest, StoreAfterALateAcknowledgedTuneIsJudgedByItsOwnAnswer) {
+  struct Case {
+    const char* fault;
+    bool stored;
+  };
+  for (const Case c : {Case{"reject:MX", false}, Case{"reject:VA", true}}) {
+    Simulate(milliseconds{70});  // the profile's time-out is 50 ms
+    port.AddFault(c.fault);
+    Open();
+    app.Cur.Freq = 14652000;
+    app.Cur.Mode = 1;
+    radio.TuneRadio();
+    EXPECT_EQ(radio.Store(), c.stored) << c.fault;
+  }
+}
+
 }  // namespace
 }  // namespace sv::testing
