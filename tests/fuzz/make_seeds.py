@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the seed corpora (corpus/<target>/) from the fixtures the tests use: frequency files of
 the reader and writer tests, service databases as the database tests build them, configurations
-of the configuration tests, and CI-V replies of the driver tests. Run it again after changing a
-fixture here; every file it writes is also run as a test of the normal build."""
+of the configuration tests, and the radios' replies of the driver tests (one seed set for each
+protocol row that speaks over the program's port). Run it again after changing a fixture here;
+every file it writes is also run as a test of the normal build."""
 import os
 import struct
 import sys
@@ -89,7 +90,16 @@ put("configuration", "written.ini",
 put("configuration", "quotes_and_blanks.ini",
     "\xef\xbb\xbf[ Radio1 ]\nNAME=\"\"\"three\"\"\"\n NAME = second\nDBFILE='x.dbf'\n[GLOBALS]\nDBFILE= \" padded \" \n")
 
-# --- CI-V replies: a length byte, then the bytes that answer one frame ---
+# --- radio replies, one seed set a protocol row (corpus/radio/<name>/): the protocol's number,
+# then the replies ---
+PROTOCOL_NUMBERS = {"icom": 1, "kenwood": 2, "aor3000": 3, "aor8000": 4, "opto": 5}
+
+
+def put_radio(protocol, name, replies):
+    put(os.path.join("radio", protocol), name, bytes([PROTOCOL_NUMBERS[protocol]]) + replies)
+
+
+# CI-V: a length byte, then the bytes that answer one frame.
 def frames(*replies):
     out = b""
     for hex_text in replies:
@@ -99,13 +109,13 @@ def frames(*replies):
 
 
 ok = "FEFE0008FBFD"
-put("civ", "accepted.bin", frames(ok, ok, ok, ok, ok, ok, ok, ok))
-put("civ", "echo_then_reply.bin", frames("FEFE0800050089674501FD" + "FEFE0008FBFD", ok))
-put("civ", "frequency_and_mode.bin", frames(ok, ok, "FEFE0008030089674501FD", "FEFE00080405FD",
-                                           "FEFE0008040502FD", "FEFE0008040500FD"))
-put("civ", "rejected_and_bad_mode.bin", frames("FEFE0008FAFD", "FEFE00080407FD", "FEFE00080000FD"))
-put("civ", "stray_and_foreign.bin", frames("0102FEFE1234FBFD" + ok, "FEFE00081501" + "01FD", ""))
-put("civ", "long_frame.bin", frames("FEFE0008" + "03" * 30 + "FD"))
+put_radio("icom", "accepted.bin", frames(ok, ok, ok, ok, ok, ok, ok, ok))
+put_radio("opto", "echo_then_reply.bin", frames("FEFE0800050089674501FD" + "FEFE0008FBFD", ok))
+put_radio("icom", "frequency_and_mode.bin", frames(ok, ok, "FEFE0008030089674501FD", "FEFE00080405FD",
+                                                  "FEFE0008040502FD", "FEFE0008040500FD"))
+put_radio("opto", "rejected_and_bad_mode.bin", frames("FEFE0008FAFD", "FEFE00080407FD", "FEFE00080000FD"))
+put_radio("opto", "stray_and_foreign.bin", frames("0102FEFE1234FBFD" + ok, "FEFE00081501" + "01FD", ""))
+put_radio("icom", "long_frame.bin", frames("FEFE0008" + "03" * 30 + "FD"))
 
 # --- text-protocol replies: a length byte, then the text that answers one write ---
 def texts(*replies):
@@ -117,26 +127,26 @@ def texts(*replies):
 
 
 # Kenwood: settings are answered by silence; the answers of the driver tests.
-put("kenwood", "answers.bin", texts("", "", "", "SM0030;", "IF00146520000                40000000;",
-                                    "MR000600146520000400000;", "", "", "", "", "MW;", "", ""))
-put("kenwood", "odd_answers.bin", texts("?;", "E;", "O;", "SMxyz;", "SM0300;", "IF0014652",
-                                        "SM0040;IF00146520000                50000000;", "MR0999;", "E;", "?;"))
-put("kenwood", "split_reply.bin", texts("", "", "", "SM0015;", "IF0014652", "0000                4000",
-                                        "0000;", "IF00146520000                50000000;"))
+put_radio("kenwood", "answers.bin", texts("", "", "", "SM0030;", "IF00146520000                40000000;",
+                                          "MR000600146520000400000;", "", "", "", "", "MW;", "", ""))
+put_radio("kenwood", "odd_answers.bin", texts("?;", "E;", "O;", "SMxyz;", "SM0300;", "IF0014652",
+                                              "SM0040;IF00146520000                50000000;", "MR0999;", "E;", "?;"))
+put_radio("kenwood", "split_reply.bin", texts("", "", "", "SM0015;", "IF0014652", "0000                4000",
+                                              "0000;", "IF00146520000                50000000;"))
 # AOR3000: every answer ends with ">".
-put("aor3000", "answers.bin", texts(">", "A>", "J 0 X  Z 050  Y 14567890  P>", ">",
-                                    "#07 J 0 X  Z 050  Y 14652000  P>", ">", ">", ">", ">", "I>",
-                                    "J 0 XW Z 050  Y 00050000  S>"))
-put("aor3000", "odd_answers.bin", texts("%>", "L>", "J 0 X  Z 050  Y 14567890>", "J 0 X  Z 050>",
-                                        "#07 J 0 X  Z 050  Y 14567890  R>", "J 0 X  Z 050  Y 14567890  a>",
-                                        "J 0 X  Z 050  Y 146", "52000  P>tail", "M>", "C>", "@>"))
+put_radio("aor3000", "answers.bin", texts(">", "A>", "J 0 X  Z 050  Y 14567890  P>", ">",
+                                          "#07 J 0 X  Z 050  Y 14652000  P>", ">", ">", ">", ">", "I>",
+                                          "J 0 XW Z 050  Y 00050000  S>"))
+put_radio("aor3000", "odd_answers.bin", texts("%>", "L>", "J 0 X  Z 050  Y 14567890>", "J 0 X  Z 050>",
+                                              "#07 J 0 X  Z 050  Y 14567890  R>", "J 0 X  Z 050  Y 14567890  a>",
+                                              "J 0 X  Z 050  Y 146", "52000  P>tail", "M>", "C>", "@>"))
 # AOR8000: blank-separated fields ended by CR LF.
-put("aor8000", "answers.bin", texts("", "LM1E \r\n", "VA0145678909 ST000050 AU0 MD3 AT1 \r\n",
-                                    "MXA03 MP0 RF0146520000 ST000050 MD0 AT0 TM        \r\n", "", "", "",
-                                    "LM00 \r\n", "--- \r\n"))
-put("aor8000", "odd_answers.bin", texts("LM7F \r\n", "LMFF \r\n", "\r\nVA0145678900 ST000050 AU0 MD2 \r\nAT0 \r\n",
-                                        "--- \r\n", "MXa03 MP0 RF0146520000 ST000050 MD9 AT0 TM        \r\n",
-                                        "VA01465", "LM80 \r\n", "VAxyz MDq AT \r\n"))
+put_radio("aor8000", "answers.bin", texts("", "LM1E \r\n", "VA0145678909 ST000050 AU0 MD3 AT1 \r\n",
+                                          "MXA03 MP0 RF0146520000 ST000050 MD0 AT0 TM        \r\n", "", "", "",
+                                          "LM00 \r\n", "--- \r\n"))
+put_radio("aor8000", "odd_answers.bin", texts("LM7F \r\n", "LMFF \r\n", "\r\nVA0145678900 ST000050 AU0 MD2 \r\nAT0 \r\n",
+                                              "--- \r\n", "MXa03 MP0 RF0146520000 ST000050 MD9 AT0 TM        \r\n",
+                                              "VA01465", "LM80 \r\n", "VAxyz MDq AT \r\n"))
 # rigctl: what clients send the network port; a 0x00 byte ends a read.
 put("rigctl", "several_a_line", "+f +m +v\nf m v\n;f |m ,v\nl ? f\n")
 put("rigctl", "sets_a_line", "F 146520000 f M AM 0 +m\nV VFOB\nF\n146000000\n")
