@@ -79,8 +79,7 @@ bool Aor3000Driver::DecodeState(Op op, int channel, const std::string& answer, b
     otherChannel = true;
     return false;
   }
-  // An answer that cannot be decoded is not this read's: the tuning state stays as it was
-  // (a network client may read it while the exchange goes on).
+  // An answer that cannot be decoded is not this read's, and adds nothing to the reading.
   const std::size_t y = answer.find('Y');
   if (y == std::string::npos) return false;
   const std::string_view rest = TrimAnswerBlanks(std::string_view(answer).substr(y + 1));

@@ -191,7 +191,7 @@ bool Aor8000Driver::AnswerLine(std::string_view line) {
 
 bool Aor8000Driver::DecodeLine(Op op, int channel, std::string_view line, bool& otherChannel, bool& open) {
   // A line that begins the answer asked for opens it; a line of another answer (a late one to
-  // an earlier command) is passed over without touching the tuning state. An open answer that
+  // an earlier command) is passed over without adding to the reading. An open answer that
   // has not met its completing field goes on in the next line.
   std::size_t at = 0;
   while (at < line.size()) {

@@ -1,6 +1,6 @@
 #pragma once
 // The CI-V byte protocol of ICOM receivers, which the OPTO protocol shares: one command frame
-// built from a command and the current tuning state, sent, awaited and retried; and the
+// built from a command and the values it carries, sent, awaited and retried; and the
 // collection and decoding of the radio's frames.
 
 #include <array>

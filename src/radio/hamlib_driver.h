@@ -1,8 +1,8 @@
 #pragma once
 // Radios of the HAMLIB protocol: any receiver Hamlib has a backend for, picked by the profile's
 // Hamlib model number. Hamlib opens and speaks to the port itself, so this driver never touches
-// the program's port; it turns the tuning state into Hamlib calls and their results back into
-// the tuning state. What a model cannot do is skipped, and said once per opening, as is each
+// the program's port; it turns the values it is handed into Hamlib calls and their results into
+// readings. What a model cannot do is skipped, and said once per opening, as is each
 // operation the radio refuses; neither is asked for again in that opening, and a setting goes out
 // only when it changes. Every Hamlib call, from rig_init to the text of an error, runs on the
 // driver's own thread (hamlib_worker.h), so a silent radio never holds the window or the network
