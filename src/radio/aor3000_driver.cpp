@@ -75,7 +75,8 @@ bool Aor3000Driver::DecodeState(Op op, int channel, const std::string& answer, b
   // A channel answer names its channel after "#"; one that names another channel is a late
   // answer to an earlier read, and taking it would copy that channel into this one. The state
   // read asks for no channel, so its "#" (the radio showing a memory) is taken as it stands.
-  if (op == Op::ReadChannel && answer.starts_with("#") && LeadingDigits(Chars(answer, 2, 3)) != ChannelInBank(channel)) {
+  if (op == Op::ReadChannel && answer.starts_with("#") &&
+      LeadingDigits(Chars(answer, 2, 3)) != ChannelInBank(channel)) {
     otherChannel = true;
     return false;
   }
@@ -86,7 +87,8 @@ bool Aor3000Driver::DecodeState(Op op, int channel, const std::string& answer, b
   const std::size_t blank = rest.find(' ');
   if (blank == std::string_view::npos) return false;
   decoded_.att = ToFlag(answer.find('W') != std::string::npos);
-  decoded_.freq = static_cast<std::int32_t>(std::min<std::int64_t>(LeadingDigits(rest.substr(0, blank)), kFreqMax + 1LL));
+  decoded_.freq =
+      static_cast<std::int32_t>(std::min<std::int64_t>(LeadingDigits(rest.substr(0, blank)), kFreqMax + 1LL));
   const std::size_t letter = rest.find_first_not_of(' ', blank);
   // Trimmed at its end, the rest always has a character after its first blank.
   const int index = std::abs(static_cast<unsigned char>(rest[letter]) - 79);

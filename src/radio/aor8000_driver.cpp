@@ -84,7 +84,8 @@ Reading Aor8000Driver::Aor8000Command(Op op, const Job& job) {
   ctx_.TakeWaiting(waiting);
   waiting.insert(0, ctx_.line.RxBuffer);
   ctx_.line.RxBuffer.clear();
-  for (std::size_t end = waiting.find('\n'), at = 0; end != std::string::npos; at = end + 1, end = waiting.find('\n', at)) {
+  for (std::size_t end = waiting.find('\n'), at = 0; end != std::string::npos;
+       at = end + 1, end = waiting.find('\n', at)) {
     const bool answer = AnswerLine(std::string_view(waiting).substr(at, end - at));
     if (answer && lateAnswers_ > 0) --lateAnswers_;
     if (!answer && owedAcks_ > 0) --owedAcks_;
@@ -241,7 +242,8 @@ bool Aor8000Driver::DecodeField(Op op, std::string_view field) {
     return true;
   }
   if (name == "RF" || name == "VA" || name == "VB") {
-    decoded_.freq = static_cast<std::int32_t>(std::min(Frequency::FromHertz(LeadingDigits(field.substr(2))).Steps(), kFreqMax + 1));
+    decoded_.freq =
+        static_cast<std::int32_t>(std::min(Frequency::FromHertz(LeadingDigits(field.substr(2))).Steps(), kFreqMax + 1));
     return false;
   }
   if (name == "LM") {

@@ -49,7 +49,9 @@ class Aor8000Driver : public RadioDriver {
     MemoryChannel contents{};
   };
 
-  bool SelectVfo(const TuneRequest& request) override { return Aor8000Command(Op::Tune, Job{.tune = request}).answered; }
+  bool SelectVfo(const TuneRequest& request) override {
+    return Aor8000Command(Op::Tune, Job{.tune = request}).answered;
+  }
   bool Recall(int channel) override { return Aor8000Command(Op::RecallChannel, Job{.channel = channel}).answered; }
   bool Tune(const TuneRequest& request) override { return Aor8000Command(Op::Tune, Job{.tune = request}).answered; }
   bool Store(int channel, const MemoryChannel& contents) override {

@@ -87,7 +87,8 @@ bool RadioDispatch::Tune() {
 bool RadioDispatch::Store() {
   const int channel = app_.Cur.Channel;
   // The channel's flag and text go with the tuning to store, which is the current one.
-  MemoryChannel contents = app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(channel, 0, kChannelCount - 1))];
+  MemoryChannel contents =
+      app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(channel, 0, kChannelCount - 1))];
   contents.Freq = app_.Cur.Freq;
   contents.Mode = app_.Cur.Mode;
   contents.Att = app_.Cur.Att;

@@ -6,9 +6,9 @@
 // handed what to send and returns what it heard (radio_values.h).
 
 #include <functional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/records.h"
 #include "platform/event_host.h"
@@ -26,7 +26,12 @@ class DriverContext {
   using Wait = std::function<WaitEnd(WaitFor)>;
 
   DriverContext(CommPort& port, RadioLineState& line, EventHost& host, ProfileSource profile, LogSink log, Wait wait)
-      : port(port), line(line), host(host), profile_(std::move(profile)), log_(std::move(log)), wait_(std::move(wait)) {}
+      : port(port),
+        line(line),
+        host(host),
+        profile_(std::move(profile)),
+        log_(std::move(log)),
+        wait_(std::move(wait)) {}
 
   CommPort& port;
   RadioLineState& line;

@@ -13,7 +13,8 @@
 namespace sv {
 
 // `stored` is for the test radio, whose state is the program's own channel.
-using DriverFactory = std::unique_ptr<RadioDriver> (*)(const DriverContext& ctx, const LocalRadio::StoredChannel& stored);
+using DriverFactory = std::unique_ptr<RadioDriver> (*)(const DriverContext& ctx,
+                                                       const LocalRadio::StoredChannel& stored);
 
 struct DriverRow {
   Protocol code;

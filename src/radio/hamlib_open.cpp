@@ -132,8 +132,7 @@ std::optional<std::string> HamlibDriver::Open(const std::filesystem::path& iniPa
   if (serial) {
     // A port that went away is looked for where it was: with the link gone, the COM port's
     // number alone would name another device.
-    device = opening == Opening::Again && !device_.empty() ? device_
-                                                           : ComPortDevice(radio.ComPort, iniPath);
+    device = opening == Opening::Again && !device_.empty() ? device_ : ComPortDevice(radio.ComPort, iniPath);
     // Hamlib tries a missing device again and again for seconds.
     std::error_code ec;
     if (!std::filesystem::exists(device, ec)) return failed(fmt::format("{}: missing", device.string()));

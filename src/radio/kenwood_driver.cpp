@@ -292,9 +292,8 @@ bool KenwoodDriver::DecodeAnswer(Query query, int channel, const std::string& pa
     // An answer that names another channel than the one asked for is not this channel's:
     // taking it would copy one channel's contents into another.
     const std::string_view named = Chars(text, 4, 6);
-    const bool numbered = named.size() == 3 && std::all_of(named.begin(), named.end(), [](char c) {
-      return c >= '0' && c <= '9';
-    });
+    const bool numbered =
+        named.size() == 3 && std::all_of(named.begin(), named.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (numbered && LeadingDigits(named) != channel) return false;
     decoded_.freq = Frequency::FromHertz(LeadingDigits(Chars(text, 7, 17))).Steps();
     const std::string_view mode = Chars(text, 18, 18);

@@ -45,9 +45,7 @@ class KenwoodDriver : public RadioDriver {
   bool Store(int channel, const MemoryChannel& contents) override { return KenwoodStoreChannel(channel, contents); }
   Reading ReadState(const TuneRequest&) override { return KenwoodRead(Query::State, 0); }
   Reading ReadChannel(int channel, const TuneRequest&) override { return KenwoodRead(Query::Channel, channel); }
-  std::optional<std::uint8_t> ReadSignal() override {
-    return KenwoodQuery(Query::Signal, 0) ? level_ : std::nullopt;
-  }
+  std::optional<std::uint8_t> ReadSignal() override { return KenwoodQuery(Query::Signal, 0) ? level_ : std::nullopt; }
   bool HasSignalReport() const override { return true; }
   // Whatever is on the port now may be another radio: what it does with the verifying query is
   // learnt again.

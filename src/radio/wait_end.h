@@ -10,8 +10,8 @@ enum class WaitFor { Reply, Nothing };
 
 // Why a wait ended.
 enum class WaitEnd {
-  Data,         // a byte is waiting at the port
-  TimedOut,     // the time-out passed in silence
+  Data,      // a byte is waiting at the port
+  TimedOut,  // the time-out passed in silence
   // A mode button or the user cut it short, or the time-out passed while a request waits: the
   // exchange gives up without a word.
   Interrupted,

@@ -3,8 +3,8 @@
 // the program's writes (layout in fuzz_radio.h). Each such protocol row has its seed set in
 // corpus/radio/<name>/; a number that names no such row is no input.
 
-#include "core/protocols.h"
 #include "fuzz_radio.h"
+#include "core/protocols.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
