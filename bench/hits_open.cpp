@@ -25,13 +25,21 @@
 
 int main(int argc, char** argv) {
   if (sv::bench::AnswerHelp(argc, argv,
-                            "Usage: bench_hits_open [--lines N]\n"
+                            "Usage: bench_hits_open [--lines N] [--sorted]\n"
                             "Opens the Hits window on a hit log of N lines (1 000 000 unless given; offscreen) and prints\n"
                             "the time to the first rows, the longest stall, the time to the whole log and the memory\n"
-                            "per row.\n"))
+                            "per row. --sorted sorts the table by service before the log loads, so each slice falls\n"
+                            "among the rows already shown.\n"))
     return 0;
   int lines = 1'000'000;
-  if (argc == 3 && std::string_view(argv[1]) == "--lines") lines = std::max(1, std::stoi(argv[2]));
+  bool sortedFirst = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--lines" && i + 1 < argc)
+      lines = std::max(1, std::stoi(argv[++i]));
+    else if (arg == "--sorted")
+      sortedFirst = true;
+  }
   auto residentKiB = [] {
     std::ifstream status("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -82,6 +90,7 @@ int main(int argc, char** argv) {
   window.hits.logPath = path;
   view::HitsView hitsView(window.hits);
 
+  if (sortedFirst) window.hits.SortBy(HitColumn::Service, false);
   const long residentBefore = residentKiB();
   const auto t0 = Clock::now();
   window.FindMenu("ViewHits")->Click();
@@ -100,8 +109,8 @@ int main(int argc, char** argv) {
     if (t - t0 > std::chrono::seconds{600}) break;
   }
   const double whole = duration<double, std::milli>(Clock::now() - t0).count();
-  fmt::print("hit log of {} lines ({:.1f} MiB): first rows shown after {:.0f} ms, whole log after {:.0f} ms\n", kLines,
-             megabytes, firstRows, whole);
+  fmt::print("hit log of {} lines ({:.1f} MiB){}: first rows shown after {:.0f} ms, whole log after {:.0f} ms\n",
+             kLines, megabytes, sortedFirst ? ", sorted by service while it loads" : "", firstRows, whole);
   fmt::print("{} rows, {} damaged lines; {} yields while loading, longest stall of the loop {:.0f} ms\n",
              window.hits.RowCount(), window.hits.DamagedLines(), yields, longestStall);
   fmt::print("total line: {}\n", window.hits.Total.Caption());

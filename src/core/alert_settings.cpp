@@ -1,6 +1,7 @@
 #include "core/alert_settings.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -13,73 +14,72 @@ constexpr std::size_t kTextSize = 1024;
 
 std::string Key(std::size_t n, const char* field) { return fmt::format("RULE{}_{}", n + 1, field); }
 
-std::string OneLine(std::string text) {
-  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
-  return text;
+// The rows of rule n, in the order they are written.
+std::vector<ConfigKey> RuleKeys(std::size_t n, AlertRule& r) {
+  const AlertRule d;
+  using enum KeyRule;
+  auto text = [&](const char* field, std::string def, std::string& value) {
+    return TextKey(kSection, Key(n, field), std::move(def), kTextSize, BindText(value));
+  };
+  auto number = [&](const char* field, auto& value, int def, int lo, int hi) {
+    return IntKey(kSection, Key(n, field), InRange, def, lo, hi, BindInt(value));
+  };
+  return {
+      text("NAME", d.name, r.name),
+      number("ENABLED", r.enabled, 1, 0, 1),
+      text("CHANNELS", "", r.channels),
+      text("FREQUENCIES", "", r.frequencies),
+      text("WORDS", "", r.words),
+      number("STRENGTH", r.minStrength, 0, 0, 255),
+      number("FROM", r.fromHour, 0, 0, 24),
+      number("TO", r.toHour, 24, 0, 24),
+      number("AT_END", r.atEnd, 0, 0, 1),
+      number("LIMIT", r.limitSeconds, 60, 0, 86400),
+      number("NOTIFY", r.notify, 1, 0, 1),
+      text("SOUND", "", r.sound),
+      text("PROGRAM", "", r.program),
+      text("ARGUMENTS", "", r.arguments),
+      text("WEBHOOK", "", r.webhook),
+  };
 }
 
 }  // namespace
 
+std::vector<ConfigKey> AlertKeys(AlertSettings& s) {
+  using enum KeyRule;
+  // The file's count says how many rules follow; below 0, or none, means the section is not there.
+  IntField count{[&s] { return static_cast<long long>(std::min<std::size_t>(s.rules.size(), kMaxAlertRules)); },
+                 [&s](long long stated) {
+                   s.inFile = stated >= 0;
+                   s.rules.assign(static_cast<std::size_t>(std::max(stated, 0LL)), AlertRule{});
+                 }};
+  std::vector<ConfigKey> keys = {
+      IntKey(kSection, "COUNT", Clamped, -1, -1, kMaxAlertRules, std::move(count)),
+      IntKey(kSection, "PROGRAM_LIMIT", InRange, 30, 1, 3600, BindInt(s.programLimitSeconds)),
+      RowsKey([&s] {
+        std::vector<ConfigKey> rows;
+        const std::size_t count = std::min<std::size_t>(s.rules.size(), kMaxAlertRules);
+        for (std::size_t n = 0; n < count; ++n) {
+          std::vector<ConfigKey> rule = RuleKeys(n, s.rules[n]);
+          rows.insert(rows.end(), std::make_move_iterator(rule.begin()), std::make_move_iterator(rule.end()));
+        }
+        return rows;
+      }),
+  };
+  for (ConfigKey& k : keys) k.written = [&s] { return s.inFile || !s.rules.empty(); };
+  return keys;
+}
+
 AlertSettings ReadAlertSettings(const ProfileSnapshot& ini) {
   AlertSettings settings;
-  const int stated = ini.GetInt(kSection, "COUNT", -1);
-  settings.inFile = stated >= 0;
-  const int count = std::clamp(stated, 0, kMaxAlertRules);
-  const int limit = ini.GetInt(kSection, "PROGRAM_LIMIT", 30);
-  settings.programLimitSeconds = limit >= 1 && limit <= 3600 ? limit : 30;
-  for (std::size_t n = 0; n < static_cast<std::size_t>(count); ++n) {
-    AlertRule r;
-    auto text = [&](const char* field, const std::string& def) {
-      return ini.GetString(kSection, Key(n, field), def, kTextSize);
-    };
-    auto number = [&](const char* field, int def, int lo, int hi) {
-      const int v = ini.GetInt(kSection, Key(n, field), def);
-      return v >= lo && v <= hi ? v : def;
-    };
-    r.name = text("NAME", r.name);
-    r.enabled = number("ENABLED", 1, 0, 1) != 0;
-    r.channels = text("CHANNELS", "");
-    r.frequencies = text("FREQUENCIES", "");
-    r.words = text("WORDS", "");
-    r.minStrength = number("STRENGTH", 0, 0, 255);
-    r.fromHour = number("FROM", 0, 0, 24);
-    r.toHour = number("TO", 24, 0, 24);
-    r.atEnd = number("AT_END", 0, 0, 1) != 0;
-    r.limitSeconds = number("LIMIT", 60, 0, 86400);
-    r.notify = number("NOTIFY", 1, 0, 1) != 0;
-    r.sound = text("SOUND", "");
-    r.program = text("PROGRAM", "");
-    r.arguments = text("ARGUMENTS", "");
-    r.webhook = text("WEBHOOK", "");
-    settings.rules.push_back(std::move(r));
-  }
+  ReadKeys(ini, AlertKeys(settings));
   return settings;
 }
 
 void AppendAlertEntries(const AlertSettings& settings, std::vector<ProfileEntry>& entries) {
-  if (!settings.inFile && settings.rules.empty()) return;
-  const std::size_t count = std::min<std::size_t>(settings.rules.size(), kMaxAlertRules);
-  entries.push_back({kSection, "COUNT", std::to_string(count)});
-  entries.push_back({kSection, "PROGRAM_LIMIT", std::to_string(settings.programLimitSeconds)});
-  for (std::size_t n = 0; n < count; ++n) {
-    const AlertRule& r = settings.rules[n];
-    auto put = [&](const char* field, std::string value) { entries.push_back({kSection, Key(n, field), OneLine(std::move(value))}); };
-    put("NAME", r.name);
-    put("ENABLED", r.enabled ? "1" : "0");
-    put("CHANNELS", r.channels);
-    put("FREQUENCIES", r.frequencies);
-    put("WORDS", r.words);
-    put("STRENGTH", std::to_string(r.minStrength));
-    put("FROM", std::to_string(r.fromHour));
-    put("TO", std::to_string(r.toHour));
-    put("AT_END", r.atEnd ? "1" : "0");
-    put("LIMIT", std::to_string(r.limitSeconds));
-    put("NOTIFY", r.notify ? "1" : "0");
-    put("SOUND", r.sound);
-    put("PROGRAM", r.program);
-    put("ARGUMENTS", r.arguments);
-    put("WEBHOOK", r.webhook);
-  }
+  AlertSettings s = settings;
+  std::vector<ProfileEntry> rows = KeyEntries(AlertKeys(s));
+  entries.insert(entries.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
 }  // namespace sv

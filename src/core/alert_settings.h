@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/configuration_keys.h"
 #include "platform/profile.h"
 
 namespace sv {
@@ -41,8 +42,11 @@ struct AlertSettings {
   bool inFile = false;
 };
 
+// The section's rows: COUNT, PROGRAM_LIMIT, then RULEn_... for each rule. A count beyond
+// kMaxAlertRules reads that many; a field outside its range reads as its default.
+std::vector<ConfigKey> AlertKeys(AlertSettings& settings);
+// The section alone, by its rows; its entries appended to `entries`.
 AlertSettings ReadAlertSettings(const ProfileSnapshot& ini);
-// The keys of the section, appended to `entries` for the configuration's one write.
 void AppendAlertEntries(const AlertSettings& settings, std::vector<ProfileEntry>& entries);
 
 }  // namespace sv

@@ -23,6 +23,7 @@
 #include "core/services.h"
 #include "core/store.h"
 #include "core/tuning.h"
+#include "core/web_settings.h"
 #include "platform/event_host.h"
 #include "platform/forms/timer.h"
 
@@ -129,9 +130,10 @@ class App {
   std::string RigctldListen;
   // Each hit's sound: the [Recording] section.
   RecordingSettings Recording;
-  // Alert rules ([Alerts]) and the MQTT broker ([MQTT], read only).
+  // Alert rules ([Alerts]), the MQTT broker ([MQTT], read only) and the web page ([Web], read only).
   AlertSettings Alerts;
   MqttSettings Mqtt;
+  WebSettings Web;
 
   // --- the spectrum plot ---
   std::int16_t SpectrumWidth = 0;
@@ -174,7 +176,8 @@ class App {
   // Set when the last WriteConfiguration could not write every key.
   bool ConfigurationWriteFailed = false;
   // Every key of the file, bound to the fields of this application: the radio sections, GLOBALS,
-  // then the rows of each part added below, in the order added.
+  // [Recording], [Alerts], [MQTT] and [Web], then the rows of each part added below, in the order
+  // added.
   std::vector<ConfigKey> ConfigurationKeys();
   // A part with settings of its own (a section of its own, after GLOBALS) gives its rows here,
   // before the start-up reads the file; its rows are read and written with the program's own.

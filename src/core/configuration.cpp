@@ -83,16 +83,16 @@ std::vector<ConfigKey> GlobalKeys(App& app) {
 
 std::vector<ConfigKey> App::ConfigurationKeys() {
   std::vector<ConfigKey> keys;
-  for (int n = 0; n < kRadioCount; ++n) {
-    std::vector<ConfigKey> radio = RadioKeys(n, Radios[n]);
-    keys.insert(keys.end(), std::make_move_iterator(radio.begin()), std::make_move_iterator(radio.end()));
-  }
-  std::vector<ConfigKey> globals = GlobalKeys(*this);
-  keys.insert(keys.end(), std::make_move_iterator(globals.begin()), std::make_move_iterator(globals.end()));
-  for (const auto& part : configurationParts_) {
-    std::vector<ConfigKey> rows = part();
+  auto append = [&keys](std::vector<ConfigKey> rows) {
     keys.insert(keys.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-  }
+  };
+  for (int n = 0; n < kRadioCount; ++n) append(RadioKeys(n, Radios[n]));
+  append(GlobalKeys(*this));
+  append(RecordingKeys(Recording));
+  append(AlertKeys(Alerts));
+  append(MqttKeys(Mqtt, HostName()));
+  append(WebKeys(Web));
+  for (const auto& part : configurationParts_) append(part());
   return keys;
 }
 
@@ -101,11 +101,13 @@ void App::ReadConfiguration() {
   if (ini.TooLarge())
     LogMessage(fmt::format("Configuration {} is larger than {} MiB: default settings used", IniPath.string(),
                            kMaxProfileBytes >> 20));
+  // What a section records of the file itself (whether it was there) starts afresh.
+  Recording = {};
+  Alerts = {};
+  Mqtt = {};
+  Web = {};
   ReadKeys(ini, ConfigurationKeys());
-  // The sections of the parts that keep their own settings.
-  Recording = ReadRecordingSettings(ini);
-  Alerts = ReadAlertSettings(ini);
-  Mqtt = ReadMqttSettings(ini, HostName());
+  SettleMqttSettings(Mqtt);
 }
 
 std::chrono::seconds ReadRigctldIdle(const std::filesystem::path& iniPath) {
@@ -120,9 +122,7 @@ bool App::WriteIniValue(const std::string& section, const std::string& key, std:
 void App::WriteConfiguration() {
   // Every key goes through the same conversion as WriteIniValue, and the file is replaced once
   // with all of them rather than once a key.
-  std::vector<ProfileEntry> entries = KeyEntries(ConfigurationKeys());
-  PutRecordingSettings(Recording, entries);
-  AppendAlertEntries(Alerts, entries);
+  const std::vector<ProfileEntry> entries = KeyEntries(ConfigurationKeys());
   ConfigurationWriteFailed = !WritePrivateProfileStrings(entries, IniPath);
 }
 

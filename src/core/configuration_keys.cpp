@@ -1,6 +1,7 @@
 #include "core/configuration_keys.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "platform/number_format.h"
@@ -33,7 +34,8 @@ long long Corrected(const ConfigKey& k, long long v) {
     case KeyRule::Switch: return v != 0 ? k.hi : 0;
     case KeyRule::Flag: return v != 0 ? -1 : 0;
     case KeyRule::Text:
-    case KeyRule::Number: break;
+    case KeyRule::Number:
+    case KeyRule::Rows: break;
   }
   return v;
 }
@@ -81,9 +83,31 @@ ConfigKey NumberKey(std::string section, std::string key, std::string def, IntFi
   return k;
 }
 
+ConfigKey RowsKey(std::function<std::vector<ConfigKey>()> rows) {
+  ConfigKey k;
+  k.rule = KeyRule::Rows;
+  k.rows = std::move(rows);
+  return k;
+}
+
+std::vector<ConfigKey> Expanded(const std::vector<ConfigKey>& keys) {
+  std::vector<ConfigKey> all;
+  all.reserve(keys.size());
+  for (const ConfigKey& k : keys) {
+    if (k.rule != KeyRule::Rows) {
+      all.push_back(k);
+      continue;
+    }
+    for (ConfigKey& row : Expanded(k.rows())) all.push_back(std::move(row));
+  }
+  return all;
+}
+
 void ReadKeys(const ProfileSnapshot& ini, const std::vector<ConfigKey>& keys) {
   for (const ConfigKey& k : keys) {
+    if (k.found && ini.Has(k.section, k.key)) k.found();
     switch (k.rule) {
+      case KeyRule::Rows: ReadKeys(ini, k.rows()); break;
       case KeyRule::Text: k.text.set(ini.GetString(k.section, k.key, k.textDef, k.textBuffer)); break;
       case KeyRule::Number: k.number.set(TextAsNumber(ini.GetString(k.section, k.key, k.textDef, k.textBuffer))); break;
       default: k.number.set(Corrected(k, ini.GetInt(k.section, k.key, IntDefault(k.def)))); break;
@@ -95,6 +119,12 @@ std::vector<ProfileEntry> KeyEntries(const std::vector<ConfigKey>& keys) {
   std::vector<ProfileEntry> entries;
   entries.reserve(keys.size());
   for (const ConfigKey& k : keys) {
+    if (k.readOnly || (k.written && !k.written())) continue;
+    if (k.rule == KeyRule::Rows) {
+      std::vector<ProfileEntry> rows = KeyEntries(k.rows());
+      entries.insert(entries.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+      continue;
+    }
     std::string value;
     switch (k.rule) {
       case KeyRule::Text: value = OneLine(k.text.get()); break;

@@ -24,6 +24,7 @@ enum class KeyRule {
   Flag,     // non-zero is true; reaches the file as 1 or 0 whatever the field holds
   Text,     // text of fewer than `textBuffer` bytes; written on one line
   Number,   // text taken as a number, a half to the even integer (frequencies in 10 Hz steps)
+  Rows,     // no key of its own: the rows `rows` makes, read or written in this row's place
 };
 
 // Where a value lives: read from and written to the field it is bound to.
@@ -58,6 +59,15 @@ struct ConfigKey {
   std::size_t textBuffer = 0;  // Text and Number: a value holds at most textBuffer - 1 bytes
   IntField number;             // every rule but Text
   TextField text;              // Text
+  // Hand-edited keys: read, never written, so the exit leaves the user's line as it stands.
+  bool readOnly = false;
+  // A section that is written back only when this says so (none: always).
+  std::function<bool()> written;
+  // Told when the file holds the key, for a section that is written back because it was there.
+  std::function<void()> found;
+  // Rows: made when the loop reaches this row, so they may follow from a value read before it
+  // (a list's length, then each item's keys).
+  std::function<std::vector<ConfigKey>()> rows;
 };
 
 // Rows of the integer rules and the text ones, spelled as the table reads.
@@ -65,6 +75,10 @@ ConfigKey IntKey(std::string section, std::string key, KeyRule rule, long long d
                  IntField field);
 ConfigKey TextKey(std::string section, std::string key, std::string def, std::size_t buffer, TextField field);
 ConfigKey NumberKey(std::string section, std::string key, std::string def, IntField field);
+ConfigKey RowsKey(std::function<std::vector<ConfigKey>()> rows);
+
+// Every row of `keys`, the rows of a Rows row in its place, as they stand now.
+std::vector<ConfigKey> Expanded(const std::vector<ConfigKey>& keys);
 
 // Every row's field from the file; what cannot be used is brought into the row's range.
 void ReadKeys(const ProfileSnapshot& ini, const std::vector<ConfigKey>& keys);

@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "core/configuration_keys.h"
 #include "platform/profile.h"
 
 namespace sv {
 
 struct MqttSettings {
+  std::string broker;  // BROKER as the file has it: host, host:port or [v6-address]:port
   std::string host;  // empty: no broker, nothing published
   int port = 1883;
   bool tls = false;
@@ -24,7 +27,11 @@ struct MqttSettings {
   bool Enabled() const { return !host.empty(); }
 };
 
-// `hostName` is the station's name when STATION is absent.
+// The section's rows, all read only. `hostName` is the station's name when STATION is absent.
+std::vector<ConfigKey> MqttKeys(MqttSettings& settings, const std::string& hostName);
+// The host, port and error from what the rows read: once they are read, before the settings are used.
+void SettleMqttSettings(MqttSettings& settings);
+// The section alone, read and settled.
 MqttSettings ReadMqttSettings(const ProfileSnapshot& ini, const std::string& hostName);
 
 // This machine's name, the default station.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/configuration_keys.h"
 #include "platform/profile.h"
 
 namespace sv {
@@ -35,11 +36,13 @@ struct RecordingSettings {
 
 inline constexpr const char* kRecordingSection = "Recording";
 
-// Values outside their ranges read as their defaults, so a hand-edited file cannot ask for an
-// hour of pre-roll held in memory or a file that never ends.
+// The section's rows. Values outside their ranges read as their defaults, so a hand-edited file
+// cannot ask for an hour of pre-roll held in memory or a file that never ends. A configuration
+// that never had the section and keeps the defaults gets none: the feature is off until the user
+// turns to it.
+std::vector<ConfigKey> RecordingKeys(RecordingSettings& settings);
+// The section alone, by its rows: for what reads it without the rest of the configuration.
 RecordingSettings ReadRecordingSettings(const ProfileSnapshot& ini);
-// A configuration that never had the section and keeps the defaults gets none: the feature is
-// off until the user turns to it.
 void PutRecordingSettings(const RecordingSettings& settings, std::vector<ProfileEntry>& entries);
 
 // $XDG_DATA_HOME/sorvanta/recordings, else $HOME/.local/share/sorvanta/recordings; empty when

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "core/protocols.h"
 #include "platform/cp1252.h"
 #include "platform/json_text.h"
@@ -34,17 +36,23 @@ std::string_view OperationName(RequestCode code) {
   }
 }
 
-std::string HitJson(const HitEvent& event, std::string_view runId, int utcOffsetMinutes) {
+std::string HitJson(const HitEvent& event, const HitJsonOptions& options) {
   const HitRecord& hit = event.hit;
   const bool end = event.phase == HitPhase::End;
+  const bool entry = options.form == HitJsonForm::Entry;
   JsonObject o;
-  o.Add("event", end ? "end" : "begin")
-      .Add("id", std::string(runId) + "-" + std::to_string(hit.serial))
-      .Add("start", FormatIso8601(hit.start, utcOffsetMinutes))
-      .Add("channel", hit.channel)
-      .Add("frequency_hz", hit.FreqHz())
-      .Add("mode", TrimmedMode(hit.mode))
-      .Add("service", StoredTextToUtf8(hit.service));
+  if (entry)
+    o.AddRaw("id", std::to_string(hit.serial));
+  else
+    o.Add("event", end ? "end" : "begin").Add("id", fmt::format("{}-{}", options.runId, hit.serial));
+  o.Add("start", FormatIso8601(hit.start, options.utcOffsetMinutes));
+  if (entry) o.AddRaw("duration_s", fmt::format("{:.1f}", static_cast<double>(event.held.count()) / 1000.0));
+  o.Add("channel", hit.channel).Add("frequency_hz", hit.FreqHz()).Add("mode", TrimmedMode(hit.mode));
+  if (entry) {
+    o.Add("strongest", int{hit.strongest}).Add("service", hit.service).Add("audio", hit.audio).Add("ended", end);
+    return o.Text();
+  }
+  o.Add("service", StoredTextToUtf8(hit.service));
   if (end) {
     const auto tenths = std::max<std::int64_t>(0, (event.held.count() + 50) / 100);
     o.Add("duration_s", static_cast<double>(tenths) / 10.0).Add("strongest", int{hit.strongest});
@@ -54,6 +62,10 @@ std::string HitJson(const HitEvent& event, std::string_view runId, int utcOffset
       o.Add("audio", hit.audio);
   }
   return o.Text();
+}
+
+std::string HitJson(const HitEvent& event, std::string_view runId, int utcOffsetMinutes) {
+  return HitJson(event, {HitJsonForm::Message, runId, utcOffsetMinutes});
 }
 
 ReceiverState CurrentState(const App& app) {

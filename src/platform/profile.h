@@ -50,6 +50,8 @@ class ProfileSnapshot {
   int GetInt(std::string_view section, std::string_view key, int defaultValue) const;
   std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
                         std::size_t bufferSize) const;
+  // The file holds the key, whatever its value.
+  bool Has(std::string_view section, std::string_view key) const { return Find(section, key).has_value(); }
   // The file is there but larger than kMaxProfileBytes: every look-up gives its default.
   bool TooLarge() const { return tooLarge_; }
 

@@ -13,16 +13,12 @@
 #include <cstdlib>
 
 #include "core/protocols.h"
-#include "core/mqtt_settings.h"
-#include "platform/profile.h"
 #include "remote/listen_address.h"
 #include "remote/web_access.h"
 
 namespace sv {
 
 namespace {
-
-
 
 std::unique_ptr<QTcpServer> TlsServer(const WebSettings& settings, std::string& why) {
   QFile cert(QString::fromStdString(settings.certFile.string()));
@@ -54,22 +50,10 @@ std::unique_ptr<QTcpServer> TlsServer(const WebSettings& settings, std::string& 
 
 }  // namespace
 
-WebSettings ReadWebSettings(const std::filesystem::path& iniPath) {
-  const ProfileSnapshot ini(iniPath);
-  WebSettings s;
-  s.listen = ini.GetString("Web", "LISTEN", "", 4096);
-  const std::string token = ini.GetString("Web", "TOKEN_FILE", "", 4096);
-  s.tokenFile = token.empty() ? iniPath.parent_path() / "web-token" : std::filesystem::path(token);
-  s.certFile = ini.GetString("Web", "CERT_FILE", "", 4096);
-  s.keyFile = ini.GetString("Web", "KEY_FILE", "", 4096);
-  s.station = ini.GetString("Web", "STATION", "", 4096);
-  if (s.station.empty()) s.station = ini.GetString("MQTT", "STATION", "", 4096);
-  if (s.station.empty()) s.station = HostName();
-  return s;
-}
-
 std::unique_ptr<WebPort> OpenWebPort(Program& program, const std::optional<std::string>& commandLine) {
-  const WebSettings settings = ReadWebSettings(program.app.IniPath);
+  // The section start-up read with the rest of the configuration.
+  const WebSettings& settings = program.app.Web;
+  const std::filesystem::path tokenFile = settings.TokenFile(program.app.IniPath);
   const std::string where = commandLine.value_or(settings.listen);
   if (where.empty()) return nullptr;
   std::string why;
@@ -78,7 +62,7 @@ std::unique_ptr<WebPort> OpenWebPort(Program& program, const std::optional<std::
   // The folder start-up read with the rest of the configuration.
   options.recordings = program.app.Recording.Folder();
   if (address && !IsLoopbackAddress(address->host)) {
-    const std::optional<std::string> token = LoadOrMakeWebToken(settings.tokenFile, why);
+    const std::optional<std::string> token = LoadOrMakeWebToken(tokenFile, why);
     if (token) options.token = *token;
   }
   std::unique_ptr<QTcpServer> tcp;
@@ -89,7 +73,7 @@ std::unique_ptr<WebPort> OpenWebPort(Program& program, const std::optional<std::
   std::unique_ptr<WebPort> port;
   if (address && why.empty()) {
     port = std::make_unique<WebPort>(program, options, std::move(tcp));
-    port->api.station = settings.station;
+    port->api.station = settings.Station();
     // The last operation's answer says nothing of the radio when that operation was a signal
     // read of a radio without a report: its line's outage flag and its port say it instead.
     port->api.answering = [&program] {
@@ -111,8 +95,8 @@ std::unique_ptr<WebPort> OpenWebPort(Program& program, const std::optional<std::
   }
   const std::string url = std::string(options.secure ? "https://" : "http://") + where;
   program.app.LogMessage("web page open on " + url +
-                         (options.token.empty() ? "" : " (access token in " + settings.tokenFile.string() + ")"));
-  program.window.webPage.ShowOpen(url, options.token.empty() ? std::filesystem::path{} : settings.tokenFile,
+                         (options.token.empty() ? "" : " (access token in " + tokenFile.string() + ")"));
+  program.window.webPage.ShowOpen(url, options.token.empty() ? std::filesystem::path{} : tokenFile,
                                   options.token);
   return port;
 }
@@ -120,7 +104,7 @@ std::unique_ptr<WebPort> OpenWebPort(Program& program, const std::optional<std::
 int PrintWebToken(const std::filesystem::path& iniPath) {
   const WebSettings settings = ReadWebSettings(iniPath);
   std::string why;
-  const std::optional<std::string> token = LoadOrMakeWebToken(settings.tokenFile, why);
+  const std::optional<std::string> token = LoadOrMakeWebToken(settings.TokenFile(iniPath), why);
   if (!token) {
     std::fprintf(stderr, "sorvanta: %s\n", why.c_str());
     return 1;

@@ -9,20 +9,11 @@
 #include <string>
 
 #include "app/program.h"
+#include "core/web_settings.h"
 #include "qt/web_server.h"
 #include "remote/web_api.h"
 
 namespace sv {
-
-struct WebSettings {
-  std::string listen;                  // "[ADDRESS:]PORT"; empty: off
-  std::filesystem::path tokenFile;     // default beside the configuration
-  std::filesystem::path certFile;      // TLS, with keyFile
-  std::filesystem::path keyFile;
-  std::string station;                 // default: the host name
-};
-
-WebSettings ReadWebSettings(const std::filesystem::path& iniPath);
 
 struct WebPort {
   WebPort(Program& program, WebServerOptions options, std::unique_ptr<QTcpServer> tcp)

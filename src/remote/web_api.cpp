@@ -98,25 +98,14 @@ std::optional<DateTime> ParseLocalTime(std::string_view text) {
          std::chrono::seconds{f[5]};
 }
 
-struct ListedHit {
-  HitRecord hit;
-  milliseconds held{0};
-  bool ended = true;
-};
+std::string EntryJson(const HitEvent& event) {
+  return HitJson(event, {HitJsonForm::Entry, {}, UtcOffsetMinutes(event.hit.start)});
+}
 
 }  // namespace
 
 WebResponse WebError(int status, std::string_view message) {
   return {status, fmt::format("{{\"error\":{}}}", JsonQuote(message))};
-}
-
-std::string HitJson(const HitRecord& hit, milliseconds held, bool ended, int utcOffsetMinutes) {
-  return fmt::format(
-      "{{\"id\":{},\"start\":{},\"duration_s\":{:.1f},\"channel\":{},\"frequency_hz\":{},\"mode\":{},"
-      "\"strongest\":{},\"service\":{},\"audio\":{},\"ended\":{}}}",
-      hit.serial, JsonQuote(FormatIso8601(hit.start, utcOffsetMinutes)), static_cast<double>(held.count()) / 1000.0,
-      hit.channel, hit.FreqHz(), JsonQuote(ModeText(hit.mode)), hit.strongest, JsonQuote(hit.service),
-      JsonQuote(hit.audio), ended ? "true" : "false");
 }
 
 WebApi::WebApi(App& app, HitStream& hits, VfoPanel& vfo) : app_(app), vfo_(vfo) {
@@ -131,7 +120,7 @@ WebApi::WebApi(App& app, HitStream& hits, VfoPanel& vfo) : app_(app), vfo_(vfo) 
     const bool ended = event.phase == HitPhase::End;
     Queue(fmt::format("{{\"type\":\"hit\",\"event\":\"{}\",\"hit\":{}}}",
                       event.phase == HitPhase::Begin ? "begin" : ended ? "end" : "update",
-                      HitJson(event.hit, event.held, ended, UtcOffsetMinutes(event.hit.start))));
+                      EntryJson(event)));
   });
 }
 
@@ -303,14 +292,14 @@ WebResponse WebApi::Hits(const WebRequest& request) const {
     if (!since) return WebError(400, "since must be a time as 2027-01-03T14:30:00");
   }
   // This run's hits first: they have their identity and may still be held.
-  std::vector<ListedHit> listed;
+  std::vector<HitEvent> listed;
   std::set<std::tuple<std::int64_t, int, std::int32_t>> seen;
   const auto key = [](DateTime start, int channel, std::int32_t freq) {
     return std::tuple{std::chrono::floor<std::chrono::seconds>(start).time_since_epoch().count(), channel, freq};
   };
   for (const HitEvent& e : recent_) {
     if (since && e.hit.start < *since) continue;
-    listed.push_back({e.hit, e.held, e.phase == HitPhase::End});
+    listed.push_back(e);
     seen.insert(key(e.hit.start, e.hit.channel, e.hit.freq));
   }
   // Then the log's, newest kept: a ring of `limit` as the file is read from its start.
@@ -334,14 +323,14 @@ WebResponse WebApi::Hits(const WebRequest& request) const {
     hit.mode = l.mode;
     hit.strongest = static_cast<std::uint8_t>(std::clamp(l.strongest, 0, 255));
     hit.service = std::move(l.service);
-    listed.push_back({std::move(hit), l.duration, true});
+    listed.push_back({HitPhase::End, std::move(hit), l.duration});
   }
-  std::stable_sort(listed.begin(), listed.end(), [](const ListedHit& a, const ListedHit& b) { return a.hit.start > b.hit.start; });
+  std::stable_sort(listed.begin(), listed.end(), [](const HitEvent& a, const HitEvent& b) { return a.hit.start > b.hit.start; });
   if (listed.size() > limit) listed.resize(limit);
   std::string out = "{\"hits\":[";
   for (std::size_t n = 0; n < listed.size(); ++n) {
     if (n > 0) out += ',';
-    out += HitJson(listed[n].hit, listed[n].held, listed[n].ended, UtcOffsetMinutes(listed[n].hit.start));
+    out += EntryJson(listed[n]);
   }
   return {200, out + "]}"};
 }

@@ -84,7 +84,4 @@ class WebApi {
   HitStream::Registration registration_;
 };
 
-// The JSON of a hit as the page and the API show it.
-std::string HitJson(const HitRecord& hit, std::chrono::milliseconds held, bool ended, int utcOffsetMinutes);
-
 }  // namespace sv

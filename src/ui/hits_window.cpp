@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -41,6 +42,9 @@ std::string DurationText(milliseconds d) {
   if (seconds < 3600) return fmt::format("{}:{:02}", seconds / 60, seconds % 60);
   return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
+
+// Rows a merge into the view takes at least at each slice.
+constexpr std::size_t kJoinStepRows = std::size_t{1} << 17;
 
 std::int64_t StartSecond(DateTime t) {
   return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
@@ -109,13 +113,15 @@ void HitsWindow::ReadSlice() {
     if (!hit.audio.empty()) logAudio_[static_cast<std::uint32_t>(rows_.size() - 1)] = Intern(std::move(hit.audio));
   }
   if (rows_.size() != from) AddRows(from);
+  const bool joined = StepJoin(!slice.more, rows_.size() - from);
   const bool wasLoading = loading_;
-  loading_ = slice.more;
+  // The log is loaded once its rows have all joined the view.
+  loading_ = slice.more || !join_.Idle();
   if (wasLoading != loading_) LoadTimer.SetInterval(milliseconds{loading_ ? 1 : 1000});
   // A held hit's duration grows with the clock. Only this run's hits are ever held.
   const bool running =
       std::any_of(liveRows_.begin(), liveRows_.end(), [this](const auto& live) { return rows_[live.second].running; });
-  if (rows_.size() != from || wasLoading != loading_ || slice.restarted) {
+  if (rows_.size() != from || joined || wasLoading != loading_ || slice.restarted) {
     UpdateTotal();
     Changed();
   } else if (running) {
@@ -233,6 +239,7 @@ void HitsWindow::Rebuild() {
     if (Passes(rows_[i])) shown.push_back(i);
   std::sort(shown.begin(), shown.end(), [this](auto a, auto b) { return Before(a, b); });
   view_.assign(shown.begin(), shown.end());
+  join_.Clear();
   shownPerChannel_.fill(0);
   shownChannels_ = 0;
   for (std::uint32_t i : view_) CountShown(i);
@@ -242,8 +249,10 @@ void HitsWindow::Rebuild() {
 }
 
 // New rows are sorted among themselves and join the view at one of its ends when they all fall
-// there, as the lines of a log do in the default order; only rows that fall in between cost a
-// merge with the whole view.
+// there, as the lines of a log do in the default order. Rows that fall in between would cost a
+// merge with the whole view, so while the log loads they wait (`join_`) until they are as many as
+// the rows shown, and are then merged in over the next slices: a long log sorted by another
+// column loads in time in proportion to its length, and the rows shown are sorted all the while.
 void HitsWindow::AddRows(std::size_t from) {
   oldest_ = Oldest();
   std::vector<std::uint32_t> added;
@@ -255,16 +264,43 @@ void HitsWindow::AddRows(std::size_t from) {
   if (added.empty()) return;
   auto cmp = [this](auto a, auto b) { return Before(a, b); };
   std::sort(added.begin(), added.end(), cmp);
-  for (std::uint32_t i : added) CountShown(i);
-  if (view_.empty() || !Before(added.front(), view_.back())) {
+  if (!join_.Merging() && (view_.empty() || !Before(added.front(), view_.back()))) {
+    for (std::uint32_t i : added) CountShown(i);
     view_.insert(view_.end(), added.begin(), added.end());
-  } else if (Before(added.back(), view_.front())) {
+  } else if (!join_.Merging() && Before(added.back(), view_.front())) {
+    for (std::uint32_t i : added) CountShown(i);
     view_.insert(view_.begin(), added.begin(), added.end());
   } else {
-    const auto middle = static_cast<std::ptrdiff_t>(view_.size());
-    view_.insert(view_.end(), added.begin(), added.end());
-    std::inplace_merge(view_.begin(), view_.begin() + middle, view_.end(), cmp);
+    // A hit of this run is shown as it happens; so is a line appended once the log is loaded.
+    const bool now = rows_[added.front()].serial != 0 || !loading_;
+    join_.AddRun(std::move(added));
+    if (now) JoinAll();
   }
+}
+
+void HitsWindow::JoinAll() {
+  while (!join_.Idle()) {
+    if (!join_.Merging()) join_.Start(view_, [this](std::uint32_t a, std::uint32_t b) { return Before(a, b); });
+    join_.Step(std::numeric_limits<std::size_t>::max());
+    FinishJoin();
+  }
+}
+
+bool HitsWindow::StepJoin(bool logRead, std::size_t sliceRows) {
+  if (!join_.Merging()) {
+    if (join_.Waiting() == 0 || (join_.Waiting() < view_.size() && !logRead)) return false;
+    join_.Start(view_, [this](std::uint32_t a, std::uint32_t b) { return Before(a, b); });
+  }
+  // Faster than slices arrive, so the rows waiting never outgrow the next merge.
+  if (!join_.Step(std::max(kJoinStepRows, 4 * sliceRows))) return false;
+  FinishJoin();
+  return true;
+}
+
+void HitsWindow::FinishJoin() {
+  std::vector<std::uint32_t> joined;
+  view_ = join_.Take(joined);
+  for (std::uint32_t i : joined) CountShown(i);
 }
 
 void HitsWindow::SortBy(HitColumn column, bool descending) {

@@ -24,6 +24,7 @@
 #include "files/hit_log_reader.h"
 #include "platform/forms/forms.h"
 #include "ui/hit_activity.h"
+#include "ui/sorted_join.h"
 
 namespace sv {
 
@@ -127,6 +128,10 @@ class HitsWindow {
   bool Before(std::uint32_t a, std::uint32_t b) const;
   void Rebuild();
   void AddRows(std::size_t from);
+  // Rows waiting to join the view: all of them now, or a slice's share of the merge.
+  void JoinAll();
+  bool StepJoin(bool logRead, std::size_t sliceRows);
+  void FinishJoin();
   void CountShown(std::uint32_t row);
   std::string_view Intern(std::string text);
   void UpdateTotal();
@@ -145,6 +150,8 @@ class HitsWindow {
   // The rows shown, in the order shown. A log read in time order joins the default order (newest
   // first) at its front, so each slice costs its own length, not the view's.
   std::deque<std::uint32_t> view_;
+  // Rows of the log read that belong among those shown, not yet merged in (see AddRows).
+  SortedJoin join_;
   // Rows shown per channel, and how many channels have any: the total line without a walk.
   std::array<int, kChannelCount> shownPerChannel_{};
   int shownChannels_ = 0;

@@ -63,7 +63,8 @@ std::vector<std::string> KeysNamed(const std::string& cell) {
     const std::size_t close = cell.find('`', open + 1);
     if (close == std::string::npos) break;
     const std::string name = cell.substr(open + 1, close - open - 1);
-    if (!name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_") == std::string::npos)
+    // "RULEn_NAME": each of a list's items has the key under its own number.
+    if (!name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_n") == std::string::npos)
       keys.push_back(name);
     open = cell.find('`', close + 1);
   }
@@ -133,15 +134,28 @@ void ReadStatedTreatments(std::map<std::string, Stated>& stated) {
   }
 }
 
+// A key of a list's item as README names it: "RULE12_NAME" is "RULEn_NAME".
+std::string ItemKey(const std::string& key) {
+  const std::size_t digits = key.find_first_of("0123456789");
+  if (digits == std::string::npos) return key;
+  const std::size_t after = key.find_first_not_of("0123456789", digits);
+  if (after == std::string::npos || key[after] != '_') return key;
+  return key.substr(0, digits) + "n" + key.substr(after);
+}
+
 TEST(ConfigurationReadmeTest, TheTableOfTreatmentsIsTheProgramsTable) {
   TestHost host;
   App app{host};
+  // The rows of a list's items are there only for the items there are.
+  app.Alerts.rules.resize(2);
   std::map<std::string, Stated> stated;
   ReadStatedTreatments(stated);
   ASSERT_GE(stated.size(), 20u);  // the table was found and read
 
   std::set<std::string> seen;
-  for (const ConfigKey& k : app.ConfigurationKeys()) {
+  for (const ConfigKey& row : Expanded(app.ConfigurationKeys())) {
+    ConfigKey k = row;
+    k.key = ItemKey(row.key);
     seen.insert(k.key);
     const auto it = stated.find(k.key);
     if (it == stated.end()) {

@@ -38,6 +38,33 @@ TEST(HitJson, BeginAndEndShareTheirIdAndCarryTheHitLogsFields) {
   EXPECT_NE(HitJson(end, "run", 0).find(R"("audio":"2027-01-03/ch012.ogg")"), std::string::npos);
 }
 
+// The web page's entries keep the form the page has always read: the hit's number as id, every
+// field at every event, the duration to a tenth as the held time rounds, and "ended".
+TEST(HitJson, AnEntryOfThePagesListHasEveryFieldAtEveryEvent) {
+  const struct {
+    HitPhase phase;
+    std::chrono::milliseconds held;
+    const char* audio;
+    const char* json;
+  } cases[] = {
+      {HitPhase::Update, 4250ms, "",
+       R"({"id":7,"start":"2027-01-03T23:05:07+01:00","duration_s":4.2,"channel":12,"frequency_hz":146520000,)"
+       R"("mode":"FM","strongest":9,"service":"Caf)" "\uFFFD" R"( \"net\"","audio":"","ended":false})"},
+      {HitPhase::Begin, 0ms, "",
+       R"({"id":7,"start":"2027-01-03T23:05:07+01:00","duration_s":0.0,"channel":12,"frequency_hz":146520000,)"
+       R"("mode":"FM","strongest":9,"service":"Caf)" "\uFFFD" R"( \"net\"","audio":"","ended":false})"},
+      {HitPhase::End, 4260ms, "2027-01-03/ch012.ogg",
+       R"({"id":7,"start":"2027-01-03T23:05:07+01:00","duration_s":4.3,"channel":12,"frequency_hz":146520000,)"
+       R"("mode":"FM","strongest":9,"service":"Caf)" "\uFFFD" R"( \"net\"","audio":"2027-01-03/ch012.ogg","ended":true})"},
+  };
+  for (const auto& c : cases) {
+    HitEvent e = Event(c.phase);
+    e.held = c.held;
+    e.hit.audio = c.audio;
+    EXPECT_EQ(HitJson(e, {HitJsonForm::Entry, "run", 60}), c.json);
+  }
+}
+
 TEST(HitJson, TheStateNamesTheOperationAndTheRadio) {
   TestHost host;
   App app(host);

@@ -86,6 +86,55 @@ TEST_F(HitsWindowLoadTest, RowsJoinedSliceBySliceAreInTheOrderOfAFreshSort) {
   }
 }
 
+// Sorted by another column, slices wait to be merged in: the rows shown are in order after every
+// slice and the total line counts them, a hit of this run shows at once, and once the log is
+// loaded every line is there.
+TEST_F(HitsWindowLoadTest, RowsWaitingToJoinNeverDisorderTheRowsShown) {
+  std::mt19937 random(11);
+  std::string text = kHeader;
+  for (int i = 0; i < 600; ++i) text += Line(minutes{6000 - i * 10}, static_cast<int>(random() % 40));
+  Append(text);
+  HitsWindow hits(app);
+  hits.logPath = w.hits.logPath;
+  hits.sliceBytes = 700;
+  hits.SortBy(HitColumn::Channel, false);
+  hits.Open();
+  hits.Close();  // the slices are read here, one at a time
+  std::size_t slices = 0;
+  std::size_t slicesWaiting = 0;
+  bool liveSent = false;
+  while (hits.Loading()) {
+    const std::size_t shown = hits.RowCount();
+    hits.ReadSlice();
+    ++slices;
+    if (hits.RowCount() == shown) ++slicesWaiting;
+    for (std::size_t r = 1; r < hits.RowCount(); ++r) {
+      const HitRow& a = hits.Row(r - 1);
+      const HitRow& b = hits.Row(r);
+      ASSERT_TRUE(a.channel < b.channel || (a.channel == b.channel && a.start >= b.start))
+          << "slice " << slices << " row " << r;
+    }
+    EXPECT_TRUE(hits.Total.Caption().starts_with(fmt::format("{} hit", hits.RowCount()))) << hits.Total.Caption();
+    if (!liveSent && hits.RowCount() > 100) {
+      LiveHit live;
+      live.serial = 1;
+      live.start = kNow;
+      live.channel = 17;
+      live.freq = 14600017;
+      live.mode = 1;
+      live.service = "live";
+      const std::size_t before = hits.RowCount();
+      hits.LiveHitChanged(live, false);
+      EXPECT_EQ(hits.RowCount(), before + 1) << "this run's hit is shown as it happens";
+      liveSent = true;
+    }
+    ASSERT_LT(slices, 1000u);
+  }
+  EXPECT_TRUE(liveSent);
+  EXPECT_GT(slicesWaiting, 0u) << "no slice waited: nothing here was merged later";
+  EXPECT_EQ(hits.RowCount(), 601u);
+}
+
 // A log merged from two receivers, or written across a clock change, is not in time order: an
 // hour's count does not stop at the first older line.
 TEST_F(HitsWindowLoadTest, TheChartCountsLinesOfItsHoursWhereverTheyAreInTheLog) {
