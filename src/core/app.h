@@ -225,7 +225,7 @@ class App {
     MeterView* meter;
     StartupSteps* startup;
     RadioSelector* selector;
-    MessageLogView* log;
+    MessageLogFeed* log;
   };
 
   NoDisplay noDisplay_{CurRadio};

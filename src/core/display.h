@@ -4,14 +4,14 @@
 // is given the parts it uses (the App its own, the engine, the radio and the file code theirs).
 
 #include "core/listening_view.h"
-#include "core/message_log_view.h"
+#include "core/message_log_feed.h"
 #include "core/meter_view.h"
 #include "core/mode_buttons.h"
 #include "core/option_controls.h"
 #include "core/panel_view.h"
 #include "core/radio_buttons.h"
 #include "core/radio_selector.h"
-#include "core/spectrum_view.h"
+#include "core/spectrum_plot.h"
 #include "core/startup_steps.h"
 #include "core/transfer_progress.h"
 #include "core/tuning_view.h"
@@ -28,7 +28,7 @@ class Display : public TuningView,
                 public TransferProgress,
                 public StartupSteps,
                 public RadioSelector,
-                public SpectrumView,
-                public MessageLogView {};
+                public SpectrumPlot,
+                public MessageLogFeed {};
 
 }  // namespace sv

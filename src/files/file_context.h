@@ -14,7 +14,7 @@
 #include "core/null_objects.h"
 #include "core/option_controls.h"
 #include "core/panel_view.h"
-#include "core/spectrum_view.h"
+#include "core/spectrum_plot.h"
 #include "core/tuning_view.h"
 #include "core/view_parts.h"
 
@@ -43,13 +43,13 @@ class NoProgressWindow : public ProgressWindow {
 // the file commands work through.
 struct FileViews {
   template <class Windows>
-    requires PlaysParts<Windows, TuningView, PanelView, ModeButtons, OptionControls, SpectrumView>
+    requires PlaysParts<Windows, TuningView, PanelView, ModeButtons, OptionControls, SpectrumPlot>
   explicit FileViews(Windows& w) : tuning(w), panels(w), modes(w), options(w), spectrum(w) {}
   TuningView& tuning;
   PanelView& panels;
   ModeButtons& modes;
   OptionControls& options;
-  SpectrumView& spectrum;
+  SpectrumPlot& spectrum;
 };
 
 struct FileContext {

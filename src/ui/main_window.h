@@ -41,7 +41,7 @@ class MainWindow : public Display {
 
   MenuItem* FindMenu(std::string_view name) { return menu.Find(name); }
 
-  // --- Display ---
+  // --- every part of Display ---
   void RefreshVfo() override {
     vfo.RefreshVfo();
     windowStatus.Refresh();

@@ -4,7 +4,7 @@
 
 namespace sv {
 
-SignalMeter::SignalMeter(App& app, SpectrumView& spectrum) : app_(app), spectrum_(spectrum) {
+SignalMeter::SignalMeter(App& app, SpectrumPlot& spectrum) : app_(app), spectrum_(spectrum) {
   frame.SetCaption("Signal");
   SigOffButton.SetCaption("off");
   SigOffButton.SetBackColor({255, 255, 0});

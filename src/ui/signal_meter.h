@@ -5,7 +5,7 @@
 #include <array>
 
 #include "core/app.h"
-#include "core/spectrum_view.h"
+#include "core/spectrum_plot.h"
 #include "platform/forms/forms.h"
 
 namespace sv {
@@ -21,7 +21,7 @@ class SignalMeter {
   // Each change of the meter is handed on to the spectrum display.
   // Each change is drawn on `spectrum`; without one nowhere.
   explicit SignalMeter(App& app) : SignalMeter(app, NoWindows()) {}
-  SignalMeter(App& app, SpectrumView& spectrum);
+  SignalMeter(App& app, SpectrumPlot& spectrum);
   SignalMeter(const SignalMeter&) = delete;
   SignalMeter& operator=(const SignalMeter&) = delete;
 
@@ -41,7 +41,7 @@ class SignalMeter {
  private:
   void CellClicked(int i);
   App& app_;
-  SpectrumView& spectrum_;
+  SpectrumPlot& spectrum_;
 };
 
 }  // namespace sv

@@ -3,9 +3,9 @@
 
 namespace sv {
 
-class MessageLogView {
+class MessageLogFeed {
  public:
-  virtual ~MessageLogView() = default;
+  virtual ~MessageLogFeed() = default;
 
   // A line was added to the log: the window draws the lines again.
   virtual void MessageLogChanged() = 0;

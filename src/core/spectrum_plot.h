@@ -3,9 +3,9 @@
 
 namespace sv {
 
-class SpectrumView {
+class SpectrumPlot {
  public:
-  virtual ~SpectrumView() = default;
+  virtual ~SpectrumPlot() = default;
 
   // Draws the whole plot again (the store changed under it).
   virtual void RedrawSpectrum() = 0;
