@@ -217,8 +217,7 @@ class App {
 
   // What start-up, the loop, the log and exit show on.
   struct Views {
-    explicit Views(Display& d)
-        : tuning(&d), panels(&d), modes(&d), meter(&d), startup(&d), selector(&d), log(&d) {}
+    explicit Views(Display& d) : tuning(&d), panels(&d), modes(&d), meter(&d), startup(&d), selector(&d), log(&d) {}
     TuningView* tuning;
     PanelView* panels;
     ModeButtons* modes;

@@ -25,7 +25,7 @@ namespace sv {
 // mode buttons, the listening indicators and the meter.
 struct EngineViews {
   template <class Windows>
-    requires PlaysParts<Windows, TuningView, PanelView, ModeButtons, ListeningView, MeterView>
+  requires PlaysParts<Windows, TuningView, PanelView, ModeButtons, ListeningView, MeterView>
   explicit EngineViews(Windows& w) : tuning(w), panels(w), modes(w), listening(w), meter(w) {}
   TuningView& tuning;
   PanelView& panels;

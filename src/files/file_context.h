@@ -43,7 +43,7 @@ class NoProgressWindow : public ProgressWindow {
 // the file commands work through.
 struct FileViews {
   template <class Windows>
-    requires PlaysParts<Windows, TuningView, PanelView, ModeButtons, OptionControls, SpectrumPlot>
+  requires PlaysParts<Windows, TuningView, PanelView, ModeButtons, OptionControls, SpectrumPlot>
   explicit FileViews(Windows& w) : tuning(w), panels(w), modes(w), options(w), spectrum(w) {}
   TuningView& tuning;
   PanelView& panels;

@@ -17,7 +17,7 @@ namespace sv {
 // panel, and the memory panel following it.
 struct TransferViews {
   template <class Windows>
-    requires PlaysParts<Windows, TransferProgress, TuningView, PanelView>
+  requires PlaysParts<Windows, TransferProgress, TuningView, PanelView>
   explicit TransferViews(Windows& w) : progress(w), tuning(w), panels(w) {}
   TransferProgress& progress;
   TuningView& tuning;

@@ -48,8 +48,7 @@ std::int64_t StartSecond(DateTime t) {
 
 }  // namespace
 
-HitsWindow::HitsWindow(App& app, ModeButtons& modes)
-    : LoadTimer(app.host, "HitsLoadTimer"), app_(app), modes_(modes) {
+HitsWindow::HitsWindow(App& app, ModeButtons& modes) : LoadTimer(app.host, "HitsLoadTimer"), app_(app), modes_(modes) {
   window.SetCaption("Hits");
   window.SetBounds({600, 600, 11400, 9600});
   window.Hide();
