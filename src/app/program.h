@@ -36,12 +36,13 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   App app;
+  // Built before the layers that show on it, which are given its parts as they are built.
+  MainWindow window;
   PosixCommPort port;
   RadioDispatch radio;
   BulkMemory bulk;
   Engine engine;
   ServiceDb database;
-  MainWindow window;
   StatusWindow status;
   FileContext files;
   std::unique_ptr<FileDialog> dialog;

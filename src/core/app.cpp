@@ -24,7 +24,7 @@ std::int32_t App::WrapFreq(std::int64_t freq) const {
 void App::SignalOff() {
   if (SignalThreshold != 0) {
     SignalThreshold = 0;
-    display().RefreshMeter();
+    views_.meter->RefreshMeter();
     return;
   }
   SkipSignal = ToFlag(SignalLevel != 0 && SelectedProtocol() != Protocol::Local);

@@ -38,21 +38,22 @@ class App {
   EventHost& host;
 
   // The layers above the core, wired in by the composition of the program. Each link is always
-  // there: until a layer is wired, its null object stands in and does nothing.
-  Display& display() const { return *display_; }
+  // there: until a layer is wired, its null object stands in and does nothing. Of the windows the
+  // App keeps only the parts its own steps show on, for itself: every other layer is given its
+  // parts where it is built.
   RadioControl& radio() const { return *radio_; }
   EngineControl& engine() const { return *engine_; }
   BulkTransfer& bulk() const { return *bulk_; }
   ServiceDatabase& database() const { return *database_; }
   RunObserver& observer() const { return *observer_; }
-  void SetDisplay(Display& d) { display_ = &d; }
+  void SetDisplay(Display& d) { views_ = Views(d); }
   void SetRadio(RadioControl& r) { radio_ = &r; }
   void SetEngine(EngineControl& e) { engine_ = &e; }
   void SetBulk(BulkTransfer& b) { bulk_ = &b; }
   void SetDatabase(ServiceDatabase& d) { database_ = &d; }
   void SetObserver(RunObserver& o) { observer_ = &o; }
   // Back to the null objects (a test that takes a layer away again).
-  void ClearDisplay() { display_ = &noDisplay_; }
+  void ClearDisplay() { views_ = Views(noDisplay_); }
   void ClearEngine() { engine_ = &noEngine_; }
   void ClearObserver() { observer_ = &noObserver_; }
 
@@ -106,11 +107,6 @@ class App {
   Flag PriorityActive = kFalse;
   // Channels Scan passes by for the rest of this run; never written to a file.
   std::array<bool, kChannelCount> LockedOut{};
-
-  // --- what the memory, scan and search panels show ---
-  std::int16_t MemPanelChannel = 0;
-  std::int16_t ScanPanelBank = 0;
-  std::int16_t SearchPanelBank = 0;
 
   // --- options, kept in the configuration ---
   std::uint8_t UseStdFreqs = 0;
@@ -222,13 +218,25 @@ class App {
 
   std::vector<std::function<std::vector<ConfigKey>()>> configurationParts_;
 
+  // What start-up, the loop, the log and exit show on.
+  struct Views {
+    explicit Views(Display& d) : tuning(&d), panels(&d), modes(&d), meter(&d), startup(&d), selector(&d), log(&d) {}
+    TuningView* tuning;
+    PanelView* panels;
+    ModeButtons* modes;
+    MeterView* meter;
+    StartupSteps* startup;
+    RadioSelector* selector;
+    MessageLogFeed* log;
+  };
+
   NoDisplay noDisplay_{CurRadio};
+  Views views_{noDisplay_};
   NoRadio noRadio_;
   NoEngine noEngine_;
   NoBulkTransfer noBulk_;
   NoDatabase noDatabase_;
   NoRunObserver noObserver_;
-  Display* display_ = &noDisplay_;
   RadioControl* radio_ = &noRadio_;
   EngineControl* engine_ = &noEngine_;
   BulkTransfer* bulk_ = &noBulk_;

@@ -9,15 +9,15 @@
 namespace sv {
 
 void App::StartUp() {
-  display().ShowSplash(true);
+  views_.startup->ShowSplash(true);
   Initialise();
-  display().ShowMainWindow();
-  display().ShowStepDigits();
-  display().RewriteVfo();
-  display().ShowChannelDigits();
-  display().RefreshMemoryPanel();
-  display().ShowMessageLog();
-  display().ShowSplash(false);
+  views_.startup->ShowMainWindow();
+  views_.tuning->ShowStepDigits();
+  views_.tuning->RewriteVfo();
+  views_.tuning->ShowChannelDigits();
+  views_.panels->RefreshMemoryPanel();
+  views_.startup->ShowMessageLog();
+  views_.startup->ShowSplash(false);
 }
 
 void App::Initialise() {
@@ -34,15 +34,15 @@ void App::Initialise() {
   Second_Timer.SetInterval(std::chrono::milliseconds{1000});
   Second_Timer.Start();
 
-  display().FillModulationLists();
+  views_.startup->FillModulationLists();
 
   ReadConfiguration();
 
-  display().SetOptionBoxes();
-  display().ShowMemoryButtonCaption();
-  display().SetSpeedBar(ScanSpeed);
-  display().RegisterDigitFont();
-  display().FillRadioSelector();
+  views_.startup->SetOptionBoxes();
+  views_.startup->ShowMemoryButtonCaption();
+  views_.startup->SetSpeedBar(ScanSpeed);
+  views_.startup->RegisterDigitFont();
+  views_.selector->FillRadioSelector();
   radio().OpenRadioPort();
   DbFileName = database().LoadServiceDatabase(DbFileName);
 }
@@ -92,9 +92,9 @@ void App::RunRequestStep() {
     ticket->outcome = RequestOutcome::Answered;
   switch (code) {
     case RequestCode::Manual:
-      if (SelectedProtocol() != Protocol::Local && !display().ModeListOpen()) radio().ReadRadioState();
-      display().RefreshVfo();
-      display().ShowChannelDigits();
+      if (SelectedProtocol() != Protocol::Local && !views_.tuning->ModeListOpen()) radio().ReadRadioState();
+      views_.tuning->RefreshVfo();
+      views_.tuning->ShowChannelDigits();
       engine().HandleSignal();
       BaseMode = RequestCode::Manual;
       Saved = Cur;
@@ -113,7 +113,7 @@ void App::RunRequestStep() {
       if (ToInt(code) < ToInt(RequestCode::LoadAll) || ToInt(code) > ToInt(RequestCode::SwitchVfo)) break;
       CarryOutRequest(code);
       if (ticket) ticket->outcome = LastRequestAnswered ? RequestOutcome::Answered : RequestOutcome::NotAnswered;
-      display().SelectModeButton(code == RequestCode::ChangeRadio ? RequestCode::Manual : BaseMode);
+      views_.modes->SelectModeButton(code == RequestCode::ChangeRadio ? RequestCode::Manual : BaseMode);
       // A request posted while this one talked to the radio is the next step's work.
       if (RequestsPosted == posted) Request = BaseMode;
       break;
@@ -138,9 +138,9 @@ void App::CarryOutRequest(RequestCode code) {
       break;
     case RequestCode::ChangeRadio:
       WaitFlag = 1;
-      CurRadio = static_cast<std::int16_t>(display().RadioSelectorIndex() & 7);
+      CurRadio = static_cast<std::int16_t>(views_.selector->RadioSelectorIndex() & 7);
       radio().OpenRadioPort();
-      display().ShowSelectedRadio();
+      views_.selector->ShowSelectedRadio();
       break;
     case RequestCode::VfoToMemory:
       radio().StoreRadioChannel();
@@ -162,7 +162,7 @@ void App::CarryOutRequest(RequestCode code) {
       break;
     case RequestCode::RecallChannel:
       Cur.Channel = Pending.Channel;
-      display().ShowChannelDigits();
+      views_.tuning->ShowChannelDigits();
       if (UseRadioMemory != 0) {
         radio().RecallRadioChannel();
         radioAnswered();
@@ -193,8 +193,8 @@ void App::ExitProgram() {
                  problem.empty() ? "" : (" (" + problem + ")").c_str());
   }
   observer().ConfigurationWritten();
-  display().CloseSecondaryWindows();
-  display().RemoveDigitFont();
+  views_.startup->CloseSecondaryWindows();
+  views_.startup->RemoveDigitFont();
   host.EndProgram(0);
   __builtin_unreachable();
 }

@@ -7,7 +7,7 @@ void App::LogMessage(const std::string& text) {
   for (std::size_t n = MessageLines.size() - 1; n > 0; --n) MessageLines[n] = std::move(MessageLines[n - 1]);
   MessageLines[0] = FormatDateTime(host.Now(), "m/d/yy h:mm:ssa/p") + " :" + text;
   observer().LogLineAdded(MessageLines[0]);
-  display().MessageLogChanged();
+  views_.log->MessageLogChanged();
 }
 
 }  // namespace sv

@@ -11,10 +11,12 @@
 
 namespace sv {
 
+// Every part of the windows doing nothing. Its radio selector shows the radio already selected
+// when it is given that radio (the App's own does), else the first.
 class NoDisplay : public Display {
  public:
-  // The radio selector of no window shows the radio already selected.
-  explicit NoDisplay(const std::int16_t& curRadio) : curRadio_(curRadio) {}
+  NoDisplay() = default;
+  explicit NoDisplay(const std::int16_t& curRadio) : curRadio_(&curRadio) {}
 
   void RefreshVfo() override {}
   void ShowChannelDigits() override {}
@@ -24,9 +26,13 @@ class NoDisplay : public Display {
   void RefreshMemoryPanel() override {}
   void RefreshScanPanel() override {}
   void RefreshSearchPanel() override {}
+  int ShownChannel() const override { return 0; }
+  int ShownScanBank() const override { return 0; }
+  int ShownSearchBank() const override { return 0; }
   void SetMemScroll(int) override {}
   void SetScanScroll(int) override {}
   void SetSrchScroll(int) override {}
+  void FollowMemoryChannel(int) override {}
   void ShowResumeCountdown(long) override {}
   void ShowPriorityVisit(bool) override {}
   void RefreshMeter() override {}
@@ -36,8 +42,7 @@ class NoDisplay : public Display {
   void SetBankBox(int) override {}
   void SetPriorityBox(int) override {}
   void SetResumeBox(int) override {}
-  std::string MemoryButtonCaption() const override { return {}; }
-  void ClickMemoryButton() override {}
+  void UseMemory(MemorySource) override {}
   void SetPriorityChannelText(const std::string&) override {}
   void FillModulationLists() override {}
   void SetOptionBoxes() override {}
@@ -45,7 +50,7 @@ class NoDisplay : public Display {
   void SetSpeedBar(int) override {}
   void FillRadioSelector() override {}
   void ShowSelectedRadio() override {}
-  int RadioSelectorIndex() const override { return curRadio_; }
+  int RadioSelectorIndex() const override { return curRadio_ ? *curRadio_ : 0; }
   void RegisterDigitFont() override {}
   void RemoveDigitFont() override {}
   void ShowSplash(bool) override {}
@@ -60,8 +65,14 @@ class NoDisplay : public Display {
   void DrawSpectrumReading() override {}
 
  private:
-  const std::int16_t& curRadio_;
+  const std::int16_t* curRadio_ = nullptr;
 };
+
+// What a layer built without windows shows on: one instance, holding nothing.
+inline NoDisplay& NoWindows() {
+  static NoDisplay none;
+  return none;
+}
 
 class NoRadio : public RadioControl {
  public:

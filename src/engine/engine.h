@@ -7,16 +7,38 @@
 #include <string>
 
 #include "core/app.h"
+#include "core/listening_view.h"
+#include "core/meter_view.h"
+#include "core/mode_buttons.h"
+#include "core/null_objects.h"
+#include "core/panel_view.h"
 #include "core/services.h"
+#include "core/tuning_view.h"
+#include "core/view_parts.h"
 #include "engine/hit_log.h"
 #include "engine/hit_stream.h"
 #include "engine/hit_tracker.h"
 
 namespace sv {
 
+// The parts of the windows the engine shows on: the tuning, the panels it keeps up with, the
+// mode buttons, the listening indicators and the meter.
+struct EngineViews {
+  template <class Windows>
+  requires PlaysParts<Windows, TuningView, PanelView, ModeButtons, ListeningView, MeterView>
+  explicit EngineViews(Windows& w) : tuning(w), panels(w), modes(w), listening(w), meter(w) {}
+  TuningView& tuning;
+  PanelView& panels;
+  ModeButtons& modes;
+  ListeningView& listening;
+  MeterView& meter;
+};
+
 class Engine : public EngineControl {
  public:
-  explicit Engine(App& app) : hits(app, hitStream), hitLog(app, hitStream), app_(app) {}
+  // Without views the engine shows nothing.
+  explicit Engine(App& app) : Engine(app, EngineViews(NoWindows())) {}
+  Engine(App& app, EngineViews views) : hits(app, hitStream), hitLog(app, hitStream), app_(app), views_(views) {}
 
   void HandleSignal() override;
   void RunScan() override;
@@ -75,6 +97,7 @@ class Engine : public EngineControl {
   int RadioMaxChan() const;
 
   App& app_;
+  EngineViews views_;
 };
 
 }  // namespace sv

@@ -42,13 +42,13 @@ void Engine::WrapChannel() {
 }
 
 void Engine::ShowBank() {
-  app_.display().ShowCurrentBank(app_.CurBank);
+  views_.listening.ShowCurrentBank(app_.CurBank);
 }
 
 void Engine::GiveUp(const std::string& text) {
   // The Manual button's click normally runs SelectMode(0) itself; calling it again is harmless
   // (the request is already 0) and still ends the mode when no window is attached.
-  app_.display().SelectModeButton(RequestCode::Manual);
+  views_.modes.SelectModeButton(RequestCode::Manual);
   SelectMode(RequestCode::Manual);
   app_.host.MessageBox({.text = text, .title = "No Banks", .buttons = MsgButtons::Ok, .icon = MsgIcon::Exclamation});
 }

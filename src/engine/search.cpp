@@ -74,7 +74,7 @@ void Engine::RunSearch() {
 
   while (app_.Request == RequestCode::Search) {
     if (app_.BanksOn != kFalse && !FindSearchBank(giveUp)) return;
-    app_.display().RefreshVfo();
+    views_.tuning.RefreshVfo();
     app_.radio().TuneRadio();
     HandleSignal();
     app_.host.Yield();

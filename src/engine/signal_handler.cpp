@@ -95,22 +95,22 @@ Engine::State Engine::HitPass() {
   if (ch.Count < std::numeric_limits<std::int16_t>::max()) ++ch.Count;
   ch.TimeStamp = app_.host.Now();
 
-  if (app_.MemorySync == 1 && app_.Cur.Channel != app_.MemPanelChannel)
-    app_.display().SetMemScroll(app_.Cur.Channel);
+  if (app_.MemorySync == 1 && app_.Cur.Channel != views_.panels.ShownChannel())
+    views_.panels.SetMemScroll(app_.Cur.Channel);
 
   if (app_.UseRadioMemory != 0) {
     app_.radio().ReadRadioState();
     ch.Freq = app_.Cur.Freq;
     ch.Mode = app_.Cur.Mode;
     ch.Att = app_.Cur.Att;
-    app_.display().RefreshVfo();
+    views_.tuning.RefreshVfo();
   }
 
   app_.LogMessage(fmt::format("CH {:03d} {}mhz {} S{:02d}", app_.Cur.Channel, FreqToMhzText(app_.Cur.Freq),
                               ModeName(app_.Cur.Mode), app_.SignalLevel));
 
   ResumeCountdown = app_.ResumeTime;
-  app_.display().ShowResumeCountdown(ResumeCountdown);
+  views_.listening.ShowResumeCountdown(ResumeCountdown);
 
   if (ch.Service.empty()) ch.Service = app_.database().LookupService(ch.Freq);
   hits.Begin();
@@ -120,19 +120,19 @@ Engine::State Engine::HitPass() {
 Engine::State Engine::HoldPass() {
   if (AnotherRequestWaits(app_) && app_.SignalLevel != 0) app_.SignalOff();
   hits.Hold();
-  app_.display().RefreshMeter();
+  views_.meter.RefreshMeter();
   MemoryChannel& ch = CurrentChannel();
   if (InScanOrSearch(app_)) {
     ch.Signal = app_.SignalLevel;
     ch.Time = ChannelTime;
-    if (app_.Cur.Channel == app_.MemPanelChannel) app_.display().RefreshMemoryPanel();
+    if (app_.Cur.Channel == views_.panels.ShownChannel()) views_.panels.RefreshMemoryPanel();
 
     // A hit held on a channel that is not in use is dropped at once (a Search hit on an invalid
     // channel's frequency, say).
     if (ch.Valid != kTrue) app_.SignalOff();
 
     if (app_.PriorityActive == kFalse && (app_.SignalResume != 0 || ch.Resume != kFalse)) {
-      app_.display().ShowResumeCountdown(ResumeCountdown);
+      views_.listening.ShowResumeCountdown(ResumeCountdown);
       if (ResumeCountdown <= 0 && app_.SignalLevel != 0) app_.SignalOff();
     }
   }
@@ -143,7 +143,7 @@ Engine::State Engine::HoldPass() {
     app_.SignalLevel = 0;
     app_.SkipSignal = kFalse;
     hits.End();
-    app_.display().RefreshMeter();
+    views_.meter.RefreshMeter();
     DelayCountdown = 0;
     return State::Leave;
   }
@@ -152,7 +152,7 @@ Engine::State Engine::HoldPass() {
   if (app_.SignalLevel != 0) return State::Hold;
 
   hits.End();
-  app_.display().RefreshMeter();
+  views_.meter.RefreshMeter();
   DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.DelayTime : 0;
   return State::Check;
 }
@@ -175,7 +175,7 @@ Engine::State Engine::DwellPass(int& passes) {
 }
 
 void Engine::TuneToCurrentChannel() {
-  app_.display().ShowChannelDigits();
+  views_.tuning.ShowChannelDigits();
   if (app_.UseRadioMemory != 0) {
     app_.radio().RecallRadioChannel();
     return;
@@ -184,12 +184,12 @@ void Engine::TuneToCurrentChannel() {
   app_.Cur.Freq = ch.Freq;
   app_.Cur.Mode = ch.Mode;
   app_.Cur.Att = ch.Att;
-  app_.display().RefreshVfo();
+  views_.tuning.RefreshVfo();
   app_.radio().TuneRadio();
 }
 
 void Engine::PriorityVisit() {
-  app_.display().ShowPriorityVisit(true);
+  views_.listening.ShowPriorityVisit(true);
 
   const std::int16_t channel = app_.Cur.Channel;
   const std::uint8_t level = app_.SignalLevel;
@@ -206,10 +206,10 @@ void Engine::PriorityVisit() {
 
   app_.Cur.Channel = channel;
   app_.SignalLevel = level;
-  app_.display().RefreshMeter();
+  views_.meter.RefreshMeter();
   TuneToCurrentChannel();
 
-  app_.display().ShowPriorityVisit(false);
+  views_.listening.ShowPriorityVisit(false);
   PriorityCountdown = app_.PriorityTime;
   DelayCountdown = delay;
   ChannelTime = channelTime;

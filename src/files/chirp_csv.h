@@ -16,6 +16,7 @@
 
 #include "core/app.h"
 #include "core/records.h"
+#include "files/file_context.h"
 #include "files/save_steps.h"
 
 namespace sv {
@@ -68,7 +69,7 @@ CsvImportPlan PlanChirpImport(std::string_view text, const std::array<MemoryChan
                               CsvPlacement placement);
 
 // Puts an accepted plan's channels into the store and redraws what shows them.
-void ApplyChirpImport(App& app, const CsvImportPlan& plan);
+void ApplyChirpImport(FileContext& ctx, const CsvImportPlan& plan);
 
 // What an import did (or why it did nothing), row by row, for the user.
 std::string ChirpImportSummary(const CsvImportPlan& plan, const std::string& path);
@@ -84,7 +85,7 @@ ChirpExport BuildChirpCsv(const App& app);
 
 // File > Import CSV: reads the file and imports it; the summary goes to a message box and one
 // line to the message log. Returns whether anything was imported.
-bool ImportChirpCsvFile(App& app, const std::filesystem::path& path, CsvPlacement placement);
+bool ImportChirpCsvFile(FileContext& ctx, const std::filesystem::path& path, CsvPlacement placement);
 
 // File > Export CSV: writes the file as a save does (the target is the old file or the new one,
 // never a part); a failure shows a message box. Returns whether the file was written.

@@ -13,7 +13,8 @@ constexpr std::size_t kMaxCsvBytes = std::size_t{16} << 20;
 
 }  // namespace
 
-bool ImportChirpCsvFile(App& app, const std::filesystem::path& path, CsvPlacement placement) {
+bool ImportChirpCsvFile(FileContext& ctx, const std::filesystem::path& path, CsvPlacement placement) {
+  App& app = ctx.app;
   const std::string name = path.string();
   app.host.SetWaitCursor(true);
   const FileText file = ReadRegularFile(ResolveFileName(name), kMaxCsvBytes, [&app] { app.host.HonourTermination(); });
@@ -32,7 +33,7 @@ bool ImportChirpCsvFile(App& app, const std::filesystem::path& path, CsvPlacemen
       plan.refusal = "it cannot be opened";
       break;
   }
-  ApplyChirpImport(app, plan);
+  ApplyChirpImport(ctx, plan);
   app.host.SetWaitCursor(false);
 
   if (plan.accepted)

@@ -395,7 +395,8 @@ CsvImportPlan PlanChirpImport(std::string_view text, const std::array<MemoryChan
   return plan;
 }
 
-void ApplyChirpImport(App& app, const CsvImportPlan& plan) {
+void ApplyChirpImport(FileContext& ctx, const CsvImportPlan& plan) {
+  App& app = ctx.app;
   if (!plan.accepted) return;
   for (const CsvImportedChannel& in : plan.channels) {
     app.Store.ClearChannel(in.channel);
@@ -407,7 +408,7 @@ void ApplyChirpImport(App& app, const CsvImportPlan& plan) {
   }
   // A signal held on a channel that has just been replaced is let go, as opening a file does.
   if (app.SignalLevel != 0) app.SignalOff();
-  app.display().RefreshMemoryPanel();
+  ctx.views.panels.RefreshMemoryPanel();
 }
 
 }  // namespace sv

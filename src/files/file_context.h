@@ -1,7 +1,6 @@
 #pragma once
-// What the file code needs beyond the store: the Status window of the long operations and how
-// deep CHAIN may go. The main window's option controls that some commands work through are part
-// of the Display.
+// What the file code needs beyond the store: the parts of the windows it shows on, the Status
+// window of the long operations and how deep CHAIN may go.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,13 @@
 #include <utility>
 
 #include "core/app.h"
+#include "core/mode_buttons.h"
+#include "core/null_objects.h"
+#include "core/option_controls.h"
+#include "core/panel_view.h"
+#include "core/spectrum_plot.h"
+#include "core/tuning_view.h"
+#include "core/view_parts.h"
 
 namespace sv {
 
@@ -33,13 +39,29 @@ class NoProgressWindow : public ProgressWindow {
   void ShowProgress(int) override {}
 };
 
+// The parts of the windows a file read and the long operations show on, and the option controls
+// the file commands work through.
+struct FileViews {
+  template <class Windows>
+  requires PlaysParts<Windows, TuningView, PanelView, ModeButtons, OptionControls, SpectrumPlot>
+  explicit FileViews(Windows& w) : tuning(w), panels(w), modes(w), options(w), spectrum(w) {}
+  TuningView& tuning;
+  PanelView& panels;
+  ModeButtons& modes;
+  OptionControls& options;
+  SpectrumPlot& spectrum;
+};
+
 struct FileContext {
-  explicit FileContext(App& a) : app(a) {}
-  FileContext(App& a, ProgressWindow& s) : app(a), status_(&s) {}
+  // Without views the file code shows nothing and its commands find no controls.
+  explicit FileContext(App& a) : FileContext(a, FileViews(NoWindows())) {}
+  FileContext(App& a, FileViews v) : app(a), views(v) {}
+  FileContext(App& a, FileViews v, ProgressWindow& s) : app(a), views(v), status_(&s) {}
   FileContext(const FileContext&) = delete;
   FileContext& operator=(const FileContext&) = delete;
 
   App& app;
+  FileViews views;
   ProgressWindow& status() const { return *status_; }
   void SetStatus(ProgressWindow& s) { status_ = &s; }
   // How deep CHAIN may nest; a deeper file is refused as one that cannot be opened.

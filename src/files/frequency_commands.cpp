@@ -13,7 +13,7 @@ namespace sv {
 namespace {
 
 // An argument that is "ON" or "OFF" sets a box; the caller handles anything else.
-bool SwitchBox(const std::string& arg, Display& controls, void (Display::*set)(int)) {
+bool SwitchBox(const std::string& arg, OptionControls& controls, void (OptionControls::*set)(int)) {
   if (arg == "ON") {
     (controls.*set)(1);
     return true;
@@ -53,7 +53,7 @@ bool InRange(double v, double low, double high) { return v >= low && v <= high; 
 
 LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   App& app = ctx.app;
-  Display& controls = app.display();
+  OptionControls& controls = ctx.views.options;
 
   const std::size_t blank = line.find(' ');
   const std::string word = ToUpperAscii(line.substr(0, blank));
@@ -62,7 +62,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   const double n = FieldNumber(arg);
 
   if (word == "BANK") {
-    SwitchBox(arg, controls, &Display::SetBankBox);
+    SwitchBox(arg, controls, &OptionControls::SetBankBox);
   } else if (word == "CHAIN") {
     ReadFrequencyFile(ctx, PathBesideFile(ctx, arg));
   } else if (word == "CHANNEL") {
@@ -91,17 +91,17 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
     if (mode == 0) return LineResult::RangeError;
     app.Pending.Mode = mode;
   } else if (word == "MEMORY") {
-    if (controls.MemoryButtonCaption() != "RADIO") controls.ClickMemoryButton();
+    controls.UseMemory(MemorySource::Radio);
   } else if (word == "PDELAY") {
     if (!InRange(n, 0, 9999)) return LineResult::RangeError;
     app.PriorityTime = static_cast<std::int16_t>(n);
   } else if (word == "PRIORITY") {
-    if (!SwitchBox(arg, controls, &Display::SetPriorityBox)) {
+    if (!SwitchBox(arg, controls, &OptionControls::SetPriorityBox)) {
       if (!InRange(n, 0, 999)) return LineResult::RangeError;
       controls.SetPriorityChannelText(fmt::format("{}", static_cast<int>(n)));
     }
   } else if (word == "RESUME") {
-    if (!SwitchBox(arg, controls, &Display::SetResumeBox)) {
+    if (!SwitchBox(arg, controls, &OptionControls::SetResumeBox)) {
       if (!InRange(n, 0, 9999)) return LineResult::RangeError;
       app.ResumeTime = static_cast<std::int32_t>(n);
     }
@@ -112,7 +112,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "SORT") {
     SortChannelsByFrequency(ctx);
   } else if (word == "VFO") {
-    if (controls.MemoryButtonCaption() != "COMPUTER") controls.ClickMemoryButton();
+    controls.UseMemory(MemorySource::Computer);
   }
   return LineResult::Accepted;
 }

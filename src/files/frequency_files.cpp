@@ -5,9 +5,13 @@
 
 namespace sv {
 
-void OpenFrequencyFile(App& app, const std::filesystem::path& path) {
-  FileContext ctx(app);
+void OpenFrequencyFile(App& app, FileViews views, const std::filesystem::path& path) {
+  FileContext ctx(app, views);
   ReadFrequencyFile(ctx, path.string());
+}
+
+void OpenFrequencyFile(App& app, const std::filesystem::path& path) {
+  OpenFrequencyFile(app, FileViews(NoWindows()), path);
 }
 
 bool SaveFrequencyFile(App& app, const std::filesystem::path& path) {

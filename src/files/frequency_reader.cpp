@@ -18,8 +18,8 @@ constexpr double kMaxMhz = 9999.99999;
 // The 16-bit store cannot take a channel number from 32768 on; such a field fails the line.
 constexpr double kInt16Limit = 32768.0;
 
-void RefreshIf(App& app, bool shown, void (Display::*refresh)()) {
-  if (shown) (app.display().*refresh)();
+void RefreshIf(PanelView& panels, bool shown, void (PanelView::*refresh)()) {
+  if (shown) (panels.*refresh)();
 }
 
 // Field 1 of both bank lines: the bank number, already checked.
@@ -123,7 +123,8 @@ LineResult FillChannel(App& app, MemoryChannel& ch, FieldCursor& fields) {
 
 }  // namespace
 
-LineResult ReadChannelLine(App& app, std::string_view line) {
+LineResult ReadChannelLine(FileContext& ctx, std::string_view line) {
+  App& app = ctx.app;
   FieldCursor fields(line);
   const auto numberField = fields.Next();
   if (!numberField) return LineResult::Error;
@@ -135,11 +136,12 @@ LineResult ReadChannelLine(App& app, std::string_view line) {
   const int channel = static_cast<int>(n);
   app.Store.ClearChannel(channel);
   const LineResult result = FillChannel(app, app.Store.Channels[static_cast<std::size_t>(channel)], fields);
-  RefreshIf(app, channel == app.MemPanelChannel, &Display::RefreshMemoryPanel);
+  RefreshIf(ctx.views.panels, channel == ctx.views.panels.ShownChannel(), &PanelView::RefreshMemoryPanel);
   return result;
 }
 
-LineResult ReadScanBankLine(App& app, std::string_view line) {
+LineResult ReadScanBankLine(FileContext& ctx, std::string_view line) {
+  App& app = ctx.app;
   FieldCursor fields(line, 1);
   const auto numberField = fields.Next();
   if (!numberField) return LineResult::Accepted;
@@ -164,11 +166,12 @@ LineResult ReadScanBankLine(App& app, std::string_view line) {
     if (ToUpperAscii(fields.Rest()) == "SCAN") bank.Valid = kTrue;
     return LineResult::Accepted;
   }();
-  RefreshIf(app, number.bank == app.ScanPanelBank, &Display::RefreshScanPanel);
+  RefreshIf(ctx.views.panels, number.bank == ctx.views.panels.ShownScanBank(), &PanelView::RefreshScanPanel);
   return result;
 }
 
-LineResult ReadSearchBankLine(App& app, std::string_view line) {
+LineResult ReadSearchBankLine(FileContext& ctx, std::string_view line) {
+  App& app = ctx.app;
   FieldCursor fields(line, 1);
   const auto numberField = fields.Next();
   if (!numberField) return LineResult::Accepted;
@@ -200,7 +203,7 @@ LineResult ReadSearchBankLine(App& app, std::string_view line) {
     if (ToUpperAscii(fields.Rest()) == "SEARCH") bank.Valid = kTrue;
     return LineResult::Accepted;
   }();
-  RefreshIf(app, number.bank == app.SearchPanelBank, &Display::RefreshSearchPanel);
+  RefreshIf(ctx.views.panels, number.bank == ctx.views.panels.ShownSearchBank(), &PanelView::RefreshSearchPanel);
   return result;
 }
 
@@ -230,14 +233,14 @@ void ReadLines(FileContext& ctx, RegularFileLines& lines, const std::string& pat
       case '*':
         continue;
       case '@':
-        result = ReadScanBankLine(app, line);
+        result = ReadScanBankLine(ctx, line);
         break;
       case '#':
-        result = ReadSearchBankLine(app, line);
+        result = ReadSearchBankLine(ctx, line);
         break;
       default:
         if (line[0] >= '0' && line[0] <= '9')
-          result = ReadChannelLine(app, line);
+          result = ReadChannelLine(ctx, line);
         else
           result = RunFileCommand(ctx, line);
     }
@@ -291,14 +294,15 @@ bool OpenForReading(FileContext& ctx, const std::string& path, RegularFileLines&
   return true;
 }
 
-void ApplyAfterFileRequest(App& app) {
+void ApplyAfterFileRequest(FileContext& ctx) {
+  App& app = ctx.app;
   if (app.AfterFileRequest == app.Request) return;
   // Requests past the mode buttons are posted; a mode is chosen by its button, as a click would.
   if (ToInt(app.AfterFileRequest) > ToInt(RequestCode::SetAll)) {
     app.Request = app.AfterFileRequest;
     if (app.SignalLevel != 0) app.SignalOff();
   } else {
-    app.display().SelectModeButton(app.AfterFileRequest);
+    ctx.views.modes.SelectModeButton(app.AfterFileRequest);
   }
 }
 
@@ -346,14 +350,14 @@ void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
     app.host.MessageBox({"Could Not Open " + path, "Open Error", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
 
   if (app.SignalLevel != 0) app.SignalOff();
-  app.display().RefreshMemoryPanel();
-  app.display().RefreshScanPanel();
-  app.display().RefreshSearchPanel();
-  app.display().RefreshVfo();
-  app.display().ShowStepDigits();
-  if (app.SpectrumOpen) app.display().RedrawSpectrum();
+  ctx.views.panels.RefreshMemoryPanel();
+  ctx.views.panels.RefreshScanPanel();
+  ctx.views.panels.RefreshSearchPanel();
+  ctx.views.tuning.RefreshVfo();
+  ctx.views.tuning.ShowStepDigits();
+  if (app.SpectrumOpen) ctx.views.spectrum.RedrawSpectrum();
   app.host.SetWaitCursor(false);
-  ApplyAfterFileRequest(app);
+  ApplyAfterFileRequest(ctx);
 }
 
 }  // namespace sv

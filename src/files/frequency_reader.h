@@ -13,9 +13,9 @@ namespace sv {
 enum class LineResult : std::int16_t { Accepted = 0, Error = 1, RangeError = 2 };
 
 // Each takes one line with its leading blanks removed (a bank line with its "@" or "#").
-LineResult ReadChannelLine(App& app, std::string_view line);
-LineResult ReadScanBankLine(App& app, std::string_view line);
-LineResult ReadSearchBankLine(App& app, std::string_view line);
+LineResult ReadChannelLine(FileContext& ctx, std::string_view line);
+LineResult ReadScanBankLine(FileContext& ctx, std::string_view line);
+LineResult ReadSearchBankLine(FileContext& ctx, std::string_view line);
 LineResult RunFileCommand(FileContext& ctx, std::string_view line);
 
 // Reads a file (names are matched without regard to letter case when the exact one is missing),

@@ -12,7 +12,7 @@ void StartStatus(FileContext& ctx, const char* action) {
 }
 
 void EndStatus(FileContext& ctx) {
-  ctx.app.display().RefreshMemoryPanel();
+  ctx.views.panels.RefreshMemoryPanel();
   ctx.status().Hide();
 }
 
@@ -44,7 +44,7 @@ void FillServices(FileContext& ctx) {
     MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(i)];
     if (ch.Freq > 0 && ch.Service.empty()) {
       ch.Service = app.database().LookupService(ch.Freq);
-      if (i == app.MemPanelChannel) app.display().RefreshMemoryPanel();
+      if (i == ctx.views.panels.ShownChannel()) ctx.views.panels.RefreshMemoryPanel();
     }
     app.host.YieldBriefly();
   }

@@ -31,21 +31,20 @@ bool BulkMemory::GoOn(RequestCode request) const { return app_.Request == reques
 
 void BulkMemory::LoadAllMemories() {
   app_.LogMessage("Loading all memorys from radio");
-  const int shown = app_.MemPanelChannel;
+  const int shown = views_.panels.ShownChannel();
   app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.SelectedRadio().MinChan, 0, kChannelCount - 1));
   if (app_.SignalLevel != 0) app_.SignalOff();
   radio_.Line().Aor3000Bank = -1;
-  app_.display().BeginTransfer("Load All", End() - app_.Cur.Channel);
+  views_.progress.BeginTransfer("Load All", End() - app_.Cur.Channel);
   int done = 0;
   std::vector<int> silent;
   do {
-    app_.display().ShowChannelDigits();
+    views_.tuning.ShowChannelDigits();
     const bool answered = radio_.ReadChannel();
     ++done;
-    app_.display().ShowTransferStep(done, app_.Cur.Channel);
+    views_.progress.ShowTransferStep(done, app_.Cur.Channel);
     if (!answered) silent.push_back(app_.Cur.Channel);
-    app_.display().RefreshVfo();
-    app_.MemPanelChannel = app_.Cur.Channel;
+    views_.tuning.RefreshVfo();
     // A channel the radio did not answer for keeps what it held: there is no reading to put
     // there, only whatever the previous channel left in the tuning state.
     if (answered) {
@@ -56,25 +55,25 @@ void BulkMemory::LoadAllMemories() {
       ch.Mode = app_.Cur.Mode;
       ch.Att = app_.Cur.Att;
     }
-    app_.display().SetMemScroll(app_.Cur.Channel);
+    views_.panels.FollowMemoryChannel(app_.Cur.Channel);
     ++app_.Cur.Channel;
     app_.host.Yield();
   } while (GoOn(RequestCode::LoadAll));
-  app_.display().EndTransfer();
+  views_.progress.EndTransfer();
   app_.LogMessage(Outcome("Load All", app_.Request != RequestCode::LoadAll, done - static_cast<int>(silent.size()),
                           "read", silent));
-  app_.display().SetMemScroll(shown);
+  views_.panels.SetMemScroll(shown);
   app_.host.Yield();
 }
 
 void BulkMemory::SetAllMemories() {
-  const int shown = app_.MemPanelChannel;
+  const int shown = views_.panels.ShownChannel();
   if (app_.SignalLevel != 0) app_.SignalOff();
   app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1));
   // Set All starts at the present channel, not at MinChan; the line says which channels it covers.
   const int last = std::max<int>(app_.Cur.Channel, End() - 1);
   app_.LogMessage(fmt::format("storing channels {} to {} into the radio", app_.Cur.Channel, last));
-  app_.display().BeginTransfer("Set All", last - app_.Cur.Channel + 1);
+  views_.progress.BeginTransfer("Set All", last - app_.Cur.Channel + 1);
   int done = 0;
   std::vector<int> silent;
   do {
@@ -82,20 +81,20 @@ void BulkMemory::SetAllMemories() {
     app_.Cur.Freq = ch.Freq;
     app_.Cur.Mode = ch.Mode;
     app_.Cur.Att = ch.Att;
-    app_.display().ShowChannelDigits();
-    app_.display().RefreshVfo();
+    views_.tuning.ShowChannelDigits();
+    views_.tuning.RefreshVfo();
     ++done;
     if (!radio_.Store()) silent.push_back(app_.Cur.Channel);
-    app_.display().ShowTransferStep(done, app_.Cur.Channel);
+    views_.progress.ShowTransferStep(done, app_.Cur.Channel);
     // The memory panel follows the channel under way, as it does during Load All.
-    app_.display().SetMemScroll(app_.Cur.Channel);
+    views_.panels.SetMemScroll(app_.Cur.Channel);
     ++app_.Cur.Channel;
     app_.host.Yield();
   } while (GoOn(RequestCode::SetAll));
-  app_.display().EndTransfer();
+  views_.progress.EndTransfer();
   app_.LogMessage(Outcome("Set All", app_.Request != RequestCode::SetAll, done - static_cast<int>(silent.size()),
                           "written", silent));
-  app_.display().SetMemScroll(shown);
+  views_.panels.SetMemScroll(shown);
 }
 
 }  // namespace sv

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/app.h"
+#include "core/null_objects.h"
+#include "core/radio_buttons.h"
 #include "core/services.h"
 #include "platform/forms/timer.h"
 #include "platform/serial_port.h"
@@ -26,7 +28,9 @@ std::optional<std::string> PortSettingsText(const RadioProfile& radio);
 
 class RadioDispatch : public RadioControl {
  public:
+  // Without buttons the opening enables and disables none.
   RadioDispatch(App& app, CommPort& port);
+  RadioDispatch(App& app, CommPort& port, RadioButtons& buttons) : RadioDispatch(app, port) { buttons_ = &buttons; }
 
   void TuneRadio() override { Tune(); }
   void RecallRadioChannel() override { Recall(); }
@@ -87,6 +91,7 @@ class RadioDispatch : public RadioControl {
 
   App& app_;
   CommPort& port_;
+  RadioButtons* buttons_ = &NoWindows();
   RadioLineState line_;
   // One for each protocol row, in the table's order.
   std::array<std::unique_ptr<RadioDriver>, kProtocolCount> drivers_;

@@ -33,7 +33,7 @@ void RadioDispatch::OpenOwnPort() {
         MessageBoxRequest{*failure, "Com Port Failure", MsgButtons::Ok, MsgIcon::Exclamation, MsgResult::Ok});
     return;
   }
-  if (!Offered(Row().memoryTransfer, &RadioDriver::HasMemoryTransfer)) app_.display().EnableRadioControls(false);
+  if (!Offered(Row().memoryTransfer, &RadioDriver::HasMemoryTransfer)) buttons_->EnableRadioControls(false);
   line_.RadioSilent = kFalse;
 }
 
@@ -45,7 +45,7 @@ void RadioDispatch::OpenRadioPort() {
   port_.ForgetLostDevice();
   // A radio of another profile may still hold its own device.
   for (const std::unique_ptr<RadioDriver>& driver : drivers_) driver->CloseOwnPort();
-  app_.display().EnableRadioControls(true);
+  buttons_->EnableRadioControls(true);
   if (Row().port == PortUse::None) return;
   if (Row().port == PortUse::Own) {
     if (app_.SelectedRadio().ComPort > 0)
@@ -67,7 +67,7 @@ void RadioDispatch::OpenRadioPort() {
                                              MsgResult::Ok});
       return;
     }
-    if (!Offered(Row().memoryTransfer, &RadioDriver::HasMemoryTransfer)) app_.display().EnableRadioControls(false);
+    if (!Offered(Row().memoryTransfer, &RadioDriver::HasMemoryTransfer)) buttons_->EnableRadioControls(false);
     Driver().Start();
   }
   line_.RadioSilent = kFalse;

@@ -43,41 +43,41 @@ bool ClearCommands::Confirm(const char* text, const char* title) {
 
 void ClearCommands::ClearCurrentChannel() {
   App& app = ctx_.app;
-  app.Store.ClearChannel(app.MemPanelChannel);
-  app.display().RefreshMemoryPanel();
+  app.Store.ClearChannel(ctx_.views.panels.ShownChannel());
+  ctx_.views.panels.RefreshMemoryPanel();
 }
 
 void ClearCommands::ClearAllChannels() {
   App& app = ctx_.app;
   if (Confirm("All Channel Info will be cleared", "Clear Channels"))
     for (int i = 0; i < kChannelCount; ++i) app.Store.ClearChannel(i);
-  app.display().RefreshMemoryPanel();
+  ctx_.views.panels.RefreshMemoryPanel();
 }
 
 void ClearCommands::ClearCurrentScanBank() {
   App& app = ctx_.app;
-  app.Store.ClearScanBank(app.ScanPanelBank);
-  app.display().RefreshScanPanel();
+  app.Store.ClearScanBank(ctx_.views.panels.ShownScanBank());
+  ctx_.views.panels.RefreshScanPanel();
 }
 
 void ClearCommands::ClearAllScanBanks() {
   App& app = ctx_.app;
   if (Confirm("All Scan Channels will be cleared", "Clear Scan Banks"))
     for (int i = 0; i < kBankCount; ++i) app.Store.ClearScanBank(i);
-  app.display().RefreshScanPanel();
+  ctx_.views.panels.RefreshScanPanel();
 }
 
 void ClearCommands::ClearCurrentSearchBank() {
   App& app = ctx_.app;
-  app.Store.ClearSearchBank(app.SearchPanelBank);
-  app.display().RefreshSearchPanel();
+  app.Store.ClearSearchBank(ctx_.views.panels.ShownSearchBank());
+  ctx_.views.panels.RefreshSearchPanel();
 }
 
 void ClearCommands::ClearAllSearchBanks() {
   App& app = ctx_.app;
   if (Confirm("All Search Channels will be cleared", "Clear Search  Banks"))
     for (int i = 0; i < kBankCount; ++i) app.Store.ClearSearchBank(i);
-  app.display().RefreshSearchPanel();
+  ctx_.views.panels.RefreshSearchPanel();
 }
 
 void ClearCommands::ClearEverything() {
@@ -86,9 +86,9 @@ void ClearCommands::ClearEverything() {
   if (app.SignalLevel != 0) app.SignalOff();
   app.Store.ClearAll();
   app.ResetTuningState();
-  app.display().RefreshMemoryPanel();
-  app.display().RefreshScanPanel();
-  app.display().RefreshSearchPanel();
+  ctx_.views.panels.RefreshMemoryPanel();
+  ctx_.views.panels.RefreshScanPanel();
+  ctx_.views.panels.RefreshSearchPanel();
 }
 
 }  // namespace sv

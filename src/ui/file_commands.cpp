@@ -134,7 +134,7 @@ bool FileCommands::ConfirmExit() {
 }
 
 bool FileCommands::ImportCsv(const std::filesystem::path& path, CsvPlacement placement) {
-  return ImportChirpCsvFile(ctx_.app, path, placement);
+  return ImportChirpCsvFile(ctx_, path, placement);
 }
 
 bool FileCommands::ExportCsv(const std::filesystem::path& path) {

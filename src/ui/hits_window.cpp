@@ -52,7 +52,7 @@ std::int64_t StartSecond(DateTime t) {
 
 }  // namespace
 
-HitsWindow::HitsWindow(App& app) : LoadTimer(app.host, "HitsLoadTimer"), app_(app) {
+HitsWindow::HitsWindow(App& app, ModeButtons& modes) : LoadTimer(app.host, "HitsLoadTimer"), app_(app), modes_(modes) {
   window.SetCaption("Hits");
   window.SetBounds({600, 600, 11400, 9600});
   window.Hide();
@@ -363,7 +363,7 @@ void HitsWindow::Activate(std::size_t viewRow) {
   // to listen there. Manual first, as its button does, then the tune.
   if (app_.BaseMode != RequestCode::Manual || app_.Request == RequestCode::Scan ||
       app_.Request == RequestCode::Search) {
-    app_.display().SelectModeButton(RequestCode::Manual);
+    modes_.SelectModeButton(RequestCode::Manual);
     app_.engine().SelectMode(RequestCode::Manual);
   }
   app_.PostTune(r.freq, r.mode, app_.Cur.Att);

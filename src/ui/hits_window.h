@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/mode_buttons.h"
 #include "files/hit_log_reader.h"
 #include "platform/forms/forms.h"
 #include "ui/hit_activity.h"
@@ -62,7 +63,9 @@ struct LiveHit {
 
 class HitsWindow {
  public:
-  explicit HitsWindow(App& app);
+  // Listening to a hit selects the Manual button of `modes`; without them no button follows.
+  explicit HitsWindow(App& app) : HitsWindow(app, NoWindows()) {}
+  HitsWindow(App& app, ModeButtons& modes);
   HitsWindow(const HitsWindow&) = delete;
   HitsWindow& operator=(const HitsWindow&) = delete;
 
@@ -141,6 +144,7 @@ class HitsWindow {
   std::filesystem::path LogFile() const;
 
   App& app_;
+  ModeButtons& modes_;
   // A deque: growing never moves the rows already there, which for millions of rows is a pause.
   std::deque<HitRow> rows_;
   // Recordings: of this run's hits by serial, of the log's by their place in rows_ (which only a

@@ -1,7 +1,7 @@
 #pragma once
 // The main window "Sorvanta" as a presentation model: its panels, meter, operations,
-// menus and the two small windows it owns (message log and About box). It is the program's
-// Display.
+// menus and the two small windows it owns (message log and About box). It plays every part of
+// the program's Display.
 
 #include <functional>
 #include <string>
@@ -41,7 +41,7 @@ class MainWindow : public Display {
 
   MenuItem* FindMenu(std::string_view name) { return menu.Find(name); }
 
-  // --- Display ---
+  // --- every part of Display ---
   void RefreshVfo() override {
     vfo.RefreshVfo();
     windowStatus.Refresh();
@@ -53,9 +53,16 @@ class MainWindow : public Display {
   void RefreshMemoryPanel() override { memory.RefreshMemoryPanel(); }
   void RefreshScanPanel() override { scan.RefreshScanPanel(); }
   void RefreshSearchPanel() override { search.RefreshSearchPanel(); }
+  int ShownChannel() const override { return memory.MemPanelChannel; }
+  int ShownScanBank() const override { return scan.ScanPanelBank; }
+  int ShownSearchBank() const override { return search.SearchPanelBank; }
   void SetMemScroll(int channel) override { memory.MemScroll.SetValue(channel); }
   void SetScanScroll(int bank) override { scan.ScanScroll.SetValue(bank); }
   void SetSrchScroll(int bank) override { search.SrchScroll.SetValue(bank); }
+  void FollowMemoryChannel(int channel) override {
+    memory.MemPanelChannel = static_cast<std::int16_t>(channel);
+    memory.MemScroll.SetValue(channel);
+  }
   void ShowResumeCountdown(long seconds) override { operations.ShowResumeCountdown(seconds); }
   void ShowPriorityVisit(bool active) override { operations.ShowPriorityVisit(active); }
   void RefreshMeter() override { meter.RefreshMeter(); }
@@ -65,12 +72,7 @@ class MainWindow : public Display {
   void SetBankBox(int value) override { operations.BankChk.SetValue(value); }
   void SetPriorityBox(int value) override { operations.PrioChk.SetValue(value); }
   void SetResumeBox(int value) override { operations.RsmChk.SetValue(value); }
-  std::string MemoryButtonCaption() const override { return vfo.MemBut.Caption(); }
-  // The button's action itself: the file commands switch the memory source also while the button
-  // is disabled (OPTO radios), where a click of the user's would do nothing.
-  void ClickMemoryButton() override {
-    if (vfo.MemBut.onClick) vfo.MemBut.onClick();
-  }
+  void UseMemory(MemorySource source) override { vfo.UseMemory(source); }
   void SetPriorityChannelText(const std::string& text) override { operations.PriorityEntry.SetText(text); }
   void FillModulationLists() override;
   void SetOptionBoxes() override { operations.SetOptionBoxes(); }

@@ -93,7 +93,7 @@ void MemoryPanel::FillLists() {
 }
 
 MemoryChannel& MemoryPanel::Shown() {
-  return app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(app_.MemPanelChannel, 0, kChannelCount - 1))];
+  return app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(MemPanelChannel, 0, kChannelCount - 1))];
 }
 
 void MemoryPanel::ScrollChanged() {
@@ -122,7 +122,7 @@ void MemoryPanel::FreqEntryChanged() {
 }
 
 void MemoryPanel::RefreshMemoryPanel() {
-  app_.MemPanelChannel = static_cast<std::int16_t>(std::clamp(WholeNumber(ChanEntry.Text()), 0, kChannelCount - 1));
+  MemPanelChannel = static_cast<std::int16_t>(std::clamp(WholeNumber(ChanEntry.Text()), 0, kChannelCount - 1));
   const MemoryChannel& ch = Shown();
   FreqEntry.SetText(FreqToMhzText(ch.Freq));
   if (ModulationCombo.Text() != ModeName(ch.Mode)) ModulationCombo.SetListIndex(ch.Mode);

@@ -18,6 +18,9 @@ class MemoryPanel {
   void RefreshMemoryPanel();
   void FillLists();
 
+  // The channel on show: the channel box's number as the last refresh read it.
+  std::int16_t MemPanelChannel = 0;
+
   Frame frame{"MemFrame"};
   ScrollBar MemScroll{"MemScroll"};
   TextBox ChanEntry{"Mem_chan"};  // ChanEntryTxt(1)

@@ -1,6 +1,6 @@
 #pragma once
 // The guards the main window's panels share. They belong to the window, not to the program: no
-// other layer reads them except through the Display.
+// other layer reads them except through the window's parts (TuningView::ModeListOpen).
 
 #include "core/records.h"
 

@@ -31,7 +31,7 @@ bool IsDigit(char key) { return key >= '0' && key <= '9'; }
 
 }  // namespace
 
-RadioParmsDialog::RadioParmsDialog(App& app) : app_(app) {
+RadioParmsDialog::RadioParmsDialog(App& app, RadioSelector& selector) : app_(app), selector_(selector) {
   window.SetCaption("Radio Parms");
   window.SetBounds({1800, 1200, 6000, 6600});
 
@@ -282,7 +282,7 @@ void RadioParmsDialog::Ok() {
   if (TimeoutCmb.ListIndex() >= 0) r.Timeout = ShownNumber(TimeoutCmb);
   r.FlowControl = ToFlag(FlowChk.Value() != 0);
 
-  app_.display().FillRadioSelector();
+  selector_.FillRadioSelector();
   window.Hide();
   app_.host.SetWaitCursor(false);
 }

@@ -6,13 +6,16 @@
 #include <array>
 
 #include "core/app.h"
+#include "core/radio_selector.h"
 #include "platform/forms/forms.h"
 
 namespace sv {
 
 class RadioParmsDialog {
  public:
-  explicit RadioParmsDialog(App& app);
+  // OK fills `selector` again with the profiles' names; without one nothing is filled.
+  explicit RadioParmsDialog(App& app) : RadioParmsDialog(app, NoWindows()) {}
+  RadioParmsDialog(App& app, RadioSelector& selector);
   RadioParmsDialog(const RadioParmsDialog&) = delete;
   RadioParmsDialog& operator=(const RadioParmsDialog&) = delete;
 
@@ -85,6 +88,7 @@ class RadioParmsDialog {
   RadioProfile& Edited();
 
   App& app_;
+  RadioSelector& selector_;
   bool parmsChanged_ = false;
   bool loading_ = false;
 };

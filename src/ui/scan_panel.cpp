@@ -46,7 +46,7 @@ ScanPanel::ScanPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
 }
 
 ScanBank& ScanPanel::Shown() {
-  return app_.Store.ScanBanks[static_cast<std::size_t>(std::clamp<int>(app_.ScanPanelBank, 0, kBankCount - 1))];
+  return app_.Store.ScanBanks[static_cast<std::size_t>(std::clamp<int>(ScanPanelBank, 0, kBankCount - 1))];
 }
 
 void ScanPanel::ScrollChanged() {
@@ -65,7 +65,7 @@ void ScanPanel::ChannelEntryChanged(TextBox& box, int limit, int present, const 
 }
 
 void ScanPanel::RefreshScanPanel() {
-  app_.ScanPanelBank = static_cast<std::int16_t>(std::clamp(WholeNumber(BankEntry.Text()), 0, kBankCount - 1));
+  ScanPanelBank = static_cast<std::int16_t>(std::clamp(WholeNumber(BankEntry.Text()), 0, kBankCount - 1));
   const ScanBank& bank = Shown();
   StartEntry.SetText(fmt::format("{:03d}", bank.Start));
   StopEntry.SetText(fmt::format("{:03d}", Shown().Stop));

@@ -15,6 +15,9 @@ class ScanPanel {
 
   void RefreshScanPanel();
 
+  // The bank on show: the bank box's number as the last refresh read it.
+  std::int16_t ScanPanelBank = 0;
+
   Frame frame{"ScanFrame"};
   ScrollBar ScanScroll{"ScanScroll"};
   TextBox BankEntry{"Scan_Bank"};   // ChanEntryTxt(5)

@@ -67,7 +67,7 @@ void SearchPanel::FillList() {
 }
 
 SearchBank& SearchPanel::Shown() {
-  return app_.Store.SearchBanks[static_cast<std::size_t>(std::clamp<int>(app_.SearchPanelBank, 0, kBankCount - 1))];
+  return app_.Store.SearchBanks[static_cast<std::size_t>(std::clamp<int>(SearchPanelBank, 0, kBankCount - 1))];
 }
 
 void SearchPanel::ScrollChanged() {
@@ -86,7 +86,7 @@ void SearchPanel::BankEntryChanged() {
 }
 
 void SearchPanel::RefreshSearchPanel() {
-  app_.SearchPanelBank = static_cast<std::int16_t>(std::clamp(WholeNumber(BankEntry.Text()), 0, kBankCount - 1));
+  SearchPanelBank = static_cast<std::int16_t>(std::clamp(WholeNumber(BankEntry.Text()), 0, kBankCount - 1));
   SrchValidChk.SetValue(Shown().Valid != kFalse ? 1 : 0);
   StartEntry.SetText(FreqToMhzText(Shown().StartFreq));
   StopEntry.SetText(FreqToMhzText(Shown().StopFreq));

@@ -16,6 +16,9 @@ class SearchPanel {
   void RefreshSearchPanel();
   void FillList();
 
+  // The bank on show: the bank box's number as the last refresh read it.
+  std::int16_t SearchPanelBank = 0;
+
   Frame frame{"SearchFrame"};
   ScrollBar SrchScroll{"SrchScroll"};
   TextBox BankEntry{"Search_bank"};  // ChanEntryTxt(6)

@@ -4,7 +4,7 @@
 
 namespace sv {
 
-SignalMeter::SignalMeter(App& app) : app_(app) {
+SignalMeter::SignalMeter(App& app, SpectrumPlot& spectrum) : app_(app), spectrum_(spectrum) {
   frame.SetCaption("Signal");
   SigOffButton.SetCaption("off");
   SigOffButton.SetBackColor({255, 255, 0});
@@ -36,7 +36,7 @@ void SignalMeter::RefreshMeter() {
     SigLab[static_cast<std::size_t>(i)].SetBackColor(color);
   }
   // The spectrum reads SignalLevel and, for a signal that has just ended, MeterLastLevel.
-  app_.display().DrawSpectrumReading();
+  spectrum_.DrawSpectrumReading();
   MeterLastLevel = app_.SignalLevel;
   MeterLastThreshold = app_.SignalThreshold;
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/app.h"
+#include "core/spectrum_plot.h"
 #include "platform/forms/forms.h"
 
 namespace sv {
@@ -18,7 +19,9 @@ inline constexpr Rgb Threshold{0, 255, 0};
 class SignalMeter {
  public:
   // Each change of the meter is handed on to the spectrum display.
-  explicit SignalMeter(App& app);
+  // Each change is drawn on `spectrum`; without one nowhere.
+  explicit SignalMeter(App& app) : SignalMeter(app, NoWindows()) {}
+  SignalMeter(App& app, SpectrumPlot& spectrum);
   SignalMeter(const SignalMeter&) = delete;
   SignalMeter& operator=(const SignalMeter&) = delete;
 
@@ -38,6 +41,7 @@ class SignalMeter {
  private:
   void CellClicked(int i);
   App& app_;
+  SpectrumPlot& spectrum_;
 };
 
 }  // namespace sv

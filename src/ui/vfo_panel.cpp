@@ -125,10 +125,7 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
 
   MemBut.SetCaption("Computer");
   MemBut.SetBackColor(kYellow);
-  MemBut.onClick = [this] {
-    app_.UseRadioMemory = static_cast<std::uint8_t>(~app_.UseRadioMemory);
-    ShowMemoryButtonCaption();
-  };
+  MemBut.onClick = [this] { SwitchMemory(); };
 
   StdChk.SetCaption("Use Std Freqs");
   StdChk.SetEnabled(false);
@@ -209,6 +206,16 @@ void VfoPanel::ShowChannelDigits() {
 void VfoPanel::ShowStepDigits() {
   const std::string text = NineDigits(app_.StepValue);
   for (std::size_t k = 0; k < VFOStp.size(); ++k) VFOStp[k].SetCaption(std::string(1, text[k]));
+}
+
+void VfoPanel::SwitchMemory() {
+  app_.UseRadioMemory = static_cast<std::uint8_t>(~app_.UseRadioMemory);
+  ShowMemoryButtonCaption();
+}
+
+void VfoPanel::UseMemory(MemorySource source) {
+  const MemorySource inUse = app_.UseRadioMemory != 0 ? MemorySource::Radio : MemorySource::Computer;
+  if (source != inUse) SwitchMemory();
 }
 
 void VfoPanel::ShowMemoryButtonCaption() { MemBut.SetCaption(app_.UseRadioMemory != 0 ? "RADIO" : "COMPUTER"); }

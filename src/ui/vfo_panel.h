@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app.h"
+#include "core/option_controls.h"
 #include "platform/forms/forms.h"
 #include "ui/panel_flags.h"
 
@@ -23,6 +24,9 @@ class VfoPanel {
   void ShowChannelDigits();
   void ShowStepDigits();
   void ShowMemoryButtonCaption();
+  // The memory button's action, when `source` is not the one in use: also while the button is
+  // disabled (OPTO radios), where a user's click does nothing.
+  void UseMemory(MemorySource source);
   // The mouse wheel over frequency or step digit k (1 = leftmost): the value goes up or down by
   // that digit's weight for each notch, carrying into the digits on its left as a dial does,
   // kept within the nine digits. The frequency is tuned as a click on a digit tunes it.
@@ -55,6 +59,8 @@ class VfoPanel {
   Flag VfoRefreshing = kFalse;
 
  private:
+  // Computer memory to radio memory or back, the caption following.
+  void SwitchMemory();
   void StepFrequency(int direction, int steps = 1);
   void StepEntryKey(char& key);
   void FreqEntryKey(char& key);

@@ -118,7 +118,7 @@ class EngineTest : public ::testing::Test {
   App app{host};
   ModeButtonDisplay display{app};
   FakeRadio radio{app, host};
-  Engine engine{app};
+  Engine engine{app, EngineViews(display)};
 };
 
 }  // namespace sv::testing

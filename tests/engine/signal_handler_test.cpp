@@ -119,7 +119,7 @@ TEST_F(EngineTest, ScanHitRecordsSignalAndTimeAndScrollsTheMemoryPanel) {
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;
   app.MemorySync = 1;
-  app.MemPanelChannel = 3;
+  display.memPanelChannel = 3;
   MemoryChannel& ch = Channel(12, k14652);
   ch.Time = 100;
   radio.signal = [this](const App&) { return host.Elapsed() < 4500ms ? 7 : 0; };

@@ -404,7 +404,7 @@ TEST_F(ChirpCsvTest, IntoFreeChannelsLeavesEveryChannelInUseAlone) {
   EXPECT_EQ(plan.placedInFreeChannels, 0);
   EXPECT_EQ(NoteTexts(plan), std::vector<std::string>{"0: every row put in a free channel, from channel 3 to 6"});
 
-  ApplyChirpImport(app, plan);
+  ApplyChirpImport(ctx, plan);
   EXPECT_EQ(Ch(1).Service, "one");
   EXPECT_EQ(Ch(2).Service, "two");
   EXPECT_EQ(Ch(4).Service, "four");
@@ -417,7 +417,7 @@ TEST_F(ChirpCsvTest, ApplyReplacesTheWholeChannelAndRedrawsTheMemoryPanel) {
   Ch(5) = Chan(1, 4, 12, 345, 7, "VDAR", "old");
   Ch(5).TimeStamp = app.EpochDate;
   app.SignalLevel = 5;
-  ApplyChirpImport(app, PlanRows({Cells().Location("5").Name("new").Freq("121.5").Mode("AM").Skip("S")}));
+  ApplyChirpImport(ctx, PlanRows({Cells().Location("5").Name("new").Freq("121.5").Mode("AM").Skip("S")}));
   const MemoryChannel& ch = Ch(5);
   EXPECT_EQ(ch.Freq, 12150000);
   EXPECT_EQ(ch.Mode, 4);
@@ -456,7 +456,7 @@ TEST_F(ChirpCsvTest, ABadFileChangesNothing) {
   const std::string before = Store();
   for (const Case& c : cases) {
     const fs::path path = Write("bad.csv", c.text);
-    EXPECT_FALSE(ImportChirpCsvFile(app, path, CsvPlacement::ByLocation)) << c.what;
+    EXPECT_FALSE(ImportChirpCsvFile(ctx, path, CsvPlacement::ByLocation)) << c.what;
     EXPECT_EQ(Store(), before) << c.what;
     ASSERT_FALSE(host.Boxes().empty());
     const MessageBoxRequest& box = host.Boxes().back();
@@ -468,7 +468,7 @@ TEST_F(ChirpCsvTest, ABadFileChangesNothing) {
   }
   for (const auto& [path, reason] : {std::pair{dir / "missing.csv", "it cannot be opened"},
                                      std::pair{dir, "it is not a regular file"}}) {
-    EXPECT_FALSE(ImportChirpCsvFile(app, path, CsvPlacement::FreeChannels));
+    EXPECT_FALSE(ImportChirpCsvFile(ctx, path, CsvPlacement::FreeChannels));
     EXPECT_EQ(Store(), before);
     EXPECT_EQ(host.Boxes().back().text, "Nothing imported from " + path.string() + ": " + reason + ".");
   }
@@ -505,7 +505,7 @@ TEST_F(ChirpCsvTest, SummarySaysWhatWasImportedPlacedAndSkippedLineByLine) {
 
 TEST_F(ChirpCsvTest, ImportCommandAppliesLogsAndShowsTheSummary) {
   const fs::path path = Write("in.csv", std::string(kShortHeader) + RowOf(Cells().Location("7").Name("Fire")));
-  EXPECT_TRUE(ImportChirpCsvFile(app, path, CsvPlacement::ByLocation));
+  EXPECT_TRUE(ImportChirpCsvFile(ctx, path, CsvPlacement::ByLocation));
   EXPECT_EQ(Ch(7).Freq, 14652000);
   EXPECT_EQ(Ch(7).Valid, kTrue);
   EXPECT_EQ(Ch(7).Service, "Fire");
@@ -612,7 +612,7 @@ TEST_F(ChirpCsvTest, FileCutShortInsideAQuoteChangesNothing) {
   Ch(1) = Chan(100000, 1, 0, 0, 0, "V", "mine");
   const std::string before = Store();
   const fs::path path = fs::path(SV_SOURCE_DIR) / "tests/files/chirp_csv/broken.csv";
-  EXPECT_FALSE(ImportChirpCsvFile(app, path, CsvPlacement::ByLocation));
+  EXPECT_FALSE(ImportChirpCsvFile(ctx, path, CsvPlacement::ByLocation));
   EXPECT_EQ(Store(), before);
   EXPECT_EQ(host.Boxes().back().text,
             "Nothing imported from " + path.string() + ": line 3: a quoted field is not closed.");
@@ -687,7 +687,8 @@ TEST_F(ChirpCsvTest, ExportCommandWritesTheFileOrLeavesTheOldOne) {
 std::string ExportAfterImport(const std::string& text) {
   TestHost host;
   App app{host};
-  ApplyChirpImport(app, PlanChirpImport(text, app.Store.Channels, CsvPlacement::ByLocation));
+  FileContext ctx{app};
+  ApplyChirpImport(ctx, PlanChirpImport(text, app.Store.Channels, CsvPlacement::ByLocation));
   return BuildChirpCsv(app).text;
 }
 

@@ -235,7 +235,7 @@ TEST_F(FilesTest, AbsoluteChainPathIsKeptAndAMissingRelativeOneIsReportedAsWritt
 }
 
 TEST_F(FilesTest, OpenFrequencyFileForTheCommandLine) {
-  OpenFrequencyFile(app, Write("a.frq", "BANK ON\r\n3 2 AM 0 0 VALID \r\nSCAN\r\n"));
+  OpenFrequencyFile(app, FileViews(display), Write("a.frq", "BANK ON\r\n3 2 AM 0 0 VALID \r\nSCAN\r\n"));
   EXPECT_EQ(display.Count("SetBankBox 1"), 1);
   EXPECT_EQ(Ch(3).Mode, 4);
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{1});

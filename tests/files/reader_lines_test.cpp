@@ -63,7 +63,7 @@ TEST_P(ChannelLineTest, LeavesTheChannelAsTheRowSays) {
   Ch(5) = Chan(1, 3, 9, 9, 7, "VD", "old");
   Ch(12).Signal = 7;
   const int n = row.line[1] == '1' ? 12 : 5;
-  EXPECT_EQ(ReadChannelLine(app, row.line), row.result);
+  EXPECT_EQ(ReadChannelLine(ctx, row.line), row.result);
   const MemoryChannel& ch = Ch(n);
   const std::string flags = row.flags;
   EXPECT_EQ(ch.Freq, row.freq);
@@ -82,29 +82,29 @@ TEST_P(ChannelLineTest, LeavesTheChannelAsTheRowSays) {
 INSTANTIATE_TEST_SUITE_P(Rows, ChannelLineTest, ::testing::ValuesIn(kChannelRows));
 
 TEST_F(FilesTest, ChannelNumberLimits) {
-  EXPECT_EQ(ReadChannelLine(app, "999 1 FM 0 0 "), R::Accepted);
+  EXPECT_EQ(ReadChannelLine(ctx, "999 1 FM 0 0 "), R::Accepted);
   EXPECT_EQ(Ch(999).Freq, 100000);
-  EXPECT_EQ(ReadChannelLine(app, "1000 1 FM 0 0 "), R::RangeError);
-  EXPECT_EQ(ReadChannelLine(app, "32768 1 FM 0 0 "), R::Error);
+  EXPECT_EQ(ReadChannelLine(ctx, "1000 1 FM 0 0 "), R::RangeError);
+  EXPECT_EQ(ReadChannelLine(ctx, "32768 1 FM 0 0 "), R::Error);
   Ch(0).Freq = 5;
-  EXPECT_EQ(ReadChannelLine(app, "0.9 2 FM 0 0 "), R::Accepted);
+  EXPECT_EQ(ReadChannelLine(ctx, "0.9 2 FM 0 0 "), R::Accepted);
   EXPECT_EQ(Ch(0).Freq, 200000);
 }
 
 TEST_F(FilesTest, TimeStampIsSecondsAfterTheEpoch) {
-  ASSERT_EQ(ReadChannelLine(app, "5 1 FM 0 0 TSTAMP 86400 VALID "), R::Accepted);
+  ASSERT_EQ(ReadChannelLine(ctx, "5 1 FM 0 0 TSTAMP 86400 VALID "), R::Accepted);
   ASSERT_TRUE(Ch(5).TimeStamp.has_value());
   EXPECT_EQ(*Ch(5).TimeStamp, app.EpochDate + std::chrono::days{1});
   EXPECT_EQ(Ch(5).Valid, kTrue);
-  ASSERT_EQ(ReadChannelLine(app, "5 1 FM 0 0 TSTAMP 00000000 "), R::Accepted);
+  ASSERT_EQ(ReadChannelLine(ctx, "5 1 FM 0 0 TSTAMP 00000000 "), R::Accepted);
   EXPECT_FALSE(Ch(5).TimeStamp.has_value());
 }
 
 TEST_F(FilesTest, ChannelOnShowIsRedrawn) {
-  app.MemPanelChannel = 7;
-  ReadChannelLine(app, "5 1 FM 0 0 ");
+  display.memPanelChannel = 7;
+  ReadChannelLine(ctx, "5 1 FM 0 0 ");
   EXPECT_EQ(display.Count("RefreshMemoryPanel"), 0);
-  ReadChannelLine(app, "7 1 FM 0 0 ");
+  ReadChannelLine(ctx, "7 1 FM 0 0 ");
   EXPECT_EQ(display.Count("RefreshMemoryPanel"), 1);
 }
 
@@ -142,7 +142,7 @@ class ScanLineTest : public FilesTest, public ::testing::WithParamInterface<Scan
 TEST_P(ScanLineTest, LeavesTheBankAsTheRowSays) {
   const ScanRow& row = GetParam();
   app.Store.ScanBanks[7] = Scan(kTrue, 1, 2, "old");
-  EXPECT_EQ(ReadScanBankLine(app, row.line), row.result);
+  EXPECT_EQ(ReadScanBankLine(ctx, row.line), row.result);
   const ScanBank& b = app.Store.ScanBanks[static_cast<std::size_t>(row.bank)];
   EXPECT_EQ(b.Start, row.start);
   EXPECT_EQ(b.Stop, row.stop);
@@ -180,7 +180,7 @@ class SearchLineTest : public FilesTest, public ::testing::WithParamInterface<Se
 TEST_P(SearchLineTest, LeavesTheBankAsTheRowSays) {
   const SearchRow& row = GetParam();
   app.Store.SearchBanks[3] = Search(kTrue, 9, 9, 9, 5, "old");
-  EXPECT_EQ(ReadSearchBankLine(app, row.line), row.result);
+  EXPECT_EQ(ReadSearchBankLine(ctx, row.line), row.result);
   const SearchBank& b = app.Store.SearchBanks[3];
   EXPECT_EQ(b.StartFreq, row.start);
   EXPECT_EQ(b.StopFreq, row.stop);

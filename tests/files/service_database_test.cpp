@@ -204,7 +204,7 @@ TEST_F(DatabaseTest, ServiceLookupFillsOnlyEmptyChannelsWithAFrequency) {
   Ch(1).Freq = 14652000;
   Ch(1).Service = "mine";
   Ch(2).Freq = 12150000;
-  app.MemPanelChannel = 2;
+  display.memPanelChannel = 2;
   StatusRecorder status;
   ctx.SetStatus(status);
   FillServices(ctx);

@@ -49,7 +49,7 @@ TEST_F(ViewTest, TypedKeysPassThroughTheKeyFilter) {
   chan->selectAll();
   QTest::keyClicks(chan, "4a2");
   EXPECT_EQ(chan->text(), "42");
-  EXPECT_EQ(app.MemPanelChannel, 42);
+  EXPECT_EQ(w.memory.MemPanelChannel, 42);
 }
 
 TEST_F(ViewTest, ProgramChangesShowInTheWidgets) {

@@ -41,7 +41,7 @@ class BulkTest : public SimRadioTest, public ::testing::WithParamInterface<BulkC
   radiosim::Mode CodeOf(int n) const { return GetParam().codes[static_cast<std::size_t>(n % 3)]; }
   const std::optional<radiosim::Memory>& InRadio(int n) { return port.State().MemoryAt(n); }
 
-  BulkMemory bulk{app, radio};
+  BulkMemory bulk{app, radio, TransferViews(display)};
 };
 
 TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
@@ -49,7 +49,7 @@ TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
     if (Filled(n)) StoreInRadio(n, FreqOf(n), CodeOf(n));
   app.Store.Channels[105].Freq = 12345;
   app.Store.Channels[97].Service = "gone after the load";
-  app.MemPanelChannel = 7;
+  display.memPanelChannel = 7;
   app.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   for (int n = 95; n < 105; ++n) {
@@ -172,7 +172,7 @@ class LocalBulkTest : public RadioTest {
     Use(Protocol::Local);
     Open();
   }
-  BulkMemory bulk{app, radio};
+  BulkMemory bulk{app, radio, TransferViews(display)};
 };
 
 TEST_F(LocalBulkTest, LoadAllGivesTestValuesAndSetAllOnlyMovesTheChannel) {

@@ -400,7 +400,7 @@ struct SecondProgram {
   App app{host};
   FakeDisplay display;
   ScriptedPort port{host};
-  RadioDispatch radio{app, port};
+  RadioDispatch radio{app, port, display};
 };
 
 // While a HAMLIB profile has the radio, a second program on the same device, native or HAMLIB,

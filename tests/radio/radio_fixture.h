@@ -96,7 +96,7 @@ class RadioTestOn : public ::testing::Test {
   RunProbe probe{app};
   FakeDisplay display;
   Port port{host};
-  RadioDispatch radio{app, port};
+  RadioDispatch radio{app, port, display};
   CivDriver& civ = dynamic_cast<CivDriver&>(radio.DriverOf(Protocol::Icom));
   std::vector<std::string> log;
 

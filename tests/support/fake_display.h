@@ -1,5 +1,6 @@
 #pragma once
-// A Display that only records what was asked of it, for tests of the layers below the windows.
+// Every part of the windows, only recording what was asked of it, for tests of the layers below
+// them. The panels show the channel and banks a test puts in memPanelChannel and the rest.
 
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@ class FakeDisplay : public Display {
   std::vector<long> resumeShown;
   std::vector<std::string> bankLabels;  // "Current Bank" as the window would show it
   bool modeListOpen = false;
-  std::string memoryButtonCaption = "COMPUTER";
+  int memPanelChannel = 0;
+  int scanPanelBank = 0;
+  int searchPanelBank = 0;
+  MemorySource memorySource = MemorySource::Computer;
 
   int Count(const std::string& name) const {
     int n = 0;
@@ -35,12 +39,20 @@ class FakeDisplay : public Display {
   void RefreshMemoryPanel() override { calls.push_back("RefreshMemoryPanel"); }
   void RefreshScanPanel() override { calls.push_back("RefreshScanPanel"); }
   void RefreshSearchPanel() override { calls.push_back("RefreshSearchPanel"); }
+  int ShownChannel() const override { return memPanelChannel; }
+  int ShownScanBank() const override { return scanPanelBank; }
+  int ShownSearchBank() const override { return searchPanelBank; }
   void SetMemScroll(int channel) override {
     calls.push_back("SetMemScroll");
     memScrolls.push_back(channel);
   }
   void SetScanScroll(int) override { calls.push_back("SetScanScroll"); }
   void SetSrchScroll(int) override { calls.push_back("SetSrchScroll"); }
+  // As the memory panel does: the channel is the one shown, then scrolled to.
+  void FollowMemoryChannel(int channel) override {
+    memPanelChannel = channel;
+    SetMemScroll(channel);
+  }
   void ShowResumeCountdown(long seconds) override {
     calls.push_back("ShowResumeCountdown");
     resumeShown.push_back(seconds);
@@ -58,10 +70,11 @@ class FakeDisplay : public Display {
   void SetBankBox(int value) override { calls.push_back("SetBankBox " + std::to_string(value)); }
   void SetPriorityBox(int value) override { calls.push_back("SetPriorityBox " + std::to_string(value)); }
   void SetResumeBox(int value) override { calls.push_back("SetResumeBox " + std::to_string(value)); }
-  std::string MemoryButtonCaption() const override { return memoryButtonCaption; }
-  void ClickMemoryButton() override {
+  // As the memory button's action does: a switch only to the source not in use.
+  void UseMemory(MemorySource source) override {
+    if (source == memorySource) return;
     calls.push_back("ClickMemoryButton");
-    memoryButtonCaption = memoryButtonCaption == "RADIO" ? "COMPUTER" : "RADIO";
+    memorySource = source;
   }
   void SetPriorityChannelText(const std::string& text) override { calls.push_back("SetPriorityChannelText " + text); }
   void EnableRadioControls(bool enabled) override { calls.push_back(enabled ? "EnableRadio" : "DisableRadio"); }

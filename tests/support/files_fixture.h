@@ -97,7 +97,7 @@ class FilesTest : public ::testing::Test {
   TestHost host;
   App app{host};
   FakeDisplay display;
-  FileContext ctx{app};
+  FileContext ctx{app, FileViews(display)};
   sv::testing::ScratchDir scratch{"sv-files"};
   std::filesystem::path dir = scratch.path();
 };

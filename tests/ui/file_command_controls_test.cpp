@@ -8,7 +8,7 @@ namespace sv::testing {
 namespace {
 
 TEST_F(UiTest, MemoryAndVfoCommandsSwitchAlsoWhileTheButtonIsDisabled) {
-  FileContext ctx(app);
+  FileContext ctx(app, FileViews(w));
   app.UseRadioMemory = 0;
   w.vfo.ShowMemoryButtonCaption();
   w.vfo.MemBut.SetEnabled(false);  // as an OPTO radio leaves it
@@ -26,6 +26,24 @@ TEST_F(UiTest, MemoryAndVfoCommandsSwitchAlsoWhileTheButtonIsDisabled) {
   EXPECT_EQ(app.UseRadioMemory, 0);
   EXPECT_EQ(w.vfo.MemBut.Caption(), "COMPUTER");
   EXPECT_FALSE(w.vfo.MemBut.Enabled());
+}
+
+// The memory source decides, not the button's text: before start-up has shown its caption the
+// button reads "Computer", and VFO must still leave this computer's memory in use.
+TEST_F(UiTest, MemoryAndVfoCommandsFollowTheSourceInUseNotTheCaption) {
+  FileContext ctx(app, FileViews(w));
+  app.UseRadioMemory = 0;
+  ASSERT_EQ(w.vfo.MemBut.Caption(), "Computer");
+  RunFileCommand(ctx, "VFO");
+  EXPECT_EQ(app.UseRadioMemory, 0);
+  EXPECT_EQ(w.vfo.MemBut.Caption(), "Computer") << "nothing was switched";
+
+  app.UseRadioMemory = 255;  // as the configuration's MEMORY=255 leaves it
+  RunFileCommand(ctx, "MEMORY");
+  EXPECT_EQ(app.UseRadioMemory, 255);
+  RunFileCommand(ctx, "VFO");
+  EXPECT_EQ(app.UseRadioMemory, 0);
+  EXPECT_EQ(w.vfo.MemBut.Caption(), "COMPUTER");
 }
 
 }  // namespace

@@ -106,11 +106,11 @@ TEST_F(MenuTest, EverythingAnsweredNoDoesNothingAtAll) {
 }
 
 TEST_F(MenuTest, CurrentItemsClearAtOnce) {
-  app.MemPanelChannel = 4;
+  display.memPanelChannel = 4;
   Ch(4) = Chan(5, 2, 1, 1, 9, "V", "x");
-  app.ScanPanelBank = 2;
+  display.scanPanelBank = 2;
   app.Store.ScanBanks[2].Valid = kTrue;
-  app.SearchPanelBank = 3;
+  display.searchPanelBank = 3;
   app.Store.SearchBanks[3].Step = 8;
   Click("DBClrCh_Menu");
   Click("DBClrSc_Menu");

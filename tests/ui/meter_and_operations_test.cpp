@@ -42,11 +42,11 @@ TEST(SignalMeterTest, DrawsOnTheSpectrumOnlyWhenSomethingChanged) {
   TestHost host;
   App app(host);
   std::vector<std::pair<int, int>> readings;  // (SignalLevel, MeterLastLevel) as the spectrum sees them
-  SignalMeter meter(app);
   struct SpectrumDisplay : FakeDisplay {
     std::function<void()> onReading;
     void DrawSpectrumReading() override { onReading(); }
   } display;
+  SignalMeter meter(app, display);
   display.onReading = [&] { readings.emplace_back(app.SignalLevel, meter.MeterLastLevel); };
   app.SetDisplay(display);
   app.SignalLevel = 6;

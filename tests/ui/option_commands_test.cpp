@@ -33,7 +33,7 @@ const OptionRow kRows[] = {
 class OptionCommandTest : public UiTest, public ::testing::WithParamInterface<OptionRow> {
  protected:
   OptionCommandTest() { w.ShowMemoryButtonCaption(); }
-  FileContext ctx{app};
+  FileContext ctx{app, FileViews(w)};
 };
 
 TEST_P(OptionCommandTest, LeavesWhatTheRowSays) {

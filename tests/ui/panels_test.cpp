@@ -21,7 +21,7 @@ TEST_F(UiTest, MemoryPanelShowsTheChannelOfItsEntryBox) {
   ch.Service = "Marine ch 16";
   w.SetMemScroll(12);
   EXPECT_EQ(w.memory.ChanEntry.Text(), "012");
-  EXPECT_EQ(app.MemPanelChannel, 12);
+  EXPECT_EQ(w.memory.MemPanelChannel, 12);
   EXPECT_EQ(w.memory.FreqEntry.Text(), "0145.50000");
   EXPECT_EQ(w.memory.ModulationCombo.Text(), "AM ");
   EXPECT_EQ(w.memory.MemValidChk.Value(), 1);
@@ -50,15 +50,15 @@ TEST_F(UiTest, MemoryPanelStartsWithDesignTextsThenNotLogged) {
 TEST_F(UiTest, MemScrollAndChannelEntryFollowEachOther) {
   w.memory.MemScroll.Step(1);
   EXPECT_EQ(w.memory.ChanEntry.Text(), "001");
-  EXPECT_EQ(app.MemPanelChannel, 1);
+  EXPECT_EQ(w.memory.MemPanelChannel, 1);
   w.memory.MemScroll.Drag(500);
   EXPECT_EQ(w.memory.ChanEntry.Text(), "500");
-  EXPECT_EQ(app.MemPanelChannel, 500);
+  EXPECT_EQ(w.memory.MemPanelChannel, 500);
 
   w.memory.ChanEntry.SetText("");
   w.memory.ChanEntry.TypeText("42");
   EXPECT_EQ(w.memory.MemScroll.Value(), 42);
-  EXPECT_EQ(app.MemPanelChannel, 42);
+  EXPECT_EQ(w.memory.MemPanelChannel, 42);
   EXPECT_EQ(w.memory.ChanEntry.Text(), "42") << "the scroll bar leaves the typed text alone";
   EXPECT_EQ(w.flags.EntryGuard, kFalse);
 
@@ -67,7 +67,7 @@ TEST_F(UiTest, MemScrollAndChannelEntryFollowEachOther) {
   EXPECT_EQ(w.memory.FreqEntry.Text(), "0000.00000");
 
   w.memory.ChanEntry.SetText("");
-  EXPECT_EQ(app.MemPanelChannel, 0) << "an empty box shows channel 0";
+  EXPECT_EQ(w.memory.MemPanelChannel, 0) << "an empty box shows channel 0";
   EXPECT_EQ(w.memory.MemScroll.Value(), 0);
 }
 
@@ -158,7 +158,7 @@ TEST_F(UiTest, ScanPanelShowsAndEditsTheBank) {
   app.Store.ScanBanks[17] = ScanBank{kTrue, 20, 5, "Airband", kFalse};
   w.SetScanScroll(17);
   EXPECT_EQ(w.scan.BankEntry.Text(), "17");
-  EXPECT_EQ(app.ScanPanelBank, 17);
+  EXPECT_EQ(w.scan.ScanPanelBank, 17);
   EXPECT_EQ(w.scan.StartEntry.Text(), "020");
   EXPECT_EQ(w.scan.StopEntry.Text(), "005");
   EXPECT_EQ(w.scan.ScanValidChk.Value(), 1);
@@ -177,7 +177,7 @@ TEST_F(UiTest, ScanPanelShowsAndEditsTheBank) {
   w.scan.BankEntry.SetText("");
   w.scan.BankEntry.TypeText("3");
   EXPECT_EQ(w.scan.ScanScroll.Value(), 3);
-  EXPECT_EQ(app.ScanPanelBank, 3);
+  EXPECT_EQ(w.scan.ScanPanelBank, 3);
   EXPECT_EQ(w.scan.StartEntry.Text(), "000");
 }
 
@@ -185,7 +185,7 @@ TEST_F(UiTest, SearchPanelShowsTheBank) {
   app.Store.SearchBanks[42] = SearchBank{kTrue, 14400000, 14800000, 1250, 3, "2 m", kFalse};
   w.search.SrchScroll.Drag(42);
   EXPECT_EQ(w.search.BankEntry.Text(), "42");
-  EXPECT_EQ(app.SearchPanelBank, 42);
+  EXPECT_EQ(w.search.SearchPanelBank, 42);
   EXPECT_EQ(w.search.SrchValidChk.Value(), 1);
   EXPECT_EQ(w.search.StartEntry.Text(), "0144.00000");
   EXPECT_EQ(w.search.StopEntry.Text(), "0148.00000");
@@ -227,7 +227,7 @@ TEST_F(UiTest, MemToVfoAndVfoToMemInComputerMemory) {
 
   app.Cur.Channel = 9;
   w.operations.VFO2MemButton.Click();
-  EXPECT_EQ(app.MemPanelChannel, 9);
+  EXPECT_EQ(w.memory.MemPanelChannel, 9);
   EXPECT_EQ(w.memory.ChanEntry.Text(), "009");
   EXPECT_EQ(w.memory.FreqEntry.Text(), "0150.00000");
 }
