@@ -64,7 +64,7 @@ void Engine::StepSearchFreq() {
 
 void Engine::RunSearch() {
   app_.LogMessage("Starting Search Mode");
-  app_.BaseMode = RequestCode::Search;
+  app_.Queue.BaseMode = RequestCode::Search;
   if (app_.SignalLevel != 0) app_.SignalOff();
   app_.CurBank = static_cast<std::int16_t>(app_.SavedBank >= 0 && app_.SavedBank < kBankCount ? app_.SavedBank : 0);
   app_.Cur.Freq = app_.WrapFreq(app_.Saved.Freq);
@@ -72,7 +72,7 @@ void Engine::RunSearch() {
   app_.Cur.Att = app_.Saved.Att;
   int giveUp = 0;
 
-  while (app_.Request == RequestCode::Search) {
+  while (app_.Queue.Request == RequestCode::Search) {
     if (app_.BanksOn != kFalse && !FindSearchBank(giveUp)) return;
     app_.display().RefreshVfo();
     app_.radio().TuneRadio();

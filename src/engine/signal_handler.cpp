@@ -15,12 +15,12 @@ namespace sv {
 
 namespace {
 
-bool InScanOrSearch(const App& app) { return app.Request == RequestCode::Scan || app.Request == RequestCode::Search; }
+bool InScanOrSearch(const App& app) { return app.Queue.Request == RequestCode::Scan || app.Queue.Request == RequestCode::Search; }
 
 // Another request was posted during this step: listening gives way to it. A post turns a held
 // signal off, but one posted while the step was still reading the radio found none to turn off,
 // and a signal that comes and goes would keep the listening going for as long as it lasts.
-bool AnotherRequestWaits(const App& app) { return app.RequestWaiting() && app.Request != app.LoopRequest; }
+bool AnotherRequestWaits(const App& app) { return app.Queue.RequestWaiting() && app.Queue.Request != app.Queue.LoopRequest; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void Engine::HandleSignal() {
       case State::Leave: break;
     }
     app_.host.Yield();
-    if (app_.Request == RequestCode::Scan && PriorityCountdown <= 0 && app_.PriorityOn != kFalse &&
+    if (app_.Queue.Request == RequestCode::Scan && PriorityCountdown <= 0 && app_.PriorityOn != kFalse &&
         app_.PriorityActive == kFalse)
       PriorityVisit();
     if (state == State::Leave) return;
@@ -87,7 +87,7 @@ void Engine::LogHitToChannel() {
 }
 
 Engine::State Engine::HitPass() {
-  if (app_.Request == RequestCode::Search) LogHitToChannel();
+  if (app_.Queue.Request == RequestCode::Search) LogHitToChannel();
 
   MemoryChannel& ch = CurrentChannel();
   ChannelTime = InScanOrSearch(app_) ? ch.Time : 0;
@@ -138,7 +138,7 @@ Engine::State Engine::HoldPass() {
   }
 
   // Locked out while held: Scan leaves the channel at once, whatever the signal or the threshold.
-  if (app_.Request == RequestCode::Scan && app_.PriorityActive == kFalse &&
+  if (app_.Queue.Request == RequestCode::Scan && app_.PriorityActive == kFalse &&
       app_.LockedOut[static_cast<std::size_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1))]) {
     app_.SignalLevel = 0;
     app_.SkipSignal = kFalse;

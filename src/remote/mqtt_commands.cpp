@@ -98,18 +98,18 @@ std::optional<std::string> MqttCommands::Take(const std::string& payload) {
     const auto name = Text(j, "operation");
     const auto code = name ? OperationCode(*name) : std::nullopt;
     if (!code) return refuse("unknown operation; expected manual, scan, search, load_all or set_all");
-    if (app_.Request == *code) return Result(id, true, "operation " + *name);
+    if (app_.Queue.Request == *code) return Result(id, true, "operation " + *name);
     app_.engine().SelectMode(*code);
-    held_.push_back({app_.WaitingTicket(), app_.host.Elapsed(), id, "operation " + *name});
+    held_.push_back({app_.Queue.WaitingTicket(), app_.host.Elapsed(), id, "operation " + *name});
     return std::nullopt;
   }
 
   // A tune: as the network port's sets, on top of a tune already posted and not yet carried out.
   const RadioProfile& radio = app_.SelectedRadio();
-  const bool tunePending = app_.Request == RequestCode::Tune;
-  std::int32_t freq = tunePending ? app_.Pending.Freq : app_.Cur.Freq;
-  int mode = tunePending ? app_.Pending.Mode : app_.Cur.Mode;
-  const Flag att = tunePending ? app_.Pending.Att : app_.Cur.Att;
+  const bool tunePending = app_.Queue.Request == RequestCode::Tune;
+  std::int32_t freq = tunePending ? app_.Queue.Pending.Freq : app_.Cur.Freq;
+  int mode = tunePending ? app_.Queue.Pending.Mode : app_.Cur.Mode;
+  const Flag att = tunePending ? app_.Queue.Pending.Att : app_.Cur.Att;
   if (const JsonValue* f = Field(j, "tune_hz")) {
     const auto* hz = std::get_if<double>(f);
     const double steps = hz != nullptr ? std::nearbyint(*hz / 10.0) : -1;
@@ -126,7 +126,7 @@ std::optional<std::string> MqttCommands::Take(const std::string& payload) {
     if (!index) return refuse("mode: not a mode this radio tunes (FM, AM, USB, LSB, CW ...)");
     mode = *index;
   }
-  held_.push_back({app_.PostTune(freq, mode, att), app_.host.Elapsed(), id,
+  held_.push_back({app_.Queue.PostTune(freq, mode, att), app_.host.Elapsed(), id,
                    fmt::format("tuned {} Hz {}", std::int64_t{freq} * 10, HamlibModeName(radio.Protocol, mode))});
   return std::nullopt;
 }

@@ -132,10 +132,10 @@ std::string RigctlSession::Answer(std::string_view line) {
 
   // A tune already posted but not yet carried out is the base of the next one, so "F" then "M"
   // in quick succession set both.
-  const bool tunePending = app_.Request == RequestCode::Tune;
-  const std::int32_t baseFreq = tunePending ? app_.Pending.Freq : app_.Cur.Freq;
-  const int baseMode = tunePending ? app_.Pending.Mode : app_.Cur.Mode;
-  const Flag baseAtt = tunePending ? app_.Pending.Att : app_.Cur.Att;
+  const bool tunePending = app_.Queue.Request == RequestCode::Tune;
+  const std::int32_t baseFreq = tunePending ? app_.Queue.Pending.Freq : app_.Cur.Freq;
+  const int baseMode = tunePending ? app_.Queue.Pending.Mode : app_.Cur.Mode;
+  const Flag baseAtt = tunePending ? app_.Queue.Pending.Att : app_.Cur.Att;
 
   switch (found->command) {
     case Command::GetFreq:
@@ -147,7 +147,7 @@ std::string RigctlSession::Answer(std::string_view line) {
       const std::optional<std::int32_t> freq = ParseFreq(arg(1));
       if (!freq) return reply.Finish(RigError::Invalid, true);
       return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true),
-                  app_.PostTune(*freq, baseMode, baseAtt));
+                  app_.Queue.PostTune(*freq, baseMode, baseAtt));
     }
     case Command::GetMode: {
       reply.Header(name);
@@ -162,7 +162,7 @@ std::string RigctlSession::Answer(std::string_view line) {
       if (!mode) return reply.Finish(RigError::Invalid, true);
       // The receivers take a mode and choose their own filter, so the passband is not used.
       return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true),
-                  app_.PostTune(baseFreq, *mode, baseAtt));
+                  app_.Queue.PostTune(baseFreq, *mode, baseAtt));
     }
     case Command::GetVfo:
       reply.Header(name);

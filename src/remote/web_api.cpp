@@ -146,9 +146,9 @@ std::string WebApi::StateJson() const {
   const MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(channel)];
   // The VFO names the service of the channel it shows when the channel is on that frequency.
   const std::string service = ch.Valid == kTrue && ch.Freq == app_.Cur.Freq ? ch.Service : std::string{};
-  const RequestCode operation = app_.LoopRequest == RequestCode::LoadAll || app_.LoopRequest == RequestCode::SetAll
-                                    ? app_.LoopRequest
-                                    : app_.BaseMode;
+  const RequestCode operation = app_.Queue.LoopRequest == RequestCode::LoadAll || app_.Queue.LoopRequest == RequestCode::SetAll
+                                    ? app_.Queue.LoopRequest
+                                    : app_.Queue.BaseMode;
   return fmt::format(
       "{{\"frequency_hz\":{},\"mode\":{},\"channel\":{},\"service\":{},\"signal\":{},\"operation\":\"{}\","
       "\"radio\":{{\"name\":{},\"protocol\":{}}},\"answering\":{},\"station\":{},\"step_hz\":{},"
@@ -223,10 +223,10 @@ WebOutcome WebApi::Tune(const WebRequest& request) {
   if (request.path == "/api/step") {
     const std::optional<std::int64_t> direction = WholeNumber(*body, "direction");
     if (!direction || (*direction != 1 && *direction != -1)) return WebError(400, "direction must be 1 or -1");
-    const std::uint64_t before = app_.RequestsPosted;
+    const std::uint64_t before = app_.Queue.RequestsPosted;
     // As the front panel's Up and Down buttons.
     vfo_.VFOScrlBut[*direction > 0 ? 0 : 1].Click();
-    const RequestTicket ticket = app_.RequestsPosted != before ? app_.WaitingTicket() : RequestTicket{};
+    const RequestTicket ticket = app_.Queue.RequestsPosted != before ? app_.Queue.WaitingTicket() : RequestTicket{};
     return WebPending{ticket, [this](RequestOutcome o) { return OutcomeResponse(o, StateJson()); }};
   }
   const std::optional<std::int64_t> hz = WholeNumber(*body, "frequency_hz");
@@ -250,7 +250,7 @@ WebOutcome WebApi::Tune(const WebRequest& request) {
   // Until the radio has told its mode there is none to keep, and a tune without one is carried
   // out as nothing at all: refused rather than answered as done.
   if (mode == 0) return WebError(409, "the radio's mode is not known yet: give a mode");
-  RequestTicket ticket = app_.PostTune(static_cast<std::int32_t>(freq), mode, app_.Cur.Att);
+  RequestTicket ticket = app_.Queue.PostTune(static_cast<std::int32_t>(freq), mode, app_.Cur.Att);
   return WebPending{std::move(ticket), [this](RequestOutcome o) { return OutcomeResponse(o, StateJson()); }};
 }
 
@@ -266,9 +266,9 @@ WebOutcome WebApi::Operation(const WebRequest& request) {
   const auto op = operations.find(*text);
   if (op == operations.end()) return WebError(400, "unknown operation: " + *text);
   // As the front panel's mode buttons: a press of the mode already running posts nothing.
-  const std::uint64_t before = app_.RequestsPosted;
+  const std::uint64_t before = app_.Queue.RequestsPosted;
   app_.engine().SelectMode(op->second);
-  const RequestTicket ticket = app_.RequestsPosted != before ? app_.WaitingTicket() : RequestTicket{};
+  const RequestTicket ticket = app_.Queue.RequestsPosted != before ? app_.Queue.WaitingTicket() : RequestTicket{};
   return WebPending{ticket, [this](RequestOutcome o) { return OutcomeResponse(o, StateJson()); }};
 }
 

@@ -67,7 +67,7 @@ OperationsPanel::OperationsPanel(App& app, PanelFlags& flags, MemoryPanel& memor
   SelRadLab.SetCaption("1");
   RadioSelCmb.onClick = [this] {
     if (RadioSelCmb.ListIndex() == app_.CurRadio) return;
-    app_.PostRequest(RequestCode::ChangeRadio);
+    app_.Queue.PostRequest(RequestCode::ChangeRadio);
   };
 }
 
@@ -88,7 +88,7 @@ void OperationsPanel::PriorityEntryChanged() {
 
 void OperationsPanel::MemToVfo() {
   if (app_.UseRadioMemory != 0) {
-    app_.PostRequest(RequestCode::MemoryToVfo);
+    app_.Queue.PostRequest(RequestCode::MemoryToVfo);
     return;
   }
   const MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1))];
@@ -99,7 +99,7 @@ void OperationsPanel::MemToVfo() {
 
 void OperationsPanel::VfoToMem() {
   if (app_.UseRadioMemory != 0) {
-    app_.PostRequest(RequestCode::VfoToMemory);
+    app_.Queue.PostRequest(RequestCode::VfoToMemory);
     return;
   }
   const int channel = std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1);

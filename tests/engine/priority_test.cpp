@@ -29,7 +29,7 @@ class PriorityTimeZero : public Priority, public ::testing::WithParamInterface<R
 
 // With an interval of 0 a visit follows every pass of HandleSignal, but only in Scan.
 TEST_P(PriorityTimeZero, VisitsAfterEveryPass) {
-  app.Request = GetParam().request;
+  app.Queue.Request = GetParam().request;
   app.PriorityTime = 0;
   engine.PriorityCountdown = 0;
   radio.signal = [](const App&) { return 0; };
@@ -56,8 +56,8 @@ TEST_F(Priority, ComesEveryPriorityTimeTicksDuringScan) {
   ScanChannel(4);
   app.PriorityTime = 10;
   radio.signal = [](const App&) { return 0; };
-  app.Request = RequestCode::Scan;
-  host.At(35s, [this] { app.Request = static_cast<RequestCode>(99); });
+  app.Queue.Request = RequestCode::Scan;
+  host.At(35s, [this] { app.Queue.Request = static_cast<RequestCode>(99); });
   engine.RunScan();
   EXPECT_EQ(display.Count("PriorityOn"), 3);
 }
@@ -75,7 +75,7 @@ class PriorityDuringHold : public Priority, public ::testing::WithParamInterface
 // the held channel is tuned again with its signal and the hold goes on.
 TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
   UseProtocol(GetParam().protocol);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.PriorityTime = 5;
   engine.PriorityCountdown = 5;
   if (GetParam().protocol == Protocol::Local)
@@ -100,7 +100,7 @@ TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
 // the channel it interrupted.
 TEST_F(Priority, VisitPutsBackTheInterruptedChannelsCountdowns) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.SignalResume = 1;
   app.ResumeTime = 20;
   engine.DelayCountdown = 2;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Protocols, PriorityDuringHold,
 // A hit on the priority channel holds until its signal drops: no resume and no nested visit.
 TEST_F(Priority, HitOnThePriorityChannelHoldsUntilItDrops) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.PriorityTime = 0;
   engine.PriorityCountdown = 0;
   app.SignalResume = 1;

@@ -25,7 +25,7 @@ class Search : public EngineTest {
 
   // Searching, tuned to `freq` in LSB with the attenuator on, where an S9 signal comes up once.
   void HitTuned(std::int32_t freq) {
-    app.Request = RequestCode::Search;
+    app.Queue.Request = RequestCode::Search;
     app.Cur.Freq = freq;
     app.Cur.Mode = 5;
     app.Cur.Att = kTrue;
@@ -56,7 +56,7 @@ TEST_P(SearchBankWalk, ListensAtEveryStepFromStartToStop) {
   EXPECT_EQ(app.Cur.Mode, 4) << "the bank's modulation";
   EXPECT_EQ(display.bankLabels.front(), "05");
   EXPECT_EQ(Logged(0), "Starting Search Mode");
-  EXPECT_EQ(app.BaseMode, RequestCode::Search);
+  EXPECT_EQ(app.Queue.BaseMode, RequestCode::Search);
   EXPECT_TRUE(host.Boxes().empty());
 }
 
@@ -127,7 +127,7 @@ TEST_P(SearchGivesUp, WithTheBoxThatSaysWhy) {
   EXPECT_EQ(host.Boxes()[0].text, GetParam().text);
   EXPECT_EQ(host.Boxes()[0].title, "No Banks");
   EXPECT_EQ(host.Boxes()[0].icon, MsgIcon::Exclamation);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{0});
   EXPECT_EQ(Logged(0), "Entering Manual Mode");
   EXPECT_TRUE(radio.tunedFreqs.empty());

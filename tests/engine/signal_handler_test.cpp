@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Manual;
+  app.Queue.Request = RequestCode::Manual;
   app.Cur.Channel = 7;
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;
@@ -114,7 +114,7 @@ TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
 
 TEST_F(EngineTest, ScanHitRecordsSignalAndTimeAndScrollsTheMemoryPanel) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;
@@ -134,7 +134,7 @@ TEST_F(EngineTest, ScanHitRecordsSignalAndTimeAndScrollsTheMemoryPanel) {
 
 TEST_F(EngineTest, HitOnRadioMemoryStoresWhatTheRadioIsTunedTo) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.UseRadioMemory = 255;
   app.Cur.Channel = 20;
   Channel(20, 0);
@@ -161,7 +161,7 @@ class FakeDatabase : public ServiceDatabase {
 TEST_F(EngineTest, HitNamesTheServiceOnlyWhenTheChannelHasNone) {
   FakeDatabase db;
   app.SetDatabase(db);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   Channel(1, k14652);
   Channel(2, k14652).Service = "kept";
   for (int c : {1, 2}) {
@@ -186,7 +186,7 @@ class Resume : public EngineTest, public ::testing::WithParamInterface<ResumeCas
 
 TEST_P(Resume, ReleasesAfterResumeTimeTicksOnlyWhenAsked) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652).Resume = ToFlag(GetParam().channelResume);
   app.SignalResume = GetParam().resumeOption;
@@ -221,7 +221,7 @@ class ResumeWithThreshold : public EngineTest, public ::testing::WithParamInterf
 // A set threshold makes the first "off" clear only the threshold; the next pass drops the signal.
 TEST_P(ResumeWithThreshold, FirstOffClearsTheThreshold) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652);
   app.SignalResume = 1;
@@ -261,7 +261,7 @@ class InvalidChannelHit : public EngineTest, public ::testing::WithParamInterfac
 // delaying; with LOCAL the signal simply drops and the channel's delay runs.
 TEST_P(InvalidChannelHit, IsTurnedOff) {
   UseProtocol(GetParam().protocol);
-  app.Request = RequestCode::Search;
+  app.Queue.Request = RequestCode::Search;
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;
   MemoryChannel& ch = Channel(7, k14652, false);
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Protocols, InvalidChannelHit,
 
 TEST_F(EngineTest, OffDuringAHoldOnARealRadioLeavesAtOnce) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652).Delay = kTrue;
   radio.signal = [](const App&) { return 9; };
@@ -310,7 +310,7 @@ TEST_F(EngineTest, OffDuringAHoldOnARealRadioLeavesAtOnce) {
 // The off on a Delay channel leaves no delay counting either, for the next pass to find.
 TEST_F(EngineTest, OffDuringAHoldOnADelayChannelLeavesNoDelayCounting) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   app.DelayTime = 5;
   Channel(12, k14652).Delay = kTrue;
@@ -333,7 +333,7 @@ class Delay : public EngineTest, public ::testing::WithParamInterface<DelayCase>
 
 TEST_P(Delay, KeepsTheChannelAfterTheSignalDrops) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652).Delay = ToFlag(GetParam().delayFlag);
   app.DelayTime = 2;
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, Delay,
 
 TEST_F(EngineTest, NewSignalDuringTheDelayIsANewHitOnTheSameChannel) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;

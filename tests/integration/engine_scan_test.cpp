@@ -113,13 +113,13 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
     const milliseconds deadline = host.Elapsed() + limit;
     Timer watch(host, "watch");
     watch.onTimer = [&] {
-      if (app.Request != RequestCode::Scan || !(done() || host.Elapsed() > deadline)) return;
+      if (app.Queue.Request != RequestCode::Scan || !(done() || host.Elapsed() > deadline)) return;
       stops.push_back(host.Elapsed());
       engine.SelectMode(RequestCode::Manual);
     };
     watch.SetInterval(100ms);
     watch.Start();
-    app.Request = RequestCode::Scan;
+    app.Queue.Request = RequestCode::Scan;
     engine.RunScan();
     return host.Elapsed() <= deadline + 200ms;
   };

@@ -102,7 +102,7 @@ class RigctlServerTest : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
-      if (loopKeepsUp && app.RequestWaiting()) app.RunRequestStep();
+      if (loopKeepsUp && app.Queue.RequestWaiting()) app.RunRequestStep();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       for (RawClient* c : clients) c->Pump();
     }
@@ -173,7 +173,7 @@ TEST_F(RigctlServerTest, HalfClosedClientIsAnsweredEverythingThenClosed) {
     }
     EXPECT_TRUE(Until([&] { return server->Clients() == 0; })) << c.name;
   }
-  EXPECT_EQ(app.RequestsPosted, 40u) << "one tune per set";
+  EXPECT_EQ(app.Queue.RequestsPosted, 40u) << "one tune per set";
 }
 
 TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {

@@ -84,7 +84,7 @@ TEST_F(WebServerTest, SlowClientIsAnswered408AndOthersServed) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
   EXPECT_TRUE(head.Received().starts_with("HTTP/1.1 408 ")) << head.Received();
   EXPECT_TRUE(body.Received().starts_with("HTTP/1.1 408 ")) << body.Received();
-  EXPECT_EQ(app_.RequestsPosted, 0u) << "half a request carries out nothing";
+  EXPECT_EQ(app_.Queue.RequestsPosted, 0u) << "half a request carries out nothing";
   EXPECT_TRUE(PumpUntil([&] { return server_->Connections() == 0; }));
 }
 

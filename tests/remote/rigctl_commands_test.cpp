@@ -114,7 +114,7 @@ TEST_F(RigctlCommandsTest, SecretComesBeforeAnyOtherCommand) {
       {"f m\n", "RPRT -19\nRPRT -19\n"},
   };
   for (const Case& c : refused) EXPECT_EQ(Answers(guarded, c.sent), c.answers) << c.sent;
-  EXPECT_EQ(app.RequestsPosted, 0u) << "nothing reached the request loop";
+  EXPECT_EQ(app.Queue.RequestsPosted, 0u) << "nothing reached the request loop";
   EXPECT_EQ(guarded.Commands(), 0u) << "refused commands keep no place for their client";
   EXPECT_EQ(Answers(guarded, "\\password s3cret-word\n"), "RPRT -19\n") << "letter case counts";
   EXPECT_EQ(Answers(guarded, "\\password s3cret-Word f\n"), "RPRT 0\n145000000\n");

@@ -135,7 +135,7 @@ TEST_F(GlobalParmsTest, MenuEntryShowsTheDialogModally) {
   w.FindMenu("ParmsGlobal")->Click();
   EXPECT_FALSE(d.window.Visible());
   EXPECT_EQ(app.ResumeTime, 3);
-  EXPECT_EQ(app.Request, RequestCode::Manual) << "the timings need no request";
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual) << "the timings need no request";
 }
 
 }  // namespace

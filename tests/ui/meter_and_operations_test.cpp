@@ -103,7 +103,7 @@ TEST_F(UiTest, OffButtonWithoutARadioSkipsNothing) {
 
 TEST_F(UiTest, ModeButtonsCallSelectModeOnlyWhenSet) {
   w.operations.ScanModeButton[1].Click();  // no engine yet: nothing happens
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   RecordingEngine engine;
   app.SetEngine(engine);
   w.operations.ScanModeButton[2].Click();
@@ -195,17 +195,17 @@ TEST_F(UiTest, RadioSelector) {
   for (int n = 0; n < kRadioCount; ++n) app.Radios[static_cast<std::size_t>(n)].Name = RadioProfile::PadName(fmt::format("Radio{}", n));
   app.CurRadio = 2;
   w.FillRadioSelector();
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_EQ(w.operations.RadioSelCmb.ListCount(), 8);
   EXPECT_EQ(w.operations.RadioSelCmb.ItemText(0), "Radio0              ");
   EXPECT_EQ(w.RadioSelectorIndex(), 2);
   EXPECT_EQ(w.operations.SelRadLab.Caption(), "3");
 
   w.operations.RadioSelCmb.Choose(2);
-  EXPECT_EQ(app.Request, RequestCode::Manual) << "the radio already selected posts nothing";
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual) << "the radio already selected posts nothing";
   app.SignalLevel = 4;
   w.operations.RadioSelCmb.Choose(5);
-  EXPECT_EQ(app.Request, RequestCode::ChangeRadio);
+  EXPECT_EQ(app.Queue.Request, RequestCode::ChangeRadio);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(w.RadioSelectorIndex(), 5);
   app.CurRadio = 5;
