@@ -80,7 +80,7 @@ void RigctlServer::Accept(int fd) {
     Close(**quietest);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  auto client = std::make_unique<Client>(nextId_++, fd, RigctlSession(app_, panel_, secret_));
+  auto client = std::make_unique<Client>(nextId_++, fd, RigctlSession(RigctlPartsOf(app_), panel_, secret_));
   client->lastCommand = app_.host.Elapsed();
   const std::uint64_t id = client->id;
   client->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "app/remote_parts.h"
 #include "core/app.h"
 #include "core/null_objects.h"
 #include "engine/engine.h"
@@ -60,7 +61,7 @@ class WebServerTest : public ::testing::Test {
   Engine engine_{app_};
   PanelFlags flags_;
   VfoPanel vfo_{app_, flags_};
-  WebApi api_{app_, engine_.hitStream, vfo_};
+  WebApi api_{WebApiPartsOf(app_), engine_.hitStream, vfo_};
   std::unique_ptr<WebServer> server_;
   int port_ = 0;
 };

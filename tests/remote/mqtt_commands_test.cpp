@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/remote_parts.h"
 #include "core/null_objects.h"
 #include "test_host.h"
 
@@ -38,7 +39,7 @@ class MqttCommandsTest : public ::testing::Test {
   TestHost host;
   App app{host};
   ModeRecorder engine{app};
-  MqttCommands commands{app};
+  MqttCommands commands{MqttCommandPartsOf(app)};
 };
 
 TEST_F(MqttCommandsTest, ATuneIsPostedAndAnsweredWhenTheLoopHasCarriedItOut) {

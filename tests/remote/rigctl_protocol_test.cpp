@@ -19,6 +19,7 @@
 #include "test_host.h"
 #include "remote/listen_address.h"
 #include "remote/rigctl_dumps.h"
+#include "app/remote_parts.h"
 #include "app/vfo_front_panel.h"
 #include "ui/panel_flags.h"
 #include "ui/vfo_panel.h"
@@ -84,7 +85,7 @@ class RigctlTest : public ::testing::Test {
   PanelFlags flags;
   VfoPanel vfo{app, flags};
   VfoFrontPanel panel{app, vfo};
-  RigctlSession session{app, panel};
+  RigctlSession session{RigctlPartsOf(app), panel};
 };
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -203,7 +204,7 @@ TEST_F(RigctlTest, SetsPostTheFrontPanelsTune) {
 TEST_F(RigctlTest, SetsInQuickSuccessionBuildOnThePendingTune) {
   // Two clients: the loop has not carried out the first one's tune yet when the second sets
   // the mode, which must not bring the old frequency back.
-  RigctlSession other{app, panel};
+  RigctlSession other{RigctlPartsOf(app), panel};
   std::string first, second;
   session.Receive("F 14074000\n", first);
   other.Receive("M USB 0\n", second);
@@ -468,7 +469,7 @@ TEST_F(RigctlTest, OverlongLineEndsTheConversation) {
   EXPECT_EQ(out, "");
   EXPECT_FALSE(session.QuitRequested());
 
-  RigctlSession other(app, panel);
+  RigctlSession other(RigctlPartsOf(app), panel);
   EXPECT_FALSE(other.Receive("F " + std::string(2000, '1') + "\n", out)) << "also within one read";
   EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }

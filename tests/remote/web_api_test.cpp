@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/remote_parts.h"
 #include "core/null_objects.h"
 #include "engine/engine.h"
 #include "engine/hit_log.h"
@@ -92,7 +93,7 @@ class WebApiTest : public ::testing::Test {
   Engine engine{app};
   PanelFlags flags;
   VfoPanel vfo{app, flags};
-  WebApi api{app, engine.hitStream, vfo};
+  WebApi api{WebApiPartsOf(app), engine.hitStream, vfo};
 };
 
 TEST_F(WebApiTest, StateAsTheVfoShowsIt) {
