@@ -60,7 +60,7 @@ ScanRun Scan(sv::QtHost& host, sv::App& app, CountingRadio& radio, milliseconds 
   app.SetEngine(engine);
   app.SetRadio(radio);
   FillQuietChannels(app, kChannels, 1);
-  app.ScanSpeed = 0;
+  app.Options.ScanSpeed = 0;
   const ScanTimers timers(host, app, engine, length);
 
   const long tunesBefore = radio.tunes;

@@ -17,6 +17,7 @@
 #include "core/display.h"
 #include "core/mqtt_settings.h"
 #include "core/null_objects.h"
+#include "core/options.h"
 #include "core/records.h"
 #include "core/recording_settings.h"
 #include "core/request_queue.h"
@@ -95,19 +96,7 @@ class App {
   std::int16_t SearchPanelBank = 0;
 
   // --- options, kept in the configuration ---
-  std::uint8_t UseStdFreqs = 0;
-  std::uint8_t MemorySync = 0;
-  Flag PriorityOn = kFalse;
-  Flag BanksOn = kFalse;
-  std::uint8_t SignalResume = 0;
-  std::uint8_t LoggingOn = 0;
-  std::uint8_t UseRadioMemory = 0;
-  std::int16_t ScanSpeed = 0;
-  std::int16_t PriorityChannel = 0;
-  // Resume, delay and priority times, in seconds.
-  std::int32_t ResumeTime = 10;
-  std::int32_t DelayTime = 2;
-  std::int16_t PriorityTime = 10;
+  OptionSet Options;
   // The rigctld-compatible network port, "[ADDRESS:]PORT"; empty when it is off.
   std::string RigctldListen;
   // Each hit's sound: the [Recording] section.

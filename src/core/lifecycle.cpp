@@ -40,7 +40,7 @@ void App::Initialise() {
 
   display().SetOptionBoxes();
   display().ShowMemoryButtonCaption();
-  display().SetSpeedBar(ScanSpeed);
+  display().SetSpeedBar(Options.ScanSpeed);
   display().RegisterDigitFont();
   display().FillRadioSelector();
   radio().OpenRadioPort();
@@ -128,7 +128,7 @@ void App::CarryOutRequest(RequestCode code) {
     case RequestCode::RecallChannel:
       Cur.Channel = Queue.Pending.Channel;
       display().ShowChannelDigits();
-      if (UseRadioMemory != 0) {
+      if (Options.UseRadioMemory != 0) {
         radio().RecallRadioChannel();
         radioAnswered();
       } else {

@@ -52,7 +52,7 @@ bool Engine::FindSearchBank(int& giveUp) {
 }
 
 void Engine::StepSearchFreq() {
-  if (app_.BanksOn != kFalse) {
+  if (app_.Options.BanksOn != kFalse) {
     // The bank's end is found by the next FindSearchBank, which then moves on.
     const SearchBank& bank = app_.Store.SearchBanks[static_cast<std::size_t>(app_.CurBank)];
     const std::int64_t step = bank.StopFreq < bank.StartFreq ? -std::int64_t{bank.Step} : bank.Step;
@@ -73,7 +73,7 @@ void Engine::RunSearch() {
   int giveUp = 0;
 
   while (app_.Queue.Request == RequestCode::Search) {
-    if (app_.BanksOn != kFalse && !FindSearchBank(giveUp)) return;
+    if (app_.Options.BanksOn != kFalse && !FindSearchBank(giveUp)) return;
     app_.display().RefreshVfo();
     app_.radio().TuneRadio();
     HandleSignal();

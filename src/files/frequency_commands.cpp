@@ -76,7 +76,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "DELAY") {
     const std::int64_t seconds = RoundHalfEven(n);
     if (seconds < 0 || seconds > 9999) return LineResult::RangeError;
-    app.DelayTime = static_cast<std::int32_t>(seconds);
+    app.Options.DelayTime = static_cast<std::int32_t>(seconds);
   } else if (word == "F") {
     if (n < 0 || RoundHalfEven(n * Frequency::kStepsPerMhz) > std::numeric_limits<std::int32_t>::max())
       return LineResult::RangeError;
@@ -94,7 +94,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
     if (controls.MemoryButtonCaption() != "RADIO") controls.ClickMemoryButton();
   } else if (word == "PDELAY") {
     if (!InRange(n, 0, 9999)) return LineResult::RangeError;
-    app.PriorityTime = static_cast<std::int16_t>(n);
+    app.Options.PriorityTime = static_cast<std::int16_t>(n);
   } else if (word == "PRIORITY") {
     if (!SwitchBox(arg, controls, &Display::SetPriorityBox)) {
       if (!InRange(n, 0, 999)) return LineResult::RangeError;
@@ -103,7 +103,7 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "RESUME") {
     if (!SwitchBox(arg, controls, &Display::SetResumeBox)) {
       if (!InRange(n, 0, 9999)) return LineResult::RangeError;
-      app.ResumeTime = static_cast<std::int32_t>(n);
+      app.Options.ResumeTime = static_cast<std::int32_t>(n);
     }
   } else if (word == "SCAN") {
     app.Queue.AfterFileRequest = RequestCode::Scan;

@@ -126,13 +126,13 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   MemBut.SetCaption("Computer");
   MemBut.SetBackColor(kYellow);
   MemBut.onClick = [this] {
-    app_.UseRadioMemory = static_cast<std::uint8_t>(~app_.UseRadioMemory);
+    app_.Options.UseRadioMemory = static_cast<std::uint8_t>(~app_.Options.UseRadioMemory);
     ShowMemoryButtonCaption();
   };
 
   StdChk.SetCaption("Use Std Freqs");
   StdChk.SetEnabled(false);
-  StdChk.onClick = [this] { app_.UseStdFreqs = static_cast<std::uint8_t>(StdChk.Value()); };
+  StdChk.onClick = [this] { app_.Options.UseStdFreqs = static_cast<std::uint8_t>(StdChk.Value()); };
 }
 
 void VfoPanel::StepFrequency(int direction, int steps) {
@@ -211,6 +211,6 @@ void VfoPanel::ShowStepDigits() {
   for (std::size_t k = 0; k < VFOStp.size(); ++k) VFOStp[k].SetCaption(std::string(1, text[k]));
 }
 
-void VfoPanel::ShowMemoryButtonCaption() { MemBut.SetCaption(app_.UseRadioMemory != 0 ? "RADIO" : "COMPUTER"); }
+void VfoPanel::ShowMemoryButtonCaption() { MemBut.SetCaption(app_.Options.UseRadioMemory != 0 ? "RADIO" : "COMPUTER"); }
 
 }  // namespace sv

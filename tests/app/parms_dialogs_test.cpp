@@ -105,7 +105,7 @@ TEST_F(ParmsProgramTest, RadioParmsCancelStillReopensTheSelectedRadio) {
 
 TEST_F(ParmsProgramTest, GlobalParmsResumeTimeGovernsTheNextHit) {
   App& app = Start("[GLOBALS]\nRSMTIME=10\nSIGRSM=1\n");
-  ASSERT_EQ(app.ResumeTime, 10);
+  ASSERT_EQ(app.Options.ResumeTime, 10);
   app.Store.Channels[1].Freq = 14652000;
   app.Store.Channels[1].Valid = kTrue;
 
@@ -116,7 +116,7 @@ TEST_F(ParmsProgramTest, GlobalParmsResumeTimeGovernsTheNextHit) {
     d.OKCmd.Click();
   });
   Window().FindMenu("ParmsGlobal")->Click();
-  ASSERT_EQ(app.ResumeTime, 3);
+  ASSERT_EQ(app.Options.ResumeTime, 3);
 
   // Scan the one channel; a reading made by hand on the meter is the hit.
   std::optional<std::chrono::milliseconds> hit, released;

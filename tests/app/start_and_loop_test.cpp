@@ -161,7 +161,7 @@ TEST_F(ProgramTest, UnknownRequestOnlyYields) {
 TEST_F(ProgramTest, ExitWritesTheConfigurationAndEndsTheRun) {
   App& app = Start();
   app.RunRequestStep();
-  app.ResumeTime = 25;
+  app.Options.ResumeTime = 25;
   bool saved = false;
   testing::RunProbe probe(app);
   probe.onConfigurationWritten = [&] { saved = fs::exists(dir / "SORVANTA.INI"); };

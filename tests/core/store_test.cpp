@@ -69,8 +69,8 @@ TEST_F(StoreTest, ClearAllTouchesOnlyTheStore) {
   app.Store.ScanBanks[99].Valid = kTrue;
   app.Store.SearchBanks[0].Step = 5;
   app.Radios[2].Name = RadioProfile::PadName("Scanner");
-  app.ResumeTime = 33;
-  app.PriorityOn = kTrue;
+  app.Options.ResumeTime = 33;
+  app.Options.PriorityOn = kTrue;
   app.Queue.Request = RequestCode::Search;
   app.Cur.Freq = 5000;
 
@@ -81,8 +81,8 @@ TEST_F(StoreTest, ClearAllTouchesOnlyTheStore) {
   EXPECT_EQ(app.Store.SearchBanks[0].Step, 0);
   EXPECT_EQ(app.Queue.Request, RequestCode::Search);
   EXPECT_EQ(app.Radios[2].Name, RadioProfile::PadName("Scanner"));
-  EXPECT_EQ(app.ResumeTime, 33);
-  EXPECT_EQ(app.PriorityOn, kTrue);
+  EXPECT_EQ(app.Options.ResumeTime, 33);
+  EXPECT_EQ(app.Options.PriorityOn, kTrue);
   EXPECT_EQ(app.Cur.Freq, 5000);
 }
 

@@ -10,8 +10,8 @@ namespace {
 class Priority : public EngineTest {
  protected:
   Priority() {
-    app.PriorityOn = kTrue;
-    app.PriorityChannel = 50;
+    app.Options.PriorityOn = kTrue;
+    app.Options.PriorityChannel = 50;
     ScanChannel(50);
     ScanChannel(3);
     app.Cur.Channel = 3;
@@ -30,7 +30,7 @@ class PriorityTimeZero : public Priority, public ::testing::WithParamInterface<R
 // With an interval of 0 a visit follows every pass of HandleSignal, but only in Scan.
 TEST_P(PriorityTimeZero, VisitsAfterEveryPass) {
   app.Queue.Request = GetParam().request;
-  app.PriorityTime = 0;
+  app.Options.PriorityTime = 0;
   engine.PriorityCountdown = 0;
   radio.signal = [](const App&) { return 0; };
 
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, PriorityTimeZero,
 
 TEST_F(Priority, ComesEveryPriorityTimeTicksDuringScan) {
   ScanChannel(4);
-  app.PriorityTime = 10;
+  app.Options.PriorityTime = 10;
   radio.signal = [](const App&) { return 0; };
   app.Queue.Request = RequestCode::Scan;
   host.At(35s, [this] { app.Queue.Request = static_cast<RequestCode>(99); });
@@ -76,7 +76,7 @@ class PriorityDuringHold : public Priority, public ::testing::WithParamInterface
 TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
   UseProtocol(GetParam().protocol);
   app.Queue.Request = RequestCode::Scan;
-  app.PriorityTime = 5;
+  app.Options.PriorityTime = 5;
   engine.PriorityCountdown = 5;
   if (GetParam().protocol == Protocol::Local)
     app.SignalLevel = 9;  // clicked on the meter
@@ -101,8 +101,8 @@ TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
 TEST_F(Priority, VisitPutsBackTheInterruptedChannelsCountdowns) {
   UseProtocol(Protocol::Icom);
   app.Queue.Request = RequestCode::Scan;
-  app.SignalResume = 1;
-  app.ResumeTime = 20;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 20;
   engine.DelayCountdown = 2;
   engine.ChannelTime = 40;
   engine.ResumeCountdown = 7;
@@ -125,17 +125,17 @@ INSTANTIATE_TEST_SUITE_P(Protocols, PriorityDuringHold,
 TEST_F(Priority, HitOnThePriorityChannelHoldsUntilItDrops) {
   UseProtocol(Protocol::Icom);
   app.Queue.Request = RequestCode::Scan;
-  app.PriorityTime = 0;
+  app.Options.PriorityTime = 0;
   engine.PriorityCountdown = 0;
-  app.SignalResume = 1;
-  app.ResumeTime = 3;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 3;
   engine.ChannelTime = 500;
   engine.ResumeCountdown = 7;
   radio.signal = [this](const App& a) { return a.Cur.Channel == 50 && host.Elapsed() < 15s ? 7 : 0; };
 
   // Leave Scan after the first visit so later ones do not blur the figures.
   radio.onTune = [this] {
-    if (app.Cur.Channel == 3) app.PriorityOn = kFalse;
+    if (app.Cur.Channel == 3) app.Options.PriorityOn = kFalse;
   };
   engine.HandleSignal();
 

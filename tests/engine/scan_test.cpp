@@ -52,7 +52,7 @@ TEST_F(EngineTest, ScanWithoutValidChannelsKeepsGoingUntilTheModeChanges) {
 TEST_F(EngineTest, ScanListensOnEachChannelForTheSpeedCount) {
   ScanChannel(3);
   ScanChannel(7);
-  app.ScanSpeed = 12;
+  app.Options.ScanSpeed = 12;
   radio.signal = [](const App&) { return 0; };
   RunMode(RequestCode::Scan, 5);  // 3, 7, 3, 7, and the stop during the fifth
   EXPECT_EQ(radio.ReadsOn(3), 3 * 13);
@@ -82,7 +82,7 @@ struct BankRange {
 
 // Scans by banks, with just these banks valid.
 void UseBanks(App& app, const std::vector<BankRange>& banks) {
-  app.BanksOn = kTrue;
+  app.Options.BanksOn = kTrue;
   for (const BankRange& b : banks) {
     ScanBank& bank = app.Store.ScanBanks[static_cast<std::size_t>(b.bank)];
     bank.Valid = kTrue;
@@ -146,7 +146,7 @@ TEST_P(ScanGivesUp, WithTheNoBanksBoxInManualMode) {
   UseBanks(app, c.banks);
   for (int ch : c.valid) ScanChannel(ch);
   if (c.radioMemory) {
-    app.UseRadioMemory = 255;
+    app.Options.UseRadioMemory = 255;
     app.SelectedRadio().MinChan = 1;
     app.SelectedRadio().MaxChan = 99;
   }
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- radio memory
 
 TEST_F(EngineTest, ScanOnRadioMemoryRecallsWithinTheRadiosChannels) {
-  app.UseRadioMemory = 255;
+  app.Options.UseRadioMemory = 255;
   app.SelectedRadio().MinChan = 1;
   app.SelectedRadio().MaxChan = 99;
   for (int c : {1, 50, 99, 300}) ScanChannel(c);
@@ -192,7 +192,7 @@ TEST_F(EngineTest, ScanOnRadioMemoryRecallsWithinTheRadiosChannels) {
 }
 
 TEST_F(EngineTest, ScanOnRadioMemoryStaysInsideTheStoreWhatEverTheProfileSays) {
-  app.UseRadioMemory = 255;
+  app.Options.UseRadioMemory = 255;
   app.SelectedRadio().MinChan = -20;
   app.SelectedRadio().MaxChan = 5000;
   for (int c : {0, 999}) ScanChannel(c);

@@ -44,7 +44,7 @@ class SearchBankWalk : public Search, public ::testing::WithParamInterface<BankC
 // 146 to 148 MHz in 25 kHz steps is 81 frequencies, both ends included; then round the other
 // banks and back to this one's start.
 TEST_P(SearchBankWalk, ListensAtEveryStepFromStartToStop) {
-  app.BanksOn = kTrue;
+  app.Options.BanksOn = kTrue;
   Bank(5, GetParam().start, GetParam().stop, 2500, 4);
   radio.signal = [](const App&) { return 0; };
   RunMode(RequestCode::Search, 82);
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, SearchBankWalk,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Search, SkipsBanksOutsideTheRadiosRange) {
-  app.BanksOn = kTrue;
+  app.Options.BanksOn = kTrue;
   app.SelectedRadio().MaxFreq = 20000000;
   Bank(1, 45000000, 45000200, 100);  // above the radio
   Bank(2, 14600000, 14600100, 100);
@@ -85,7 +85,7 @@ TEST_F(Search, RadioWithoutLimitsSearchesItsBanks) {
   for (const Limits l : {Limits{0, 0}, Limits{50000, 0}}) {
     SCOPED_TRACE(l.min);
     radio.tunedFreqs.clear();
-    app.BanksOn = kTrue;
+    app.Options.BanksOn = kTrue;
     app.SelectedRadio().MinFreq = l.min;
     app.SelectedRadio().MaxFreq = l.max;
     Bank(3, 600000000, 600000200, 100);  // 6000 MHz, above every default limit
@@ -97,7 +97,7 @@ TEST_F(Search, RadioWithoutLimitsSearchesItsBanks) {
 }
 
 TEST_F(Search, BankWithoutAStepKeepsListeningAtItsStart) {
-  app.BanksOn = kTrue;
+  app.Options.BanksOn = kTrue;
   Bank(0, 14600000, 14700000, 0);
   radio.signal = [](const App&) { return 0; };
   RunMode(RequestCode::Search, 3);
@@ -115,7 +115,7 @@ struct GiveUpCase {
 class SearchGivesUp : public Search, public ::testing::WithParamInterface<GiveUpCase> {};
 
 TEST_P(SearchGivesUp, WithTheBoxThatSaysWhy) {
-  app.BanksOn = kTrue;
+  app.Options.BanksOn = kTrue;
   app.SelectedRadio().MinFreq = GetParam().minFreq;
   app.SelectedRadio().MaxFreq = GetParam().maxFreq;
   if (GetParam().validBanks) {
@@ -232,8 +232,8 @@ TEST_F(Search, RunFillsTheStoreWithWhatItHears) {
   app.Saved.Mode = 1;
   app.StepValue = 100;
   radio.signal = [](const App& a) { return a.Cur.Freq == 14600200 || a.Cur.Freq == 14600400 ? 6 : 0; };
-  app.SignalResume = 1;
-  app.ResumeTime = 1;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 1;
   RunMode(RequestCode::Search, 6);
   EXPECT_EQ(app.Store.Channels[1].Freq, 14600200);
   EXPECT_EQ(app.Store.Channels[2].Freq, 14600400);

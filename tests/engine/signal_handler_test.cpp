@@ -22,7 +22,7 @@ struct PassCase {
 class ListeningPasses : public EngineTest, public ::testing::WithParamInterface<PassCase> {};
 
 TEST_P(ListeningPasses, ReadsAndReceiveWaitsPerChannel) {
-  app.ScanSpeed = static_cast<std::int16_t>(GetParam().scanSpeed);
+  app.Options.ScanSpeed = static_cast<std::int16_t>(GetParam().scanSpeed);
   radio.signal = [](const App&) { return 0; };
   engine.HandleSignal();
   EXPECT_EQ(radio.Count("Read"), GetParam().reads);
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(ScanSpeeds, ListeningPasses,
                                            PassCase{6, 7, 1}, PassCase{12, 13, 2}, PassCase{100, 101, 19}));
 
 TEST_F(EngineTest, ReceiveWaitsComeAfterTheReadsThatReachTenAndFive) {
-  app.ScanSpeed = 12;
+  app.Options.ScanSpeed = 12;
   radio.signal = [](const App&) { return 0; };
   engine.HandleSignal();
   // Check, then twelve Dwell reads; waits after the 3rd and 8th Dwell reads (counter 10 and 5).
@@ -92,8 +92,8 @@ TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
   MemoryChannel& ch = Channel(7, k14652);
   ch.Signal = 4;
   ch.Time = 33;
-  app.SignalResume = 1;
-  app.ResumeTime = 2;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 2;
   radio.signal = [this](const App&) { return host.Elapsed() < 30s ? 8 : 0; };
 
   engine.HandleSignal();
@@ -118,7 +118,7 @@ TEST_F(EngineTest, ScanHitRecordsSignalAndTimeAndScrollsTheMemoryPanel) {
   app.Cur.Channel = 12;
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;
-  app.MemorySync = 1;
+  app.Options.MemorySync = 1;
   app.MemPanelChannel = 3;
   MemoryChannel& ch = Channel(12, k14652);
   ch.Time = 100;
@@ -135,7 +135,7 @@ TEST_F(EngineTest, ScanHitRecordsSignalAndTimeAndScrollsTheMemoryPanel) {
 TEST_F(EngineTest, HitOnRadioMemoryStoresWhatTheRadioIsTunedTo) {
   UseProtocol(Protocol::Icom);
   app.Queue.Request = RequestCode::Scan;
-  app.UseRadioMemory = 255;
+  app.Options.UseRadioMemory = 255;
   app.Cur.Channel = 20;
   Channel(20, 0);
   radio.state = [](App& a) {
@@ -189,8 +189,8 @@ TEST_P(Resume, ReleasesAfterResumeTimeTicksOnlyWhenAsked) {
   app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652).Resume = ToFlag(GetParam().channelResume);
-  app.SignalResume = GetParam().resumeOption;
-  app.ResumeTime = 10;
+  app.Options.SignalResume = GetParam().resumeOption;
+  app.Options.ResumeTime = 10;
   radio.signal = [this](const App&) { return host.Elapsed() < 60s ? 9 : 0; };
 
   engine.HandleSignal();
@@ -224,8 +224,8 @@ TEST_P(ResumeWithThreshold, FirstOffClearsTheThreshold) {
   app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652);
-  app.SignalResume = 1;
-  app.ResumeTime = 10;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 10;
   app.SignalThreshold = static_cast<std::int16_t>(GetParam().threshold);
   std::vector<std::pair<std::int32_t, std::int16_t>> seen;  // countdown, threshold at each read
   radio.signal = [&](const App& a) {
@@ -266,7 +266,7 @@ TEST_P(InvalidChannelHit, IsTurnedOff) {
   app.Cur.Mode = 1;
   MemoryChannel& ch = Channel(7, k14652, false);
   ch.Delay = kTrue;
-  app.DelayTime = 2;
+  app.Options.DelayTime = 2;
   if (GetParam().protocol == Protocol::Local) {
     app.SignalLevel = 6;  // clicked on the meter; reads leave it as it is
   } else {
@@ -312,7 +312,7 @@ TEST_F(EngineTest, OffDuringAHoldOnADelayChannelLeavesNoDelayCounting) {
   UseProtocol(Protocol::Icom);
   app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
-  app.DelayTime = 5;
+  app.Options.DelayTime = 5;
   Channel(12, k14652).Delay = kTrue;
   radio.signal = [](const App&) { return 9; };
   host.At(3s, [this] { app.SignalOff(); });
@@ -336,7 +336,7 @@ TEST_P(Delay, KeepsTheChannelAfterTheSignalDrops) {
   app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652).Delay = ToFlag(GetParam().delayFlag);
-  app.DelayTime = 2;
+  app.Options.DelayTime = 2;
   radio.signal = [this](const App&) { return host.Elapsed() < 3500ms ? 5 : 0; };
   engine.HandleSignal();
   EXPECT_GE(host.Elapsed(), GetParam().minLeave);
@@ -356,7 +356,7 @@ TEST_F(EngineTest, NewSignalDuringTheDelayIsANewHitOnTheSameChannel) {
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;
   Channel(12, k14652).Delay = kTrue;
-  app.DelayTime = 3;
+  app.Options.DelayTime = 3;
   radio.signal = [this](const App&) {
     const auto t = host.Elapsed();
     return (t < 2s || (t >= 3s && t < 4s)) ? 5 : 0;

@@ -87,8 +87,8 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
   set(3, 16240000, true);
   set(4, 14652000, false);  // on the air, but not in use: never tuned
   set(10, 15500000, true);
-  app.SignalResume = 1;
-  app.ResumeTime = 3;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 3;
 
   std::vector<Hit> hits;
   std::vector<std::string> others;

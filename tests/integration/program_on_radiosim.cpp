@@ -101,8 +101,8 @@ void ProgramOnRadioSim::ScanForHits(int mode) {
   set(1, 14700000);
   set(2, 14652000);
   set(3, 14800000);
-  app.SignalResume = 1;
-  app.ResumeTime = 1;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 1;
   ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual; }));
   ModeButton(1).Click();
   Timer watch(*host_, "watch");

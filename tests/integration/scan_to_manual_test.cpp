@@ -41,7 +41,7 @@ TEST_P(ScanToManual, HitsAfterManualNameTheChannelTheRadioIsOn) {
   };
   set(1, 14652000, "Calling");
   set(2, 16255000, "Weather");
-  app.LoggingOn = 1;
+  app.Options.LoggingOn = 1;
   struct Heard {
     int channel;
     std::int32_t freq;

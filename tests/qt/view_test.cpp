@@ -136,7 +136,7 @@ TEST_F(ViewTest, ArrowAndPageKeysOnTheFrequencyBoxStepTheVfo) {
 
 TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
   Widget<QCheckBox>(w.operations.BankChk)->click();
-  EXPECT_EQ(app.BanksOn, kTrue);
+  EXPECT_EQ(app.Options.BanksOn, kTrue);
   EXPECT_TRUE(Widget<QCheckBox>(w.operations.BankChk)->isChecked());
 
   auto* bar = Widget<QScrollBar>(w.memory.MemScroll);
@@ -249,7 +249,7 @@ TEST_F(ViewTest, ReturnIsOkAndEscapeIsCancelInTheSettingsDialogs) {
   view::GlobalParmsView global(w.globalParms);
   app.Radios[0].Protocol = Protocol::Icom;
   app.Radios[0].MaxChan = 99;
-  app.ResumeTime = 10;
+  app.Options.ResumeTime = 10;
   auto field = [](QWidget& dialog, const QString& text) -> QLineEdit* {
     for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
       if (edit->text() == text) return edit;
@@ -282,9 +282,9 @@ TEST_F(ViewTest, ReturnIsOkAndEscapeIsCancelInTheSettingsDialogs) {
       {"radio, Return on Cancel", &radio, w.radioParms.window, [this] { w.radioParms.Open(); }, "16", "30", Qt::Key_Return, "Cancel",
        [this] { return int{app.Radios[0].MaxChan}; }, 16},
       {"global, Return in a field", &global, w.globalParms.window, [this] { w.globalParms.Open(); }, "10", "25", Qt::Key_Return, nullptr,
-       [this] { return app.ResumeTime; }, 25},
+       [this] { return app.Options.ResumeTime; }, 25},
       {"global, Escape", &global, w.globalParms.window, [this] { w.globalParms.Open(); }, "25", "40", Qt::Key_Escape, nullptr,
-       [this] { return app.ResumeTime; }, 25},
+       [this] { return app.Options.ResumeTime; }, 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

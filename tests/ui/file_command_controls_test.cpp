@@ -9,21 +9,21 @@ namespace {
 
 TEST_F(UiTest, MemoryAndVfoCommandsSwitchAlsoWhileTheButtonIsDisabled) {
   FileContext ctx(app);
-  app.UseRadioMemory = 0;
+  app.Options.UseRadioMemory = 0;
   w.vfo.ShowMemoryButtonCaption();
   w.vfo.MemBut.SetEnabled(false);  // as an OPTO radio leaves it
 
   w.vfo.MemBut.Click();  // the user cannot switch it
-  EXPECT_EQ(app.UseRadioMemory, 0);
+  EXPECT_EQ(app.Options.UseRadioMemory, 0);
 
   EXPECT_EQ(RunFileCommand(ctx, "MEMORY"), LineResult::Accepted);
-  EXPECT_EQ(app.UseRadioMemory, 255);
+  EXPECT_EQ(app.Options.UseRadioMemory, 255);
   EXPECT_EQ(w.vfo.MemBut.Caption(), "RADIO");
   RunFileCommand(ctx, "MEMORY");  // already radio memory: stays
-  EXPECT_EQ(app.UseRadioMemory, 255);
+  EXPECT_EQ(app.Options.UseRadioMemory, 255);
 
   EXPECT_EQ(RunFileCommand(ctx, "VFO"), LineResult::Accepted);
-  EXPECT_EQ(app.UseRadioMemory, 0);
+  EXPECT_EQ(app.Options.UseRadioMemory, 0);
   EXPECT_EQ(w.vfo.MemBut.Caption(), "COMPUTER");
   EXPECT_FALSE(w.vfo.MemBut.Enabled());
 }

@@ -233,7 +233,7 @@ TEST_F(UiTest, MemToVfoAndVfoToMemInComputerMemory) {
 }
 
 TEST_F(UiTest, MemVfoButtonsInRadioMemoryPostRequests) {
-  app.UseRadioMemory = 255;
+  app.Options.UseRadioMemory = 255;
   app.SignalLevel = 3;
   w.operations.Mem2VFOButton.Click();
   EXPECT_EQ(app.Queue.Request, RequestCode::MemoryToVfo);
@@ -246,7 +246,7 @@ TEST_F(UiTest, MemVfoButtonsInRadioMemoryPostRequests) {
 TEST_F(UiTest, PriorityChannelEntry) {
   w.operations.PriorityEntry.SetText("");
   w.operations.PriorityEntry.TypeText("77");
-  EXPECT_EQ(app.PriorityChannel, 77);
+  EXPECT_EQ(app.Options.PriorityChannel, 77);
   w.ShowPriorityVisit(true);
   EXPECT_EQ(w.operations.PriorityEntry.BackColor(), colors::Red);
   w.ShowPriorityVisit(false);

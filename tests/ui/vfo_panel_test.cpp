@@ -379,10 +379,10 @@ TEST_F(UiTest, ModulationChoicePostsTuneWithChosenMode) {
 TEST_F(UiTest, MemoryButtonInvertsEveryBit) {
   EXPECT_EQ(w.vfo.MemBut.Caption(), "Computer");
   w.vfo.MemBut.Click();
-  EXPECT_EQ(app.UseRadioMemory, 255);
+  EXPECT_EQ(app.Options.UseRadioMemory, 255);
   EXPECT_EQ(w.vfo.MemBut.Caption(), "RADIO");
   w.vfo.MemBut.Click();
-  EXPECT_EQ(app.UseRadioMemory, 0);
+  EXPECT_EQ(app.Options.UseRadioMemory, 0);
   EXPECT_EQ(w.vfo.MemBut.Caption(), "COMPUTER");
   EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
