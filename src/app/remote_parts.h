@@ -13,7 +13,8 @@
 namespace sv {
 
 inline RigctlParts RigctlPartsOf(App& app) {
-  return RigctlParts{app.Queue, app.Cur, app.VfoSelect, app.SignalLevel, RadioSelection{app.Radios, app.CurRadio}, app.host};
+  return RigctlParts{app.Queue, app.Cur, app.VfoSelect, app.SignalLevel, RadioSelection{app.Radios, app.CurRadio},
+                     app.host};
 }
 
 inline MqttCommandParts MqttCommandPartsOf(App& app) {

@@ -9,7 +9,9 @@
 namespace sv {
 
 MqttService::MqttService(Program& program, std::string runId)
-    : program_(program), publisher_(MqttPublisherPartsOf(program.app), program.app.Mqtt, std::move(runId)), commands_(MqttCommandPartsOf(program.app)) {}
+    : program_(program),
+      publisher_(MqttPublisherPartsOf(program.app), program.app.Mqtt, std::move(runId)),
+      commands_(MqttCommandPartsOf(program.app)) {}
 
 MqttService::~MqttService() {
   feed_.Cancel();

@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/remote_parts.h"
 #include "platform/forms/timer.h"
 #include "remote/address_allow_list.h"
 #include "remote/listen_address.h"
-#include "app/remote_parts.h"
 #include "remote/rigctl_protocol.h"
 
 namespace sv {

@@ -27,7 +27,8 @@ WebSettings ReadWebSettings(const std::filesystem::path& iniPath);
 
 struct WebPort {
   WebPort(Program& program, WebServerOptions options, std::unique_ptr<QTcpServer> tcp)
-      : api(WebApiPartsOf(program.app), program.engine.hitStream, program.window.vfo), server(api, std::move(options), std::move(tcp)) {}
+      : api(WebApiPartsOf(program.app), program.engine.hitStream, program.window.vfo),
+        server(api, std::move(options), std::move(tcp)) {}
   WebApi api;
   WebServer server;
 };

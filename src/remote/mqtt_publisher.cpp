@@ -5,7 +5,10 @@
 namespace sv {
 
 MqttPublisher::MqttPublisher(MqttPublisherParts parts, const MqttSettings& settings, std::string runId)
-    : parts_(std::move(parts)), settings_(settings), topics_(settings.prefix, settings.station), runId_(std::move(runId)) {}
+    : parts_(std::move(parts)),
+      settings_(settings),
+      topics_(settings.prefix, settings.station),
+      runId_(std::move(runId)) {}
 
 std::string MqttPublisher::Broker() const {
   const bool v6 = settings_.host.find(':') != std::string::npos;

@@ -13,9 +13,9 @@
 #include "core/mqtt_settings.h"
 #include "engine/hit_json.h"
 #include "engine/hit_stream.h"
+#include "platform/event_host.h"
 #include "remote/mqtt_message.h"
 #include "remote/mqtt_topics.h"
-#include "platform/event_host.h"
 
 namespace sv {
 

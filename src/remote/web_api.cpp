@@ -10,11 +10,11 @@
 #include <fmt/format.h>
 
 #include "core/protocols.h"
+#include "engine/hit_json.h"
 #include "files/hit_log_reader.h"
 #include "files/hit_summary.h"
-#include "platform/paths.h"
-#include "engine/hit_json.h"
 #include "platform/json_text.h"
+#include "platform/paths.h"
 
 namespace sv {
 
@@ -145,18 +145,19 @@ std::string WebApi::StateJson() const {
   const MemoryChannel& ch = parts_.Store.Channels[static_cast<std::size_t>(channel)];
   // The VFO names the service of the channel it shows when the channel is on that frequency.
   const std::string service = ch.Valid == kTrue && ch.Freq == parts_.Cur.Freq ? ch.Service : std::string{};
-  const RequestCode operation = parts_.Queue.LoopRequest == RequestCode::LoadAll || parts_.Queue.LoopRequest == RequestCode::SetAll
-                                    ? parts_.Queue.LoopRequest
-                                    : parts_.Queue.BaseMode;
+  const RequestCode operation =
+      parts_.Queue.LoopRequest == RequestCode::LoadAll || parts_.Queue.LoopRequest == RequestCode::SetAll
+          ? parts_.Queue.LoopRequest
+          : parts_.Queue.BaseMode;
   return fmt::format(
       "{{\"frequency_hz\":{},\"mode\":{},\"channel\":{},\"service\":{},\"signal\":{},\"operation\":\"{}\","
       "\"radio\":{{\"name\":{},\"protocol\":{}}},\"answering\":{},\"station\":{},\"step_hz\":{},"
       "\"locked_out\":{},\"priority\":{}}}",
       std::int64_t{parts_.Cur.Freq} * 10, JsonQuote(ModeText(parts_.Cur.Mode)), parts_.Cur.Channel, JsonQuote(service),
       parts_.SignalLevel, OperationName(operation), JsonQuote(Trimmed(radio.Name)),
-      JsonQuote(ProtocolRowOf(radio.Protocol).name), (answering ? answering() : parts_.LastAnswered()) ? "true" : "false",
-      JsonQuote(station), std::int64_t{parts_.StepValue} * 10,
-      parts_.LockedOut[static_cast<std::size_t>(channel)] ? "true" : "false",
+      JsonQuote(ProtocolRowOf(radio.Protocol).name),
+      (answering ? answering() : parts_.LastAnswered()) ? "true" : "false", JsonQuote(station),
+      std::int64_t{parts_.StepValue} * 10, parts_.LockedOut[static_cast<std::size_t>(channel)] ? "true" : "false",
       parts_.PriorityActive != kFalse ? "true" : "false");
 }
 
@@ -171,7 +172,8 @@ std::vector<std::string> WebApi::TakeEvents() {
   while (fresh < parts_.MessageLines.size() && !parts_.MessageLines[fresh].empty() &&
          parts_.MessageLines[fresh] != lastLogLine_)
     ++fresh;
-  for (std::size_t n = fresh; n-- > 0;) Queue(fmt::format("{{\"type\":\"log\",\"line\":{}}}", JsonQuote(parts_.MessageLines[n])));
+  for (std::size_t n = fresh; n-- > 0;)
+    Queue(fmt::format("{{\"type\":\"log\",\"line\":{}}}", JsonQuote(parts_.MessageLines[n])));
   if (!parts_.MessageLines[0].empty()) lastLogLine_ = parts_.MessageLines[0];
   std::vector<std::string> out(std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
   events_.clear();
@@ -352,7 +354,8 @@ WebResponse WebApi::Summary(const WebRequest& request) const {
     if (r.ec != std::errc{} || r.ptr != it->second.data() + it->second.size() || days < 1 || days > 3650)
       return WebError(400, "days must be 1 to 3650");
   }
-  const HitSummary summary = SummariseHitLog(hitLogPath.empty() ? DefaultHitLogPath() : hitLogPath, days, parts_.host.Now());
+  const HitSummary summary =
+      SummariseHitLog(hitLogPath.empty() ? DefaultHitLogPath() : hitLogPath, days, parts_.host.Now());
   return {200, fmt::format("{{\"found\":{},\"days\":{},\"text\":{}}}", summary.found ? "true" : "false", days,
                            JsonQuote(summary.text))};
 }

@@ -34,7 +34,8 @@ TEST(RequestQueue, AStepTakesWhatWaitsAndAPostDuringItIsLeftForTheNext) {
 }
 
 TEST(RequestQueue, AStepKeepsTheOutcomeItSettledAndSettlesOnlyWhatStillWaits) {
-  for (const RequestOutcome settled : {RequestOutcome::NotAnswered, RequestOutcome::Answered, RequestOutcome::Waiting}) {
+  for (const RequestOutcome settled :
+       {RequestOutcome::NotAnswered, RequestOutcome::Answered, RequestOutcome::Waiting}) {
     RequestQueue queue;
     const RequestTicket ticket = queue.PostRequest(RequestCode::MemoryToVfo);
     const RequestStep step = queue.BeginStep();
