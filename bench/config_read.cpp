@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     const auto t2 = Clock::now();
     fmt::print("{:<20} {:.1f} MiB: read {:.0f} ms (resume time {}), write {:.0f} ms ({})\n", shape,
                static_cast<double>(text.size()) / (1 << 20),
-               std::chrono::duration<double, std::milli>(t1 - t0).count(), app.ResumeTime,
+               std::chrono::duration<double, std::milli>(t1 - t0).count(), app.Options.ResumeTime,
                std::chrono::duration<double, std::milli>(t2 - t1).count(),
                app.ConfigurationWriteFailed ? "refused: the file is left as it is" : "written");
   }

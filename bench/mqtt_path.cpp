@@ -27,6 +27,7 @@
 #include "bench_help.h"
 #include "child_process.h"
 #include "mosquitto_run.h"
+#include "app/remote_parts.h"
 #include "qt/mqtt_client.h"
 #include "remote/mqtt_publisher.h"
 #include "scratch_dir.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   settings.station = "bench";
   sv::TestHost host;
   sv::App app(host);
-  sv::MqttPublisher publisher(app, settings, "bench");
+  sv::MqttPublisher publisher(sv::MqttPublisherPartsOf(app), settings, "bench");
 
   std::size_t received = 0;
   Clock::time_point lastArrival;

@@ -60,13 +60,13 @@ ScanRun Scan(sv::QtHost& host, sv::App& app, CountingRadio& radio, milliseconds 
   app.SetEngine(engine);
   app.SetRadio(radio);
   FillQuietChannels(app, kChannels, 1);
-  app.ScanSpeed = 0;
+  app.Options.ScanSpeed = 0;
   const ScanTimers timers(host, app, engine, length);
 
   const long tunesBefore = radio.tunes;
   const milliseconds start = host.Elapsed();
   const double cpuStart = CpuSeconds();
-  app.Request = sv::RequestCode::Scan;
+  app.Queue.Request = sv::RequestCode::Scan;
   app.RunRequestStep();  // the loop runs Scan as the program does, until the stop timer picks Manual
   ScanRun run;
   run.seconds = static_cast<double>((host.Elapsed() - start).count()) / 1000.0;

@@ -196,7 +196,7 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     if (run.protocol != sv::Protocol::Opto && radio.Driver().HasMemoryTransfer()) {
       const LineBytes before = LoggedBytes(sim.Log(), civ);
       const milliseconds start = host.Elapsed();
-      app.Request = sv::RequestCode::LoadAll;
+      app.Queue.Request = sv::RequestCode::LoadAll;
       bulk.LoadAllMemories();
       const double seconds = Seconds(host.Elapsed() - start);
       const LineBytes bytes = LoggedBytes(sim.Log(), civ) - before;
@@ -210,7 +210,7 @@ void Measure(sv::QtHost& host, const fs::path& radiosim, const Run& run, millise
     const LineBytes before = LoggedBytes(sim.Log(), civ);
     const long tunesBefore = counting.tunes;
     const milliseconds start = host.Elapsed();
-    app.Request = sv::RequestCode::Scan;
+    app.Queue.Request = sv::RequestCode::Scan;
     // As the program's request loop runs a scan: the host knows the loop is busy.
     host.SetScanning(true);
     engine.RunScan();

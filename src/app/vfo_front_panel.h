@@ -14,7 +14,7 @@ class VfoFrontPanel : public FrontPanel {
     // The VFO button toggles: press it only when the other VFO is asked for.
     if ((app_.VfoSelect != kFalse) == vfoB) return {};
     vfo_.VSelBut.Click();
-    return app_.WaitingTicket();
+    return app_.Queue.WaitingTicket();
   }
 
  private:

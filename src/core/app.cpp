@@ -4,13 +4,15 @@ namespace sv {
 
 App::App(EventHost& h) : host(h), Second_Timer(h, "Second_Timer"), Radio_Timer(h, "Radio_Timer") {
   Radio_Timer.onTimer = [this] { RadioTick(); };
+  // Whatever is posted, the listener moves on: a signal being held is dropped.
+  Queue.onPost = [this] {
+    if (SignalLevel != 0) SignalOff();
+  };
 }
 
 void App::ResetTuningState() {
-  Request = RequestCode::Manual;
-  BaseMode = RequestCode::Manual;
-  AfterFileRequest = RequestCode::Manual;
-  Cur = Saved = Pending = Tuning{};
+  Queue.Clear();
+  Cur = Saved = Tuning{};
   SavedBank = 0;
   StepValue = kFirstStep;
 }

@@ -17,9 +17,10 @@
 #include "core/display.h"
 #include "core/mqtt_settings.h"
 #include "core/null_objects.h"
+#include "core/options.h"
 #include "core/records.h"
 #include "core/recording_settings.h"
-#include "core/request_ticket.h"
+#include "core/request_queue.h"
 #include "core/services.h"
 #include "core/store.h"
 #include "core/tuning.h"
@@ -63,28 +64,11 @@ class App {
   std::int16_t CurRadio = 0;  // the profile in use, 0..7
 
   // --- requests and the request loop ---
-  RequestCode Request = RequestCode::Manual;
-  RequestCode BaseMode = RequestCode::Manual;  // Manual, Scan or Search
-  std::int32_t WaitFlag = 0;
-  RequestCode AfterFileRequest = RequestCode::Manual;
-  // The request the loop's current step carries out (a Manual step, Scan ...): with Request it
-  // tells an idle Manual step from a loop that has work waiting.
-  RequestCode LoopRequest = RequestCode::Manual;
-  // Every post of a request counts here. A step of the loop that began after post n has
-  // carried out every request up to n, or seen it replaced by a later one: RequestsDone.
-  std::uint64_t RequestsPosted = 0;
-  std::uint64_t RequestsDone = 0;
-  // RequestsPosted when the loop's present step began: a higher count means work is waiting.
-  std::uint64_t StepRequests = 0;
-  bool RequestWaiting() const { return RequestsPosted != StepRequests; }
-  // Whether the radio answered the last request carried out (a request that needs no radio
-  // counts as answered).
-  bool LastRequestAnswered = true;
+  RequestQueue Queue;
 
-  // --- tuning: now, what a scan or a transfer returns to, what a posted tune carries ---
+  // --- tuning: now, and what a scan or a transfer returns to (a posted tune's is the queue's) ---
   Tuning Cur;
   Tuning Saved;
-  Tuning Pending;
   // The step at start and after a clear: one 10 Hz step.
   static constexpr std::int32_t kFirstStep = 1;
   std::int32_t StepValue = kFirstStep;
@@ -109,19 +93,7 @@ class App {
   std::array<bool, kChannelCount> LockedOut{};
 
   // --- options, kept in the configuration ---
-  std::uint8_t UseStdFreqs = 0;
-  std::uint8_t MemorySync = 0;
-  Flag PriorityOn = kFalse;
-  Flag BanksOn = kFalse;
-  std::uint8_t SignalResume = 0;
-  std::uint8_t LoggingOn = 0;
-  std::uint8_t UseRadioMemory = 0;
-  std::int16_t ScanSpeed = 0;
-  std::int16_t PriorityChannel = 0;
-  // Resume, delay and priority times, in seconds.
-  std::int32_t ResumeTime = 10;
-  std::int32_t DelayTime = 2;
-  std::int16_t PriorityTime = 10;
+  OptionSet Options;
   // The rigctld-compatible network port, "[ADDRESS:]PORT"; empty when it is off.
   std::string RigctldListen;
   // Each hit's sound: the [Recording] section.
@@ -179,19 +151,6 @@ class App {
   // before the start-up reads the file; its rows are read and written with the program's own.
   void AddConfigurationKeys(std::function<std::vector<ConfigKey>()> rows) { configurationParts_.push_back(std::move(rows)); }
 
-  // --- requests ---
-  // Posts a request for the loop, as every window and the network port do: it is carried out
-  // after the step under way, never lost to it; a later post before then replaces it. The values
-  // it needs are already pending; a signal being held is dropped. The ticket tells the poster
-  // when and how the request ended.
-  RequestTicket PostRequest(RequestCode code);
-  // What typing a frequency or choosing a modulation posts, and the network port's sets: tune
-  // with these values.
-  RequestTicket PostTune(std::int32_t freq, int mode, Flag att);
-  // The ticket of the request waiting for the next step (empty when none waits): for a poster
-  // whose post went through a window's control.
-  RequestTicket WaitingTicket() const { return RequestTicket{waitingTicket_}; }
-
   // --- start-up, loop and exit ---
   void StartUp();  // the main window's load handler, up to the loop
   void Initialise();
@@ -205,16 +164,10 @@ class App {
   void SignalOff();
 
   // RadioTick: the radio timer's handler.
-  void RadioTick() { ++WaitFlag; }
+  void RadioTick() { ++Queue.WaitFlag; }
 
  private:
   void CarryOutRequest(RequestCode code);
-  // The waiting request's ticket, taken by the step that carries out `code`; none when the
-  // waiting one was of another kind (it is then replaced).
-  std::shared_ptr<TicketState> TakeTicket(RequestCode code);
-
-  // Shared by every post of the request that waits for the next step.
-  std::shared_ptr<TicketState> waitingTicket_;
 
   std::vector<std::function<std::vector<ConfigKey>()>> configurationParts_;
 

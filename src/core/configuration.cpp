@@ -6,6 +6,7 @@
 #include "core/app.h"
 #include "core/configuration.h"
 #include "core/configuration_keys.h"
+#include "core/options.h"
 #include "core/protocols.h"
 #include "platform/profile.h"
 
@@ -25,8 +26,6 @@ constexpr bool ProtocolNumbersAreContiguous() {
 }
 static_assert(ProtocolNumbersAreContiguous(), "PROTOCOL is read as a range of numbers");
 
-constexpr long long kInt16Max = std::numeric_limits<std::int16_t>::max();
-constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 // The keys of radio n's section, in the order they are written.
 std::vector<ConfigKey> RadioKeys(int n, RadioProfile& r) {
@@ -57,19 +56,8 @@ std::vector<ConfigKey> RadioKeys(int n, RadioProfile& r) {
 std::vector<ConfigKey> GlobalKeys(App& app) {
   const std::string s = kGlobals;
   using enum KeyRule;
-  return {
-      IntKey(s, "USESTD", Switch, 0, 0, 1, BindInt(app.UseStdFreqs)),
-      IntKey(s, "MEMSYNC", Switch, 0, 0, 1, BindInt(app.MemorySync)),
-      IntKey(s, "PRIORITY", Flag, 0, 0, 0, BindInt(app.PriorityOn)),
-      IntKey(s, "USEBANKS", Flag, 0, 0, 0, BindInt(app.BanksOn)),
-      IntKey(s, "SIGRSM", Switch, 0, 0, 1, BindInt(app.SignalResume)),
-      IntKey(s, "LOGGING", Switch, 0, 0, 1, BindInt(app.LoggingOn)),
-      IntKey(s, "MEMORY", Switch, 0, 0, 255, BindInt(app.UseRadioMemory)),
-      IntKey(s, "RSMTIME", InRange, 10, 1, 1000, BindInt(app.ResumeTime)),
-      // No upper bound: the Global Parms dialog takes any delay, and a long one must survive a restart.
-      IntKey(s, "DLYTIME", Clamped, 0, 0, kInt32Max, BindInt(app.DelayTime)),
-      IntKey(s, "PRIORTIME", Clamped, 0, 0, kInt16Max, BindInt(app.PriorityTime)),
-      IntKey(s, "SPEED", Clamped, 0, 0, 100, BindInt(app.ScanSpeed)),
+  std::vector<ConfigKey> keys = OptionKeys(s, app.Options);
+  std::vector<ConfigKey> rest = {
       IntKey(s, "RADIOSEL", InRange, 0, 0, kRadioCount - 1, BindInt(app.CurRadio)),
       // The database path is written whole at exit, however long, so it is read back whole.
       TextKey(s, "DBFILE", "Sorvanta.dbf", std::numeric_limits<std::size_t>::max(), BindText(app.DbFileName)),
@@ -77,6 +65,8 @@ std::vector<ConfigKey> GlobalKeys(App& app) {
       IntKey(s, "RESOLVE", InRange, 0, 0, static_cast<long long>(SpectrumSpans.size()) - 1, BindInt(app.SpectrumWidth)),
       TextKey(s, "RIGCTLD", "", 64, BindText(app.RigctldListen)),
   };
+  keys.insert(keys.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  return keys;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ void App::Initialise() {
 
   views_.startup->SetOptionBoxes();
   views_.startup->ShowMemoryButtonCaption();
-  views_.startup->SetSpeedBar(ScanSpeed);
+  views_.startup->SetSpeedBar(Options.ScanSpeed);
   views_.startup->RegisterDigitFont();
   views_.selector->FillRadioSelector();
   radio().OpenRadioPort();
@@ -51,52 +51,19 @@ void App::RunRequestLoop() {
   for (;;) RunRequestStep();
 }
 
-RequestTicket App::PostRequest(RequestCode code) {
-  if (waitingTicket_ && waitingTicket_->code != code) {
-    waitingTicket_->outcome = RequestOutcome::Replaced;
-    waitingTicket_.reset();
-  }
-  if (!waitingTicket_) waitingTicket_ = std::make_shared<TicketState>(TicketState{code, RequestOutcome::Waiting});
-  Request = code;
-  ++RequestsPosted;
-  if (SignalLevel != 0) SignalOff();
-  return RequestTicket{waitingTicket_};
-}
-
-RequestTicket App::PostTune(std::int32_t freq, int mode, Flag att) {
-  Pending.Freq = freq;
-  Pending.Mode = static_cast<std::uint8_t>(mode);
-  Pending.Att = att;
-  return PostRequest(RequestCode::Tune);
-}
-
-std::shared_ptr<TicketState> App::TakeTicket(RequestCode code) {
-  std::shared_ptr<TicketState> ticket = std::move(waitingTicket_);
-  waitingTicket_.reset();
-  if (ticket && ticket->code != code) {
-    // The request was changed without a post (a file's command): what was posted never runs.
-    ticket->outcome = RequestOutcome::Replaced;
-    ticket.reset();
-  }
-  return ticket;
-}
-
 void App::RunRequestStep() {
-  const RequestCode code = Request;
-  const std::uint64_t posted = RequestsPosted;
-  StepRequests = posted;
-  LoopRequest = code;
-  const std::shared_ptr<TicketState> ticket = TakeTicket(code);
+  const RequestStep step = Queue.BeginStep();
+  const RequestCode code = step.code;
   // The operations are carried out once they run; the rest when their exchange is over.
-  if (ticket && (code == RequestCode::Manual || code == RequestCode::Scan || code == RequestCode::Search))
-    ticket->outcome = RequestOutcome::Answered;
+  if (code == RequestCode::Manual || code == RequestCode::Scan || code == RequestCode::Search)
+    step.Settle(RequestOutcome::Answered);
   switch (code) {
     case RequestCode::Manual:
       if (SelectedProtocol() != Protocol::Local && !views_.tuning->ModeListOpen()) radio().ReadRadioState();
       views_.tuning->RefreshVfo();
       views_.tuning->ShowChannelDigits();
       engine().HandleSignal();
-      BaseMode = RequestCode::Manual;
+      Queue.BaseMode = RequestCode::Manual;
       Saved = Cur;
       break;
     case RequestCode::Scan:
@@ -112,21 +79,19 @@ void App::RunRequestStep() {
       // A code no one posts is left alone, as it always was.
       if (ToInt(code) < ToInt(RequestCode::LoadAll) || ToInt(code) > ToInt(RequestCode::SwitchVfo)) break;
       CarryOutRequest(code);
-      if (ticket) ticket->outcome = LastRequestAnswered ? RequestOutcome::Answered : RequestOutcome::NotAnswered;
-      views_.modes->SelectModeButton(code == RequestCode::ChangeRadio ? RequestCode::Manual : BaseMode);
+      step.Settle(Queue.LastRequestAnswered ? RequestOutcome::Answered : RequestOutcome::NotAnswered);
+      views_.modes->SelectModeButton(code == RequestCode::ChangeRadio ? RequestCode::Manual : Queue.BaseMode);
       // A request posted while this one talked to the radio is the next step's work.
-      if (RequestsPosted == posted) Request = BaseMode;
+      if (Queue.RequestsPosted == step.posted) Queue.Request = Queue.BaseMode;
       break;
   }
-  if (ticket && ticket->outcome == RequestOutcome::Waiting) ticket->outcome = RequestOutcome::Answered;
-  RequestsDone = posted;
-  WaitFlag = 1;
+  Queue.EndStep(step);
   host.Yield();
 }
 
 void App::CarryOutRequest(RequestCode code) {
-  LastRequestAnswered = true;
-  const auto radioAnswered = [this] { LastRequestAnswered = radio().LastAnswered(); };
+  Queue.LastRequestAnswered = true;
+  const auto radioAnswered = [this] { Queue.LastRequestAnswered = radio().LastAnswered(); };
   switch (code) {
     case RequestCode::LoadAll:
       bulk().LoadAllMemories();
@@ -137,7 +102,7 @@ void App::CarryOutRequest(RequestCode code) {
       Cur = Saved;
       break;
     case RequestCode::ChangeRadio:
-      WaitFlag = 1;
+      Queue.WaitFlag = 1;
       CurRadio = static_cast<std::int16_t>(views_.selector->RadioSelectorIndex() & 7);
       radio().OpenRadioPort();
       views_.selector->ShowSelectedRadio();
@@ -151,9 +116,9 @@ void App::CarryOutRequest(RequestCode code) {
       radioAnswered();
       break;
     case RequestCode::Tune:
-      Cur.Freq = Pending.Freq;
-      Cur.Mode = Pending.Mode;
-      Cur.Att = Pending.Att;
+      Cur.Freq = Queue.Pending.Freq;
+      Cur.Mode = Queue.Pending.Mode;
+      Cur.Att = Queue.Pending.Att;
       Saved.Freq = Cur.Freq;
       Saved.Mode = Cur.Mode;
       Saved.Att = Cur.Att;
@@ -161,9 +126,9 @@ void App::CarryOutRequest(RequestCode code) {
       radioAnswered();
       break;
     case RequestCode::RecallChannel:
-      Cur.Channel = Pending.Channel;
+      Cur.Channel = Queue.Pending.Channel;
       views_.tuning->ShowChannelDigits();
-      if (UseRadioMemory != 0) {
+      if (Options.UseRadioMemory != 0) {
         radio().RecallRadioChannel();
         radioAnswered();
       } else {

@@ -74,7 +74,7 @@ ReceiverState CurrentState(const App& app) {
   s.mode = TrimmedMode(app.Cur.Mode);
   s.channel = app.Cur.Channel;
   s.signal = app.SignalLevel;
-  s.operation = OperationName(app.LoopRequest);
+  s.operation = OperationName(app.Queue.LoopRequest);
   s.radio = Trimmed(app.SelectedRadio().Name);
   s.protocol = std::string(ProtocolRowOf(app.SelectedProtocol()).name);
   return s;

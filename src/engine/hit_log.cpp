@@ -51,7 +51,7 @@ HitLog::HitLog(App& app, HitStream& stream) : app_(app) {
 }
 
 void HitLog::Write(const HitRecord& hit, std::chrono::milliseconds duration) {
-  if (app_.LoggingOn == 0) return;
+  if (app_.Options.LoggingOn == 0) return;
   const std::filesystem::path file = path.empty() ? DefaultHitLogPath() : path;
   const std::string error =
       AppendLine(file, HitLogHeader(), HitLogLine(hit, duration, utcOffsetMinutes(hit.start)));

@@ -22,7 +22,7 @@ int Engine::RadioMaxChan() const {
 }
 
 void Engine::ClampToRadio() {
-  if (app_.UseRadioMemory == 0) return;
+  if (app_.Options.UseRadioMemory == 0) return;
   int channel = app_.Cur.Channel;
   if (channel < RadioMinChan()) channel = RadioMinChan();
   if (channel > RadioMaxChan()) channel = RadioMaxChan();
@@ -31,7 +31,7 @@ void Engine::ClampToRadio() {
 
 void Engine::WrapChannel() {
   int channel = app_.Cur.Channel;
-  if (app_.UseRadioMemory != 0) {
+  if (app_.Options.UseRadioMemory != 0) {
     if (channel < RadioMinChan()) channel = RadioMaxChan();
     if (channel > RadioMaxChan()) channel = RadioMinChan();
   } else {
@@ -85,7 +85,7 @@ bool Engine::FindScanChannel(int& step) {
         // Leaving the bank, or the radio's range (where the clamp would pull the channel back
         // onto the same invalid channel for ever), ends the bank.
         const int next = app_.Cur.Channel + direction;
-        const bool radioEnd = app_.UseRadioMemory != 0 && (next < RadioMinChan() || next > RadioMaxChan());
+        const bool radioEnd = app_.Options.UseRadioMemory != 0 && (next < RadioMinChan() || next > RadioMaxChan());
         if (!Between(next, bank.Start, bank.Stop) || radioEnd)
           NextScanBank(giveUp);
         else
@@ -107,21 +107,21 @@ void Engine::RunScan() {
   app_.LogMessage("Starting Scan Mode");
   app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.Saved.Channel, 0, kChannelCount - 1));
   app_.CurBank = static_cast<std::int16_t>(app_.SavedBank >= 0 && app_.SavedBank < kBankCount ? app_.SavedBank : 0);
-  app_.BaseMode = RequestCode::Scan;
+  app_.Queue.BaseMode = RequestCode::Scan;
   ClampToRadio();
-  PriorityCountdown = app_.PriorityTime;
+  PriorityCountdown = app_.Options.PriorityTime;
   app_.PriorityActive = kFalse;
   int step = 0;
   int tuned = -1;  // the channel the radio was last tuned to in this run
 
-  while (app_.Request == RequestCode::Scan) {
-    if (app_.BanksOn != kFalse) {
+  while (app_.Queue.Request == RequestCode::Scan) {
+    if (app_.Options.BanksOn != kFalse) {
       if (!FindScanChannel(step)) return;
     } else {
       step = app_.SearchDirection;
     }
 
-    if (app_.Request == RequestCode::Scan && ScanStops(app_.Cur.Channel)) {
+    if (app_.Queue.Request == RequestCode::Scan && ScanStops(app_.Cur.Channel)) {
       TuneToCurrentChannel();
       tuned = app_.Cur.Channel;
       HandleSignal();
@@ -129,7 +129,7 @@ void Engine::RunScan() {
     app_.host.Yield();
     // Left for another mode (not a request that comes back to Scan): the channel is the one the
     // radio is on, so that Manual shows, and logs hits under, the channel of that frequency.
-    if (app_.Request != RequestCode::Scan && app_.BaseMode != RequestCode::Scan) {
+    if (app_.Queue.Request != RequestCode::Scan && app_.Queue.BaseMode != RequestCode::Scan) {
       if (tuned >= 0) app_.Cur.Channel = static_cast<std::int16_t>(tuned);
       SaveTuningState();
       return;

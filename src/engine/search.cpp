@@ -52,7 +52,7 @@ bool Engine::FindSearchBank(int& giveUp) {
 }
 
 void Engine::StepSearchFreq() {
-  if (app_.BanksOn != kFalse) {
+  if (app_.Options.BanksOn != kFalse) {
     // The bank's end is found by the next FindSearchBank, which then moves on.
     const SearchBank& bank = app_.Store.SearchBanks[static_cast<std::size_t>(app_.CurBank)];
     const std::int64_t step = bank.StopFreq < bank.StartFreq ? -std::int64_t{bank.Step} : bank.Step;
@@ -64,7 +64,7 @@ void Engine::StepSearchFreq() {
 
 void Engine::RunSearch() {
   app_.LogMessage("Starting Search Mode");
-  app_.BaseMode = RequestCode::Search;
+  app_.Queue.BaseMode = RequestCode::Search;
   if (app_.SignalLevel != 0) app_.SignalOff();
   app_.CurBank = static_cast<std::int16_t>(app_.SavedBank >= 0 && app_.SavedBank < kBankCount ? app_.SavedBank : 0);
   app_.Cur.Freq = app_.WrapFreq(app_.Saved.Freq);
@@ -72,8 +72,8 @@ void Engine::RunSearch() {
   app_.Cur.Att = app_.Saved.Att;
   int giveUp = 0;
 
-  while (app_.Request == RequestCode::Search) {
-    if (app_.BanksOn != kFalse && !FindSearchBank(giveUp)) return;
+  while (app_.Queue.Request == RequestCode::Search) {
+    if (app_.Options.BanksOn != kFalse && !FindSearchBank(giveUp)) return;
     views_.tuning.RefreshVfo();
     app_.radio().TuneRadio();
     HandleSignal();

@@ -6,12 +6,12 @@
 namespace sv {
 
 void Engine::SelectMode(RequestCode mode) {
-  if (mode == app_.Request) return;
-  app_.PostRequest(mode);
+  if (mode == app_.Queue.Request) return;
+  app_.Queue.PostRequest(mode);
   // Load All and Set All return to the mode they interrupted.
-  if (mode == RequestCode::Manual || mode == RequestCode::Scan || mode == RequestCode::Search) app_.BaseMode = mode;
-  app_.WaitFlag = 1;
-  if (app_.Request == RequestCode::Manual) app_.LogMessage("Entering Manual Mode");
+  if (mode == RequestCode::Manual || mode == RequestCode::Scan || mode == RequestCode::Search) app_.Queue.BaseMode = mode;
+  app_.Queue.WaitFlag = 1;
+  if (app_.Queue.Request == RequestCode::Manual) app_.LogMessage("Entering Manual Mode");
 }
 
 }  // namespace sv

@@ -15,12 +15,12 @@ namespace sv {
 
 namespace {
 
-bool InScanOrSearch(const App& app) { return app.Request == RequestCode::Scan || app.Request == RequestCode::Search; }
+bool InScanOrSearch(const App& app) { return app.Queue.Request == RequestCode::Scan || app.Queue.Request == RequestCode::Search; }
 
 // Another request was posted during this step: listening gives way to it. A post turns a held
 // signal off, but one posted while the step was still reading the radio found none to turn off,
 // and a signal that comes and goes would keep the listening going for as long as it lasts.
-bool AnotherRequestWaits(const App& app) { return app.RequestWaiting() && app.Request != app.LoopRequest; }
+bool AnotherRequestWaits(const App& app) { return app.Queue.RequestWaiting() && app.Queue.Request != app.Queue.LoopRequest; }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ bool Engine::ChannelValid(int channel) const {
 }
 
 void Engine::HandleSignal() {
-  int passes = app_.ScanSpeed;
+  int passes = app_.Options.ScanSpeed;
   DelayCountdown = 0;
   State state = State::Check;
   for (;;) {
@@ -48,7 +48,7 @@ void Engine::HandleSignal() {
       case State::Leave: break;
     }
     app_.host.Yield();
-    if (app_.Request == RequestCode::Scan && PriorityCountdown <= 0 && app_.PriorityOn != kFalse &&
+    if (app_.Queue.Request == RequestCode::Scan && PriorityCountdown <= 0 && app_.Options.PriorityOn != kFalse &&
         app_.PriorityActive == kFalse)
       PriorityVisit();
     if (state == State::Leave) return;
@@ -59,7 +59,7 @@ Engine::State Engine::CheckPass(int& passes) {
   if (AnotherRequestWaits(app_)) return State::Leave;
   app_.radio().ReadRadioSignal();
   if (app_.SignalLevel != 0) return State::Hit;
-  passes = app_.ScanSpeed;
+  passes = app_.Options.ScanSpeed;
   return State::Dwell;
 }
 
@@ -87,7 +87,7 @@ void Engine::LogHitToChannel() {
 }
 
 Engine::State Engine::HitPass() {
-  if (app_.Request == RequestCode::Search) LogHitToChannel();
+  if (app_.Queue.Request == RequestCode::Search) LogHitToChannel();
 
   MemoryChannel& ch = CurrentChannel();
   ChannelTime = InScanOrSearch(app_) ? ch.Time : 0;
@@ -95,10 +95,10 @@ Engine::State Engine::HitPass() {
   if (ch.Count < std::numeric_limits<std::int16_t>::max()) ++ch.Count;
   ch.TimeStamp = app_.host.Now();
 
-  if (app_.MemorySync == 1 && app_.Cur.Channel != views_.panels.ShownChannel())
+  if (app_.Options.MemorySync == 1 && app_.Cur.Channel != views_.panels.ShownChannel())
     views_.panels.SetMemScroll(app_.Cur.Channel);
 
-  if (app_.UseRadioMemory != 0) {
+  if (app_.Options.UseRadioMemory != 0) {
     app_.radio().ReadRadioState();
     ch.Freq = app_.Cur.Freq;
     ch.Mode = app_.Cur.Mode;
@@ -109,7 +109,7 @@ Engine::State Engine::HitPass() {
   app_.LogMessage(fmt::format("CH {:03d} {}mhz {} S{:02d}", app_.Cur.Channel, FreqToMhzText(app_.Cur.Freq),
                               ModeName(app_.Cur.Mode), app_.SignalLevel));
 
-  ResumeCountdown = app_.ResumeTime;
+  ResumeCountdown = app_.Options.ResumeTime;
   views_.listening.ShowResumeCountdown(ResumeCountdown);
 
   if (ch.Service.empty()) ch.Service = app_.database().LookupService(ch.Freq);
@@ -131,14 +131,14 @@ Engine::State Engine::HoldPass() {
     // channel's frequency, say).
     if (ch.Valid != kTrue) app_.SignalOff();
 
-    if (app_.PriorityActive == kFalse && (app_.SignalResume != 0 || ch.Resume != kFalse)) {
+    if (app_.PriorityActive == kFalse && (app_.Options.SignalResume != 0 || ch.Resume != kFalse)) {
       views_.listening.ShowResumeCountdown(ResumeCountdown);
       if (ResumeCountdown <= 0 && app_.SignalLevel != 0) app_.SignalOff();
     }
   }
 
   // Locked out while held: Scan leaves the channel at once, whatever the signal or the threshold.
-  if (app_.Request == RequestCode::Scan && app_.PriorityActive == kFalse &&
+  if (app_.Queue.Request == RequestCode::Scan && app_.PriorityActive == kFalse &&
       app_.LockedOut[static_cast<std::size_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1))]) {
     app_.SignalLevel = 0;
     app_.SkipSignal = kFalse;
@@ -153,7 +153,7 @@ Engine::State Engine::HoldPass() {
 
   hits.End();
   views_.meter.RefreshMeter();
-  DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.DelayTime : 0;
+  DelayCountdown = ch.Delay != kFalse && app_.SkipSignal == kFalse ? app_.Options.DelayTime : 0;
   return State::Check;
 }
 
@@ -176,7 +176,7 @@ Engine::State Engine::DwellPass(int& passes) {
 
 void Engine::TuneToCurrentChannel() {
   views_.tuning.ShowChannelDigits();
-  if (app_.UseRadioMemory != 0) {
+  if (app_.Options.UseRadioMemory != 0) {
     app_.radio().RecallRadioChannel();
     return;
   }
@@ -200,7 +200,7 @@ void Engine::PriorityVisit() {
   app_.PriorityActive = kTrue;
   if (app_.SignalLevel != 0) app_.SignalOff();
 
-  app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.PriorityChannel, 0, kChannelCount - 1));
+  app_.Cur.Channel = static_cast<std::int16_t>(std::clamp<int>(app_.Options.PriorityChannel, 0, kChannelCount - 1));
   TuneToCurrentChannel();
   HandleSignal();
 
@@ -210,7 +210,7 @@ void Engine::PriorityVisit() {
   TuneToCurrentChannel();
 
   views_.listening.ShowPriorityVisit(false);
-  PriorityCountdown = app_.PriorityTime;
+  PriorityCountdown = app_.Options.PriorityTime;
   DelayCountdown = delay;
   ChannelTime = channelTime;
   ResumeCountdown = resume;

@@ -67,8 +67,8 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
     ReadFrequencyFile(ctx, PathBesideFile(ctx, arg));
   } else if (word == "CHANNEL") {
     if (!InRange(n, 0, 999)) return LineResult::RangeError;
-    app.Pending.Channel = static_cast<std::int16_t>(n);
-    app.AfterFileRequest = RequestCode::RecallChannel;
+    app.Queue.Pending.Channel = static_cast<std::int16_t>(n);
+    app.Queue.AfterFileRequest = RequestCode::RecallChannel;
   } else if (word == "CLEAR") {
     return Clear(app, arg);
   } else if (word == "DBNAME") {
@@ -76,25 +76,25 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "DELAY") {
     const std::int64_t seconds = RoundHalfEven(n);
     if (seconds < 0 || seconds > 9999) return LineResult::RangeError;
-    app.DelayTime = static_cast<std::int32_t>(seconds);
+    app.Options.DelayTime = static_cast<std::int32_t>(seconds);
   } else if (word == "F") {
     if (n < 0 || RoundHalfEven(n * Frequency::kStepsPerMhz) > std::numeric_limits<std::int32_t>::max())
       return LineResult::RangeError;
-    app.Pending.Freq = FieldMhzToFreq(arg);
-    app.AfterFileRequest = RequestCode::Tune;
+    app.Queue.Pending.Freq = FieldMhzToFreq(arg);
+    app.Queue.AfterFileRequest = RequestCode::Tune;
   } else if (word == "HALT" || word == "MANUAL") {
-    app.AfterFileRequest = RequestCode::Manual;
+    app.Queue.AfterFileRequest = RequestCode::Manual;
   } else if (word == "LOAD") {
-    app.AfterFileRequest = RequestCode::LoadAll;
+    app.Queue.AfterFileRequest = RequestCode::LoadAll;
   } else if (word == "M") {
     const std::uint8_t mode = ModeFromName(arg);
     if (mode == 0) return LineResult::RangeError;
-    app.Pending.Mode = mode;
+    app.Queue.Pending.Mode = mode;
   } else if (word == "MEMORY") {
     controls.UseMemory(MemorySource::Radio);
   } else if (word == "PDELAY") {
     if (!InRange(n, 0, 9999)) return LineResult::RangeError;
-    app.PriorityTime = static_cast<std::int16_t>(n);
+    app.Options.PriorityTime = static_cast<std::int16_t>(n);
   } else if (word == "PRIORITY") {
     if (!SwitchBox(arg, controls, &OptionControls::SetPriorityBox)) {
       if (!InRange(n, 0, 999)) return LineResult::RangeError;
@@ -103,12 +103,12 @@ LineResult RunFileCommand(FileContext& ctx, std::string_view line) {
   } else if (word == "RESUME") {
     if (!SwitchBox(arg, controls, &OptionControls::SetResumeBox)) {
       if (!InRange(n, 0, 9999)) return LineResult::RangeError;
-      app.ResumeTime = static_cast<std::int32_t>(n);
+      app.Options.ResumeTime = static_cast<std::int32_t>(n);
     }
   } else if (word == "SCAN") {
-    app.AfterFileRequest = RequestCode::Scan;
+    app.Queue.AfterFileRequest = RequestCode::Scan;
   } else if (word == "SEARCH") {
-    app.AfterFileRequest = RequestCode::Search;
+    app.Queue.AfterFileRequest = RequestCode::Search;
   } else if (word == "SORT") {
     SortChannelsByFrequency(ctx);
   } else if (word == "VFO") {

@@ -296,13 +296,13 @@ bool OpenForReading(FileContext& ctx, const std::string& path, RegularFileLines&
 
 void ApplyAfterFileRequest(FileContext& ctx) {
   App& app = ctx.app;
-  if (app.AfterFileRequest == app.Request) return;
+  if (app.Queue.AfterFileRequest == app.Queue.Request) return;
   // Requests past the mode buttons are posted; a mode is chosen by its button, as a click would.
-  if (ToInt(app.AfterFileRequest) > ToInt(RequestCode::SetAll)) {
-    app.Request = app.AfterFileRequest;
+  if (ToInt(app.Queue.AfterFileRequest) > ToInt(RequestCode::SetAll)) {
+    app.Queue.Request = app.Queue.AfterFileRequest;
     if (app.SignalLevel != 0) app.SignalOff();
   } else {
-    ctx.views.modes.SelectModeButton(app.AfterFileRequest);
+    ctx.views.modes.SelectModeButton(app.Queue.AfterFileRequest);
   }
 }
 
@@ -320,10 +320,10 @@ std::string PathBesideFile(const FileContext& ctx, const std::string& path) {
 void ReadFrequencyFile(FileContext& ctx, const std::string& path) {
   App& app = ctx.app;
   app.host.SetWaitCursor(true);
-  app.AfterFileRequest = app.Request;
-  app.Pending.Freq = app.Cur.Freq;
-  app.Pending.Mode = app.Cur.Mode;
-  app.Pending.Att = app.Cur.Att;
+  app.Queue.AfterFileRequest = app.Queue.Request;
+  app.Queue.Pending.Freq = app.Cur.Freq;
+  app.Queue.Pending.Mode = app.Cur.Mode;
+  app.Queue.Pending.Att = app.Cur.Att;
 
   if (ctx.chainDepth == 0) {
     ctx.filesOpened = 0;

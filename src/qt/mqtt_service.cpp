@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include "app/program.h"
+#include "app/remote_parts.h"
 #include "platform/secret_file.h"
 
 namespace sv {
 
 MqttService::MqttService(Program& program, std::string runId)
-    : program_(program), publisher_(program.app, program.app.Mqtt, std::move(runId)), commands_(program.app) {}
+    : program_(program),
+      publisher_(MqttPublisherPartsOf(program.app), program.app.Mqtt, std::move(runId)),
+      commands_(MqttCommandPartsOf(program.app)) {}
 
 MqttService::~MqttService() {
   feed_.Cancel();

@@ -31,8 +31,8 @@ constexpr int kHeldPollMs = 2;
 
 }  // namespace
 
-RigctlServer::RigctlServer(App& app, FrontPanel& panel, std::chrono::seconds idleLimit)
-    : app_(app), panel_(panel), idleLimit_(idleLimit), idleTimer_(app.host, "rigctld idle") {
+RigctlServer::RigctlServer(const RigctlParts& parts, FrontPanel& panel, std::chrono::seconds idleLimit)
+    : parts_(parts), panel_(panel), idleLimit_(idleLimit), idleTimer_(parts.host, "rigctld idle") {
   listener_.onConnection = [this](int fd) { Accept(fd); };
   idleTimer_.onTimer = [this] { CloseIdle(); };
   heldTimer_.setInterval(kHeldPollMs);
@@ -80,8 +80,8 @@ void RigctlServer::Accept(int fd) {
     Close(**quietest);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  auto client = std::make_unique<Client>(nextId_++, fd, RigctlSession(app_, panel_, secret_));
-  client->lastCommand = app_.host.Elapsed();
+  auto client = std::make_unique<Client>(nextId_++, fd, RigctlSession(parts_, panel_, secret_));
+  client->lastCommand = parts_.host.Elapsed();
   const std::uint64_t id = client->id;
   client->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
   client->writable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
@@ -228,11 +228,11 @@ void RigctlServer::Close(Client& client) {
 }
 
 void RigctlServer::NoteCommands(Client& client, std::uint64_t before) {
-  if (client.session.Commands() != before) client.lastCommand = app_.host.Elapsed();
+  if (client.session.Commands() != before) client.lastCommand = parts_.host.Elapsed();
 }
 
 void RigctlServer::CloseIdle() {
-  const auto now = app_.host.Elapsed();
+  const auto now = parts_.host.Elapsed();
   std::vector<Client*> idle;
   for (const auto& c : clients_)
     if (now - c->lastCommand >= idleLimit_) idle.push_back(c.get());
@@ -250,7 +250,7 @@ void RigctlServer::ArmIdleTimer() {
   const auto quietest = std::min_element(clients_.begin(), clients_.end(), [](const auto& a, const auto& b) {
     return a->lastCommand < b->lastCommand;
   });
-  const auto wait = (*quietest)->lastCommand + idleLimit_ - app_.host.Elapsed();
+  const auto wait = (*quietest)->lastCommand + idleLimit_ - parts_.host.Elapsed();
   idleTimer_.SetInterval(std::max(wait, std::chrono::milliseconds{1}));
   idleTimer_.Start();
 }

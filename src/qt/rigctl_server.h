@@ -37,7 +37,7 @@ class RigctlServer : public QObject {
 
   // An idleLimit of 0 closes no client for its silence; a newcomer to a full port still takes
   // the place of the one whose last whole command is oldest.
-  RigctlServer(App& app, FrontPanel& panel, std::chrono::seconds idleLimit = kDefaultIdleLimit);
+  RigctlServer(const RigctlParts& parts, FrontPanel& panel, std::chrono::seconds idleLimit = kDefaultIdleLimit);
   ~RigctlServer() override;
 
   // Starts listening; returns an empty text, or why the port could not be opened.
@@ -93,7 +93,8 @@ class RigctlServer : public QObject {
   bool Admitted(int fd) const;
   void ArmIdleTimer();
 
-  App& app_;
+  // What each client's session is given; its host's clock times the clients' silence.
+  RigctlParts parts_;
   FrontPanel& panel_;
   std::chrono::milliseconds idleLimit_;
   Listener listener_;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/remote_parts.h"
 #include "qt/rigctl_server.h"
 #include "app/vfo_front_panel.h"
 
@@ -16,7 +17,7 @@ namespace sv {
 
 struct RigctldPort {
   explicit RigctldPort(Program& program, std::chrono::seconds idleLimit = RigctlServer::kDefaultIdleLimit)
-      : panel(program.app, program.window.vfo), server(program.app, panel, idleLimit) {}
+      : panel(program.app, program.window.vfo), server(RigctlPartsOf(program.app), panel, idleLimit) {}
 
   VfoFrontPanel panel;
   RigctlServer server;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/remote_parts.h"
 #include "core/web_settings.h"
 #include "qt/web_server.h"
 #include "remote/web_api.h"
@@ -17,7 +18,8 @@ namespace sv {
 
 struct WebPort {
   WebPort(Program& program, WebServerOptions options, std::unique_ptr<QTcpServer> tcp)
-      : api(program.app, program.engine.hitStream, program.window.vfo), server(api, std::move(options), std::move(tcp)) {}
+      : api(WebApiPartsOf(program.app), program.engine.hitStream, program.window.vfo),
+        server(api, std::move(options), std::move(tcp)) {}
   WebApi api;
   WebServer server;
 };

@@ -27,7 +27,7 @@ int BulkMemory::End() const {
   return std::min<int>(app_.SelectedRadio().MaxChan, kChannelCount);
 }
 
-bool BulkMemory::GoOn(RequestCode request) const { return app_.Request == request && app_.Cur.Channel < End(); }
+bool BulkMemory::GoOn(RequestCode request) const { return app_.Queue.Request == request && app_.Cur.Channel < End(); }
 
 void BulkMemory::LoadAllMemories() {
   app_.LogMessage("Loading all memorys from radio");
@@ -60,7 +60,7 @@ void BulkMemory::LoadAllMemories() {
     app_.host.Yield();
   } while (GoOn(RequestCode::LoadAll));
   views_.progress.EndTransfer();
-  app_.LogMessage(Outcome("Load All", app_.Request != RequestCode::LoadAll, done - static_cast<int>(silent.size()),
+  app_.LogMessage(Outcome("Load All", app_.Queue.Request != RequestCode::LoadAll, done - static_cast<int>(silent.size()),
                           "read", silent));
   views_.panels.SetMemScroll(shown);
   app_.host.Yield();
@@ -92,7 +92,7 @@ void BulkMemory::SetAllMemories() {
     app_.host.Yield();
   } while (GoOn(RequestCode::SetAll));
   views_.progress.EndTransfer();
-  app_.LogMessage(Outcome("Set All", app_.Request != RequestCode::SetAll, done - static_cast<int>(silent.size()),
+  app_.LogMessage(Outcome("Set All", app_.Queue.Request != RequestCode::SetAll, done - static_cast<int>(silent.size()),
                           "written", silent));
   views_.panels.SetMemScroll(shown);
 }

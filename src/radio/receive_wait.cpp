@@ -21,27 +21,27 @@ namespace {
 // once it is carried out, so a pause waited out would set that client's pace. (A request of the
 // present step's own kind, Scan posted during Scan, leaves the pauses that pace the step alone.)
 bool RequestCutsPause(const App& app, std::uint64_t postedAtStart) {
-  return app.RequestsPosted != postedAtStart || (app.RequestWaiting() && app.Request != app.LoopRequest);
+  return app.Queue.RequestsPosted != postedAtStart || (app.Queue.RequestWaiting() && app.Queue.Request != app.Queue.LoopRequest);
 }
 
 // The listening pause of a profile without a time-out: it does not look at the port, and gives
 // way to the user, to a mode change and to a request as above.
 WaitEnd UntimedPause(App& app) {
   EventHost& host = app.host;
-  const bool idle = app.Request == RequestCode::Manual && app.LoopRequest == RequestCode::Manual;
+  const bool idle = app.Queue.Request == RequestCode::Manual && app.Queue.LoopRequest == RequestCode::Manual;
   const auto deadline = host.Elapsed() + (idle ? kIdlePause : kBusyPauseSleep);
-  const std::uint64_t posted = app.RequestsPosted;
-  app.WaitFlag = 0;
+  const std::uint64_t posted = app.Queue.RequestsPosted;
+  app.Queue.WaitFlag = 0;
   WaitEnd end = WaitEnd::TimedOut;
   for (;;) {
-    if (app.WaitFlag != 0 || host.UserJustActed() || RequestCutsPause(app, posted)) {
+    if (app.Queue.WaitFlag != 0 || host.UserJustActed() || RequestCutsPause(app, posted)) {
       end = WaitEnd::Interrupted;
       break;
     }
     if (host.Elapsed() >= deadline) break;
     host.YieldUntil(deadline);
   }
-  app.WaitFlag = kUntimedPauseFlag;
+  app.Queue.WaitFlag = kUntimedPauseFlag;
   return end;
 }
 
@@ -56,9 +56,9 @@ WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what) {
   const std::chrono::milliseconds timeout = ReplyTimeout(radio);
   const auto deadline = host.Elapsed() + timeout;
   // A mode button changes Request and raises WaitFlag; the radio timer only raises WaitFlag.
-  const RequestCode request = app.Request;
-  const std::uint64_t posted = app.RequestsPosted;
-  app.WaitFlag = 0;
+  const RequestCode request = app.Queue.Request;
+  const std::uint64_t posted = app.Queue.RequestsPosted;
+  app.Queue.WaitFlag = 0;
   app.Radio_Timer.SetInterval(timeout);
   app.Radio_Timer.Start();
   WaitEnd end = WaitEnd::TimedOut;
@@ -67,8 +67,8 @@ WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what) {
       end = WaitEnd::Data;
       break;
     }
-    if (app.WaitFlag != 0) {
-      end = app.Request != request ? WaitEnd::Interrupted : WaitEnd::TimedOut;
+    if (app.Queue.WaitFlag != 0) {
+      end = app.Queue.Request != request ? WaitEnd::Interrupted : WaitEnd::TimedOut;
       break;
     }
     if (host.Elapsed() >= deadline) break;
@@ -82,7 +82,7 @@ WaitEnd ReceiveWait(App& app, CommPort& port, WaitFor what) {
   app.Radio_Timer.Stop();
   // The user or a client is waiting for a request: the command on the wire has had its time,
   // and is not sent again before the request is carried out.
-  if (end == WaitEnd::TimedOut && what == WaitFor::Reply && app.RequestWaiting()) end = WaitEnd::Interrupted;
+  if (end == WaitEnd::TimedOut && what == WaitFor::Reply && app.Queue.RequestWaiting()) end = WaitEnd::Interrupted;
   return end;
 }
 

@@ -37,7 +37,7 @@ std::optional<RequestCode> OperationCode(const std::string& name) {
 }  // namespace
 
 bool MqttCommands::TakeToken() {
-  const auto now = app_.host.Elapsed();
+  const auto now = parts_.host.Elapsed();
   if (!started_) {
     started_ = true;
     refilled_ = now;
@@ -86,10 +86,10 @@ std::optional<std::string> MqttCommands::Take(const std::string& payload) {
     if (n == nullptr || *n != std::floor(*n) || *n < 0 || *n >= kChannelCount)
       return refuse(fmt::format("lockout: a channel 0..{}", kChannelCount - 1));
     const int channel = static_cast<int>(*n);
-    bool& locked = app_.LockedOut[static_cast<std::size_t>(channel)];
+    bool& locked = parts_.LockedOut[static_cast<std::size_t>(channel)];
     if (!locked) {
       locked = true;
-      app_.LogMessage(fmt::format("CH {:03d} locked out from MQTT", channel));
+      parts_.LogMessage(fmt::format("CH {:03d} locked out from MQTT", channel));
     }
     return Result(id, true, fmt::format("channel {} locked out", channel));
   }
@@ -98,18 +98,18 @@ std::optional<std::string> MqttCommands::Take(const std::string& payload) {
     const auto name = Text(j, "operation");
     const auto code = name ? OperationCode(*name) : std::nullopt;
     if (!code) return refuse("unknown operation; expected manual, scan, search, load_all or set_all");
-    if (app_.Request == *code) return Result(id, true, "operation " + *name);
-    app_.engine().SelectMode(*code);
-    held_.push_back({app_.WaitingTicket(), app_.host.Elapsed(), id, "operation " + *name});
+    if (parts_.Queue.Request == *code) return Result(id, true, "operation " + *name);
+    parts_.SelectMode(*code);
+    held_.push_back({parts_.Queue.WaitingTicket(), parts_.host.Elapsed(), id, "operation " + *name});
     return std::nullopt;
   }
 
   // A tune: as the network port's sets, on top of a tune already posted and not yet carried out.
-  const RadioProfile& radio = app_.SelectedRadio();
-  const bool tunePending = app_.Request == RequestCode::Tune;
-  std::int32_t freq = tunePending ? app_.Pending.Freq : app_.Cur.Freq;
-  int mode = tunePending ? app_.Pending.Mode : app_.Cur.Mode;
-  const Flag att = tunePending ? app_.Pending.Att : app_.Cur.Att;
+  const RadioProfile& radio = parts_.Radios.SelectedRadio();
+  const bool tunePending = parts_.Queue.Request == RequestCode::Tune;
+  std::int32_t freq = tunePending ? parts_.Queue.Pending.Freq : parts_.Cur.Freq;
+  int mode = tunePending ? parts_.Queue.Pending.Mode : parts_.Cur.Mode;
+  const Flag att = tunePending ? parts_.Queue.Pending.Att : parts_.Cur.Att;
   if (const JsonValue* f = Field(j, "tune_hz")) {
     const auto* hz = std::get_if<double>(f);
     const double steps = hz != nullptr ? std::nearbyint(*hz / 10.0) : -1;
@@ -126,14 +126,14 @@ std::optional<std::string> MqttCommands::Take(const std::string& payload) {
     if (!index) return refuse("mode: not a mode this radio tunes (FM, AM, USB, LSB, CW ...)");
     mode = *index;
   }
-  held_.push_back({app_.PostTune(freq, mode, att), app_.host.Elapsed(), id,
+  held_.push_back({parts_.Queue.PostTune(freq, mode, att), parts_.host.Elapsed(), id,
                    fmt::format("tuned {} Hz {}", std::int64_t{freq} * 10, HamlibModeName(radio.Protocol, mode))});
   return std::nullopt;
 }
 
 std::vector<std::string> MqttCommands::Poll() {
   std::vector<std::string> out;
-  const auto now = app_.host.Elapsed();
+  const auto now = parts_.host.Elapsed();
   while (!held_.empty()) {
     Held& h = held_.front();
     const RequestOutcome outcome = h.ticket.Outcome();

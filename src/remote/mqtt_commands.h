@@ -5,18 +5,39 @@
 // an optional "id" comes back in the result. Wrong JSON, an unknown operation or a value out of
 // range give an error result and change nothing.
 
+#include <array>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "core/app.h"
+#include "core/radio_selection.h"
+#include "core/records.h"
+#include "core/request_queue.h"
 #include "core/request_ticket.h"
+#include "core/tuning.h"
+#include "platform/event_host.h"
 
 namespace sv {
 
 struct MqttCommandResult {
   std::string json;
+};
+
+// What the broker's commands read and change: the queue they post to, the lockouts, and the
+// program's own mode buttons and message log.
+struct MqttCommandParts {
+  RequestQueue& Queue;
+  const Tuning& Cur;
+  RadioSelection Radios;
+  std::array<bool, kChannelCount>& LockedOut;
+  EventHost& host;  // its clock, for how long a command has waited
+  // A mode button's click, as the engine carries it out.
+  std::function<void(RequestCode)> SelectMode;
+  std::function<void(const std::string&)> LogMessage;
 };
 
 class MqttCommands {
@@ -30,7 +51,7 @@ class MqttCommands {
   static constexpr std::chrono::milliseconds kSetWait{5000};
   static constexpr std::size_t kMaxHeld = 8;
 
-  explicit MqttCommands(App& app) : app_(app) {}
+  explicit MqttCommands(MqttCommandParts parts) : parts_(std::move(parts)) {}
 
   // A result now (an error, a lockout), or none while the request loop carries the command out:
   // Poll gives its result then. Oversized or flooding messages give none and are dropped.
@@ -49,7 +70,7 @@ class MqttCommands {
   bool TakeToken();
   std::string Result(const std::string& id, bool ok, const std::string& what);
 
-  App& app_;
+  MqttCommandParts parts_;
   std::deque<Held> held_;
   int tokens_ = kBurst;
   std::chrono::milliseconds refilled_{0};

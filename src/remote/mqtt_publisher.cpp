@@ -4,8 +4,11 @@
 
 namespace sv {
 
-MqttPublisher::MqttPublisher(App& app, const MqttSettings& settings, std::string runId)
-    : app_(app), settings_(settings), topics_(settings.prefix, settings.station), runId_(std::move(runId)) {}
+MqttPublisher::MqttPublisher(MqttPublisherParts parts, const MqttSettings& settings, std::string runId)
+    : parts_(std::move(parts)),
+      settings_(settings),
+      topics_(settings.prefix, settings.station),
+      runId_(std::move(runId)) {}
 
 std::string MqttPublisher::Broker() const {
   const bool v6 = settings_.host.find(':') != std::string::npos;
@@ -18,9 +21,9 @@ void MqttPublisher::Connected() {
   if (connected_) return;
   connected_ = true;
   if (everConnected_)
-    app_.LogMessage("MQTT broker " + Broker() + " reached again");
+    parts_.LogMessage("MQTT broker " + Broker() + " reached again");
   else
-    app_.LogMessage("MQTT broker " + Broker() + " connected as " + topics_.base);
+    parts_.LogMessage("MQTT broker " + Broker() + " connected as " + topics_.base);
   everConnected_ = true;
   Send({topics_.availability, kMqttOnline, true, 1});
   if (settings_.haDiscovery)
@@ -33,7 +36,7 @@ void MqttPublisher::Connected() {
 void MqttPublisher::Disconnected() {
   if (!connected_) return;
   connected_ = false;
-  app_.LogMessage("MQTT broker " + Broker() + " lost: publishing again when it is back");
+  parts_.LogMessage("MQTT broker " + Broker() + " lost: publishing again when it is back");
 }
 
 void MqttPublisher::SendBacklog() {
@@ -53,17 +56,17 @@ void MqttPublisher::Hear(const HitEvent& event) {
 }
 
 void MqttPublisher::Tick() {
-  const auto now = app_.host.Elapsed();
+  const auto now = parts_.host.Elapsed();
   if (!firstTick_) firstTick_ = now;
   if (!connected_) {
     if (!everConnected_ && !unreachedSaid_ && now - *firstTick_ >= kFirstContactPatience) {
-      app_.LogMessage("MQTT broker " + Broker() + " not reached: trying again with back-off");
+      parts_.LogMessage("MQTT broker " + Broker() + " not reached: trying again with back-off");
       unreachedSaid_ = true;
     }
     return;
   }
   if (now - lastState_ < kStateInterval) return;
-  const ReceiverState state = CurrentState(app_);
+  const ReceiverState state = parts_.State();
   if (published_ && *published_ == state) return;
   if (!Send({topics_.state, StateJson(state), true, 0})) return;
   published_ = state;

@@ -5,18 +5,26 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/app.h"
 #include "core/mqtt_settings.h"
 #include "engine/hit_json.h"
 #include "engine/hit_stream.h"
+#include "platform/event_host.h"
 #include "remote/mqtt_message.h"
 #include "remote/mqtt_topics.h"
 
 namespace sv {
+
+// What the publisher reads of the program, and where it says what became of the broker.
+struct MqttPublisherParts {
+  EventHost& host;  // its clock, for the state's pace and the patience at start
+  std::function<ReceiverState()> State;
+  std::function<void(const std::string&)> LogMessage;
+};
 
 class MqttPublisher {
  public:
@@ -26,7 +34,7 @@ class MqttPublisher {
   // A broker not reached by then at start is said once in the message log.
   static constexpr std::chrono::milliseconds kFirstContactPatience{5000};
 
-  MqttPublisher(App& app, const MqttSettings& settings, std::string runId);
+  MqttPublisher(MqttPublisherParts parts, const MqttSettings& settings, std::string runId);
 
   void SetOutlet(MqttOutlet* outlet) { outlet_ = outlet; }
   const MqttTopics& Topics() const { return topics_; }
@@ -49,7 +57,7 @@ class MqttPublisher {
   bool Send(const MqttMessage& message);
   void SendBacklog();
 
-  App& app_;
+  MqttPublisherParts parts_;
   MqttSettings settings_;
   MqttTopics topics_;
   std::string runId_;

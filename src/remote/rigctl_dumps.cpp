@@ -50,8 +50,7 @@ std::string ModeList(std::uint64_t bits) {
 
 }  // namespace
 
-std::vector<std::string> StateLines(const App& app) {
-  const RadioProfile& radio = app.SelectedRadio();
+std::vector<std::string> StateLines(const RadioProfile& radio) {
   const Range range = RangeOf(radio);
   const std::uint64_t modes = HamlibModeBits(radio.Protocol);
   // Protocol version 1; model 2 (a network radio); ITU region 0; one receive range on VFO A and B
@@ -76,8 +75,7 @@ std::vector<std::string> StateLines(const App& app) {
   return lines;
 }
 
-std::vector<std::string> CapsLines(const App& app) {
-  const RadioProfile& radio = app.SelectedRadio();
+std::vector<std::string> CapsLines(const RadioProfile& radio) {
   const Range range = RangeOf(radio);
   const std::string modes = ModeList(HamlibModeBits(radio.Protocol));
   std::vector<std::string> lines = {
@@ -129,12 +127,10 @@ std::vector<std::string> CapsLines(const App& app) {
   return lines;
 }
 
-std::string RigInfo(const App& app) {
-  const RadioProfile& radio = app.SelectedRadio();
-  const bool onB = app.VfoSelect != kFalse;
-  const std::string_view mode = HamlibModeName(radio.Protocol, app.Cur.Mode);
+std::string RigInfo(const RadioProfile& radio, const Tuning& cur, bool onB) {
+  const std::string_view mode = HamlibModeName(radio.Protocol, cur.Mode);
   // The VFO the radio does not listen on is not read: it shows as not known.
-  const std::string listening = fmt::format("Freq={} Mode={} Width={} RX=1 TX=0", Frequency(app.Cur.Freq).Hertz(),
+  const std::string listening = fmt::format("Freq={} Mode={} Width={} RX=1 TX=0", Frequency(cur.Freq).Hertz(),
                                             mode.empty() ? "None" : mode, HamlibPassband(mode));
   const std::string other = "Freq=0 Mode=None Width=0 RX=0 TX=0";
   std::string text = fmt::format("VFO=VFOA {}\nVFO=VFOB {}\nSplit=0 SatMode=0\nRig={}\nApp=Sorvanta\nVersion={}\n",
@@ -143,8 +139,7 @@ std::string RigInfo(const App& app) {
   return text;
 }
 
-std::string RadioDescription(const App& app) {
-  const RadioProfile& radio = app.SelectedRadio();
+std::string RadioDescription(const RadioProfile& radio) {
   return fmt::format("Sorvanta {}: {} ({})", SV_VERSION, Trimmed(radio.Name),
                      ProtocolRowOf(radio.Protocol).name);
 }

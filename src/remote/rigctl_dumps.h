@@ -5,18 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "core/app.h"
+#include "core/records.h"
+#include "core/tuning.h"
 
 namespace sv {
 
-// The lines of \dump_state for the selected radio, "done" last.
-std::vector<std::string> StateLines(const App& app);
-// The lines of \dump_caps for the selected radio.
-std::vector<std::string> CapsLines(const App& app);
-// The text of \get_rig_info: both VFOs, split, the radio and this program, then a checksum line.
-std::string RigInfo(const App& app);
-// One line naming the selected radio and how it is driven.
-std::string RadioDescription(const App& app);
+// The lines of \dump_state for a radio, "done" last.
+std::vector<std::string> StateLines(const RadioProfile& radio);
+// The lines of \dump_caps for a radio.
+std::vector<std::string> CapsLines(const RadioProfile& radio);
+// The text of \get_rig_info: both VFOs (the radio on `cur`, listening on VFO B or A), split, the
+// radio and this program, then a checksum line.
+std::string RigInfo(const RadioProfile& radio, const Tuning& cur, bool onB);
+// One line naming a radio and how it is driven.
+std::string RadioDescription(const RadioProfile& radio);
 // The CRC-32 (IEEE 802.3) of a text, as the rig information's checksum line gives it.
 std::uint32_t Crc32(std::string_view text);
 

@@ -128,30 +128,30 @@ std::string RigctlSession::Answer(std::string_view line) {
     args += words[n];
   }
   const std::string_view name = found->longName;
-  const Protocol protocol = app_.SelectedRadio().Protocol;
+  const Protocol protocol = parts_.Radios.SelectedRadio().Protocol;
 
   // A tune already posted but not yet carried out is the base of the next one, so "F" then "M"
   // in quick succession set both.
-  const bool tunePending = app_.Request == RequestCode::Tune;
-  const std::int32_t baseFreq = tunePending ? app_.Pending.Freq : app_.Cur.Freq;
-  const int baseMode = tunePending ? app_.Pending.Mode : app_.Cur.Mode;
-  const Flag baseAtt = tunePending ? app_.Pending.Att : app_.Cur.Att;
+  const bool tunePending = parts_.Queue.Request == RequestCode::Tune;
+  const std::int32_t baseFreq = tunePending ? parts_.Queue.Pending.Freq : parts_.Cur.Freq;
+  const int baseMode = tunePending ? parts_.Queue.Pending.Mode : parts_.Cur.Mode;
+  const Flag baseAtt = tunePending ? parts_.Queue.Pending.Att : parts_.Cur.Att;
 
   switch (found->command) {
     case Command::GetFreq:
       reply.Header(name);
-      reply.Value("Frequency", fmt::format("{}", Frequency(app_.Cur.Freq).Hertz()));
+      reply.Value("Frequency", fmt::format("{}", Frequency(parts_.Cur.Freq).Hertz()));
       return reply.Finish(RigError::Ok, false);
     case Command::SetFreq: {
       reply.Header(name, args);
       const std::optional<std::int32_t> freq = ParseFreq(arg(1));
       if (!freq) return reply.Finish(RigError::Invalid, true);
       return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true),
-                  app_.PostTune(*freq, baseMode, baseAtt));
+                  parts_.Queue.PostTune(*freq, baseMode, baseAtt));
     }
     case Command::GetMode: {
       reply.Header(name);
-      const std::string_view mode = HamlibModeName(protocol, app_.Cur.Mode);
+      const std::string_view mode = HamlibModeName(protocol, parts_.Cur.Mode);
       reply.Value("Mode", mode);
       reply.Value("Passband", fmt::format("{}", HamlibPassband(mode)));
       return reply.Finish(RigError::Ok, false);
@@ -162,11 +162,11 @@ std::string RigctlSession::Answer(std::string_view line) {
       if (!mode) return reply.Finish(RigError::Invalid, true);
       // The receivers take a mode and choose their own filter, so the passband is not used.
       return Hold(Reply(reply).Finish(RigError::Ok, true), Reply(reply).Finish(RigError::Timeout, true),
-                  app_.PostTune(baseFreq, *mode, baseAtt));
+                  parts_.Queue.PostTune(baseFreq, *mode, baseAtt));
     }
     case Command::GetVfo:
       reply.Header(name);
-      reply.Value("VFO", app_.VfoSelect != kFalse ? "VFOB" : "VFOA");
+      reply.Value("VFO", parts_.VfoSelect != kFalse ? "VFOB" : "VFOA");
       return reply.Finish(RigError::Ok, false);
     case Command::SetVfo: {
       reply.Header(name, args);
@@ -185,12 +185,12 @@ std::string RigctlSession::Answer(std::string_view line) {
         return reply.Finish(RigError::Ok, false);
       }
       if (arg(1) != "STRENGTH") return reply.Finish(RigError::NotAvailable, true);
-      reply.Value("", fmt::format("{}", StrengthFromLevel(app_.SignalLevel)));
+      reply.Value("", fmt::format("{}", StrengthFromLevel(parts_.SignalLevel)));
       return reply.Finish(RigError::Ok, false);
     }
     case Command::GetDcd:
       reply.Header(name);
-      reply.Value("DCD", app_.SignalLevel != 0 ? "1" : "0");
+      reply.Value("DCD", parts_.SignalLevel != 0 ? "1" : "0");
       return reply.Finish(RigError::Ok, false);
     case Command::ChkVfo:
       // This server never takes a VFO before each command's arguments.
@@ -217,10 +217,10 @@ std::string RigctlSession::Answer(std::string_view line) {
       const std::optional<VfoName> vfo = ParseVfo(arg(1));
       if (!vfo) return reply.Finish(RigError::Invalid, true);
       // Only the VFO the radio listens on is read; the other one's setting is not known here.
-      if (*vfo != VfoName::Current && (*vfo == VfoName::B) != (app_.VfoSelect != kFalse))
+      if (*vfo != VfoName::Current && (*vfo == VfoName::B) != (parts_.VfoSelect != kFalse))
         return reply.Finish(RigError::NotAvailable, true);
-      const std::string_view mode = HamlibModeName(protocol, app_.Cur.Mode);
-      reply.Value("Freq", fmt::format("{}", Frequency(app_.Cur.Freq).Hertz()));
+      const std::string_view mode = HamlibModeName(protocol, parts_.Cur.Mode);
+      reply.Value("Freq", fmt::format("{}", Frequency(parts_.Cur.Freq).Hertz()));
       reply.Value("Mode", mode);
       reply.Value("Width", fmt::format("{}", HamlibPassband(mode)));
       reply.Value("Split", "0");
@@ -229,15 +229,15 @@ std::string RigctlSession::Answer(std::string_view line) {
     }
     case Command::GetRigInfo:
       reply.Header(name);
-      reply.Value("", RigInfo(app_));
+      reply.Value("", RigInfo(parts_.Radios.SelectedRadio(), parts_.Cur, parts_.VfoSelect != kFalse));
       return reply.Finish(RigError::Ok, false);
     case Command::GetInfo:
       reply.Header(name);
-      reply.Value("Info", RadioDescription(app_));
+      reply.Value("Info", RadioDescription(parts_.Radios.SelectedRadio()));
       return reply.Finish(RigError::Ok, false);
     case Command::DumpCaps:
       reply.Header(name);
-      for (const std::string& l : CapsLines(app_)) reply.Value("", l);
+      for (const std::string& l : CapsLines(parts_.Radios.SelectedRadio())) reply.Value("", l);
       return reply.Finish(RigError::Ok, false);
     case Command::GetSplitVfo:
       reply.Header(name);
@@ -256,7 +256,7 @@ std::string RigctlSession::Answer(std::string_view line) {
       return reply.Finish(RigError::Ok, true);
     case Command::DumpState: {
       reply.Header(name);
-      for (const std::string& l : StateLines(app_)) reply.Value("", l);
+      for (const std::string& l : StateLines(parts_.Radios.SelectedRadio())) reply.Value("", l);
       return reply.Finish(RigError::Ok, false);
     }
     case Command::Password:
@@ -305,7 +305,7 @@ bool RigctlSession::Process(std::string& out) {
 bool RigctlSession::Resume(std::string& out) {
   if (!held_) return !quit_;
   const RequestOutcome outcome = held_->ticket.Outcome();
-  const bool late = app_.host.Elapsed() - held_->since >= kRigctlSetWait;
+  const bool late = parts_.host.Elapsed() - held_->since >= kRigctlSetWait;
   if (outcome == RequestOutcome::Waiting && !late) return true;
   // Replaced by another kind of request (a mode button), the set will not be carried out:
   // nothing is left to wait for, and nothing went wrong.
@@ -317,7 +317,7 @@ bool RigctlSession::Resume(std::string& out) {
 
 std::string RigctlSession::Hold(std::string ok, std::string failed, RequestTicket ticket) {
   if (ticket.Done()) return ticket.Outcome() == RequestOutcome::NotAnswered ? failed : ok;
-  held_ = HeldAnswer{std::move(ticket), app_.host.Elapsed(), std::move(ok), std::move(failed)};
+  held_ = HeldAnswer{std::move(ticket), parts_.host.Elapsed(), std::move(ok), std::move(failed)};
   return {};
 }
 

@@ -10,12 +10,15 @@
 #include <string_view>
 #include <utility>
 
-#include "core/app.h"
+#include "core/radio_selection.h"
+#include "core/request_queue.h"
+#include "core/tuning.h"
+#include "platform/event_host.h"
 
 namespace sv {
 
 // The one set that needs a window: the VFO button, which both switches the radio and shows the
-// VFO chosen. Tunes are posted through the application object.
+// VFO chosen. Tunes are posted to the request queue.
 class FrontPanel {
  public:
   virtual ~FrontPanel() = default;
@@ -37,13 +40,23 @@ inline constexpr std::chrono::milliseconds kRigctlSetWait{5000};
 // The signal meter's level (0..11) as Hamlib's STRENGTH, dB relative to S9.
 int StrengthFromLevel(int level);
 
+// What a session reads, and the queue its sets are posted to: nothing else of the program.
+struct RigctlParts {
+  RequestQueue& Queue;
+  const Tuning& Cur;
+  const Flag& VfoSelect;
+  const std::uint8_t& SignalLevel;
+  RadioSelection Radios;
+  EventHost& host;  // its clock, for how long a set has waited
+};
+
 // One client's conversation.
 class RigctlSession {
  public:
   // With a secret, the client must give it (as rigctld's "\password SECRET") before any other
   // command is answered; without one every command is answered from the start.
-  RigctlSession(App& app, FrontPanel& panel, std::string secret = {})
-      : app_(app), panel_(panel), secret_(std::move(secret)), admitted_(secret_.empty()) {}
+  RigctlSession(const RigctlParts& parts, FrontPanel& panel, std::string secret = {})
+      : parts_(parts), panel_(panel), secret_(std::move(secret)), admitted_(secret_.empty()) {}
 
   // Takes the bytes a client sent and appends the answers to `out`. Returns false when the
   // client is to be dropped: it said "q", or sent a line longer than kRigctlMaxLine.
@@ -65,7 +78,7 @@ class RigctlSession {
   std::uint64_t Commands() const { return commands_; }
 
  private:
-  App& app_;
+  RigctlParts parts_;
   FrontPanel& panel_;
   // A set's answer waiting for the request it posted.
   struct HeldAnswer {

@@ -10,12 +10,11 @@
 #include <fmt/format.h>
 
 #include "core/protocols.h"
+#include "engine/hit_json.h"
 #include "files/hit_log_reader.h"
 #include "files/hit_summary.h"
-#include "platform/paths.h"
-#include "engine/hit_json.h"
 #include "platform/json_text.h"
-#include "ui/lockout.h"
+#include "platform/paths.h"
 
 namespace sv {
 
@@ -108,7 +107,7 @@ WebResponse WebError(int status, std::string_view message) {
   return {status, fmt::format("{{\"error\":{}}}", JsonQuote(message))};
 }
 
-WebApi::WebApi(App& app, HitStream& hits, VfoPanel& vfo) : app_(app), vfo_(vfo) {
+WebApi::WebApi(WebApiParts parts, HitStream& hits, VfoPanel& vfo) : parts_(std::move(parts)), vfo_(vfo) {
   registration_ = hits.Listen([this](const HitEvent& event) {
     const auto same = [&](const HitEvent& e) { return e.hit.serial == event.hit.serial; };
     const auto it = std::find_if(recent_.begin(), recent_.end(), same);
@@ -130,24 +129,25 @@ void WebApi::Queue(std::string event) {
 }
 
 std::string WebApi::StateJson() const {
-  const RadioProfile& radio = app_.SelectedRadio();
-  const int channel = std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1);
-  const MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(channel)];
+  const RadioProfile& radio = parts_.Radios.SelectedRadio();
+  const int channel = std::clamp<int>(parts_.Cur.Channel, 0, kChannelCount - 1);
+  const MemoryChannel& ch = parts_.Store.Channels[static_cast<std::size_t>(channel)];
   // The VFO names the service of the channel it shows when the channel is on that frequency.
-  const std::string service = ch.Valid == kTrue && ch.Freq == app_.Cur.Freq ? ch.Service : std::string{};
-  const RequestCode operation = app_.LoopRequest == RequestCode::LoadAll || app_.LoopRequest == RequestCode::SetAll
-                                    ? app_.LoopRequest
-                                    : app_.BaseMode;
+  const std::string service = ch.Valid == kTrue && ch.Freq == parts_.Cur.Freq ? ch.Service : std::string{};
+  const RequestCode operation =
+      parts_.Queue.LoopRequest == RequestCode::LoadAll || parts_.Queue.LoopRequest == RequestCode::SetAll
+          ? parts_.Queue.LoopRequest
+          : parts_.Queue.BaseMode;
   return fmt::format(
       "{{\"frequency_hz\":{},\"mode\":{},\"channel\":{},\"service\":{},\"signal\":{},\"operation\":\"{}\","
       "\"radio\":{{\"name\":{},\"protocol\":{}}},\"answering\":{},\"station\":{},\"step_hz\":{},"
       "\"locked_out\":{},\"priority\":{}}}",
-      std::int64_t{app_.Cur.Freq} * 10, JsonQuote(ModeText(app_.Cur.Mode)), app_.Cur.Channel, JsonQuote(service),
-      app_.SignalLevel, OperationName(operation), JsonQuote(Trimmed(radio.Name)),
-      JsonQuote(ProtocolRowOf(radio.Protocol).name), (answering ? answering() : app_.radio().LastAnswered()) ? "true" : "false",
-      JsonQuote(station), std::int64_t{app_.StepValue} * 10,
-      app_.LockedOut[static_cast<std::size_t>(channel)] ? "true" : "false",
-      app_.PriorityActive != kFalse ? "true" : "false");
+      std::int64_t{parts_.Cur.Freq} * 10, JsonQuote(ModeText(parts_.Cur.Mode)), parts_.Cur.Channel, JsonQuote(service),
+      parts_.SignalLevel, OperationName(operation), JsonQuote(Trimmed(radio.Name)),
+      JsonQuote(ProtocolRowOf(radio.Protocol).name),
+      (answering ? answering() : parts_.LastAnswered()) ? "true" : "false", JsonQuote(station),
+      std::int64_t{parts_.StepValue} * 10, parts_.LockedOut[static_cast<std::size_t>(channel)] ? "true" : "false",
+      parts_.PriorityActive != kFalse ? "true" : "false");
 }
 
 std::vector<std::string> WebApi::TakeEvents() {
@@ -158,11 +158,12 @@ std::vector<std::string> WebApi::TakeEvents() {
   }
   // Lines shift down as they come: those above the last one seen are new, oldest last.
   std::size_t fresh = 0;
-  while (fresh < app_.MessageLines.size() && !app_.MessageLines[fresh].empty() &&
-         app_.MessageLines[fresh] != lastLogLine_)
+  while (fresh < parts_.MessageLines.size() && !parts_.MessageLines[fresh].empty() &&
+         parts_.MessageLines[fresh] != lastLogLine_)
     ++fresh;
-  for (std::size_t n = fresh; n-- > 0;) Queue(fmt::format("{{\"type\":\"log\",\"line\":{}}}", JsonQuote(app_.MessageLines[n])));
-  if (!app_.MessageLines[0].empty()) lastLogLine_ = app_.MessageLines[0];
+  for (std::size_t n = fresh; n-- > 0;)
+    Queue(fmt::format("{{\"type\":\"log\",\"line\":{}}}", JsonQuote(parts_.MessageLines[n])));
+  if (!parts_.MessageLines[0].empty()) lastLogLine_ = parts_.MessageLines[0];
   std::vector<std::string> out(std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
   events_.clear();
   return out;
@@ -193,9 +194,9 @@ WebOutcome WebApi::Handle(const WebRequest& request) {
   if (path == "/api/log") {
     std::string out = "{\"lines\":[";
     bool first = true;
-    for (std::size_t n = app_.MessageLines.size(); n-- > 0;) {
-      if (app_.MessageLines[n].empty()) continue;
-      out += (first ? "" : ",") + JsonQuote(app_.MessageLines[n]);
+    for (std::size_t n = parts_.MessageLines.size(); n-- > 0;) {
+      if (parts_.MessageLines[n].empty()) continue;
+      out += (first ? "" : ",") + JsonQuote(parts_.MessageLines[n]);
       first = false;
     }
     return WebResponse{200, out + "]}"};
@@ -212,15 +213,15 @@ WebOutcome WebApi::Tune(const WebRequest& request) {
   if (request.path == "/api/step") {
     const std::optional<std::int64_t> direction = WholeNumber(*body, "direction");
     if (!direction || (*direction != 1 && *direction != -1)) return WebError(400, "direction must be 1 or -1");
-    const std::uint64_t before = app_.RequestsPosted;
+    const std::uint64_t before = parts_.Queue.RequestsPosted;
     // As the front panel's Up and Down buttons.
     vfo_.VFOScrlBut[*direction > 0 ? 0 : 1].Click();
-    const RequestTicket ticket = app_.RequestsPosted != before ? app_.WaitingTicket() : RequestTicket{};
+    const RequestTicket ticket = parts_.Queue.RequestsPosted != before ? parts_.Queue.WaitingTicket() : RequestTicket{};
     return WebPending{ticket, [this](RequestOutcome o) { return OutcomeResponse(o, StateJson()); }};
   }
   const std::optional<std::int64_t> hz = WholeNumber(*body, "frequency_hz");
   if (!hz) return WebError(400, "frequency_hz must be a whole number of hertz");
-  const RadioProfile& radio = app_.SelectedRadio();
+  const RadioProfile& radio = parts_.Radios.SelectedRadio();
   // The store holds 10 Hz steps: a half step goes to the even one, as the rigctld port rounds.
   std::int64_t freq = *hz / 10;
   const std::int64_t rest = *hz % 10;
@@ -228,7 +229,7 @@ WebOutcome WebApi::Tune(const WebRequest& request) {
   if (freq <= 0 || freq > kFreqMax) return WebError(400, "frequency_hz is out of range");
   if ((radio.MaxFreq != 0 && freq > radio.MaxFreq) || (radio.MinFreq != 0 && freq < radio.MinFreq))
     return WebError(400, "frequency_hz is outside the radio's range");
-  int mode = app_.Cur.Mode;
+  int mode = parts_.Cur.Mode;
   if (const auto it = body->find("mode"); it != body->end()) {
     const std::string* text = Text(it->second);
     if (text == nullptr) return WebError(400, "mode must be text");
@@ -239,7 +240,7 @@ WebOutcome WebApi::Tune(const WebRequest& request) {
   // Until the radio has told its mode there is none to keep, and a tune without one is carried
   // out as nothing at all: refused rather than answered as done.
   if (mode == 0) return WebError(409, "the radio's mode is not known yet: give a mode");
-  RequestTicket ticket = app_.PostTune(static_cast<std::int32_t>(freq), mode, app_.Cur.Att);
+  RequestTicket ticket = parts_.Queue.PostTune(static_cast<std::int32_t>(freq), mode, parts_.Cur.Att);
   return WebPending{std::move(ticket), [this](RequestOutcome o) { return OutcomeResponse(o, StateJson()); }};
 }
 
@@ -255,9 +256,9 @@ WebOutcome WebApi::Operation(const WebRequest& request) {
   const auto op = operations.find(*text);
   if (op == operations.end()) return WebError(400, "unknown operation: " + *text);
   // As the front panel's mode buttons: a press of the mode already running posts nothing.
-  const std::uint64_t before = app_.RequestsPosted;
-  app_.engine().SelectMode(op->second);
-  const RequestTicket ticket = app_.RequestsPosted != before ? app_.WaitingTicket() : RequestTicket{};
+  const std::uint64_t before = parts_.Queue.RequestsPosted;
+  parts_.SelectMode(op->second);
+  const RequestTicket ticket = parts_.Queue.RequestsPosted != before ? parts_.Queue.WaitingTicket() : RequestTicket{};
   return WebPending{ticket, [this](RequestOutcome o) { return OutcomeResponse(o, StateJson()); }};
 }
 
@@ -268,12 +269,12 @@ WebOutcome WebApi::Lockout(const WebRequest& request) {
   if (const auto clear = body->find("clear"); clear != body->end()) {
     const bool* yes = std::get_if<bool>(&clear->second);
     if (yes == nullptr || !*yes) return WebError(400, "clear must be true");
-    ClearLockouts(app_);
+    parts_.ClearLockouts();
     return WebResponse{200, fmt::format("{{\"outcome\":\"carried_out\",\"state\":{}}}", StateJson())};
   }
   const std::optional<std::int64_t> channel = WholeNumber(*body, "channel");
   if (!channel || *channel < 0 || *channel >= kChannelCount) return WebError(400, "channel must be 0 to 999");
-  LockOutChannel(app_, static_cast<int>(*channel));
+  parts_.LockOutChannel(static_cast<int>(*channel));
   return WebResponse{200, fmt::format("{{\"outcome\":\"carried_out\",\"state\":{}}}", StateJson())};
 }
 
@@ -342,7 +343,8 @@ WebResponse WebApi::Summary(const WebRequest& request) const {
     if (r.ec != std::errc{} || r.ptr != it->second.data() + it->second.size() || days < 1 || days > 3650)
       return WebError(400, "days must be 1 to 3650");
   }
-  const HitSummary summary = SummariseHitLog(hitLogPath.empty() ? DefaultHitLogPath() : hitLogPath, days, app_.host.Now());
+  const HitSummary summary =
+      SummariseHitLog(hitLogPath.empty() ? DefaultHitLogPath() : hitLogPath, days, parts_.host.Now());
   return {200, fmt::format("{{\"found\":{},\"days\":{},\"text\":{}}}", summary.found ? "true" : "false", days,
                            JsonQuote(summary.text))};
 }

@@ -3,6 +3,7 @@
 // out, or a request posted to the loop whose answer waits for its ticket. The server in src/qt
 // moves the bytes, checks access and serves the page and the recordings.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -14,8 +15,13 @@
 #include <variant>
 #include <vector>
 
-#include "core/app.h"
+#include "core/radio_selection.h"
+#include "core/records.h"
+#include "core/request_queue.h"
+#include "core/store.h"
+#include "core/tuning.h"
 #include "engine/hit_stream.h"
+#include "platform/event_host.h"
 #include "ui/vfo_panel.h"
 
 namespace sv {
@@ -42,6 +48,28 @@ using WebOutcome = std::variant<WebResponse, WebPending>;
 
 WebResponse WebError(int status, std::string_view message);
 
+// What the page reads and what it changes: the queue it posts to, the program's own mode buttons
+// and lockouts, and the rest read only.
+struct WebApiParts {
+  RequestQueue& Queue;
+  const Tuning& Cur;
+  const ChannelStore& Store;
+  RadioSelection Radios;
+  const std::uint8_t& SignalLevel;
+  const std::int32_t& StepValue;
+  const std::array<bool, kChannelCount>& LockedOut;
+  const Flag& PriorityActive;
+  const std::array<std::string, 10>& MessageLines;
+  EventHost& host;  // its calendar, for the hits summary's days
+  // A mode button's click, as the engine carries it out.
+  std::function<void(RequestCode)> SelectMode;
+  // Whether the radio answered the last operation, as the dispatch knows it.
+  std::function<bool()> LastAnswered;
+  // The lockouts as the meter's button and the Hits window set and clear them.
+  std::function<void(int)> LockOutChannel;
+  std::function<void()> ClearLockouts;
+};
+
 class WebApi {
  public:
   // Hits of this run kept for the page, and for clients that come later.
@@ -50,7 +78,7 @@ class WebApi {
   // never grows the queue).
   static constexpr std::size_t kMaxEvents = 256;
 
-  WebApi(App& app, HitStream& hits, VfoPanel& vfo);
+  WebApi(WebApiParts parts, HitStream& hits, VfoPanel& vfo);
 
   // The station's name shown on the page; the host name unless the configuration says otherwise.
   std::string station;
@@ -75,7 +103,7 @@ class WebApi {
   WebResponse Summary(const WebRequest& request) const;
   void Queue(std::string event);
 
-  App& app_;
+  WebApiParts parts_;
   VfoPanel& vfo_;
   std::deque<HitEvent> recent_;
   std::deque<std::string> events_;

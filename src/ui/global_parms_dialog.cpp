@@ -35,7 +35,7 @@ GlobalParmsDialog::GlobalParmsDialog(App& app) : app_(app) {
 }
 
 void GlobalParmsDialog::Load() {
-  loaded_ = {std::to_string(app_.ResumeTime), std::to_string(app_.DelayTime), std::to_string(app_.PriorityTime)};
+  loaded_ = {std::to_string(app_.Options.ResumeTime), std::to_string(app_.Options.DelayTime), std::to_string(app_.Options.PriorityTime)};
   ShowStoredText(RsmTxt, loaded_[0], kBoxLength);
   ShowStoredText(DelayTxt, loaded_[1], kBoxLength);
   ShowStoredText(PriorTxt, loaded_[2], kBoxLength);
@@ -71,9 +71,9 @@ void GlobalParmsDialog::Ok() {
       return;
     }
   }
-  if (fields[0].value) app_.ResumeTime = *fields[0].value;
-  if (fields[1].value) app_.DelayTime = *fields[1].value;
-  if (fields[2].value) app_.PriorityTime = static_cast<std::int16_t>(*fields[2].value);
+  if (fields[0].value) app_.Options.ResumeTime = *fields[0].value;
+  if (fields[1].value) app_.Options.DelayTime = *fields[1].value;
+  if (fields[2].value) app_.Options.PriorityTime = static_cast<std::int16_t>(*fields[2].value);
   window.Hide();
 }
 

@@ -353,20 +353,20 @@ void HitsWindow::Activate(std::size_t viewRow) {
   const HitRow& r = Row(viewRow);
   const MemoryChannel& ch =
       app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(r.channel, 0, kChannelCount - 1))];
-  if (app_.BaseMode == RequestCode::Manual && app_.Request == RequestCode::Manual && ch.Freq == r.freq &&
+  if (app_.Queue.BaseMode == RequestCode::Manual && app_.Queue.Request == RequestCode::Manual && ch.Freq == r.freq &&
       ch.Valid != kFalse) {
-    app_.Pending.Channel = static_cast<std::int16_t>(r.channel);
-    app_.PostRequest(RequestCode::RecallChannel);
+    app_.Queue.Pending.Channel = static_cast<std::int16_t>(r.channel);
+    app_.Queue.PostRequest(RequestCode::RecallChannel);
     return;
   }
   // A tune alone would leave Scan or Search to carry on from the hit's frequency: the user asked
   // to listen there. Manual first, as its button does, then the tune.
-  if (app_.BaseMode != RequestCode::Manual || app_.Request == RequestCode::Scan ||
-      app_.Request == RequestCode::Search) {
+  if (app_.Queue.BaseMode != RequestCode::Manual || app_.Queue.Request == RequestCode::Scan ||
+      app_.Queue.Request == RequestCode::Search) {
     modes_.SelectModeButton(RequestCode::Manual);
     app_.engine().SelectMode(RequestCode::Manual);
   }
-  app_.PostTune(r.freq, r.mode, app_.Cur.Att);
+  app_.Queue.PostTune(r.freq, r.mode, app_.Cur.Att);
 }
 
 void HitsWindow::LockOutRow(std::size_t viewRow) {

@@ -54,7 +54,7 @@ void MainWindow::EditRadioParms(int radio) {
   radioParms.EditRadio = static_cast<std::int16_t>(radio);
   radioParms.ShowModal();
   // OK or Cancel: the link reopens with the selected radio's profile as it now stands.
-  app_.PostRequest(RequestCode::ChangeRadio);
+  app_.Queue.PostRequest(RequestCode::ChangeRadio);
 }
 
 void MainWindow::DrawSpectrumReading() {

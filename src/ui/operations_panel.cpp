@@ -36,15 +36,15 @@ OperationsPanel::OperationsPanel(App& app, PanelFlags& flags, MemoryPanel& memor
   group.Choose(ScanModeButton[0]);
 
   SyncChk.SetCaption("Memory Sync");
-  SyncChk.onClick = [this] { app_.MemorySync = static_cast<std::uint8_t>(SyncChk.Value()); };
+  SyncChk.onClick = [this] { app_.Options.MemorySync = static_cast<std::uint8_t>(SyncChk.Value()); };
   PrioChk.SetCaption("Priority");
-  PrioChk.onClick = [this] { app_.PriorityOn = ToFlag(PrioChk.Value() != 0); };
+  PrioChk.onClick = [this] { app_.Options.PriorityOn = ToFlag(PrioChk.Value() != 0); };
   BankChk.SetCaption("Banks On    ");
-  BankChk.onClick = [this] { app_.BanksOn = ToFlag(BankChk.Value() != 0); };
+  BankChk.onClick = [this] { app_.Options.BanksOn = ToFlag(BankChk.Value() != 0); };
   RsmChk.SetCaption("Resume  ");
-  RsmChk.onClick = [this] { app_.SignalResume = static_cast<std::uint8_t>(RsmChk.Value()); };
+  RsmChk.onClick = [this] { app_.Options.SignalResume = static_cast<std::uint8_t>(RsmChk.Value()); };
   LogChk.SetCaption("Logging");
-  LogChk.onClick = [this] { app_.LoggingOn = static_cast<std::uint8_t>(LogChk.Value()); };
+  LogChk.onClick = [this] { app_.Options.LoggingOn = static_cast<std::uint8_t>(LogChk.Value()); };
 
   Speedbar.SetRange(0, 100);
   Speedbar.SetChanges(1, 10);
@@ -67,28 +67,28 @@ OperationsPanel::OperationsPanel(App& app, PanelFlags& flags, MemoryPanel& memor
   SelRadLab.SetCaption("1");
   RadioSelCmb.onClick = [this] {
     if (RadioSelCmb.ListIndex() == app_.CurRadio) return;
-    app_.PostRequest(RequestCode::ChangeRadio);
+    app_.Queue.PostRequest(RequestCode::ChangeRadio);
   };
 }
 
 void OperationsPanel::SpeedChanged() {
-  app_.ScanSpeed = static_cast<std::int16_t>(Speedbar.Value());
-  speedlabel.SetCaption(fmt::format("speed    {}%", 100 - app_.ScanSpeed));
+  app_.Options.ScanSpeed = static_cast<std::int16_t>(Speedbar.Value());
+  speedlabel.SetCaption(fmt::format("speed    {}%", 100 - app_.Options.ScanSpeed));
 }
 
 void OperationsPanel::PriorityEntryChanged() {
   EntryGuardScope guard(flags_);
   const int n = WholeNumber(PriorityEntry.Text());
   if (n > kChannelCount - 1) {
-    PriorityEntry.SetText(std::to_string(app_.PriorityChannel));
+    PriorityEntry.SetText(std::to_string(app_.Options.PriorityChannel));
     return;
   }
-  app_.PriorityChannel = static_cast<std::int16_t>(n);
+  app_.Options.PriorityChannel = static_cast<std::int16_t>(n);
 }
 
 void OperationsPanel::MemToVfo() {
-  if (app_.UseRadioMemory != 0) {
-    app_.PostRequest(RequestCode::MemoryToVfo);
+  if (app_.Options.UseRadioMemory != 0) {
+    app_.Queue.PostRequest(RequestCode::MemoryToVfo);
     return;
   }
   const MemoryChannel& ch = app_.Store.Channels[static_cast<std::size_t>(std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1))];
@@ -98,8 +98,8 @@ void OperationsPanel::MemToVfo() {
 }
 
 void OperationsPanel::VfoToMem() {
-  if (app_.UseRadioMemory != 0) {
-    app_.PostRequest(RequestCode::VfoToMemory);
+  if (app_.Options.UseRadioMemory != 0) {
+    app_.Queue.PostRequest(RequestCode::VfoToMemory);
     return;
   }
   const int channel = std::clamp<int>(app_.Cur.Channel, 0, kChannelCount - 1);
@@ -114,11 +114,11 @@ void OperationsPanel::VfoToMem() {
 }
 
 void OperationsPanel::SetOptionBoxes() {
-  SyncChk.SetValue(app_.MemorySync != 0 ? 1 : 0);
-  if (app_.PriorityOn != kFalse) PrioChk.SetValue(1);
-  if (app_.BanksOn != kFalse) BankChk.SetValue(1);
-  if (app_.SignalResume != 0) RsmChk.SetValue(1);
-  if (app_.LoggingOn != 0) LogChk.SetValue(1);
+  SyncChk.SetValue(app_.Options.MemorySync != 0 ? 1 : 0);
+  if (app_.Options.PriorityOn != kFalse) PrioChk.SetValue(1);
+  if (app_.Options.BanksOn != kFalse) BankChk.SetValue(1);
+  if (app_.Options.SignalResume != 0) RsmChk.SetValue(1);
+  if (app_.Options.LoggingOn != 0) LogChk.SetValue(1);
 }
 
 void OperationsPanel::SetSpeedBar(int value) { Speedbar.SetValue(value); }

@@ -12,7 +12,7 @@ SignalMeter::SignalMeter(App& app, SpectrumPlot& spectrum) : app_(app), spectrum
   LockOutBut.SetCaption("Lock out");
   LockOutBut.SetEnabled(false);
   LockOutBut.onClick = [this] {
-    if (app_.Request == RequestCode::Scan && app_.SignalLevel != 0) LockOutChannel(app_, app_.Cur.Channel);
+    if (app_.Queue.Request == RequestCode::Scan && app_.SignalLevel != 0) LockOutChannel(app_, app_.Cur.Channel);
   };
   const std::array<const char*, 12> captions = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "+1", "+2", "+3"};
   for (int i = 0; i < 12; ++i) {
@@ -24,7 +24,7 @@ SignalMeter::SignalMeter(App& app, SpectrumPlot& spectrum) : app_(app), spectrum
 }
 
 void SignalMeter::RefreshMeter() {
-  LockOutBut.SetEnabled(app_.Request == RequestCode::Scan && app_.SignalLevel != 0 && app_.PriorityActive == kFalse);
+  LockOutBut.SetEnabled(app_.Queue.Request == RequestCode::Scan && app_.SignalLevel != 0 && app_.PriorityActive == kFalse);
   // Called at every pass of the signal handling: nothing to do unless something changed.
   if (app_.SignalLevel == MeterLastLevel && app_.SignalThreshold == MeterLastThreshold) return;
   for (int i = 11; i >= 0; --i) {

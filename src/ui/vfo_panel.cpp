@@ -22,10 +22,10 @@ std::int32_t DigitWheel(std::int32_t value, int k, int notches) {
 
 void VfoPanel::WheelFreqDigit(int k, int notches) {
   // Notches come faster than the loop tunes: each one goes on from the tune still waiting.
-  const bool tuneWaiting = app_.Request == RequestCode::Tune && app_.RequestWaiting();
-  const Tuning& from = tuneWaiting ? app_.Pending : app_.Cur;
+  const bool tuneWaiting = app_.Queue.Request == RequestCode::Tune && app_.Queue.RequestWaiting();
+  const Tuning& from = tuneWaiting ? app_.Queue.Pending : app_.Cur;
   const std::int32_t freq = DigitWheel(from.Freq, k, notches);
-  if (freq != from.Freq) app_.PostTune(freq, from.Mode, from.Att);
+  if (freq != from.Freq) app_.Queue.PostTune(freq, from.Mode, from.Att);
 }
 
 void VfoPanel::WheelStepDigit(int k, int notches) {
@@ -55,7 +55,7 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
     };
     Label& frq = VFOFrq[static_cast<std::size_t>(k - 1)];
     digitLook(frq);
-    frq.onClick = [this, k] { app_.PostTune(DigitStep(app_.Cur.Freq, k), app_.Cur.Mode, app_.Cur.Att); };
+    frq.onClick = [this, k] { app_.Queue.PostTune(DigitStep(app_.Cur.Freq, k), app_.Cur.Mode, app_.Cur.Att); };
   }
   for (Label& c : Chn) {
     digitLook(c);
@@ -92,13 +92,13 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   VFOScrlBut[1].onClick = [this] { StepFrequency(-1); };
   VFOScrlBut[2].onClick = [this] {
     app_.SearchDirection = 1;
-    app_.Pending.Channel = static_cast<std::int16_t>(app_.Cur.Channel + 1 >= kChannelCount ? 0 : app_.Cur.Channel + 1);
-    app_.PostRequest(RequestCode::RecallChannel);
+    app_.Queue.Pending.Channel = static_cast<std::int16_t>(app_.Cur.Channel + 1 >= kChannelCount ? 0 : app_.Cur.Channel + 1);
+    app_.Queue.PostRequest(RequestCode::RecallChannel);
   };
   VFOScrlBut[3].onClick = [this] {
     app_.SearchDirection = -1;
-    app_.Pending.Channel = static_cast<std::int16_t>(app_.Cur.Channel - 1 < 0 ? kChannelCount - 1 : app_.Cur.Channel - 1);
-    app_.PostRequest(RequestCode::RecallChannel);
+    app_.Queue.Pending.Channel = static_cast<std::int16_t>(app_.Cur.Channel - 1 < 0 ? kChannelCount - 1 : app_.Cur.Channel - 1);
+    app_.Queue.PostRequest(RequestCode::RecallChannel);
   };
 
   VSelBut.SetCaption("VFO-A ");
@@ -106,21 +106,21 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
   VSelBut.onClick = [this] {
     app_.VfoSelect = ToFlag(app_.VfoSelect == kFalse);
     VSelBut.SetCaption(app_.VfoSelect != kFalse ? "VFO-B" : "VFO-A");
-    app_.PostRequest(RequestCode::SwitchVfo);
+    app_.Queue.PostRequest(RequestCode::SwitchVfo);
   };
 
   VFOAttChk.SetCaption("Attenuator");
   // The box's own state is not read: the next RefreshVfo brings it in line with Cur.Att.
   VFOAttChk.onClick = [this] {
     if (VfoRefreshing != kFalse) return;
-    app_.PostTune(app_.Cur.Freq, app_.Cur.Mode, ToFlag(app_.Cur.Att == kFalse));
+    app_.Queue.PostTune(app_.Cur.Freq, app_.Cur.Mode, ToFlag(app_.Cur.Att == kFalse));
   };
 
   ModulationCombo.onDropDown = [this] { flags_.ModeListOpen = kTrue; };
   ModulationCombo.onClick = [this] {
     flags_.ModeListOpen = kFalse;
     if (VfoRefreshing != kFalse) return;
-    app_.PostTune(app_.Cur.Freq, std::max(ModulationCombo.ListIndex(), 0), app_.Cur.Att);
+    app_.Queue.PostTune(app_.Cur.Freq, std::max(ModulationCombo.ListIndex(), 0), app_.Cur.Att);
   };
 
   MemBut.SetCaption("Computer");
@@ -129,7 +129,7 @@ VfoPanel::VfoPanel(App& app, PanelFlags& flags) : app_(app), flags_(flags) {
 
   StdChk.SetCaption("Use Std Freqs");
   StdChk.SetEnabled(false);
-  StdChk.onClick = [this] { app_.UseStdFreqs = static_cast<std::uint8_t>(StdChk.Value()); };
+  StdChk.onClick = [this] { app_.Options.UseStdFreqs = static_cast<std::uint8_t>(StdChk.Value()); };
 }
 
 void VfoPanel::StepFrequency(int direction, int steps) {
@@ -138,7 +138,7 @@ void VfoPanel::StepFrequency(int direction, int steps) {
   std::int64_t freq = std::int64_t{app_.Cur.Freq} + std::int64_t{direction} * steps * app_.StepValue;
   if (freq < 0) freq = kFreqMax;
   if (freq > kFreqMax) freq = 0;
-  app_.PostTune(static_cast<std::int32_t>(freq), app_.Cur.Mode, app_.Cur.Att);
+  app_.Queue.PostTune(static_cast<std::int32_t>(freq), app_.Cur.Mode, app_.Cur.Att);
 }
 
 void VfoPanel::StepEntryKey(char& key) {
@@ -159,7 +159,7 @@ void VfoPanel::FreqEntryKey(char& key) {
     app_.host.Beep();
     return;
   }
-  app_.PostTune(MhzTextToFreq(FreqEntry.Text()), app_.Cur.Mode, app_.Cur.Att);
+  app_.Queue.PostTune(MhzTextToFreq(FreqEntry.Text()), app_.Cur.Mode, app_.Cur.Att);
   FreqEntry.SetText("");
 }
 
@@ -174,8 +174,8 @@ void VfoPanel::ChannelEntryChanged() {
     ChanEntry.SetText(std::to_string(app_.Cur.Channel));
     return;
   }
-  app_.Pending.Channel = static_cast<std::int16_t>(n);
-  app_.PostRequest(RequestCode::RecallChannel);
+  app_.Queue.Pending.Channel = static_cast<std::int16_t>(n);
+  app_.Queue.PostRequest(RequestCode::RecallChannel);
 }
 
 void VfoPanel::RefreshVfo() {
@@ -209,15 +209,15 @@ void VfoPanel::ShowStepDigits() {
 }
 
 void VfoPanel::SwitchMemory() {
-  app_.UseRadioMemory = static_cast<std::uint8_t>(~app_.UseRadioMemory);
+  app_.Options.UseRadioMemory = static_cast<std::uint8_t>(~app_.Options.UseRadioMemory);
   ShowMemoryButtonCaption();
 }
 
 void VfoPanel::UseMemory(MemorySource source) {
-  const MemorySource inUse = app_.UseRadioMemory != 0 ? MemorySource::Radio : MemorySource::Computer;
+  const MemorySource inUse = app_.Options.UseRadioMemory != 0 ? MemorySource::Radio : MemorySource::Computer;
   if (source != inUse) SwitchMemory();
 }
 
-void VfoPanel::ShowMemoryButtonCaption() { MemBut.SetCaption(app_.UseRadioMemory != 0 ? "RADIO" : "COMPUTER"); }
+void VfoPanel::ShowMemoryButtonCaption() { MemBut.SetCaption(app_.Options.UseRadioMemory != 0 ? "RADIO" : "COMPUTER"); }
 
 }  // namespace sv

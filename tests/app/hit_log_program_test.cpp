@@ -40,7 +40,7 @@ TEST_F(ProgramTest, LoggingBoxSendsScannedHitsToTheFile) {
   CheckBox& box = program->window.operations.LogChk;
   ASSERT_TRUE(box.Enabled());
   box.Click();
-  ASSERT_EQ(app.LoggingOn, 1);
+  ASSERT_EQ(app.Options.LoggingOn, 1);
 
   // A reading made by hand on the meter is the hit; resume lets it go after 3 s.
   const auto begin = host.Elapsed();

@@ -39,8 +39,8 @@ TEST_F(ProgramTest, DoubleClickOnAHitDuringScanGoesToManualThenTunes) {
   ASSERT_EQ(Count(app, "Starting Scan Mode"), 1);
   for (int i = 0; i < 3; ++i) app.RunRequestStep();
 
-  EXPECT_EQ(app.Request, RequestCode::Manual);
-  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.BaseMode, RequestCode::Manual);
   EXPECT_EQ(app.Cur.Freq, 16255000);
   EXPECT_TRUE(program->window.operations.ScanModeButton[0].Value()) << "the Manual button shows it";
   EXPECT_EQ(Count(app, "Starting Scan Mode"), 1) << "Scan did not resume";

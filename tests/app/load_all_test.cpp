@@ -37,7 +37,7 @@ TEST_F(LoadAllTest, ButtonLoadsAndPutsBackTheTuningState) {
   ASSERT_TRUE(ModeButton(3).Enabled());
   ASSERT_TRUE(ModeButton(4).Enabled());
   ModeButton(3).Click();
-  EXPECT_EQ(app.Request, RequestCode::LoadAll);
+  EXPECT_EQ(app.Queue.Request, RequestCode::LoadAll);
   app.RunRequestStep();
   for (int n = 0; n < 20; ++n) EXPECT_EQ(app.Store.Channels[static_cast<std::size_t>(n)].Mode, n % 8 + 1) << n;
   EXPECT_EQ(app.Store.Channels[20].Mode, 1);
@@ -47,7 +47,7 @@ TEST_F(LoadAllTest, ButtonLoadsAndPutsBackTheTuningState) {
   EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(app.Cur.Mode, 4);
   EXPECT_EQ(app.Cur.Channel, 7);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_TRUE(ModeButton(0).Value());
 }
 
@@ -62,7 +62,7 @@ TEST_F(LoadAllTest, AnotherModeButtonStopsItAndTheWindowStaysLive) {
   EXPECT_EQ(app.Store.Channels[998].Freq, 0) << "stopped long before the end";
   EXPECT_NE(app.Store.Channels[0].Mode, 0);
   EXPECT_EQ(app.Cur.Channel, 7);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
 
 TEST_F(LoadAllTest, SetAllOnTheTestRadioOnlyWalksTheChannels) {
@@ -117,7 +117,7 @@ TEST_F(LoadAllTest, StoppingSetAllMidWayClosesTheProgressWindow) {
     EXPECT_FALSE(progress.window.Visible());
     EXPECT_LT(progress.Bar.Value(), progress.Bar.Maximum()) << "stopped before the end";
     EXPECT_TRUE(Logged("Entering Manual Mode"));
-    EXPECT_EQ(app.Request, RequestCode::Manual);
+    EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
     program.reset();
   }
 }
@@ -127,10 +127,10 @@ TEST_F(LoadAllTest, LoadCommandInAFrequencyFileStartsLoadAll) {
   const fs::path file = dir / "load.frq";
   std::ofstream(file) << "LOAD\n";
   ReadFrequencyFile(program->files, file.string());
-  EXPECT_EQ(app.Request, RequestCode::LoadAll);
+  EXPECT_EQ(app.Queue.Request, RequestCode::LoadAll);
   app.RunRequestStep();
   for (int n = 0; n < 5; ++n) EXPECT_EQ(app.Store.Channels[static_cast<std::size_t>(n)].Mode, n % 8 + 1) << n;
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
 
 }  // namespace

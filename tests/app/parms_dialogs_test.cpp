@@ -77,7 +77,7 @@ TEST_F(ParmsProgramTest, RadioParmsOkWithANewProtocolAndPortReopensTheLink) {
   });
   Window().FindMenu("ParmsRadio1")->Click();
   EXPECT_FALSE(d.window.Visible());
-  EXPECT_EQ(app.Request, RequestCode::ChangeRadio);
+  EXPECT_EQ(app.Queue.Request, RequestCode::ChangeRadio);
   EXPECT_EQ(app.Radios[0].Protocol, Protocol::Opto);
   EXPECT_EQ(app.Radios[0].ComPort, 2);
   EXPECT_TRUE(pty.Read().empty()) << "nothing is sent before the loop carries the request out";
@@ -96,16 +96,16 @@ TEST_F(ParmsProgramTest, RadioParmsCancelStillReopensTheSelectedRadio) {
   App& app = Start("[Radio0]\nNAME=Desk\nPROTOCOL=0\n[GLOBALS]\nRADIOSEL=0\n");
   host.After(10ms, [&] { Window().radioParms.CanCmd.Click(); });
   Window().FindMenu("ParmsRadio4")->Click();
-  EXPECT_EQ(app.Request, RequestCode::ChangeRadio);
+  EXPECT_EQ(app.Queue.Request, RequestCode::ChangeRadio);
   EXPECT_EQ(Window().radioParms.EditRadio, 3);
   app.RunRequestStep();
   EXPECT_EQ(app.CurRadio, 0) << "the selected radio stays selected";
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
 
 TEST_F(ParmsProgramTest, GlobalParmsResumeTimeGovernsTheNextHit) {
   App& app = Start("[GLOBALS]\nRSMTIME=10\nSIGRSM=1\n");
-  ASSERT_EQ(app.ResumeTime, 10);
+  ASSERT_EQ(app.Options.ResumeTime, 10);
   app.Store.Channels[1].Freq = 14652000;
   app.Store.Channels[1].Valid = kTrue;
 
@@ -116,7 +116,7 @@ TEST_F(ParmsProgramTest, GlobalParmsResumeTimeGovernsTheNextHit) {
     d.OKCmd.Click();
   });
   Window().FindMenu("ParmsGlobal")->Click();
-  ASSERT_EQ(app.ResumeTime, 3);
+  ASSERT_EQ(app.Options.ResumeTime, 3);
 
   // Scan the one channel; a reading made by hand on the meter is the hit.
   std::optional<std::chrono::milliseconds> hit, released;

@@ -22,7 +22,7 @@ TEST_F(ProgramTest, StartsInManualWithRadioOneAndTheTestRadio) {
   App& app = Start();
   EXPECT_EQ(app.CurRadio, 0);
   EXPECT_EQ(app.SelectedProtocol(), Protocol::Local);
-  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.BaseMode, RequestCode::Manual);
   EXPECT_TRUE(program->window.window.Visible());
   EXPECT_FALSE(program->window.about.window.Visible());
   EXPECT_TRUE(host.Boxes().empty() || host.Boxes().front().title == "DB Read");
@@ -38,9 +38,9 @@ TEST_F(ProgramTest, ChannelZeroAndSearchBankZeroStartWithoutModulation) {
 
 TEST_F(ProgramTest, FirstPassCarriesOutTheStartUpTuneAndReturnsToManual) {
   App& app = Start();
-  EXPECT_EQ(app.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
   app.RunRequestStep();
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_EQ(app.Cur.Freq, 0);
   EXPECT_EQ(app.Cur.Mode, 0);
   EXPECT_FALSE(Logged("Entering Manual Mode"));
@@ -49,11 +49,11 @@ TEST_F(ProgramTest, FirstPassCarriesOutTheStartUpTuneAndReturnsToManual) {
 TEST_F(ProgramTest, TuneDuringManualComesBackToManualQuietly) {
   App& app = Start();
   app.RunRequestStep();
-  app.Pending.Freq = 14652000;
-  app.Pending.Mode = 1;
-  app.Request = RequestCode::Tune;
+  app.Queue.Pending.Freq = 14652000;
+  app.Queue.Pending.Mode = 1;
+  app.Queue.Request = RequestCode::Tune;
   app.RunRequestStep();
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_EQ(app.Cur.Freq, 14652000);
   EXPECT_EQ(app.Saved.Freq, 14652000);
   EXPECT_EQ(app.Saved.Mode, 1);
@@ -86,24 +86,24 @@ TEST_F(ProgramTest, RequestPostedWhileARequestTalksToTheRadioIsCarriedOutNext) {
   } cases[] = {
       {"another tune", RequestCode::Tune,
        [&app] {
-         app.Pending.Freq = 14620000;
-         app.PostRequest(RequestCode::Tune);
+         app.Queue.Pending.Freq = 14620000;
+         app.Queue.PostRequest(RequestCode::Tune);
        }},
-      {"a VFO switch", RequestCode::SwitchVfo, [&app] { app.PostRequest(RequestCode::SwitchVfo); }},
+      {"a VFO switch", RequestCode::SwitchVfo, [&app] { app.Queue.PostRequest(RequestCode::SwitchVfo); }},
   };
   for (const auto& c : cases) {
     radio.tuned.clear();
-    app.Pending.Freq = 14610000;
-    app.Pending.Mode = 1;
-    app.PostRequest(RequestCode::Tune);
-    const std::uint64_t first = app.RequestsPosted;
+    app.Queue.Pending.Freq = 14610000;
+    app.Queue.Pending.Mode = 1;
+    app.Queue.PostRequest(RequestCode::Tune);
+    const std::uint64_t first = app.Queue.RequestsPosted;
     radio.duringTune = c.post;
     app.RunRequestStep();
-    EXPECT_EQ(app.Request, c.second) << c.name << ": the request posted meanwhile waits for the next step";
-    EXPECT_EQ(app.RequestsDone, first) << c.name;
+    EXPECT_EQ(app.Queue.Request, c.second) << c.name << ": the request posted meanwhile waits for the next step";
+    EXPECT_EQ(app.Queue.RequestsDone, first) << c.name;
     app.RunRequestStep();
-    EXPECT_EQ(app.Request, RequestCode::Manual) << c.name;
-    EXPECT_EQ(app.RequestsDone, app.RequestsPosted) << c.name;
+    EXPECT_EQ(app.Queue.Request, RequestCode::Manual) << c.name;
+    EXPECT_EQ(app.Queue.RequestsDone, app.Queue.RequestsPosted) << c.name;
     if (c.second == RequestCode::Tune) {
       EXPECT_EQ(radio.tuned, (std::vector<std::int32_t>{14610000, 14620000}));
     }
@@ -117,8 +117,8 @@ TEST_F(ProgramTest, RecallCopiesTheChannelButNotTheSavedValues) {
   app.Store.Channels[12].Freq = 15110000;
   app.Store.Channels[12].Mode = 4;
   app.Store.Channels[12].Att = kTrue;
-  app.Pending.Channel = 12;
-  app.Request = RequestCode::RecallChannel;
+  app.Queue.Pending.Channel = 12;
+  app.Queue.Request = RequestCode::RecallChannel;
   app.RunRequestStep();
   EXPECT_EQ(app.Cur.Channel, 12);
   EXPECT_EQ(app.Cur.Freq, 15110000);
@@ -126,7 +126,7 @@ TEST_F(ProgramTest, RecallCopiesTheChannelButNotTheSavedValues) {
   EXPECT_EQ(app.Cur.Att, kTrue);
   EXPECT_EQ(app.Saved.Freq, 0);  // a recall leaves the values Search resumes from alone
   EXPECT_EQ(app.Saved.Mode, 0);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
 
 TEST_F(ProgramTest, ChangingRadioDuringSearchEndsInManual) {
@@ -135,13 +135,13 @@ TEST_F(ProgramTest, ChangingRadioDuringSearchEndsInManual) {
       "[GLOBALS]\nRADIOSEL=0\n");
   app.RunRequestStep();
   program->window.operations.RadioSelCmb.Choose(1);  // the user picks radio 2
-  app.BaseMode = RequestCode::Search;
+  app.Queue.BaseMode = RequestCode::Search;
   program->window.operations.ScanModeButton[2].Select();
-  app.Request = RequestCode::ChangeRadio;
+  app.Queue.Request = RequestCode::ChangeRadio;
   app.RunRequestStep();
   EXPECT_EQ(app.CurRadio, 1);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
-  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.BaseMode, RequestCode::Manual);
   EXPECT_TRUE(program->window.operations.ScanModeButton[0].Value());
   EXPECT_TRUE(Logged("Entering Manual Mode"));
 }
@@ -149,11 +149,11 @@ TEST_F(ProgramTest, ChangingRadioDuringSearchEndsInManual) {
 TEST_F(ProgramTest, UnknownRequestOnlyYields) {
   App& app = Start();
   app.RunRequestStep();
-  app.Request = static_cast<RequestCode>(42);
+  app.Queue.Request = static_cast<RequestCode>(42);
   const auto yields = host.Yields();
   const auto freq = app.Cur.Freq;
   app.RunRequestStep();
-  EXPECT_EQ(app.Request, static_cast<RequestCode>(42));
+  EXPECT_EQ(app.Queue.Request, static_cast<RequestCode>(42));
   EXPECT_EQ(host.Yields(), yields + 1);
   EXPECT_EQ(app.Cur.Freq, freq);
 }
@@ -161,7 +161,7 @@ TEST_F(ProgramTest, UnknownRequestOnlyYields) {
 TEST_F(ProgramTest, ExitWritesTheConfigurationAndEndsTheRun) {
   App& app = Start();
   app.RunRequestStep();
-  app.ResumeTime = 25;
+  app.Options.ResumeTime = 25;
   bool saved = false;
   testing::RunProbe probe(app);
   probe.onConfigurationWritten = [&] { saved = fs::exists(dir / "SORVANTA.INI"); };
@@ -181,8 +181,8 @@ TEST_F(ProgramTest, ClosingTheMainWindowMidScanRunsTheExit) {
   App& app = Start();
   app.RunRequestStep();
   host.After(std::chrono::milliseconds{50}, [&] { program->window.window.UserClose(); });
-  app.Request = RequestCode::Scan;
-  app.BaseMode = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
+  app.Queue.BaseMode = RequestCode::Scan;
   EXPECT_THROW(
       {
         for (int i = 0; i < 100000; ++i) app.RunRequestStep();

@@ -34,7 +34,7 @@ TEST_F(ConfigurationLimitsTest, OversizedFileGivesTheDefaultsAndSaysSo) {
   std::ofstream(app.IniPath, std::ios::binary) << "[GLOBALS]\nRSMTIME=500\nRADIOSEL=3\n;"
                                                << std::string(kMaxProfileBytes, 'x') << "\n";
   app.ReadConfiguration();
-  EXPECT_EQ(app.ResumeTime, 10);
+  EXPECT_EQ(app.Options.ResumeTime, 10);
   EXPECT_EQ(app.CurRadio, 0);
   const std::string& line = app.MessageLines[0];
   EXPECT_NE(line.find(":Configuration " + app.IniPath.string() + " is larger than 4 MiB: default settings used"),

@@ -65,14 +65,14 @@ TEST_F(ConfigurationTest, NoFileGivesTheDocumentedDefaults) {
     EXPECT_EQ(r.MinFreq, 0);
     EXPECT_EQ(r.Timeout, 0);
   }
-  EXPECT_EQ(app.ResumeTime, 10);
-  EXPECT_EQ(app.DelayTime, 0);
-  EXPECT_EQ(app.PriorityTime, 0);
-  EXPECT_EQ(app.ScanSpeed, 0);
+  EXPECT_EQ(app.Options.ResumeTime, 10);
+  EXPECT_EQ(app.Options.DelayTime, 0);
+  EXPECT_EQ(app.Options.PriorityTime, 0);
+  EXPECT_EQ(app.Options.ScanSpeed, 0);
   EXPECT_EQ(app.CurRadio, 0);
-  EXPECT_EQ(app.UseRadioMemory, 0);
-  EXPECT_EQ(app.PriorityOn, kFalse);
-  EXPECT_EQ(app.BanksOn, kFalse);
+  EXPECT_EQ(app.Options.UseRadioMemory, 0);
+  EXPECT_EQ(app.Options.PriorityOn, kFalse);
+  EXPECT_EQ(app.Options.BanksOn, kFalse);
   EXPECT_EQ(app.SpectrumStart, 0);
   EXPECT_EQ(app.SpectrumWidth, 0);
   EXPECT_EQ(app.DbFileName, "Sorvanta.dbf");
@@ -136,7 +136,7 @@ TEST_F(ConfigurationTest, NetworkPortSettingIsKeptAndAbsentInOldFiles) {
   WriteIni("[GLOBALS]\nRSMTIME=5\n");
   app.ReadConfiguration();
   EXPECT_EQ(app.RigctldListen, "") << "a file from before the setting leaves the port off";
-  EXPECT_EQ(app.ResumeTime, 5);
+  EXPECT_EQ(app.Options.ResumeTime, 5);
   app.RigctldListen = "0.0.0.0:4532";
   app.WriteConfiguration();
   EXPECT_NE(ReadIni().find("RESOLVE=0\nRIGCTLD=0.0.0.0:4532\n"), std::string::npos) << "after the other keys";
@@ -195,9 +195,9 @@ TEST_F(ConfigurationTest, CorrectionsAndNumbersAsText) {
   EXPECT_EQ(r1.StopBits, 2);
   EXPECT_EQ(r1.ComPort, 4);
   EXPECT_EQ(r1.Protocol, Protocol::Opto);
-  EXPECT_EQ(app.ResumeTime, 10);
+  EXPECT_EQ(app.Options.ResumeTime, 10);
   EXPECT_EQ(app.CurRadio, 0);
-  EXPECT_EQ(app.UseRadioMemory, 255);
+  EXPECT_EQ(app.Options.UseRadioMemory, 255);
   EXPECT_EQ(app.SpectrumWidth, 0);
 
   app.WriteConfiguration();
@@ -218,7 +218,7 @@ TEST_F(ConfigurationTest, ResumeTimeBounds) {
   for (const auto& c : cases) {
     WriteIni(std::string("[GLOBALS]\nRSMTIME=") + c.value + "\n");
     app.ReadConfiguration();
-    EXPECT_EQ(app.ResumeTime, c.expected) << c.value;
+    EXPECT_EQ(app.Options.ResumeTime, c.expected) << c.value;
   }
 }
 
@@ -238,27 +238,27 @@ TEST_F(ConfigurationTest, GarbageNeverStopsTheStartAndStaysInRange) {
   EXPECT_EQ(r.Timeout, 0);
   EXPECT_EQ(r.FlowControl, kTrue);
   EXPECT_GT(r.MaxFreq, 0);
-  EXPECT_EQ(app.UseStdFreqs, 1);
-  EXPECT_EQ(app.MemorySync, 1);
-  EXPECT_EQ(app.SignalResume, 1);
-  EXPECT_EQ(app.ScanSpeed, 100);
-  EXPECT_GE(app.PriorityTime, 0);
-  EXPECT_EQ(app.DelayTime, 0);
+  EXPECT_EQ(app.Options.UseStdFreqs, 1);
+  EXPECT_EQ(app.Options.MemorySync, 1);
+  EXPECT_EQ(app.Options.SignalResume, 1);
+  EXPECT_EQ(app.Options.ScanSpeed, 100);
+  EXPECT_GE(app.Options.PriorityTime, 0);
+  EXPECT_EQ(app.Options.DelayTime, 0);
   EXPECT_EQ(app.SpectrumStart, 0);
   EXPECT_EQ(app.CurRadio, 0);
-  EXPECT_EQ(app.PriorityOn, kTrue);
+  EXPECT_EQ(app.Options.PriorityOn, kTrue);
 }
 
 TEST_F(ConfigurationTest, LongDatabasePathAndLongDelaySurviveARestart) {
   const std::string path = "/srv/radio/" + std::string(150, 'd') + "/services.dbf";
   app.DbFileName = path;
-  app.DelayTime = 250000;
+  app.Options.DelayTime = 250000;
   app.WriteConfiguration();
   app.DbFileName.clear();
-  app.DelayTime = 0;
+  app.Options.DelayTime = 0;
   app.ReadConfiguration();
   EXPECT_EQ(app.DbFileName, path);
-  EXPECT_EQ(app.DelayTime, 250000);
+  EXPECT_EQ(app.Options.DelayTime, 250000);
 }
 
 TEST_F(ConfigurationTest, UnwritableFileIsReported) {

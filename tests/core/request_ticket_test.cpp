@@ -23,7 +23,7 @@ class RequestTicketTest : public ::testing::Test {
 
 TEST_F(RequestTicketTest, ATuneIsWaitingUntilCarriedOutThenSaysWhetherTheRadioAnswered) {
   for (const bool answers : {true, false}) {
-    RequestTicket ticket = app.PostTune(14652000, 1, kFalse);
+    RequestTicket ticket = app.Queue.PostTune(14652000, 1, kFalse);
     EXPECT_EQ(ticket.Outcome(), RequestOutcome::Waiting);
     EXPECT_EQ(ticket.Code(), RequestCode::Tune);
     radio.answers = answers;
@@ -34,8 +34,8 @@ TEST_F(RequestTicketTest, ATuneIsWaitingUntilCarriedOutThenSaysWhetherTheRadioAn
 }
 
 TEST_F(RequestTicketTest, PostsOfTheSameRequestShareTheStepThatCarriesThemOut) {
-  RequestTicket first = app.PostTune(14652000, 1, kFalse);
-  RequestTicket second = app.PostTune(14600000, 4, kFalse);
+  RequestTicket first = app.Queue.PostTune(14652000, 1, kFalse);
+  RequestTicket second = app.Queue.PostTune(14600000, 4, kFalse);
   app.RunRequestStep();
   EXPECT_EQ(first.Outcome(), RequestOutcome::Answered);
   EXPECT_EQ(second.Outcome(), RequestOutcome::Answered);
@@ -43,8 +43,8 @@ TEST_F(RequestTicketTest, PostsOfTheSameRequestShareTheStepThatCarriesThemOut) {
 }
 
 TEST_F(RequestTicketTest, AnotherKindOfRequestReplacesAWaitingOne) {
-  RequestTicket tune = app.PostTune(14652000, 1, kFalse);
-  RequestTicket scan = app.PostRequest(RequestCode::Manual);
+  RequestTicket tune = app.Queue.PostTune(14652000, 1, kFalse);
+  RequestTicket scan = app.Queue.PostRequest(RequestCode::Manual);
   EXPECT_EQ(tune.Outcome(), RequestOutcome::Replaced) << "at once: it will never run";
   EXPECT_EQ(scan.Outcome(), RequestOutcome::Waiting);
   app.RunRequestStep();
@@ -53,14 +53,14 @@ TEST_F(RequestTicketTest, AnotherKindOfRequestReplacesAWaitingOne) {
 }
 
 TEST_F(RequestTicketTest, APostDuringAStepWaitsForTheNextOne) {
-  RequestTicket first = app.PostTune(14652000, 1, kFalse);
+  RequestTicket first = app.Queue.PostTune(14652000, 1, kFalse);
   RequestTicket during;
   // The radio's exchange is where the loop yields, and where a window or a client posts.
   class PostingRadio : public AnsweringRadio {
    public:
     explicit PostingRadio(App& app, RequestTicket& during) : app_(app), during_(during) {}
     void TuneRadio() override {
-      if (!posted_) during_ = app_.PostTune(14600000, 1, kFalse);
+      if (!posted_) during_ = app_.Queue.PostTune(14600000, 1, kFalse);
       posted_ = true;
     }
 
@@ -83,7 +83,7 @@ TEST_F(RequestTicketTest, AnEmptyTicketWaitsForNothing) {
   const RequestTicket none;
   EXPECT_TRUE(none.Done());
   EXPECT_TRUE(none.Succeeded());
-  EXPECT_TRUE(app.WaitingTicket().Done());
+  EXPECT_TRUE(app.Queue.WaitingTicket().Done());
 }
 
 }  // namespace

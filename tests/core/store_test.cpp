@@ -69,9 +69,9 @@ TEST_F(StoreTest, ClearAllTouchesOnlyTheStore) {
   app.Store.ScanBanks[99].Valid = kTrue;
   app.Store.SearchBanks[0].Step = 5;
   app.Radios[2].Name = RadioProfile::PadName("Scanner");
-  app.ResumeTime = 33;
-  app.PriorityOn = kTrue;
-  app.Request = RequestCode::Search;
+  app.Options.ResumeTime = 33;
+  app.Options.PriorityOn = kTrue;
+  app.Queue.Request = RequestCode::Search;
   app.Cur.Freq = 5000;
 
   app.Store.ClearAll();
@@ -79,34 +79,34 @@ TEST_F(StoreTest, ClearAllTouchesOnlyTheStore) {
   EXPECT_EQ(app.Store.Channels[999].Freq, 0);
   EXPECT_EQ(app.Store.ScanBanks[99].Valid, kFalse);
   EXPECT_EQ(app.Store.SearchBanks[0].Step, 0);
-  EXPECT_EQ(app.Request, RequestCode::Search);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Search);
   EXPECT_EQ(app.Radios[2].Name, RadioProfile::PadName("Scanner"));
-  EXPECT_EQ(app.ResumeTime, 33);
-  EXPECT_EQ(app.PriorityOn, kTrue);
+  EXPECT_EQ(app.Options.ResumeTime, 33);
+  EXPECT_EQ(app.Options.PriorityOn, kTrue);
   EXPECT_EQ(app.Cur.Freq, 5000);
 }
 
 TEST_F(StoreTest, ResetTuningStateZeroesTheTuningSwitchesToManualAndKeepsTheStore) {
-  app.Request = RequestCode::Search;
-  app.BaseMode = RequestCode::Search;
-  app.Saved.Freq = app.Pending.Freq = app.Cur.Freq = 123;
-  app.Saved.Channel = app.Pending.Channel = app.Cur.Channel = 7;
+  app.Queue.Request = RequestCode::Search;
+  app.Queue.BaseMode = RequestCode::Search;
+  app.Saved.Freq = app.Queue.Pending.Freq = app.Cur.Freq = 123;
+  app.Saved.Channel = app.Queue.Pending.Channel = app.Cur.Channel = 7;
   app.StepValue = 500;
   app.Cur.Att = kTrue;
-  app.AfterFileRequest = RequestCode::LoadAll;
+  app.Queue.AfterFileRequest = RequestCode::LoadAll;
   app.Store.Channels[1].Freq = 42;
   app.ResetTuningState();
-  EXPECT_EQ(app.Request, RequestCode::Manual);
-  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.BaseMode, RequestCode::Manual);
   EXPECT_EQ(app.Saved.Freq, 0);
-  EXPECT_EQ(app.Pending.Freq, 0);
+  EXPECT_EQ(app.Queue.Pending.Freq, 0);
   EXPECT_EQ(app.Cur.Freq, 0);
   EXPECT_EQ(app.Cur.Channel, 0);
   EXPECT_EQ(app.Saved.Channel, 0);
-  EXPECT_EQ(app.Pending.Channel, 0);
+  EXPECT_EQ(app.Queue.Pending.Channel, 0);
   EXPECT_EQ(app.StepValue, 1);
   EXPECT_EQ(app.Cur.Att, kFalse);
-  EXPECT_EQ(app.AfterFileRequest, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.AfterFileRequest, RequestCode::Manual);
   EXPECT_EQ(app.Store.Channels[1].Freq, 42);
 }
 

@@ -85,17 +85,17 @@ class EngineTest : public ::testing::Test {
   // Runs a mode as the request loop would, stopping it after `tunes` tunes or recalls; a mode
   // that never gets that far is stopped after an hour of virtual time (and the test fails).
   void RunMode(RequestCode request, std::size_t tunes) {
-    app.Request = request;
+    app.Queue.Request = request;
     display.selected = request;
     radio.onTune = [this, tunes] {
-      if (radio.tunedFreqs.size() + radio.recalledChannels.size() >= tunes) app.Request = static_cast<RequestCode>(99);
+      if (radio.tunedFreqs.size() + radio.recalledChannels.size() >= tunes) app.Queue.Request = static_cast<RequestCode>(99);
     };
     const int run = ++runs_;
     timedOut_ = false;
     host.After(3600s, [this, run] {
       if (run != runs_ || !running_) return;
       timedOut_ = true;
-      app.Request = static_cast<RequestCode>(99);
+      app.Queue.Request = static_cast<RequestCode>(99);
       // A hold would outlast the request: silence the radio too.
       radio.signal = nullptr;
       app.SignalLevel = 0;

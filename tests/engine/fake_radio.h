@@ -80,13 +80,13 @@ class FakeRadio : public RadioControl {
     ++receiveWaits;
     const std::int32_t timeout = app_.SelectedRadio().Timeout;
     if (timeout <= 0) {
-      for (app_.WaitFlag = 1; app_.WaitFlag <= 100; ++app_.WaitFlag) host_.Yield();
+      for (app_.Queue.WaitFlag = 1; app_.Queue.WaitFlag <= 100; ++app_.Queue.WaitFlag) host_.Yield();
       return;
     }
-    app_.WaitFlag = 0;
+    app_.Queue.WaitFlag = 0;
     app_.Radio_Timer.SetInterval(std::chrono::milliseconds{timeout});
     app_.Radio_Timer.Start();
-    for (int n = 0; n < 1000 && app_.WaitFlag == 0; ++n) host_.Yield();
+    for (int n = 0; n < 1000 && app_.Queue.WaitFlag == 0; ++n) host_.Yield();
     app_.Radio_Timer.Stop();
   }
 

@@ -72,7 +72,7 @@ TEST(HitJson, TheStateNamesTheOperationAndTheRadio) {
   app.Cur.Mode = 4;
   app.Cur.Channel = 3;
   app.SignalLevel = 11;
-  app.LoopRequest = RequestCode::Scan;
+  app.Queue.LoopRequest = RequestCode::Scan;
   app.SelectedRadio().Name = RadioProfile::PadName("Shack");
   app.SelectedRadio().Protocol = Protocol::Kenwood;
   EXPECT_EQ(StateJson(CurrentState(app)), R"({"frequency_hz":146520000,"mode":"AM","channel":3,"signal":11,)"

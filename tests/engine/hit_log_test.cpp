@@ -62,7 +62,7 @@ class HitLogTest : public EngineTest {
   HitLogTest() {
     engine.hitLog.path = root_ / "state" / "hits.csv";
     engine.hitLog.utcOffsetMinutes = [](DateTime) { return 60; };
-    app.LoggingOn = 1;
+    app.Options.LoggingOn = 1;
     app.IniPath = root_ / "SORVANTA.INI";
   }
   std::string LogText() const {
@@ -104,7 +104,7 @@ TEST_F(HitLogTest, EachHitIsOneLineWrittenWhenItsSignalIsLetGo) {
 }
 
 TEST_F(HitLogTest, NothingIsWrittenWhileLoggingIsOff) {
-  app.LoggingOn = 0;
+  app.Options.LoggingOn = 0;
   radio.signal = OneShot(5);
   engine.HandleSignal();
   EXPECT_EQ(app.Store.Channels[0].Count, 1) << "the hit itself is handled as always";

@@ -23,7 +23,7 @@ TEST_P(ScanLockout, SkipsLockedOutChannelsUntilCleared) {
   const LockoutCase& c = GetParam();
   for (int ch : {3, 7, 9}) ScanChannel(ch);
   if (c.banks) {
-    app.BanksOn = kTrue;
+    app.Options.BanksOn = kTrue;
     app.Store.ScanBanks[0] = ScanBank{kTrue, 0, 20, "", kFalse};
   }
   for (int ch : c.locked) app.LockedOut[static_cast<std::size_t>(ch)] = true;
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EngineTest, ScanLeavesAHeldChannelOnceItIsLockedOut) {
   for (int ch : {3, 7}) ScanChannel(ch);
-  app.ResumeTime = 0;  // held for as long as the signal lasts
+  app.Options.ResumeTime = 0;  // held for as long as the signal lasts
   // Channel 7 is busy all the time; without lockout Scan would sit on it for the hour.
   radio.signal = [](const App& a) { return a.Cur.Channel == 7 ? 6 : 0; };
   host.After(20s, [this] {

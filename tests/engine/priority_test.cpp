@@ -10,8 +10,8 @@ namespace {
 class Priority : public EngineTest {
  protected:
   Priority() {
-    app.PriorityOn = kTrue;
-    app.PriorityChannel = 50;
+    app.Options.PriorityOn = kTrue;
+    app.Options.PriorityChannel = 50;
     ScanChannel(50);
     ScanChannel(3);
     app.Cur.Channel = 3;
@@ -29,8 +29,8 @@ class PriorityTimeZero : public Priority, public ::testing::WithParamInterface<R
 
 // With an interval of 0 a visit follows every pass of HandleSignal, but only in Scan.
 TEST_P(PriorityTimeZero, VisitsAfterEveryPass) {
-  app.Request = GetParam().request;
-  app.PriorityTime = 0;
+  app.Queue.Request = GetParam().request;
+  app.Options.PriorityTime = 0;
   engine.PriorityCountdown = 0;
   radio.signal = [](const App&) { return 0; };
 
@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, PriorityTimeZero,
 
 TEST_F(Priority, ComesEveryPriorityTimeTicksDuringScan) {
   ScanChannel(4);
-  app.PriorityTime = 10;
+  app.Options.PriorityTime = 10;
   radio.signal = [](const App&) { return 0; };
-  app.Request = RequestCode::Scan;
-  host.At(35s, [this] { app.Request = static_cast<RequestCode>(99); });
+  app.Queue.Request = RequestCode::Scan;
+  host.At(35s, [this] { app.Queue.Request = static_cast<RequestCode>(99); });
   engine.RunScan();
   EXPECT_EQ(display.Count("PriorityOn"), 3);
 }
@@ -75,8 +75,8 @@ class PriorityDuringHold : public Priority, public ::testing::WithParamInterface
 // the held channel is tuned again with its signal and the hold goes on.
 TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
   UseProtocol(GetParam().protocol);
-  app.Request = RequestCode::Scan;
-  app.PriorityTime = 5;
+  app.Queue.Request = RequestCode::Scan;
+  app.Options.PriorityTime = 5;
   engine.PriorityCountdown = 5;
   if (GetParam().protocol == Protocol::Local)
     app.SignalLevel = 9;  // clicked on the meter
@@ -100,9 +100,9 @@ TEST_P(PriorityDuringHold, TurnsTheHeldSignalOffAndComesBack) {
 // the channel it interrupted.
 TEST_F(Priority, VisitPutsBackTheInterruptedChannelsCountdowns) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
-  app.SignalResume = 1;
-  app.ResumeTime = 20;
+  app.Queue.Request = RequestCode::Scan;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 20;
   engine.DelayCountdown = 2;
   engine.ChannelTime = 40;
   engine.ResumeCountdown = 7;
@@ -124,18 +124,18 @@ INSTANTIATE_TEST_SUITE_P(Protocols, PriorityDuringHold,
 // A hit on the priority channel holds until its signal drops: no resume and no nested visit.
 TEST_F(Priority, HitOnThePriorityChannelHoldsUntilItDrops) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
-  app.PriorityTime = 0;
+  app.Queue.Request = RequestCode::Scan;
+  app.Options.PriorityTime = 0;
   engine.PriorityCountdown = 0;
-  app.SignalResume = 1;
-  app.ResumeTime = 3;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 3;
   engine.ChannelTime = 500;
   engine.ResumeCountdown = 7;
   radio.signal = [this](const App& a) { return a.Cur.Channel == 50 && host.Elapsed() < 15s ? 7 : 0; };
 
   // Leave Scan after the first visit so later ones do not blur the figures.
   radio.onTune = [this] {
-    if (app.Cur.Channel == 3) app.PriorityOn = kFalse;
+    if (app.Cur.Channel == 3) app.Options.PriorityOn = kFalse;
   };
   engine.HandleSignal();
 

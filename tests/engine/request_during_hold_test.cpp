@@ -17,11 +17,11 @@ TEST_F(EngineTest, ARequestPostedBeforeTheSignalReadEndsTheHold) {
   int readsLeft = 1000;
   radio.signal = [&readsLeft](const App&) { return readsLeft-- > 0 ? 6 : 0; };
   // A tune arrives (from the network, say) while the step reads the radio's state.
-  radio.state = [](App& a) { a.PostTune(14652000, 1, kFalse); };
-  app.Request = RequestCode::Manual;
+  radio.state = [](App& a) { a.Queue.PostTune(14652000, 1, kFalse); };
+  app.Queue.Request = RequestCode::Manual;
   app.RunRequestStep();
   EXPECT_LT(radio.Count("Read"), 5) << "the hold waited for the carrier to end";
-  EXPECT_EQ(app.Request, RequestCode::Tune) << "the tune waits for the next step";
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune) << "the tune waits for the next step";
   radio.state = nullptr;
   app.RunRequestStep();
   EXPECT_EQ(app.Cur.Freq, 14652000);
@@ -33,11 +33,11 @@ TEST_F(EngineTest, ARequestPostedBeforeTheSignalReadLeavesASignalThatComesAndGoe
   app.Cur.Mode = 1;
   int reads = 0;
   radio.signal = [&reads](const App&) { return ++reads < 1000 && reads % 2 == 0 ? 6 : 0; };
-  radio.state = [](App& a) { a.PostTune(14652000, 1, kFalse); };
-  app.Request = RequestCode::Manual;
+  radio.state = [](App& a) { a.Queue.PostTune(14652000, 1, kFalse); };
+  app.Queue.Request = RequestCode::Manual;
   app.RunRequestStep();
   EXPECT_LT(radio.Count("Read"), 5) << "the listening waited for the signal to end";
-  EXPECT_EQ(app.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
 }
 
 TEST_F(EngineTest, AHoldIsKeptWhenNothingWasPosted) {
@@ -46,7 +46,7 @@ TEST_F(EngineTest, AHoldIsKeptWhenNothingWasPosted) {
   app.Cur.Mode = 1;
   int readsLeft = 50;
   radio.signal = [&readsLeft](const App&) { return readsLeft-- > 0 ? 6 : 0; };
-  app.Request = RequestCode::Manual;
+  app.Queue.Request = RequestCode::Manual;
   app.RunRequestStep();
   EXPECT_GE(radio.Count("Read"), 50) << "held for as long as the signal lasted";
 }

@@ -29,7 +29,7 @@ TEST_P(ScanBanksOff, VisitsValidChannelsAndWraps) {
   RunMode(RequestCode::Scan, c.order.size());
   EXPECT_EQ(TunedChannels(), c.order);
   EXPECT_EQ(Logged(0), "Starting Scan Mode");
-  EXPECT_EQ(app.BaseMode, RequestCode::Scan);
+  EXPECT_EQ(app.Queue.BaseMode, RequestCode::Scan);
   EXPECT_TRUE(host.Boxes().empty());
 }
 
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, ScanWithoutValidChannelsKeepsGoingUntilTheModeChanges) {
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   host.At(5s, [this] { engine.SelectMode(RequestCode::Manual); });
   engine.RunScan();
   EXPECT_GE(host.Elapsed(), 5s);
@@ -52,7 +52,7 @@ TEST_F(EngineTest, ScanWithoutValidChannelsKeepsGoingUntilTheModeChanges) {
 TEST_F(EngineTest, ScanListensOnEachChannelForTheSpeedCount) {
   ScanChannel(3);
   ScanChannel(7);
-  app.ScanSpeed = 12;
+  app.Options.ScanSpeed = 12;
   radio.signal = [](const App&) { return 0; };
   RunMode(RequestCode::Scan, 5);  // 3, 7, 3, 7, and the stop during the fifth
   EXPECT_EQ(radio.ReadsOn(3), 3 * 13);
@@ -82,7 +82,7 @@ struct BankRange {
 
 // Scans by banks, with just these banks valid.
 void UseBanks(App& app, const std::vector<BankRange>& banks) {
-  app.BanksOn = kTrue;
+  app.Options.BanksOn = kTrue;
   for (const BankRange& b : banks) {
     ScanBank& bank = app.Store.ScanBanks[static_cast<std::size_t>(b.bank)];
     bank.Valid = kTrue;
@@ -146,7 +146,7 @@ TEST_P(ScanGivesUp, WithTheNoBanksBoxInManualMode) {
   UseBanks(app, c.banks);
   for (int ch : c.valid) ScanChannel(ch);
   if (c.radioMemory) {
-    app.UseRadioMemory = 255;
+    app.Options.UseRadioMemory = 255;
     app.SelectedRadio().MinChan = 1;
     app.SelectedRadio().MaxChan = 99;
   }
@@ -158,8 +158,8 @@ TEST_P(ScanGivesUp, WithTheNoBanksBoxInManualMode) {
   EXPECT_EQ(host.Boxes()[0].title, "No Banks");
   EXPECT_EQ(host.Boxes()[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(host.Boxes()[0].buttons, MsgButtons::Ok);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
-  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.BaseMode, RequestCode::Manual);
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{0});
   EXPECT_EQ(Logged(0), "Entering Manual Mode");
   EXPECT_EQ(Logged(1), "Starting Scan Mode") << "Manual logged once";
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------- radio memory
 
 TEST_F(EngineTest, ScanOnRadioMemoryRecallsWithinTheRadiosChannels) {
-  app.UseRadioMemory = 255;
+  app.Options.UseRadioMemory = 255;
   app.SelectedRadio().MinChan = 1;
   app.SelectedRadio().MaxChan = 99;
   for (int c : {1, 50, 99, 300}) ScanChannel(c);
@@ -192,7 +192,7 @@ TEST_F(EngineTest, ScanOnRadioMemoryRecallsWithinTheRadiosChannels) {
 }
 
 TEST_F(EngineTest, ScanOnRadioMemoryStaysInsideTheStoreWhatEverTheProfileSays) {
-  app.UseRadioMemory = 255;
+  app.Options.UseRadioMemory = 255;
   app.SelectedRadio().MinChan = -20;
   app.SelectedRadio().MaxChan = 5000;
   for (int c : {0, 999}) ScanChannel(c);
@@ -214,11 +214,11 @@ TEST_F(EngineTest, LeavingScanForManualStaysOnTheChannelListenedTo) {
     radio.signal = [this, t0](const App& a) {
       return a.Cur.Freq == FreqOf(1) && (host.Elapsed() - t0) % 4000ms < 2000ms ? 9 : 0;
     };
-    app.Request = RequestCode::Scan;
+    app.Queue.Request = RequestCode::Scan;
     display.selected = RequestCode::Scan;
     host.After(4300ms, [this] { display.SelectModeButton(RequestCode::Manual); });
     engine.RunScan();
-    EXPECT_EQ(app.Request, RequestCode::Manual);
+    EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
     EXPECT_EQ(app.Cur.Freq, FreqOf(1));
     EXPECT_EQ(app.Cur.Channel, 1);
     EXPECT_EQ(app.Saved.Channel, 1);

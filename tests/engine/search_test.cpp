@@ -25,7 +25,7 @@ class Search : public EngineTest {
 
   // Searching, tuned to `freq` in LSB with the attenuator on, where an S9 signal comes up once.
   void HitTuned(std::int32_t freq) {
-    app.Request = RequestCode::Search;
+    app.Queue.Request = RequestCode::Search;
     app.Cur.Freq = freq;
     app.Cur.Mode = 5;
     app.Cur.Att = kTrue;
@@ -44,7 +44,7 @@ class SearchBankWalk : public Search, public ::testing::WithParamInterface<BankC
 // 146 to 148 MHz in 25 kHz steps is 81 frequencies, both ends included; then round the other
 // banks and back to this one's start.
 TEST_P(SearchBankWalk, ListensAtEveryStepFromStartToStop) {
-  app.BanksOn = kTrue;
+  app.Options.BanksOn = kTrue;
   Bank(5, GetParam().start, GetParam().stop, 2500, 4);
   radio.signal = [](const App&) { return 0; };
   RunMode(RequestCode::Search, 82);
@@ -56,7 +56,7 @@ TEST_P(SearchBankWalk, ListensAtEveryStepFromStartToStop) {
   EXPECT_EQ(app.Cur.Mode, 4) << "the bank's modulation";
   EXPECT_EQ(display.bankLabels.front(), "05");
   EXPECT_EQ(Logged(0), "Starting Search Mode");
-  EXPECT_EQ(app.BaseMode, RequestCode::Search);
+  EXPECT_EQ(app.Queue.BaseMode, RequestCode::Search);
   EXPECT_TRUE(host.Boxes().empty());
 }
 
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, SearchBankWalk,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Search, SkipsBanksOutsideTheRadiosRange) {
-  app.BanksOn = kTrue;
+  app.Options.BanksOn = kTrue;
   app.SelectedRadio().MaxFreq = 20000000;
   Bank(1, 45000000, 45000200, 100);  // above the radio
   Bank(2, 14600000, 14600100, 100);
@@ -85,7 +85,7 @@ TEST_F(Search, RadioWithoutLimitsSearchesItsBanks) {
   for (const Limits l : {Limits{0, 0}, Limits{50000, 0}}) {
     SCOPED_TRACE(l.min);
     radio.tunedFreqs.clear();
-    app.BanksOn = kTrue;
+    app.Options.BanksOn = kTrue;
     app.SelectedRadio().MinFreq = l.min;
     app.SelectedRadio().MaxFreq = l.max;
     Bank(3, 600000000, 600000200, 100);  // 6000 MHz, above every default limit
@@ -97,7 +97,7 @@ TEST_F(Search, RadioWithoutLimitsSearchesItsBanks) {
 }
 
 TEST_F(Search, BankWithoutAStepKeepsListeningAtItsStart) {
-  app.BanksOn = kTrue;
+  app.Options.BanksOn = kTrue;
   Bank(0, 14600000, 14700000, 0);
   radio.signal = [](const App&) { return 0; };
   RunMode(RequestCode::Search, 3);
@@ -115,7 +115,7 @@ struct GiveUpCase {
 class SearchGivesUp : public Search, public ::testing::WithParamInterface<GiveUpCase> {};
 
 TEST_P(SearchGivesUp, WithTheBoxThatSaysWhy) {
-  app.BanksOn = kTrue;
+  app.Options.BanksOn = kTrue;
   app.SelectedRadio().MinFreq = GetParam().minFreq;
   app.SelectedRadio().MaxFreq = GetParam().maxFreq;
   if (GetParam().validBanks) {
@@ -127,7 +127,7 @@ TEST_P(SearchGivesUp, WithTheBoxThatSaysWhy) {
   EXPECT_EQ(host.Boxes()[0].text, GetParam().text);
   EXPECT_EQ(host.Boxes()[0].title, "No Banks");
   EXPECT_EQ(host.Boxes()[0].icon, MsgIcon::Exclamation);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{0});
   EXPECT_EQ(Logged(0), "Entering Manual Mode");
   EXPECT_TRUE(radio.tunedFreqs.empty());
@@ -232,8 +232,8 @@ TEST_F(Search, RunFillsTheStoreWithWhatItHears) {
   app.Saved.Mode = 1;
   app.StepValue = 100;
   radio.signal = [](const App& a) { return a.Cur.Freq == 14600200 || a.Cur.Freq == 14600400 ? 6 : 0; };
-  app.SignalResume = 1;
-  app.ResumeTime = 1;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 1;
   RunMode(RequestCode::Search, 6);
   EXPECT_EQ(app.Store.Channels[1].Freq, 14600200);
   EXPECT_EQ(app.Store.Channels[2].Freq, 14600400);

@@ -28,15 +28,15 @@ class SelectMode : public EngineTest, public ::testing::WithParamInterface<ModeC
 TEST_P(SelectMode, PostsTheRequest) {
   const ModeCase& c = GetParam();
   UseProtocol(Protocol::Icom);
-  app.Request = c.request;
-  app.BaseMode = c.baseMode;
+  app.Queue.Request = c.request;
+  app.Queue.BaseMode = c.baseMode;
   app.SignalLevel = static_cast<std::uint8_t>(c.signal);
   app.SignalThreshold = static_cast<std::int16_t>(c.threshold);
-  app.WaitFlag = 0;
+  app.Queue.WaitFlag = 0;
   engine.SelectMode(c.click);
-  EXPECT_EQ(app.Request, c.request2);
-  EXPECT_EQ(app.BaseMode, c.baseMode2);
-  EXPECT_EQ(app.WaitFlag, c.waitFlag);
+  EXPECT_EQ(app.Queue.Request, c.request2);
+  EXPECT_EQ(app.Queue.BaseMode, c.baseMode2);
+  EXPECT_EQ(app.Queue.WaitFlag, c.waitFlag);
   EXPECT_EQ(Logged(0), c.log);
   EXPECT_EQ(app.SignalLevel, c.signal2);
   EXPECT_EQ(app.SignalThreshold, c.threshold2);
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EngineTest, ManualDuringAHoldEndsItOnTheNextPass) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 4;
   Channel(4, 14600000);
   radio.signal = [](const App&) { return 9; };
@@ -64,7 +64,7 @@ TEST_F(EngineTest, ManualDuringAHoldEndsItOnTheNextPass) {
   engine.HandleSignal();
   EXPECT_LT(host.Elapsed(), 5100ms);
   EXPECT_EQ(Logged(0), "Entering Manual Mode");
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct PassCase {
 class ListeningPasses : public EngineTest, public ::testing::WithParamInterface<PassCase> {};
 
 TEST_P(ListeningPasses, ReadsAndReceiveWaitsPerChannel) {
-  app.ScanSpeed = static_cast<std::int16_t>(GetParam().scanSpeed);
+  app.Options.ScanSpeed = static_cast<std::int16_t>(GetParam().scanSpeed);
   radio.signal = [](const App&) { return 0; };
   engine.HandleSignal();
   EXPECT_EQ(radio.Count("Read"), GetParam().reads);
@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(ScanSpeeds, ListeningPasses,
                                            PassCase{6, 7, 1}, PassCase{12, 13, 2}, PassCase{100, 101, 19}));
 
 TEST_F(EngineTest, ReceiveWaitsComeAfterTheReadsThatReachTenAndFive) {
-  app.ScanSpeed = 12;
+  app.Options.ScanSpeed = 12;
   radio.signal = [](const App&) { return 0; };
   engine.HandleSignal();
   // Check, then twelve Dwell reads; waits after the 3rd and 8th Dwell reads (counter 10 and 5).
@@ -85,15 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Manual;
+  app.Queue.Request = RequestCode::Manual;
   app.Cur.Channel = 7;
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;
   MemoryChannel& ch = Channel(7, k14652);
   ch.Signal = 4;
   ch.Time = 33;
-  app.SignalResume = 1;
-  app.ResumeTime = 2;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 2;
   radio.signal = [this](const App&) { return host.Elapsed() < 30s ? 8 : 0; };
 
   engine.HandleSignal();
@@ -114,11 +114,11 @@ TEST_F(EngineTest, ManualHitCountsStampsAndHoldsWithoutResuming) {
 
 TEST_F(EngineTest, ScanHitRecordsSignalAndTimeAndScrollsTheMemoryPanel) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;
-  app.MemorySync = 1;
+  app.Options.MemorySync = 1;
   display.memPanelChannel = 3;
   MemoryChannel& ch = Channel(12, k14652);
   ch.Time = 100;
@@ -134,8 +134,8 @@ TEST_F(EngineTest, ScanHitRecordsSignalAndTimeAndScrollsTheMemoryPanel) {
 
 TEST_F(EngineTest, HitOnRadioMemoryStoresWhatTheRadioIsTunedTo) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
-  app.UseRadioMemory = 255;
+  app.Queue.Request = RequestCode::Scan;
+  app.Options.UseRadioMemory = 255;
   app.Cur.Channel = 20;
   Channel(20, 0);
   radio.state = [](App& a) {
@@ -161,7 +161,7 @@ class FakeDatabase : public ServiceDatabase {
 TEST_F(EngineTest, HitNamesTheServiceOnlyWhenTheChannelHasNone) {
   FakeDatabase db;
   app.SetDatabase(db);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   Channel(1, k14652);
   Channel(2, k14652).Service = "kept";
   for (int c : {1, 2}) {
@@ -186,11 +186,11 @@ class Resume : public EngineTest, public ::testing::WithParamInterface<ResumeCas
 
 TEST_P(Resume, ReleasesAfterResumeTimeTicksOnlyWhenAsked) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652).Resume = ToFlag(GetParam().channelResume);
-  app.SignalResume = GetParam().resumeOption;
-  app.ResumeTime = 10;
+  app.Options.SignalResume = GetParam().resumeOption;
+  app.Options.ResumeTime = 10;
   radio.signal = [this](const App&) { return host.Elapsed() < 60s ? 9 : 0; };
 
   engine.HandleSignal();
@@ -221,11 +221,11 @@ class ResumeWithThreshold : public EngineTest, public ::testing::WithParamInterf
 // A set threshold makes the first "off" clear only the threshold; the next pass drops the signal.
 TEST_P(ResumeWithThreshold, FirstOffClearsTheThreshold) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652);
-  app.SignalResume = 1;
-  app.ResumeTime = 10;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 10;
   app.SignalThreshold = static_cast<std::int16_t>(GetParam().threshold);
   std::vector<std::pair<std::int32_t, std::int16_t>> seen;  // countdown, threshold at each read
   radio.signal = [&](const App& a) {
@@ -261,12 +261,12 @@ class InvalidChannelHit : public EngineTest, public ::testing::WithParamInterfac
 // delaying; with LOCAL the signal simply drops and the channel's delay runs.
 TEST_P(InvalidChannelHit, IsTurnedOff) {
   UseProtocol(GetParam().protocol);
-  app.Request = RequestCode::Search;
+  app.Queue.Request = RequestCode::Search;
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;
   MemoryChannel& ch = Channel(7, k14652, false);
   ch.Delay = kTrue;
-  app.DelayTime = 2;
+  app.Options.DelayTime = 2;
   if (GetParam().protocol == Protocol::Local) {
     app.SignalLevel = 6;  // clicked on the meter; reads leave it as it is
   } else {
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Protocols, InvalidChannelHit,
 
 TEST_F(EngineTest, OffDuringAHoldOnARealRadioLeavesAtOnce) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652).Delay = kTrue;
   radio.signal = [](const App&) { return 9; };
@@ -310,9 +310,9 @@ TEST_F(EngineTest, OffDuringAHoldOnARealRadioLeavesAtOnce) {
 // The off on a Delay channel leaves no delay counting either, for the next pass to find.
 TEST_F(EngineTest, OffDuringAHoldOnADelayChannelLeavesNoDelayCounting) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
-  app.DelayTime = 5;
+  app.Options.DelayTime = 5;
   Channel(12, k14652).Delay = kTrue;
   radio.signal = [](const App&) { return 9; };
   host.At(3s, [this] { app.SignalOff(); });
@@ -333,10 +333,10 @@ class Delay : public EngineTest, public ::testing::WithParamInterface<DelayCase>
 
 TEST_P(Delay, KeepsTheChannelAfterTheSignalDrops) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   Channel(12, k14652).Delay = ToFlag(GetParam().delayFlag);
-  app.DelayTime = 2;
+  app.Options.DelayTime = 2;
   radio.signal = [this](const App&) { return host.Elapsed() < 3500ms ? 5 : 0; };
   engine.HandleSignal();
   EXPECT_GE(host.Elapsed(), GetParam().minLeave);
@@ -351,12 +351,12 @@ INSTANTIATE_TEST_SUITE_P(Flags, Delay,
 
 TEST_F(EngineTest, NewSignalDuringTheDelayIsANewHitOnTheSameChannel) {
   UseProtocol(Protocol::Icom);
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   app.Cur.Channel = 12;
   app.Cur.Freq = k14652;
   app.Cur.Mode = 1;
   Channel(12, k14652).Delay = kTrue;
-  app.DelayTime = 3;
+  app.Options.DelayTime = 3;
   radio.signal = [this](const App&) {
     const auto t = host.Elapsed();
     return (t < 2s || (t >= 3s && t < 4s)) ? 5 : 0;

@@ -67,7 +67,7 @@ TEST_F(ExampleFilesTest, ReadCleanlyAndTheirChannelsAreNamed) {
 
 TEST_F(ExampleFilesTest, StartScanAsksForScan) {
   ReadFrequencyFile(ctx, (fs::path(SV_SOURCE_DIR) / "packaging" / "examples" / "start-scan.frq").string());
-  EXPECT_EQ(app.AfterFileRequest, RequestCode::Scan);
+  EXPECT_EQ(app.Queue.AfterFileRequest, RequestCode::Scan);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST_F(FilesTest, RecordMessagesCountEveryLineAndStopAtABlankLine) {
                                               "Processed Frequency File " + path.string()}));
   EXPECT_EQ(Ch(7).Valid, kTrue);
   EXPECT_EQ(Ch(8).Freq, 0);
-  EXPECT_EQ(app.Request, RequestCode::RecallChannel);  // the request still applies after the blank line
-  EXPECT_EQ(app.Pending.Channel, 3);
+  EXPECT_EQ(app.Queue.Request, RequestCode::RecallChannel);  // the request still applies after the blank line
+  EXPECT_EQ(app.Queue.Pending.Channel, 3);
   EXPECT_TRUE(host.Boxes().empty());
   EXPECT_FALSE(host.WaitCursor());
 }
@@ -98,19 +98,19 @@ TEST_F(FilesTest, RecordMessagesStopAtAHundredAFileAndTheRestAreCounted) {
 }
 
 TEST_F(FilesTest, MissingFileShowsOpenErrorAndSwitchesNothing) {
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   const std::string path = (dir / "none.frq").string();
   ReadFrequencyFile(ctx, path);
   ASSERT_EQ(host.Boxes().size(), 1u);
   EXPECT_EQ(host.Boxes()[0].text, "Could Not Open " + path);
   EXPECT_EQ(host.Boxes()[0].title, "Open Error");
-  EXPECT_EQ(app.Request, RequestCode::Scan);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Scan);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
   EXPECT_EQ(display.Count("RefreshMemoryPanel"), 1);
 }
 
 TEST_F(FilesTest, ModeAtTheEndSelectsItsButton) {
-  app.Request = RequestCode::Manual;
+  app.Queue.Request = RequestCode::Manual;
   ReadFrequencyFile(ctx, Write("a.frq", "SCAN\r\n").string());
   EXPECT_EQ(display.modeButtonsSelected, std::vector<int>{1});
 }
@@ -118,9 +118,9 @@ TEST_F(FilesTest, ModeAtTheEndSelectsItsButton) {
 TEST_F(FilesTest, TuneAtTheEndPostsTheRequestAndDropsTheSignal) {
   app.SignalLevel = 3;
   ReadFrequencyFile(ctx, Write("a.frq", "M AM\r\nF 146.52\r\n").string());
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Freq, 14652000);
-  EXPECT_EQ(app.Pending.Mode, 4);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14652000);
+  EXPECT_EQ(app.Queue.Pending.Mode, 4);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
 }
@@ -128,7 +128,7 @@ TEST_F(FilesTest, TuneAtTheEndPostsTheRequestAndDropsTheSignal) {
 TEST_F(FilesTest, ModeOnlyPostsNothing) {
   app.Cur.Freq = 5;
   ReadFrequencyFile(ctx, Write("a.frq", "M AM\r\n").string());
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
 }
 
@@ -137,7 +137,7 @@ TEST_F(FilesTest, ChainSupersedesWhatCameBeforeIt) {
   // Commands hand their paths over in capitals; the file is found whatever its case.
   ReadFrequencyFile(ctx, Write("main.frq", "SCAN\r\nCHAIN " + (dir / "other.frq").string() + "\r\n").string());
   EXPECT_EQ(Ch(9).Valid, kTrue);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_TRUE(display.modeButtonsSelected.empty());
 }
 

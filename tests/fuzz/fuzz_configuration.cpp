@@ -12,9 +12,9 @@
 namespace {
 
 auto Numbers(const sv::App& a) {
-  std::vector<long long> v = {a.UseStdFreqs, a.MemorySync,   a.PriorityOn, a.BanksOn,       a.SignalResume,
-                              a.LoggingOn,   a.UseRadioMemory, a.ResumeTime, a.ScanSpeed,   a.CurRadio,
-                              a.DelayTime,   a.PriorityTime, a.SpectrumStart, a.SpectrumWidth};
+  std::vector<long long> v = {a.Options.UseStdFreqs, a.Options.MemorySync,   a.Options.PriorityOn, a.Options.BanksOn,       a.Options.SignalResume,
+                              a.Options.LoggingOn,   a.Options.UseRadioMemory, a.Options.ResumeTime, a.Options.ScanSpeed,   a.CurRadio,
+                              a.Options.DelayTime,   a.Options.PriorityTime, a.SpectrumStart, a.SpectrumWidth};
   for (const auto& r : a.Radios) {
     for (long long x : {static_cast<long long>(r.BaudIndex), static_cast<long long>(r.DataBits),
                         static_cast<long long>(r.StopBits), static_cast<long long>(r.ComPort),

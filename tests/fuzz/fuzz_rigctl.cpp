@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/remote_parts.h"
 #include "core/app.h"
 #include "core/null_objects.h"
 #include "remote/rigctl_protocol.h"
@@ -32,7 +33,7 @@ void Feed(std::string_view input, std::string secret) {
   app.SetRadio(radio);
   app.Cur.Freq = 14500000;
   NoPanel panel;
-  sv::RigctlSession session(app, panel, std::move(secret));
+  sv::RigctlSession session(sv::RigctlPartsOf(app), panel, std::move(secret));
   std::string out;
   bool keep = true;
   // A 0x00 byte ends a read: the rest comes in the next one.

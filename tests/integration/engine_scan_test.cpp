@@ -87,8 +87,8 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
   set(3, 16240000, true);
   set(4, 14652000, false);  // on the air, but not in use: never tuned
   set(10, 15500000, true);
-  app.SignalResume = 1;
-  app.ResumeTime = 3;
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 3;
 
   std::vector<Hit> hits;
   std::vector<std::string> others;
@@ -113,13 +113,13 @@ TEST(EngineAgainstRadiosim, ScanLogsHoldsAndResumesOnTheChannelsWithSignals) {
     const milliseconds deadline = host.Elapsed() + limit;
     Timer watch(host, "watch");
     watch.onTimer = [&] {
-      if (app.Request != RequestCode::Scan || !(done() || host.Elapsed() > deadline)) return;
+      if (app.Queue.Request != RequestCode::Scan || !(done() || host.Elapsed() > deadline)) return;
       stops.push_back(host.Elapsed());
       engine.SelectMode(RequestCode::Manual);
     };
     watch.SetInterval(100ms);
     watch.Start();
-    app.Request = RequestCode::Scan;
+    app.Queue.Request = RequestCode::Scan;
     engine.RunScan();
     return host.Elapsed() <= deadline + 200ms;
   };

@@ -86,12 +86,12 @@ class EveryProtocol : public testing::ProgramOnRadioSim, public ::testing::WithP
 TEST_P(EveryProtocol, ManualFollowsTheRadioAndTheFrontPanelTunesIt) {
   Start({"--freq", "145.0"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; })) << app.Cur.Freq;
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14500000; })) << app.Cur.Freq;
   program_->window.RefreshVfo();
   program_->window.vfo.VFOFrq[3].Click();
-  ASSERT_EQ(app.Pending.Freq, 14600000);
+  ASSERT_EQ(app.Queue.Pending.Freq, 14600000);
   // The polls after the tune read the new frequency back from the radio.
-  EXPECT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14600000; })) << app.Cur.Freq;
+  EXPECT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14600000; })) << app.Cur.Freq;
   for (const auto& line : log_) EXPECT_EQ(line.find("not responding"), std::string::npos) << line;
 }
 
@@ -112,10 +112,10 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
   WriteMemory("1,146.52000,FM,0\n5,147.00000,AM,0\n11,148.50000,USB,0\n40,150.00000,AM,0\n");
   Start({});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual; }));
   app.Store.Channels[3].Freq = 14400000;  // the radio's channel 3 is empty: the load empties it
   ModeButton(3).Click();
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 60s));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual; }, 60s));
   const std::array<std::pair<int, std::int32_t>, 3> filled = {{{1, 14652000}, {5, 14700000}, {11, 14850000}}};
   for (int c = 0; c < 12; ++c) {
     const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(c)];
@@ -142,7 +142,7 @@ TEST_P(EveryProtocol, LoadAllCopiesTheRadiosMemoryAndSetAllWritesItBack) {
   }
   app.Cur.Channel = app.Saved.Channel = 0;
   ModeButton(4).Click();
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 90s));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual; }, 90s));
   EXPECT_EQ(Logged("storing channels 0 to " + std::to_string(std::min<int>(app.SelectedRadio().MaxChan, kChannelCount) - 1) +
                    " into the radio"), 1);
   probe_.reset();  // it unhooks itself from the program, so it goes first

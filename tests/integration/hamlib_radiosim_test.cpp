@@ -36,12 +36,12 @@ class HamlibRadiosim : public testing::ProgramOnRadioSim {
 TEST_F(HamlibRadiosim, ManualFollowsAnIcR7000AndTheFrontPanelTunesIt) {
   Start(kIcR7000, 0, {"--freq", "145.0"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; })) << app.Cur.Freq;
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14500000; })) << app.Cur.Freq;
   EXPECT_EQ(app.Cur.Mode, 1);
   program_->window.RefreshVfo();
   program_->window.vfo.VFOFrq[3].Click();
-  ASSERT_EQ(app.Pending.Freq, 14600000);
-  EXPECT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14600000; })) << app.Cur.Freq;
+  ASSERT_EQ(app.Queue.Pending.Freq, 14600000);
+  EXPECT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14600000; })) << app.Cur.Freq;
   EXPECT_GE(sim_->Count("> FE FE 08 E0 05 00 00 00 46 01 FD"), 1);  // Hamlib's own set-frequency frame
   for (const auto& line : log_) EXPECT_EQ(line.find("not responding"), std::string::npos) << line;
 }
@@ -49,7 +49,7 @@ TEST_F(HamlibRadiosim, ManualFollowsAnIcR7000AndTheFrontPanelTunesIt) {
 TEST_F(HamlibRadiosim, AnIcR7000WithoutASignalReportSaysSoOnce) {
   Start(kIcR7000, 2, {"--signal", "146.52:12"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq != 0; }));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq != 0; }));
   EXPECT_TRUE(RunUntil([&] { return app.Cur.Freq != 0 && Logged("Icom IC-R7000 cannot report a signal") == 1; }, 5s));
   EXPECT_EQ(Logged("Icom IC-R7000 cannot report a signal"), 1);
 }
@@ -79,7 +79,7 @@ TEST_F(HamlibRadiosim, ARadioThatFallsSilentIsOnePairOfMessages) {
 TEST_F(HamlibRadiosim, ARadioThatGoesAwayIsPickedUpAgain) {
   Start(kIcR7100, 0, {"--freq", "145.0"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }));
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     sim_->Stop();
@@ -103,9 +103,9 @@ TEST_F(HamlibRadiosim, ARefusedAttenuatorIsLoggedOnce) {
   // again as the channel steps.
   Start(kIcR7100, 0, {"--freq", "145.0"});
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }));
   for (const std::int32_t freq : {14510000, 14520000, 14530000}) {
-    program_->app.PostTune(freq, 1, kTrue);
+    program_->app.Queue.PostTune(freq, 1, kTrue);
     ASSERT_TRUE(RunUntil([&] { return app.Cur.Freq == freq; })) << app.Cur.Freq;
   }
   int refused = 0;
@@ -126,7 +126,7 @@ TEST_F(HamlibRadiosim, AScanStepSendsOnlyWhatChangedAndNothingRefused) {
     ch.Att = kTrue;
     ch.Valid = kTrue;
   }
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }));
   const std::size_t before = sim_->LogLines().size();
   ModeButton(1).Click();
   // Scan runs inside the request step: a timer of the program's own ends it.
@@ -138,7 +138,7 @@ TEST_F(HamlibRadiosim, AScanStepSendsOnlyWhatChangedAndNothingRefused) {
   };
   watch.SetInterval(100ms);
   watch.Start();
-  ASSERT_TRUE(RunUntil([&] { return app.BaseMode == RequestCode::Manual && app.Request == RequestCode::Manual; }, 25s));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.BaseMode == RequestCode::Manual && app.Queue.Request == RequestCode::Manual; }, 25s));
   const std::vector<std::string> lines = sim_->LogLines();
   // The program's frames from the Scan's first set of a channel to its last.
   std::vector<std::string> scan;

@@ -36,7 +36,7 @@ class KenwoodVerify : public testing::ProgramOnRadioSim {
       ch.Mode = 1;
       ch.Valid = kTrue;
     }
-    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq != 0; }, 15s));
+    ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq != 0; }, 15s));
   }
 
   // The frames the program sent that begin with `prefix`, counted by their text.
@@ -59,7 +59,7 @@ TEST_F(KenwoodVerify, RadioThatRefusesTheQueryScansWithNothingFalseLogged) {
   };
   stop.SetInterval(100ms);
   stop.Start();
-  ASSERT_TRUE(RunUntil([&] { return app.BaseMode == RequestCode::Manual && app.Request == RequestCode::Manual; }, 15s));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.BaseMode == RequestCode::Manual && app.Queue.Request == RequestCode::Manual; }, 15s));
   for (const auto& line : log_) EXPECT_EQ(line.find("Kenwood rejected cmd:"), std::string::npos) << line;
   // Scan went on from channel to channel; the query went behind the first tune and, asked alone to
   // tell what the radio does with it, at most twice more, then never again.
@@ -73,7 +73,7 @@ TEST_F(KenwoodVerify, RadioThatNeverAnswersTheQueryGetsEachStoreOnce) {
   app.Cur.Channel = app.Saved.Channel = 0;
   // Set All pressed while Manual polls: the poll's answer may still be on its way.
   ModeButton(4).Click();
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 60s));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual; }, 60s));
   const auto stores = Sent("MW");
   EXPECT_EQ(stores.size(), static_cast<std::size_t>(kChannels));
   for (const auto& [frame, count] : stores) EXPECT_EQ(count, 1) << frame;

@@ -186,7 +186,7 @@ class LateRadio : public testing::ProgramOnRadioSim, public ::testing::WithParam
   // Manual mode has read the radio once.
   void AwaitFirstPoll() {
     App& app = program_->app;
-    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq != 0; }, 15s))
+    ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq != 0; }, 15s))
         << ::testing::PrintToString(log_);
   }
 
@@ -264,7 +264,7 @@ class LateRadio : public testing::ProgramOnRadioSim, public ::testing::WithParam
     PostClickEvents();
     ModeButton(button).Click();
     const auto started = Clock::now();
-    const bool finished = RunUntil([&] { return program_->app.Request == RequestCode::Manual; }, 90s);
+    const bool finished = RunUntil([&] { return program_->app.Queue.Request == RequestCode::Manual; }, 90s);
     const auto took = Clock::now() - started;
     StopUserInput();
     StopTraffic();
@@ -473,8 +473,8 @@ TEST_P(LateRadio, RigctldSetsInQuickSuccessionAllReachTheRadioInScan) {
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (!clientDone) return;
     if (!doneAt) doneAt = Clock::now();
-    if (Clock::now() - *doneAt > 500ms && app.LoopRequest == RequestCode::Scan) scannedAfter = true;
-    if (Clock::now() - *doneAt > 2s && app.Request == RequestCode::Scan) ModeButton(0).Click();
+    if (Clock::now() - *doneAt > 500ms && app.Queue.LoopRequest == RequestCode::Scan) scannedAfter = true;
+    if (Clock::now() - *doneAt > 2s && app.Queue.Request == RequestCode::Scan) ModeButton(0).Click();
   });
   watch.start(20);
   ModeButton(1).Click();
@@ -487,7 +487,7 @@ TEST_P(LateRadio, RigctldSetsInQuickSuccessionAllReachTheRadioInScan) {
     SetFrequency(client, 146200000);
     clientDone = true;
   });
-  const bool back = RunUntil([&] { return clientDone && app.BaseMode == RequestCode::Manual && app.Request == RequestCode::Manual; }, 30s);
+  const bool back = RunUntil([&] { return clientDone && app.Queue.BaseMode == RequestCode::Manual && app.Queue.Request == RequestCode::Manual; }, 30s);
   thread.join();
   watch.stop();
   EXPECT_TRUE(back) << "the scan did not end";
@@ -511,14 +511,14 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
     std::function<bool()> tookEffect;
   };
   const Case cases[] = {
-      {"a frequency typed", [this] { program_->app.PostTune(14620000, 1, kFalse); },
+      {"a frequency typed", [this] { program_->app.Queue.PostTune(14620000, 1, kFalse); },
        [this] {
          const auto tunes = TunesSent(GetParam().sim, TimedLog());
          return InOrder(tunes, {{std::nullopt, 146100000, ""}, {std::nullopt, 146200000, ""}}) &&
                 program_->app.Cur.Freq == 14620000;
        }},
       {"the Scan button", [this] { ModeButton(1).Click(); },
-       [this] { return program_->app.LoopRequest == RequestCode::Scan; }},
+       [this] { return program_->app.Queue.LoopRequest == RequestCode::Scan; }},
   };
   ASSERT_NO_FATAL_FAILURE(Start(""));
   App& app = program_->app;
@@ -527,10 +527,10 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
   ASSERT_NO_FATAL_FAILURE(AwaitFirstPoll());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.BaseMode == RequestCode::Manual; }, 10s));
+    ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Queue.BaseMode == RequestCode::Manual; }, 10s));
     // Off 146.1, so the tune to it is a change.
-    program_->app.PostTune(14500000, 1, kFalse);
-    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }, 10s));
+    program_->app.Queue.PostTune(14500000, 1, kFalse);
+    ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14500000; }, 10s));
     // A late acknowledgement of that tune could otherwise end the next one at once, before the
     // click below finds it under way.
     RunFor(400ms);
@@ -538,7 +538,7 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
     bool tookEffect = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-      if (!clicked && app.LoopRequest == RequestCode::Tune && app.Cur.Freq == 14610000) {
+      if (!clicked && app.Queue.LoopRequest == RequestCode::Tune && app.Cur.Freq == 14610000) {
         clicked = true;
         PostClickEvents();
         c.click();
@@ -546,12 +546,12 @@ TEST_P(LateRadio, ClicksDuringATuneAreNotLost) {
       if (clicked && c.tookEffect()) {
         tookEffect = true;
         // Back to where the next case starts.
-        if (app.BaseMode != RequestCode::Manual) ModeButton(0).Click();
+        if (app.Queue.BaseMode != RequestCode::Manual) ModeButton(0).Click();
       }
     });
     watch.start(2);
     PostClickEvents();
-    program_->app.PostTune(14610000, 1, kFalse);
+    program_->app.Queue.PostTune(14610000, 1, kFalse);
     RunUntil([&] { return tookEffect; }, 5s);
     watch.stop();
     EXPECT_TRUE(clicked) << "the program was never seen tuning";

@@ -61,7 +61,7 @@ class LateTransfer : public testing::ProgramOnRadioSim, public ::testing::WithPa
                              GetParam().detect, kChannels));
     ASSERT_TRUE(program_);
     program_->app.StepValue = 1250;
-    ASSERT_TRUE(RunUntil([&] { return program_->app.Request == RequestCode::Manual && program_->app.Cur.Freq != 0; }, 15s));
+    ASSERT_TRUE(RunUntil([&] { return program_->app.Queue.Request == RequestCode::Manual && program_->app.Cur.Freq != 0; }, 15s));
   }
 
   std::filesystem::path MemoryPath() const { return dir_.path() / "memory.txt"; }
@@ -96,7 +96,7 @@ TEST_P(LateTransfer, LoadAllNeverEmptiesAFilledChannel) {
     ch.Valid = kTrue;
   }
   ModeButton(3).Click();
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }, 120s));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual; }, 120s));
   const std::string closing = ClosingLine("Load All");
   std::vector<std::string> wrong;
   for (int c = 0; c < kChannels; ++c) {
@@ -141,7 +141,7 @@ TEST_P(LateTransfer, SetAllThroughAFrozenRadioEmptiesNoChannel) {
     kill(sim, SIGCONT);
   });
   ModeButton(4).Click();
-  const bool ended = RunUntil([&] { return app.Request == RequestCode::Manual; }, 120s);
+  const bool ended = RunUntil([&] { return app.Queue.Request == RequestCode::Manual; }, 120s);
   freezer.join();
   ASSERT_TRUE(ended);
   ASSERT_TRUE(froze);

@@ -41,7 +41,7 @@ TEST(ParmsAgainstRadiosim, RadioParmsOkSwitchesTheLinkToTheNewProtocolAndPort) {
   });
   program.window.FindMenu("ParmsRadio1")->Click();
   ASSERT_FALSE(d.window.Visible());
-  ASSERT_EQ(program.app.Request, RequestCode::ChangeRadio);
+  ASSERT_EQ(program.app.Queue.Request, RequestCode::ChangeRadio);
 
   auto runUntil = [&](const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + 15s;

@@ -101,9 +101,9 @@ void ProgramOnRadioSim::ScanForHits(int mode) {
   set(1, 14700000);
   set(2, 14652000);
   set(3, 14800000);
-  app.SignalResume = 1;
-  app.ResumeTime = 1;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual; }));
+  app.Options.SignalResume = 1;
+  app.Options.ResumeTime = 1;
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual; }));
   ModeButton(1).Click();
   Timer watch(*host_, "watch");
   const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -112,7 +112,7 @@ void ProgramOnRadioSim::ScanForHits(int mode) {
   };
   watch.SetInterval(100ms);
   watch.Start();
-  ASSERT_TRUE(RunUntil([&] { return app.BaseMode == RequestCode::Manual && app.Request == RequestCode::Manual; }, 25s));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.BaseMode == RequestCode::Manual && app.Queue.Request == RequestCode::Manual; }, 25s));
   EXPECT_GE(app.Store.Channels[2].Count, 2);
   EXPECT_EQ(app.Store.Channels[1].Count, 0);
   EXPECT_EQ(app.Store.Channels[3].Count, 0);

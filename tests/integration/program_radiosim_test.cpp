@@ -45,17 +45,17 @@ class ProgramAgainstRadiosim : public ::testing::Test {
 
 TEST_F(ProgramAgainstRadiosim, ClickOnTheFourthFrequencyDigitTunesTheRadio) {
   App& app = program_->app;
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14500000; })) << app.Cur.Freq;
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14500000; })) << app.Cur.Freq;
   // Let the panel show what the poll read before the click.
   program_->window.RefreshVfo();
 
   program_->window.vfo.VFOFrq[3].Click();
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Freq, 14600000);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14600000);
 
   ASSERT_TRUE(RunUntil([&] { return sim_->Count("> FE FE 08 00 05 00 00 00 46 01 FD") > 0; }));
   // The next polls read the new frequency back from the radio.
-  EXPECT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14600000; }));
+  EXPECT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14600000; }));
 }
 
 }  // namespace

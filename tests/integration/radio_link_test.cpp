@@ -71,7 +71,7 @@ class RadioAgainstRadiosim : public ::testing::Test {
     };
     app_->Initialise();
     ASSERT_TRUE(port_->PortOpen()) << port_->OpenError();
-    ASSERT_EQ(app_->Request, RequestCode::Manual);
+    ASSERT_EQ(app_->Queue.Request, RequestCode::Manual);
   }
 
   void TearDown() override {
@@ -126,11 +126,11 @@ TEST_F(RadioAgainstRadiosim, IcomManualPollFollowsTheRadio) {
   EXPECT_EQ(app_->Saved.Freq, 14652000);
 
   // A tune goes out, and the poll then reads the radio's new frequency and mode.
-  app_->Pending.Freq = 14567890;
-  app_->Pending.Mode = 2;
-  app_->Request = RequestCode::Tune;
+  app_->Queue.Pending.Freq = 14567890;
+  app_->Queue.Pending.Mode = 2;
+  app_->Queue.Request = RequestCode::Tune;
   app_->RunRequestStep();
-  EXPECT_EQ(app_->Request, RequestCode::Manual);
+  EXPECT_EQ(app_->Queue.Request, RequestCode::Manual);
   EXPECT_EQ(sim_->Count("> FE FE 08 00 05 00 89 67 45 01 FD"), 1);
   EXPECT_EQ(sim_->Count("> FE FE 08 00 06 05 02 FD"), 1);
   app_->Cur.Freq = 0;
@@ -242,9 +242,9 @@ TEST_F(RadioAgainstRadiosim, OptoStartsAndReportsItsSquelch) {
   EXPECT_EQ(SimCount("> FE FE AD 00 15 01 FD"), 1);
 
   // Off the signal the squelch closes.
-  app_->Pending.Freq = 14600000;
-  app_->Pending.Mode = 1;
-  app_->Request = RequestCode::Tune;
+  app_->Queue.Pending.Freq = 14600000;
+  app_->Queue.Pending.Mode = 1;
+  app_->Queue.Request = RequestCode::Tune;
   app_->RunRequestStep();
   radio_->ReadRadioSignal();
   EXPECT_EQ(app_->SignalLevel, 0);

@@ -169,7 +169,7 @@ class RigctldClients : public testing::ProgramOnRadioSim {
     port_ = OpenRigctld();
     ASSERT_GT(port_, 0);
     App& app = program_->app;
-    ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq == 14652000; }))
+    ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq == 14652000; }))
         << app.Cur.Freq;
   }
 

@@ -41,7 +41,7 @@ TEST_P(ScanToManual, HitsAfterManualNameTheChannelTheRadioIsOn) {
   };
   set(1, 14652000, "Calling");
   set(2, 16255000, "Weather");
-  app.LoggingOn = 1;
+  app.Options.LoggingOn = 1;
   struct Heard {
     int channel;
     std::int32_t freq;
@@ -49,9 +49,9 @@ TEST_P(ScanToManual, HitsAfterManualNameTheChannelTheRadioIsOn) {
   };
   std::vector<Heard> hits;
   HitStream::Registration heard = program_->engine.hitStream.Listen([&](const HitEvent& e) {
-    if (e.phase != HitPhase::End) hits.push_back({e.hit.channel, e.hit.freq, app.Request == RequestCode::Manual});
+    if (e.phase != HitPhase::End) hits.push_back({e.hit.channel, e.hit.freq, app.Queue.Request == RequestCode::Manual});
   });
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq != 0; }, 15s));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq != 0; }, 15s));
 
   ModeButton(1).Click();
   Timer manual(*host_, "manual");
@@ -61,7 +61,7 @@ TEST_P(ScanToManual, HitsAfterManualNameTheChannelTheRadioIsOn) {
   };
   manual.SetInterval(4300ms);
   manual.Start();
-  ASSERT_TRUE(RunUntil([&] { return app.BaseMode == RequestCode::Manual && app.Request == RequestCode::Manual; }, 15s));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.BaseMode == RequestCode::Manual && app.Queue.Request == RequestCode::Manual; }, 15s));
   // Manual goes on while the signal comes and goes twice.
   const auto until = std::chrono::steady_clock::now() + 6s;
   RunUntil([&] { return std::chrono::steady_clock::now() >= until; }, 10s);

@@ -55,16 +55,16 @@ TEST_P(SignalScale, OneSignalShowsOneSLevel) {
   StartProgram(row.sim, simArgs, "PROTOCOL=" + std::to_string(row.protocol) + "\nADDR=8\nDETECT=2\n");
   App& app = program_->app;
   app.StepValue = 500;  // the AOR8000 tune line carries the step, which may not be 0
-  ASSERT_TRUE(RunUntil([&] { return app.Request == RequestCode::Manual && app.Cur.Freq != 0; }, 10s));
+  ASSERT_TRUE(RunUntil([&] { return app.Queue.Request == RequestCode::Manual && app.Cur.Freq != 0; }, 10s));
 
   // One tune and one signal read per level, as the signal handling reads it; the level is let go
   // before the next step, so that Manual mode never holds a hit.
   std::array<int, kLevels> shown{};
   for (int n = 0; n < kLevels; ++n) {
     app.SignalLevel = 0;
-    app.Pending.Freq = FreqOfLevel(n);
-    app.Pending.Mode = 1;  // FM
-    app.Request = RequestCode::Tune;
+    app.Queue.Pending.Freq = FreqOfLevel(n);
+    app.Queue.Pending.Mode = 1;  // FM
+    app.Queue.Request = RequestCode::Tune;
     app.RunRequestStep();
     ASSERT_EQ(app.Cur.Freq, FreqOfLevel(n)) << n;
     app.SignalLevel = 99;

@@ -107,15 +107,15 @@ TEST_F(ViewTest, StatusBarShowsTheRadiosState) {
 
 TEST_F(ViewTest, TheWheelOverADigitStepsIt) {
   app.Cur.Freq = 14550000;
-  app.StepRequests = app.RequestsPosted;
+  app.Queue.StepRequests = app.Queue.RequestsPosted;
   Wheel(view->WidgetFor(w.vfo.VFOFrq[3]), 120);
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Freq, 14650000);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14650000);
   // A touchpad's small turns add up to whole notches.
   Wheel(view->WidgetFor(w.vfo.VFOFrq[3]), -60);
-  EXPECT_EQ(app.Pending.Freq, 14650000);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14650000);
   Wheel(view->WidgetFor(w.vfo.VFOFrq[3]), -60);
-  EXPECT_EQ(app.Pending.Freq, 14550000);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14550000);
 
   app.StepValue = 1;
   Wheel(view->WidgetFor(w.vfo.VFOStp[5]), 240);

@@ -25,7 +25,7 @@ class ViewTest : public ::testing::Test {
   ViewTest() {
     app.SetDisplay(w);
     w.FillModulationLists();
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
   }
   template <typename W>
   W* Widget(const Control& c) {

@@ -99,7 +99,7 @@ TEST_P(ResponsivenessTest, ClickTakesEffectAtOnce) {
   QObject::connect(&click, &QTimer::timeout, [&] {
     clicked = host.Elapsed();
     QTest::mouseClick(target, Qt::LeftButton);
-    tunedTo = app.Pending.Freq;
+    tunedTo = app.Queue.Pending.Freq;
   });
   const milliseconds start = host.Elapsed();
   click.start(static_cast<int>(kClickAfter.count()));
@@ -109,7 +109,7 @@ TEST_P(ResponsivenessTest, ClickTakesEffectAtOnce) {
     // The loop has carried out the tune, or has left Scan or Search for Manual (a step of either
     // returns only when the request changes).
     if (c.action == Action::Digit && clicked && app.Cur.Freq == tunedTo) see();
-    if (c.action == Action::ManualButton && clicked && app.Request == RequestCode::Manual) see();
+    if (c.action == Action::ManualButton && clicked && app.Queue.Request == RequestCode::Manual) see();
   }
   ASSERT_TRUE(clicked.has_value());
   ASSERT_TRUE(seen.has_value()) << "no effect within 10 s";

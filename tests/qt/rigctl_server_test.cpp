@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "app/remote_parts.h"
 #include "core/app.h"
 #include "loopback.h"
 #include "test_host.h"
@@ -102,7 +103,7 @@ class RigctlServerTest : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + deadline;
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
-      if (loopKeepsUp && app.RequestWaiting()) app.RunRequestStep();
+      if (loopKeepsUp && app.Queue.RequestWaiting()) app.RunRequestStep();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
       for (RawClient* c : clients) c->Pump();
     }
@@ -148,7 +149,7 @@ std::string Times(const std::string& text, int n) {
 }
 
 TEST_F(RigctlServerTest, HalfClosedClientIsAnsweredEverythingThenClosed) {
-  Open(std::make_unique<RigctlServer>(app, panel));
+  Open(std::make_unique<RigctlServer>(RigctlPartsOf(app), panel));
   loopKeepsUp = true;
   struct Case {
     const char* name;
@@ -173,11 +174,11 @@ TEST_F(RigctlServerTest, HalfClosedClientIsAnsweredEverythingThenClosed) {
     }
     EXPECT_TRUE(Until([&] { return server->Clients() == 0; })) << c.name;
   }
-  EXPECT_EQ(app.RequestsPosted, 40u) << "one tune per set";
+  EXPECT_EQ(app.Queue.RequestsPosted, 40u) << "one tune per set";
 }
 
 TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
-  Open(std::make_unique<RigctlServer>(app, panel));
+  Open(std::make_unique<RigctlServer>(RigctlPartsOf(app), panel));
   struct Case {
     const char* sent;
     const char* answers;
@@ -202,7 +203,7 @@ TEST_F(RigctlServerTest, HalfClosedClientWaitsForItsSetToBeCarriedOut) {
 }
 
 TEST_F(RigctlServerTest, ClientSilentForAMinuteIsClosed) {
-  Open(std::make_unique<RigctlServer>(app, panel));
+  Open(std::make_unique<RigctlServer>(RigctlPartsOf(app), panel));
   RawClient& a = Connect();
   RawClient& b = Connect();
   ASSERT_TRUE(Heard(a));
@@ -223,7 +224,7 @@ TEST_F(RigctlServerTest, ClientSilentForAMinuteIsClosed) {
 }
 
 TEST_F(RigctlServerTest, NewcomerTakesThePlaceOfTheClientSilentForLongest) {
-  Open(std::make_unique<RigctlServer>(app, panel));
+  Open(std::make_unique<RigctlServer>(RigctlPartsOf(app), panel));
   std::vector<RawClient*> first;
   for (std::size_t n = 0; n < RigctlServer::kMaxClients; ++n) first.push_back(&Connect());
   ASSERT_TRUE(Until([&] { return server->Clients() == RigctlServer::kMaxClients; }));
@@ -255,7 +256,7 @@ TEST_F(RigctlServerTest, IdleLimitAsConfigured) {
   // The cases wait out more than a day of silence between them.
   host.SetTimeBound(std::chrono::hours{30});
   for (const Case& c : cases) {
-    Open(std::make_unique<RigctlServer>(app, panel, c.limit));
+    Open(std::make_unique<RigctlServer>(RigctlPartsOf(app), panel, c.limit));
     RawClient& client = Connect();
     ASSERT_TRUE(Heard(client));
     const auto heard = host.Elapsed();
@@ -276,7 +277,7 @@ TEST_F(RigctlServerTest, ClientsThatNeverCompleteACommandKeepNoPlaceFromOneThatP
   for (const Case& c : cases) {
     SCOPED_TRACE(c.others);
     const auto t0 = host.Elapsed();
-    Open(std::make_unique<RigctlServer>(app, panel));
+    Open(std::make_unique<RigctlServer>(RigctlPartsOf(app), panel));
     server->SetAccess(c.secret, AddressAllowList{});
     // Every place taken: clients that send a byte now and then and never a line (or commands
     // the port refuses without its secret), and a logger that polls.
@@ -329,7 +330,7 @@ TEST_F(RigctlServerTest, AddressesLeftOffTheListAreClosedUnanswered) {
     std::string error;
     auto allow = AddressAllowList::Parse(c.allow, error);
     ASSERT_TRUE(allow) << error;
-    Open(std::make_unique<RigctlServer>(app, panel));
+    Open(std::make_unique<RigctlServer>(RigctlPartsOf(app), panel));
     server->SetAccess("", *allow);
     RawClient& client = Connect();
     client.Send("f\n");
@@ -344,7 +345,7 @@ TEST_F(RigctlServerTest, AddressesLeftOffTheListAreClosedUnanswered) {
 }
 
 TEST_F(RigctlServerTest, ClientsGiveTheSecretFirst) {
-  Open(std::make_unique<RigctlServer>(app, panel));
+  Open(std::make_unique<RigctlServer>(RigctlPartsOf(app), panel));
   server->SetAccess("Zq8-secret", AddressAllowList{});
   RawClient& guesser = Connect();
   guesser.Send("f\n\\password a\n\\password b\n\\password c\nf\n");

@@ -99,7 +99,7 @@ TEST(RigctldFlood, ClickTakesEffectAtOnceWhileAClientFloodsThePort) {
   QObject::connect(&click, &QTimer::timeout, [&] {
     clicked = host.Elapsed();
     QTest::mouseClick(digit, Qt::LeftButton);
-    tunedTo = app.Pending.Freq;
+    tunedTo = app.Queue.Pending.Freq;
   });
   const milliseconds start = host.Elapsed();
   click.start(700);

@@ -157,9 +157,9 @@ TEST_F(ViewTest, RadioParmsDialog) {
 
 TEST_F(ViewTest, GlobalParmsDialog) {
   view::GlobalParmsView dialog(w.globalParms);
-  app.ResumeTime = 10;
-  app.DelayTime = 2;
-  app.PriorityTime = 30;
+  app.Options.ResumeTime = 10;
+  app.Options.DelayTime = 2;
+  app.Options.PriorityTime = 30;
   w.globalParms.Open();
   Save(&dialog, QStringLiteral("global_parms.png"));
 }

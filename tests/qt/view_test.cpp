@@ -28,8 +28,8 @@ TEST_F(ViewTest, ClickOnAFrequencyDigitPostsTheSteppedFrequency) {
   ASSERT_NE(digit, nullptr);
   EXPECT_EQ(digit->text(), "5");
   QTest::mouseClick(digit, Qt::LeftButton);
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Freq, 14650000);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14650000);
 }
 
 TEST_F(ViewTest, TypedKeysPassThroughTheKeyFilter) {
@@ -41,8 +41,8 @@ TEST_F(ViewTest, TypedKeysPassThroughTheKeyFilter) {
   QTest::keyClick(edit, Qt::Key_Backspace);
   EXPECT_EQ(edit->text(), "145.");
   QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Freq, 14500000);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14500000);
   EXPECT_EQ(edit->text(), "");
 
   auto* chan = Widget<QLineEdit>(w.memory.ChanEntry);
@@ -126,17 +126,17 @@ TEST_F(ViewTest, ArrowAndPageKeysOnTheFrequencyBoxStepTheVfo) {
   ASSERT_NE(edit, nullptr);
   app.StepValue = 2500;
   for (const auto& [key, expected] : {std::pair{Qt::Key_Up, 14552500}, std::pair{Qt::Key_PageDown, 14525000}}) {
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
     app.Cur.Freq = 14550000;
     QTest::keyClick(edit, key);
-    EXPECT_EQ(app.Request, RequestCode::Tune);
-    EXPECT_EQ(app.Pending.Freq, expected);
+    EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+    EXPECT_EQ(app.Queue.Pending.Freq, expected);
   }
 }
 
 TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
   Widget<QCheckBox>(w.operations.BankChk)->click();
-  EXPECT_EQ(app.BanksOn, kTrue);
+  EXPECT_EQ(app.Options.BanksOn, kTrue);
   EXPECT_TRUE(Widget<QCheckBox>(w.operations.BankChk)->isChecked());
 
   auto* bar = Widget<QScrollBar>(w.memory.MemScroll);
@@ -148,8 +148,8 @@ TEST_F(ViewTest, UserInputOnListsBoxesAndBars) {
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(mode->count(), 10);
   emit mode->activated(4);
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Mode, 4);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Mode, 4);
 }
 
 TEST_F(ViewTest, ClosingAWindowIsLeftToItsModel) {
@@ -249,7 +249,7 @@ TEST_F(ViewTest, ReturnIsOkAndEscapeIsCancelInTheSettingsDialogs) {
   view::GlobalParmsView global(w.globalParms);
   app.Radios[0].Protocol = Protocol::Icom;
   app.Radios[0].MaxChan = 99;
-  app.ResumeTime = 10;
+  app.Options.ResumeTime = 10;
   auto field = [](QWidget& dialog, const QString& text) -> QLineEdit* {
     for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
       if (edit->text() == text) return edit;
@@ -282,9 +282,9 @@ TEST_F(ViewTest, ReturnIsOkAndEscapeIsCancelInTheSettingsDialogs) {
       {"radio, Return on Cancel", &radio, w.radioParms.window, [this] { w.radioParms.Open(); }, "16", "30", Qt::Key_Return, "Cancel",
        [this] { return int{app.Radios[0].MaxChan}; }, 16},
       {"global, Return in a field", &global, w.globalParms.window, [this] { w.globalParms.Open(); }, "10", "25", Qt::Key_Return, nullptr,
-       [this] { return app.ResumeTime; }, 25},
+       [this] { return app.Options.ResumeTime; }, 25},
       {"global, Escape", &global, w.globalParms.window, [this] { w.globalParms.Open(); }, "25", "40", Qt::Key_Escape, nullptr,
-       [this] { return app.ResumeTime; }, 25},
+       [this] { return app.Options.ResumeTime; }, 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -327,15 +327,15 @@ TEST_F(ViewTest, HitsWindowDoubleClickSortFilterAndChartClick) {
   ASSERT_EQ(table->model()->rowCount(), 2);
   EXPECT_EQ(table->model()->index(0, 6).data().toString(), QStringLiteral("Marine 16"));
 
-  app.Request = RequestCode::Scan;
-  app.BaseMode = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
+  app.Queue.BaseMode = RequestCode::Scan;
   const QRect second = table->visualRect(table->model()->index(1, 3));
   // As a mouse does it: a click, then the second press that makes it a double-click.
   QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, second.center());
   QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, second.center());
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Freq, 11810000);
-  EXPECT_EQ(app.Pending.Mode, 4);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Freq, 11810000);
+  EXPECT_EQ(app.Queue.Pending.Mode, 4);
 
   table->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder);
   EXPECT_EQ(w.hits.SortColumn(), HitColumn::Channel);

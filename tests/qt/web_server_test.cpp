@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "app/remote_parts.h"
 #include "core/app.h"
 #include "core/null_objects.h"
 #include "engine/engine.h"
@@ -60,7 +61,7 @@ class WebServerTest : public ::testing::Test {
   Engine engine_{app_};
   PanelFlags flags_;
   VfoPanel vfo_{app_, flags_};
-  WebApi api_{app_, engine_.hitStream, vfo_};
+  WebApi api_{WebApiPartsOf(app_), engine_.hitStream, vfo_};
   std::unique_ptr<WebServer> server_;
   int port_ = 0;
 };
@@ -84,7 +85,7 @@ TEST_F(WebServerTest, SlowClientIsAnswered408AndOthersServed) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms);
   EXPECT_TRUE(head.Received().starts_with("HTTP/1.1 408 ")) << head.Received();
   EXPECT_TRUE(body.Received().starts_with("HTTP/1.1 408 ")) << body.Received();
-  EXPECT_EQ(app_.RequestsPosted, 0u) << "half a request carries out nothing";
+  EXPECT_EQ(app_.Queue.RequestsPosted, 0u) << "half a request carries out nothing";
   EXPECT_TRUE(PumpUntil([&] { return server_->Connections() == 0; }));
 }
 

@@ -50,7 +50,7 @@ TEST_P(BulkTest, LoadAllFillsTheStoreFromTheRadio) {
   app.Store.Channels[105].Freq = 12345;
   app.Store.Channels[97].Service = "gone after the load";
   display.memPanelChannel = 7;
-  app.Request = RequestCode::LoadAll;
+  app.Queue.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   for (int n = 95; n < 105; ++n) {
     const MemoryChannel& ch = app.Store.Channels[static_cast<std::size_t>(n)];
@@ -75,7 +75,7 @@ TEST_P(BulkTest, ChannelTheRadioDoesNotAnswerForKeepsWhatItHeld) {
     app.Store.Channels[static_cast<std::size_t>(n)].Freq = 10000000 + n;
     app.Store.Channels[static_cast<std::size_t>(n)].Service = "kept";
   }
-  app.Request = RequestCode::LoadAll;
+  app.Queue.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   for (int n = 95; n < 105; ++n) {
     EXPECT_EQ(app.Store.Channels[static_cast<std::size_t>(n)].Freq, 10000000 + n) << n;
@@ -98,7 +98,7 @@ TEST_P(BulkTest, ClosingLineNamesFewSilentChannels) {
   for (const auto& [maxChan, line] : cases) {
     log.clear();
     app.Radios[0].MaxChan = static_cast<std::int16_t>(maxChan);
-    app.Request = RequestCode::LoadAll;
+    app.Queue.Request = RequestCode::LoadAll;
     bulk.LoadAllMemories();
     EXPECT_EQ(LogCount(line), 1) << ::testing::PrintToString(log);
   }
@@ -107,7 +107,7 @@ TEST_P(BulkTest, ClosingLineNamesFewSilentChannels) {
                                        std::pair{200, "storing channels 200 to 200 into the radio"}}) {
     log.clear();
     app.Cur.Channel = static_cast<std::int16_t>(present);
-    app.Request = RequestCode::SetAll;
+    app.Queue.Request = RequestCode::SetAll;
     bulk.SetAllMemories();
     EXPECT_EQ(log.front(), first);
   }
@@ -115,10 +115,10 @@ TEST_P(BulkTest, ClosingLineNamesFewSilentChannels) {
 
 TEST_P(BulkTest, AnotherModeButtonStopsTheTransfer) {
   for (int n = 95; n < 105; ++n) StoreInRadio(n, FreqOf(n), CodeOf(n));
-  app.Request = RequestCode::LoadAll;
+  app.Queue.Request = RequestCode::LoadAll;
   host.After(milliseconds{20}, [this] {
-    app.Request = RequestCode::Manual;
-    app.WaitFlag = 1;
+    app.Queue.Request = RequestCode::Manual;
+    app.Queue.WaitFlag = 1;
   });
   bulk.LoadAllMemories();
   EXPECT_EQ(app.Store.Channels[95].Freq, FreqOf(95));
@@ -137,7 +137,7 @@ TEST_P(BulkTest, SetAllWritesEachChannelIntoItsOwnPlace) {
     ch.Mode = ModeOf(n);
   }
   app.Cur.Channel = 95;
-  app.Request = RequestCode::SetAll;
+  app.Queue.Request = RequestCode::SetAll;
   bulk.SetAllMemories();
   for (int n = 95; n < 105; ++n) {
     const auto& m = InRadio(n);
@@ -178,7 +178,7 @@ class LocalBulkTest : public RadioTest {
 TEST_F(LocalBulkTest, LoadAllGivesTestValuesAndSetAllOnlyMovesTheChannel) {
   app.Radios[0].MinChan = 10;
   app.Radios[0].MaxChan = 10;  // at or below MinChan: MinChan is still read
-  app.Request = RequestCode::LoadAll;
+  app.Queue.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   EXPECT_EQ(app.Store.Channels[10].Mode, 10 % 8 + 1);
   EXPECT_EQ(app.Store.Channels[11].Freq, 0);
@@ -186,7 +186,7 @@ TEST_F(LocalBulkTest, LoadAllGivesTestValuesAndSetAllOnlyMovesTheChannel) {
 
   const auto before = app.Store.Channels;
   app.Cur.Channel = 500;  // at or above MaxChan: that one channel only
-  app.Request = RequestCode::SetAll;
+  app.Queue.Request = RequestCode::SetAll;
   bulk.SetAllMemories();
   EXPECT_EQ(app.Cur.Channel, 501);
   EXPECT_TRUE(port.Writes().empty());
@@ -197,10 +197,10 @@ TEST_F(LocalBulkTest, ChannelLimitsFromTheConfigurationStayInsideTheStore) {
   app.Radios[0].MinChan = -40;
   app.Radios[0].MaxChan = 5000;
   app.Cur.Channel = 998;
-  app.Request = RequestCode::SetAll;
+  app.Queue.Request = RequestCode::SetAll;
   bulk.SetAllMemories();
   EXPECT_EQ(app.Cur.Channel, 1000);
-  app.Request = RequestCode::LoadAll;
+  app.Queue.Request = RequestCode::LoadAll;
   bulk.LoadAllMemories();
   EXPECT_EQ(app.Cur.Channel, 1000);
   EXPECT_EQ(app.Store.Channels[0].Mode, 1);

@@ -33,12 +33,12 @@ TEST_F(ReceiveWaitTest, UntimedPauseLastsItsTimeWhateverThePortHolds) {
   for (const Case c : {Case{0, RequestCode::Manual, kIdlePause}, Case{-20, RequestCode::Manual, kIdlePause},
                        Case{0, RequestCode::Scan, kBusyPauseSleep}}) {
     app.Radios[0].Timeout = c.timeout;
-    app.Request = c.request;
-    app.LoopRequest = c.request;
+    app.Queue.Request = c.request;
+    app.Queue.LoopRequest = c.request;
     port.Deliver(Bytes("FE FE 00 08 FB FD"));
     const auto [time, yields] = Wait();
     EXPECT_EQ(time, c.length) << c.timeout;
-    EXPECT_EQ(app.WaitFlag, kUntimedPauseFlag) << c.timeout;
+    EXPECT_EQ(app.Queue.WaitFlag, kUntimedPauseFlag) << c.timeout;
     EXPECT_FALSE(app.Radio_Timer.Running());
     port.Input();
   }
@@ -53,10 +53,10 @@ TEST_F(ReceiveWaitTest, PostedRequestEndsAListeningPauseAtOnce) {
   };
   for (const Case c : {Case{0, milliseconds{10}}, Case{0, milliseconds{1}}, Case{150, milliseconds{20}}}) {
     app.Radios[0].Timeout = c.timeout;
-    app.Request = RequestCode::Manual;
-    app.LoopRequest = RequestCode::Manual;
-    app.StepRequests = app.RequestsPosted;
-    host.After(c.postAt, [this] { app.PostTune(14652000, 1, kFalse); });
+    app.Queue.Request = RequestCode::Manual;
+    app.Queue.LoopRequest = RequestCode::Manual;
+    app.Queue.StepRequests = app.Queue.RequestsPosted;
+    host.After(c.postAt, [this] { app.Queue.PostTune(14652000, 1, kFalse); });
     const milliseconds t0 = host.Elapsed();
     EXPECT_EQ(ReceiveWait(app, port, WaitFor::Nothing), WaitEnd::Interrupted) << c.timeout;
     EXPECT_EQ(host.Elapsed() - t0, c.postAt) << c.timeout;
@@ -70,10 +70,10 @@ TEST_F(ReceiveWaitTest, PostedRequestEndsAListeningPauseAtOnce) {
   // Scan posted again during Scan is carried out by the step under way: its pauses still pace it.
   for (const std::int32_t timeout : {0, 40}) {
     app.Radios[0].Timeout = timeout;
-    app.Request = RequestCode::Scan;
-    app.LoopRequest = RequestCode::Scan;
-    app.StepRequests = app.RequestsPosted;
-    app.PostRequest(RequestCode::Scan);
+    app.Queue.Request = RequestCode::Scan;
+    app.Queue.LoopRequest = RequestCode::Scan;
+    app.Queue.StepRequests = app.Queue.RequestsPosted;
+    app.Queue.PostRequest(RequestCode::Scan);
     const milliseconds t0 = host.Elapsed();
     EXPECT_EQ(ReceiveWait(app, port, WaitFor::Nothing), WaitEnd::TimedOut) << timeout;
     EXPECT_EQ(host.Elapsed() - t0, timeout == 0 ? kBusyPauseSleep : milliseconds{timeout});
@@ -105,7 +105,7 @@ TEST_F(ReceiveWaitTest, PostedRequestLetsTheCommandOnTheWireHaveItsTimeButNoSeco
   // A posted tune leaves the command on the wire its whole time-out; then the exchange gives up
   // quietly, so the tune is carried out after one time-out rather than after every retry.
   app.Radios[0].Timeout = 80;
-  host.After(milliseconds{10}, [this] { app.PostRequest(RequestCode::Tune); });
+  host.After(milliseconds{10}, [this] { app.Queue.PostRequest(RequestCode::Tune); });
   milliseconds t0 = host.Elapsed();
   EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::Interrupted);
   EXPECT_EQ(host.Elapsed() - t0, milliseconds{80});
@@ -116,15 +116,15 @@ TEST_F(ReceiveWaitTest, PostedRequestLetsTheCommandOnTheWireHaveItsTimeButNoSeco
   EXPECT_EQ(host.Elapsed() - t0, milliseconds{30});
   // With nothing waiting, a silent radio is a time-out.
   port.Input();
-  app.StepRequests = app.RequestsPosted;
+  app.Queue.StepRequests = app.Queue.RequestsPosted;
   EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::TimedOut);
 }
 
 TEST_F(ReceiveWaitTest, ModeChangeInterruptsAReplyWait) {
   app.Radios[0].Timeout = 200;
   host.After(milliseconds{30}, [this] {
-    app.PostRequest(RequestCode::Scan);
-    app.WaitFlag = 1;
+    app.Queue.PostRequest(RequestCode::Scan);
+    app.Queue.WaitFlag = 1;
   });
   const milliseconds t0 = host.Elapsed();
   EXPECT_EQ(ReceiveWait(app, port, WaitFor::Reply), WaitEnd::Interrupted);
@@ -144,7 +144,7 @@ TEST_F(ReceiveWaitTest, FirstByteEndsTheWait) {
   port.Deliver(Bytes("FE"), milliseconds{20});
   const auto [time, yields] = Wait();
   EXPECT_EQ(time, milliseconds{20});
-  EXPECT_EQ(app.WaitFlag, 0);
+  EXPECT_EQ(app.Queue.WaitFlag, 0);
   EXPECT_FALSE(app.Radio_Timer.Running());
   EXPECT_EQ(port.InBufferCount(), 1);  // the wait only looks
 }
@@ -160,7 +160,7 @@ TEST_F(ReceiveWaitTest, BytesAlreadyWaitingEndItAtOnce) {
 TEST_F(ReceiveWaitTest, RaisedWaitFlagEndsItAtOnce) {
   // A mode button clicked during the wait.
   app.Radios[0].Timeout = 200;
-  host.After(milliseconds{30}, [this] { app.WaitFlag = 1; });
+  host.After(milliseconds{30}, [this] { app.Queue.WaitFlag = 1; });
   const auto [time, yields] = Wait();
   EXPECT_EQ(time, milliseconds{30});
   EXPECT_FALSE(app.Radio_Timer.Running());

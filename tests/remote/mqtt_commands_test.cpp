@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/remote_parts.h"
 #include "core/null_objects.h"
 #include "test_host.h"
 
@@ -17,8 +18,8 @@ class ModeRecorder : public NoEngine {
  public:
   explicit ModeRecorder(App& app) : app_(app) {}
   void SelectMode(RequestCode mode) override {
-    app_.PostRequest(mode);
-    app_.BaseMode = mode;
+    app_.Queue.PostRequest(mode);
+    app_.Queue.BaseMode = mode;
   }
 
  private:
@@ -38,13 +39,13 @@ class MqttCommandsTest : public ::testing::Test {
   TestHost host;
   App app{host};
   ModeRecorder engine{app};
-  MqttCommands commands{app};
+  MqttCommands commands{MqttCommandPartsOf(app)};
 };
 
 TEST_F(MqttCommandsTest, ATuneIsPostedAndAnsweredWhenTheLoopHasCarriedItOut) {
   EXPECT_EQ(commands.Take(R"({"tune_hz": 146520000, "mode": "AM", "id": "a"})"), std::nullopt);
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Freq, 14652000);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14652000);
   EXPECT_TRUE(commands.Poll().empty()) << "waiting for the loop";
   app.RunRequestStep();
   EXPECT_EQ(app.Cur.Freq, 14652000);
@@ -55,12 +56,12 @@ TEST_F(MqttCommandsTest, ATuneIsPostedAndAnsweredWhenTheLoopHasCarriedItOut) {
 
 TEST_F(MqttCommandsTest, AModeAloneKeepsTheFrequencyAndAnOperationSelectsItsMode) {
   EXPECT_EQ(commands.Take(R"({"mode": "usb"})"), std::nullopt);
-  EXPECT_EQ(app.Pending.Freq, 14500000);
-  EXPECT_EQ(app.Pending.Mode, 6);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14500000);
+  EXPECT_EQ(app.Queue.Pending.Mode, 6);
   app.RunRequestStep();
   EXPECT_EQ(commands.Poll(), std::vector<std::string>{R"({"ok":true,"done":"tuned 145000000 Hz USB"})"});
   EXPECT_EQ(commands.Take(R"({"operation": "scan", "id": "s"})"), std::nullopt);
-  EXPECT_EQ(app.Request, RequestCode::Scan);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Scan);
 }
 
 TEST_F(MqttCommandsTest, ALockoutIsDoneAtOnce) {
@@ -91,8 +92,8 @@ TEST_F(MqttCommandsTest, WrongCommandsAreRefusedAndChangeNothing) {
     EXPECT_EQ(commands.Take(c.payload), c.result) << c.payload;
     host.Advance(1s);  // apart, as a person sends them
   }
-  EXPECT_EQ(app.Request, RequestCode::Manual);
-  EXPECT_EQ(app.RequestsPosted, 0u) << "nothing posted";
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.RequestsPosted, 0u) << "nothing posted";
   EXPECT_EQ(std::count(app.LockedOut.begin(), app.LockedOut.end(), true), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/remote_parts.h"
 #include "test_host.h"
 
 namespace sv::testing {
@@ -47,7 +48,7 @@ TEST(MqttPublisher, ConnectingSaysOnlineThenTheStateAndStateChangesAreRateLimite
   TestHost host;
   App app(host);
   Outlet outlet;
-  MqttPublisher p(app, Settings(), "run");
+  MqttPublisher p(MqttPublisherPartsOf(app), Settings(), "run");
   p.SetOutlet(&outlet);
   p.Connected();
   ASSERT_EQ(outlet.Topics(), (std::vector<std::string>{"sorvanta/rx1/availability", "sorvanta/rx1/state"}));
@@ -71,7 +72,7 @@ TEST(MqttPublisher, HitsHeardWhileTheBrokerIsAwayFollowWhenItIsBackAndTheOutageI
   TestHost host;
   App app(host);
   Outlet outlet;
-  MqttPublisher p(app, Settings(), "run");
+  MqttPublisher p(MqttPublisherPartsOf(app), Settings(), "run");
   p.SetOutlet(&outlet);
   p.Connected();
   p.Hear(Hit(HitPhase::Begin, 1));
@@ -104,7 +105,7 @@ TEST(MqttPublisher, ABrokerNotReachedAtStartIsSaidOnce) {
   TestHost host;
   App app(host);
   Outlet outlet;
-  MqttPublisher p(app, Settings(), "run");
+  MqttPublisher p(MqttPublisherPartsOf(app), Settings(), "run");
   p.SetOutlet(&outlet);
   auto said = [&] {
     int n = 0;
@@ -127,7 +128,7 @@ TEST(MqttPublisher, DiscoveryNamesFourSensorsOfTheStation) {
   TestHost host;
   App app(host);
   Outlet outlet;
-  MqttPublisher p(app, Settings(true), "run");
+  MqttPublisher p(MqttPublisherPartsOf(app), Settings(true), "run");
   p.SetOutlet(&outlet);
   p.Connected();
   std::vector<std::string> config;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "app/remote_parts.h"
 #include "core/null_objects.h"
 #include "test_host.h"
 
@@ -42,7 +43,7 @@ class RigctlCommandsTest : public ::testing::Test {
   App app{host};
   NoRadio radio;
   NoPanel panel;
-  RigctlSession session{app, panel};
+  RigctlSession session{RigctlPartsOf(app), panel};
 };
 
 struct Case {
@@ -66,7 +67,7 @@ TEST_F(RigctlCommandsTest, EachCommandOfALineIsAnsweredInTurn) {
       {"f q f\n", "145000000\nRPRT 0\n"},       // nothing after q
   };
   for (const Case& c : cases) {
-    RigctlSession fresh(app, panel);
+    RigctlSession fresh(RigctlPartsOf(app), panel);
     EXPECT_EQ(Answers(fresh, c.sent), c.answers) << c.sent;
   }
 }
@@ -105,7 +106,7 @@ TEST_F(RigctlCommandsTest, OneByteFormsOfTheCommandsWithoutALetter) {
 }
 
 TEST_F(RigctlCommandsTest, SecretComesBeforeAnyOtherCommand) {
-  RigctlSession guarded(app, panel, "s3cret-Word");
+  RigctlSession guarded(RigctlPartsOf(app), panel, "s3cret-Word");
   const Case refused[] = {
       {"f\n", "RPRT -19\n"},
       {"+f\n", "get_freq:\nRPRT -19\n"},
@@ -114,21 +115,21 @@ TEST_F(RigctlCommandsTest, SecretComesBeforeAnyOtherCommand) {
       {"f m\n", "RPRT -19\nRPRT -19\n"},
   };
   for (const Case& c : refused) EXPECT_EQ(Answers(guarded, c.sent), c.answers) << c.sent;
-  EXPECT_EQ(app.RequestsPosted, 0u) << "nothing reached the request loop";
+  EXPECT_EQ(app.Queue.RequestsPosted, 0u) << "nothing reached the request loop";
   EXPECT_EQ(guarded.Commands(), 0u) << "refused commands keep no place for their client";
   EXPECT_EQ(Answers(guarded, "\\password s3cret-word\n"), "RPRT -19\n") << "letter case counts";
   EXPECT_EQ(Answers(guarded, "\\password s3cret-Word f\n"), "RPRT 0\n145000000\n");
   EXPECT_EQ(guarded.Commands(), 2u);
   EXPECT_EQ(Answers(guarded, "F 146000000 f\n"), "RPRT 0\n146000000\n");
 
-  RigctlSession byte(app, panel, "abc");
+  RigctlSession byte(RigctlPartsOf(app), panel, "abc");
   EXPECT_EQ(Answers(byte, "+\x98 abc\n+v\n"), "password:\nRPRT 0\nget_vfo:\nVFO: VFOA\nRPRT 0\n");
-  RigctlSession open(app, panel);
+  RigctlSession open(RigctlPartsOf(app), panel);
   EXPECT_EQ(Answers(open, "\\password anything\nv\n"), "RPRT 0\nVFOA\n") << "no secret: nothing to check";
 }
 
 TEST_F(RigctlCommandsTest, WrongSecretsEndTheConversation) {
-  RigctlSession guarded(app, panel, "abc");
+  RigctlSession guarded(RigctlPartsOf(app), panel, "abc");
   bool kept = true;
   EXPECT_EQ(Answers(guarded, "\\password ab\n\\password abcd\n", &kept), "RPRT -19\nRPRT -19\n");
   EXPECT_TRUE(kept);
@@ -137,7 +138,7 @@ TEST_F(RigctlCommandsTest, WrongSecretsEndTheConversation) {
   EXPECT_FALSE(kept);
   EXPECT_TRUE(guarded.QuitRequested()) << "closed once the answer is out";
   // Quitting needs no secret.
-  RigctlSession other(app, panel, "abc");
+  RigctlSession other(RigctlPartsOf(app), panel, "abc");
   EXPECT_EQ(Answers(other, "q\n", &kept), "RPRT 0\n");
   EXPECT_FALSE(kept);
 }

@@ -19,6 +19,7 @@
 #include "test_host.h"
 #include "remote/listen_address.h"
 #include "remote/rigctl_dumps.h"
+#include "app/remote_parts.h"
 #include "app/vfo_front_panel.h"
 #include "ui/panel_flags.h"
 #include "ui/vfo_panel.h"
@@ -45,13 +46,13 @@ class RigctlTest : public ::testing::Test {
   // The tune waiting for the request loop, if one was posted; once the loop has carried it
   // out, the tune it carried out.
   std::optional<Posted> PostedTune() const {
-    if (app.Request != RequestCode::Tune) return carriedOut_;
-    return Posted{app.Pending.Freq, app.Pending.Mode, app.Pending.Att};
+    if (app.Queue.Request != RequestCode::Tune) return carriedOut_;
+    return Posted{app.Queue.Pending.Freq, app.Queue.Pending.Mode, app.Queue.Pending.Att};
   }
   // One step of the request loop, carrying out what waits, with the radio answering or not.
   void CarryOut(bool radioAnswers = true) {
     carriedOut_ = PostedTune();
-    carriedRequest_ = app.Request;
+    carriedRequest_ = app.Queue.Request;
     radio.answers = radioAnswers;
     app.RunRequestStep();
     radio.answers = true;
@@ -80,11 +81,11 @@ class RigctlTest : public ::testing::Test {
   std::optional<Posted> carriedOut_;
   std::optional<RequestCode> carriedRequest_;
   // What the last set posted: the request waiting, or the one the loop carried out for it.
-  RequestCode PostedRequest() const { return carriedRequest_.value_or(app.Request); }
+  RequestCode PostedRequest() const { return carriedRequest_.value_or(app.Queue.Request); }
   PanelFlags flags;
   VfoPanel vfo{app, flags};
   VfoFrontPanel panel{app, vfo};
-  RigctlSession session{app, panel};
+  RigctlSession session{RigctlPartsOf(app), panel};
 };
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -128,7 +129,7 @@ TEST_F(RigctlTest, ReadsAnswerFromTheTuningState) {
       {"", ""},
   };
   for (const AnswerCase& c : cases) EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
-  EXPECT_EQ(app.Request, RequestCode::Manual) << "reads post nothing";
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual) << "reads post nothing";
   EXPECT_EQ(app.VfoSelect, kTrue);
 }
 
@@ -165,7 +166,7 @@ TEST_F(RigctlTest, RefusalsCarryHamlibsCodes) {
       {"+l RFPOWER", "get_level: RFPOWER\nRPRT -11\n"},
   };
   for (const AnswerCase& c : cases) EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
-  EXPECT_EQ(app.Request, RequestCode::Manual) << "nothing refused reaches the radio";
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual) << "nothing refused reaches the radio";
   EXPECT_EQ(app.VfoSelect, kFalse);
 }
 
@@ -193,7 +194,7 @@ TEST_F(RigctlTest, SetsPostTheFrontPanelsTune) {
       {"+M AM 0", "set_mode: AM 0\nRPRT 0\n", {14652000, 4, kTrue}},
   };
   for (const SetCase& c : cases) {
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
     app.Cur.Freq = 14652000;  // each set starts from the same tuning
     EXPECT_EQ(SetAnswer(c.line), c.answer) << c.line;
     EXPECT_EQ(PostedTune(), c.posted) << c.line;
@@ -203,7 +204,7 @@ TEST_F(RigctlTest, SetsPostTheFrontPanelsTune) {
 TEST_F(RigctlTest, SetsInQuickSuccessionBuildOnThePendingTune) {
   // Two clients: the loop has not carried out the first one's tune yet when the second sets
   // the mode, which must not bring the old frequency back.
-  RigctlSession other{app, panel};
+  RigctlSession other{RigctlPartsOf(app), panel};
   std::string first, second;
   session.Receive("F 14074000\n", first);
   other.Receive("M USB 0\n", second);
@@ -221,7 +222,7 @@ TEST_F(RigctlTest, LinesBehindAHeldSetWaitAndAreAnsweredInOrder) {
   std::string out;
   session.Receive("V VFOB\nF 435100000\nf\n", out);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(app.Request, RequestCode::SwitchVfo) << "the tune waits behind the VFO";
+  EXPECT_EQ(app.Queue.Request, RequestCode::SwitchVfo) << "the tune waits behind the VFO";
   app.Cur.Freq = 14500000;
   CarryOut();
   session.Resume(out);
@@ -241,12 +242,12 @@ TEST_F(RigctlTest, HeldSetEndsAsTheRequestDoes) {
   const Case cases[] = {
       {"carried out", [this] { CarryOut(); }, "RPRT 0\n"},
       {"radio silent", [this] { CarryOut(false); }, "RPRT -5\n"},
-      {"replaced by a mode button", [this] { app.PostRequest(RequestCode::Scan); }, "RPRT 0\n"},
+      {"replaced by a mode button", [this] { app.Queue.PostRequest(RequestCode::Scan); }, "RPRT 0\n"},
       {"loop busy too long", [this] { host.Advance(kRigctlSetWait); }, "RPRT -5\n"},
   };
   for (const Case& c : cases) {
-    app.Request = RequestCode::Manual;
-    app.LastRequestAnswered = true;
+    app.Queue.Request = RequestCode::Manual;
+    app.Queue.LastRequestAnswered = true;
     std::string out;
     session.Receive("F 146000000\n", out);
     session.Resume(out);
@@ -274,7 +275,7 @@ TEST_F(RigctlTest, VfoSelection) {
       {"V currVFO", "RPRT 0\n", kTrue, false},
   };
   for (const Case& c : cases) {
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
     EXPECT_EQ(SetAnswer(c.line), c.answer) << c.line;
     EXPECT_EQ(app.VfoSelect, c.vfoB) << c.line;
     EXPECT_EQ(PostedRequest(), c.posted ? RequestCode::SwitchVfo : RequestCode::Manual) << c.line;
@@ -368,7 +369,7 @@ TEST_F(RigctlTest, ModeSetAndReadOnEachProtocol) {
   };
   for (const Case& c : cases) {
     app.SelectedRadio().Protocol = c.protocol;
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
     EXPECT_EQ(SetAnswer(c.line), c.answer) << c.line;
     if (c.posted == 0) {
       EXPECT_EQ(PostedRequest(), RequestCode::Manual) << c.line;
@@ -403,7 +404,7 @@ TEST_F(RigctlTest, DescriptionsSplitAndPtt) {
       {"+\\get_info", "get_info:\nInfo: Sorvanta " SV_VERSION ": IC-R7100 (ICOM)\nRPRT 0\n"},
   };
   for (const AnswerCase& c : cases) EXPECT_EQ(session.Answer(c.line), c.answer) << c.line;
-  EXPECT_EQ(app.Request, RequestCode::Manual) << "none of them reaches the radio";
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual) << "none of them reaches the radio";
 
   const std::string info = session.Answer("+\\get_rig_info");
   const std::string body = "VFO=VFOA Freq=146520000 Mode=FM Width=15000 RX=1 TX=0\n"
@@ -468,9 +469,9 @@ TEST_F(RigctlTest, OverlongLineEndsTheConversation) {
   EXPECT_EQ(out, "");
   EXPECT_FALSE(session.QuitRequested());
 
-  RigctlSession other(app, panel);
+  RigctlSession other(RigctlPartsOf(app), panel);
   EXPECT_FALSE(other.Receive("F " + std::string(2000, '1') + "\n", out)) << "also within one read";
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
 
 TEST(ListenAddress, Forms) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/remote_parts.h"
 #include "core/null_objects.h"
 #include "engine/engine.h"
 #include "engine/hit_log.h"
@@ -92,7 +93,7 @@ class WebApiTest : public ::testing::Test {
   Engine engine{app};
   PanelFlags flags;
   VfoPanel vfo{app, flags};
-  WebApi api{app, engine.hitStream, vfo};
+  WebApi api{WebApiPartsOf(app), engine.hitStream, vfo};
 };
 
 TEST_F(WebApiTest, StateAsTheVfoShowsIt) {
@@ -130,7 +131,7 @@ TEST_F(WebApiTest, WrongRoutesAndMethods) {
     EXPECT_EQ(r.status, c.status) << c.method << " " << c.path;
     EXPECT_TRUE(r.body.starts_with("{\"error\":\"")) << r.body;
   }
-  EXPECT_EQ(app.RequestsPosted, 0u);
+  EXPECT_EQ(app.Queue.RequestsPosted, 0u);
   EXPECT_EQ(api.StateJson(), before);
 }
 
@@ -179,7 +180,7 @@ TEST_F(WebApiTest, BadPostsChangeNothing) {
     EXPECT_EQ(r.status, 400) << c.path << " " << c.body;
     EXPECT_TRUE(r.body.starts_with("{\"error\":\"")) << r.body;
   }
-  EXPECT_EQ(app.RequestsPosted, 0u);
+  EXPECT_EQ(app.Queue.RequestsPosted, 0u);
   EXPECT_EQ(api.StateJson(), before);
   EXPECT_EQ(app.MessageLines, lines);
   EXPECT_TRUE(app.LockedOut[5]);
@@ -190,7 +191,7 @@ TEST_F(WebApiTest, FrequencyOutsideTheRadioIsRefused) {
   app.SelectedRadio().MaxFreq = 99900000;  // 999 MHz
   EXPECT_EQ(Now("POST", "/api/tune", "{\"frequency_hz\":49990}").status, 400);
   EXPECT_EQ(Now("POST", "/api/tune", "{\"frequency_hz\":999000010}").status, 400);
-  EXPECT_EQ(app.RequestsPosted, 0u);
+  EXPECT_EQ(app.Queue.RequestsPosted, 0u);
   EXPECT_EQ(Carried("/api/tune", "{\"frequency_hz\":999000000}").status, 200);
 }
 
@@ -224,7 +225,7 @@ TEST_F(WebApiTest, ATuneNeedsAModeBeforeTheRadioToldIts) {
   const WebResponse r = Now("POST", "/api/tune", "{\"frequency_hz\":146520000}");
   EXPECT_EQ(r.status, 409) << r.body;
   EXPECT_TRUE(r.body.starts_with("{\"error\":")) << r.body;
-  EXPECT_EQ(app.RequestsPosted, 0u);
+  EXPECT_EQ(app.Queue.RequestsPosted, 0u);
   EXPECT_EQ(Carried("/api/tune", "{\"frequency_hz\":146520000,\"mode\":\"FM\"}").status, 200);
   EXPECT_EQ(app.Cur.Mode, 1);
 }
@@ -232,7 +233,7 @@ TEST_F(WebApiTest, ATuneNeedsAModeBeforeTheRadioToldIts) {
 TEST_F(WebApiTest, ATuneReplacedBeforeItRan) {
   WebOutcome out = Send("POST", "/api/tune", "{\"frequency_hz\":146520000}");
   ASSERT_TRUE(std::holds_alternative<WebPending>(out));
-  app.PostRequest(RequestCode::Scan);
+  app.Queue.PostRequest(RequestCode::Scan);
   const WebPending& pending = std::get<WebPending>(out);
   EXPECT_EQ(pending.ticket.Outcome(), RequestOutcome::Replaced);
   const WebResponse r = pending.finish(pending.ticket.Outcome());
@@ -241,25 +242,25 @@ TEST_F(WebApiTest, ATuneReplacedBeforeItRan) {
 }
 
 TEST_F(WebApiTest, OperationsGoThroughTheModeButtons) {
-  app.Request = RequestCode::Scan;
-  app.BaseMode = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
+  app.Queue.BaseMode = RequestCode::Scan;
   EXPECT_NE(api.StateJson().find("\"operation\":\"scan\""), std::string::npos);
   const WebResponse r = Carried("/api/operation", "{\"operation\":\"manual\"}");
   EXPECT_EQ(r.status, 200) << r.body;
   EXPECT_NE(r.body.find("\"operation\":\"manual\""), std::string::npos) << r.body;
-  EXPECT_EQ(app.BaseMode, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.BaseMode, RequestCode::Manual);
 
   // The operation already running posts nothing, and is answered at once.
-  const std::uint64_t posted = app.RequestsPosted;
+  const std::uint64_t posted = app.Queue.RequestsPosted;
   WebOutcome again = Send("POST", "/api/operation", "{\"operation\":\"manual\"}");
   ASSERT_TRUE(std::holds_alternative<WebPending>(again));
   EXPECT_TRUE(std::get<WebPending>(again).ticket.Done());
-  EXPECT_EQ(app.RequestsPosted, posted);
+  EXPECT_EQ(app.Queue.RequestsPosted, posted);
 
   WebOutcome scan = Send("POST", "/api/operation", "{\"operation\":\"scan\"}");
   ASSERT_TRUE(std::holds_alternative<WebPending>(scan));
   EXPECT_FALSE(std::get<WebPending>(scan).ticket.Done()) << "waits for the Scan step to start";
-  EXPECT_EQ(app.Request, RequestCode::Scan);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Scan);
 }
 
 TEST_F(WebApiTest, LockoutAndClear) {

@@ -11,12 +11,12 @@ using namespace std::chrono_literals;
 class GlobalParmsTest : public UiTest {
  protected:
   GlobalParmsTest() {
-    app.ResumeTime = 10;
-    app.DelayTime = 2;
-    app.PriorityTime = 30;
+    app.Options.ResumeTime = 10;
+    app.Options.DelayTime = 2;
+    app.Options.PriorityTime = 30;
   }
   GlobalParmsDialog& d = w.globalParms;
-  std::vector<long> Times() const { return {app.ResumeTime, app.DelayTime, app.PriorityTime}; }
+  std::vector<long> Times() const { return {app.Options.ResumeTime, app.Options.DelayTime, app.Options.PriorityTime}; }
 };
 
 TEST_F(GlobalParmsTest, ShowsTheThreeTimes) {
@@ -109,8 +109,8 @@ TEST_F(GlobalParmsTest, UndoReloadsTheStoredTimes) {
 }
 
 TEST_F(GlobalParmsTest, AStoredTimeTheBoxCannotTakeIsShownWholeAndKeptUnlessEdited) {
-  app.ResumeTime = 1000;  // the configuration allows it
-  app.DelayTime = 5000;
+  app.Options.ResumeTime = 1000;  // the configuration allows it
+  app.Options.DelayTime = 5000;
   d.Open();
   EXPECT_EQ(d.RsmTxt.Text(), "1000");
   EXPECT_EQ(d.DelayTxt.Text(), "5000");
@@ -134,8 +134,8 @@ TEST_F(GlobalParmsTest, MenuEntryShowsTheDialogModally) {
   });
   w.FindMenu("ParmsGlobal")->Click();
   EXPECT_FALSE(d.window.Visible());
-  EXPECT_EQ(app.ResumeTime, 3);
-  EXPECT_EQ(app.Request, RequestCode::Manual) << "the timings need no request";
+  EXPECT_EQ(app.Options.ResumeTime, 3);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual) << "the timings need no request";
 }
 
 }  // namespace

@@ -247,18 +247,18 @@ TEST_F(HitsWindowTest, DoubleClickTunesOrInManualRecallsTheChannel) {
   for (const Case& c : {Case{RequestCode::Manual, 1, RequestCode::RecallChannel, 12, 0},
                         Case{RequestCode::Manual, 0, RequestCode::Tune, 0, 14652000},
                         Case{RequestCode::Scan, 1, RequestCode::Tune, 0, 11810000}}) {
-    app.Request = c.mode;
-    app.BaseMode = c.mode;
-    app.Pending.Channel = 0;
-    app.Pending.Freq = 0;
-    const auto posted = app.RequestsPosted;
+    app.Queue.Request = c.mode;
+    app.Queue.BaseMode = c.mode;
+    app.Queue.Pending.Channel = 0;
+    app.Queue.Pending.Freq = 0;
+    const auto posted = app.Queue.RequestsPosted;
     w.hits.Activate(c.row);
-    EXPECT_EQ(app.Request, c.posted);
-    EXPECT_EQ(app.RequestsPosted, posted + 1);
-    EXPECT_EQ(app.Pending.Channel, c.channel);
-    EXPECT_EQ(app.Pending.Freq, c.freq);
+    EXPECT_EQ(app.Queue.Request, c.posted);
+    EXPECT_EQ(app.Queue.RequestsPosted, posted + 1);
+    EXPECT_EQ(app.Queue.Pending.Channel, c.channel);
+    EXPECT_EQ(app.Queue.Pending.Freq, c.freq);
   }
-  EXPECT_EQ(app.Pending.Mode, 1) << "the hit's mode";
+  EXPECT_EQ(app.Queue.Pending.Mode, 1) << "the hit's mode";
 }
 
 TEST_F(HitsWindowTest, LockOutFromTheRowMenuAndTheMeterButton) {
@@ -284,7 +284,7 @@ TEST_F(HitsWindowTest, LockOutFromTheRowMenuAndTheMeterButton) {
   };
   for (const MeterCase& c : {MeterCase{RequestCode::Manual, 5, false}, {RequestCode::Scan, 0, false},
                              {RequestCode::Scan, 5, true}}) {
-    app.Request = c.mode;
+    app.Queue.Request = c.mode;
     app.Cur.Channel = 33;
     app.SignalLevel = c.level;
     w.RefreshMeter();

@@ -90,17 +90,17 @@ TEST_F(MenuTest, WholesaleClearsAskFirst) {
 
 TEST_F(MenuTest, EverythingAnsweredNoDoesNothingAtAll) {
   Ch(1).Freq = 5;
-  app.Request = RequestCode::Scan;
+  app.Queue.Request = RequestCode::Scan;
   host.AnswerNextBox(MsgResult::No);
   Click("DbClrAll");
   EXPECT_EQ(Ch(1).Freq, 5);
-  EXPECT_EQ(app.Request, RequestCode::Scan);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Scan);
   EXPECT_TRUE(display.calls.empty());
   host.AnswerNextBox(MsgResult::Yes);
   app.Cur.Freq = 7;
   Click("DbClrAll");
   EXPECT_EQ(Ch(1).Freq, 0);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_EQ(app.Cur.Freq, 0);
   EXPECT_EQ(host.Boxes().back().text, "All Channels & Banks will be cleared\n Are you sure?");
 }

@@ -103,7 +103,7 @@ TEST_F(UiTest, OffButtonWithoutARadioSkipsNothing) {
 
 TEST_F(UiTest, ModeButtonsCallSelectModeOnlyWhenSet) {
   w.operations.ScanModeButton[1].Click();  // no engine yet: nothing happens
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   RecordingEngine engine;
   app.SetEngine(engine);
   w.operations.ScanModeButton[2].Click();
@@ -144,26 +144,26 @@ TEST_F(UiTest, OptionBoxesStoreTheirState) {
   w.operations.PrioChk.Click();
   w.operations.BankChk.Click();
   w.operations.RsmChk.Click();
-  EXPECT_EQ(app.MemorySync, 1);
-  EXPECT_EQ(app.PriorityOn, kTrue);
-  EXPECT_EQ(app.BanksOn, kTrue);
-  EXPECT_EQ(app.SignalResume, 1);
+  EXPECT_EQ(app.Options.MemorySync, 1);
+  EXPECT_EQ(app.Options.PriorityOn, kTrue);
+  EXPECT_EQ(app.Options.BanksOn, kTrue);
+  EXPECT_EQ(app.Options.SignalResume, 1);
   w.operations.BankChk.Click();
-  EXPECT_EQ(app.BanksOn, kFalse);
+  EXPECT_EQ(app.Options.BanksOn, kFalse);
   w.operations.LogChk.Click();
-  EXPECT_EQ(app.LoggingOn, 1) << "the hit log is switched on from the window";
+  EXPECT_EQ(app.Options.LoggingOn, 1) << "the hit log is switched on from the window";
   w.operations.LogChk.Click();
-  EXPECT_EQ(app.LoggingOn, 0);
+  EXPECT_EQ(app.Options.LoggingOn, 0);
   w.vfo.StdChk.Click();
-  EXPECT_EQ(app.UseStdFreqs, 0) << "a disabled box takes no clicks";
+  EXPECT_EQ(app.Options.UseStdFreqs, 0) << "a disabled box takes no clicks";
 }
 
 TEST_F(UiTest, SetOptionBoxesFromTheConfiguration) {
-  app.MemorySync = 1;
-  app.PriorityOn = kTrue;
-  app.SignalResume = 1;
-  app.LoggingOn = 1;
-  app.UseStdFreqs = 1;
+  app.Options.MemorySync = 1;
+  app.Options.PriorityOn = kTrue;
+  app.Options.SignalResume = 1;
+  app.Options.LoggingOn = 1;
+  app.Options.UseStdFreqs = 1;
   w.SetOptionBoxes();
   EXPECT_EQ(w.operations.SyncChk.Value(), 1);
   EXPECT_EQ(w.operations.PrioChk.Value(), 1);
@@ -171,7 +171,7 @@ TEST_F(UiTest, SetOptionBoxesFromTheConfiguration) {
   EXPECT_EQ(w.operations.RsmChk.Value(), 1);
   EXPECT_EQ(w.operations.LogChk.Value(), 1);
   EXPECT_EQ(w.vfo.StdChk.Value(), 0) << "starts clear";
-  EXPECT_EQ(app.UseStdFreqs, 1) << "while the value read is kept";
+  EXPECT_EQ(app.Options.UseStdFreqs, 1) << "while the value read is kept";
 }
 
 TEST_F(UiTest, SpeedLabel) {
@@ -185,7 +185,7 @@ TEST_F(UiTest, SpeedLabel) {
   for (const Case& c : std::vector<Case>{{25, "speed    75%"}, {100, "speed    0%"}, {0, "speed    100%"}}) {
     w.SetSpeedBar(c.value);
     EXPECT_EQ(w.operations.speedlabel.Caption(), c.label);
-    EXPECT_EQ(app.ScanSpeed, c.value);
+    EXPECT_EQ(app.Options.ScanSpeed, c.value);
   }
   w.operations.Speedbar.Drag(40);
   EXPECT_EQ(w.operations.speedlabel.Caption(), "speed    60%");
@@ -195,17 +195,17 @@ TEST_F(UiTest, RadioSelector) {
   for (int n = 0; n < kRadioCount; ++n) app.Radios[static_cast<std::size_t>(n)].Name = RadioProfile::PadName(fmt::format("Radio{}", n));
   app.CurRadio = 2;
   w.FillRadioSelector();
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_EQ(w.operations.RadioSelCmb.ListCount(), 8);
   EXPECT_EQ(w.operations.RadioSelCmb.ItemText(0), "Radio0              ");
   EXPECT_EQ(w.RadioSelectorIndex(), 2);
   EXPECT_EQ(w.operations.SelRadLab.Caption(), "3");
 
   w.operations.RadioSelCmb.Choose(2);
-  EXPECT_EQ(app.Request, RequestCode::Manual) << "the radio already selected posts nothing";
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual) << "the radio already selected posts nothing";
   app.SignalLevel = 4;
   w.operations.RadioSelCmb.Choose(5);
-  EXPECT_EQ(app.Request, RequestCode::ChangeRadio);
+  EXPECT_EQ(app.Queue.Request, RequestCode::ChangeRadio);
   EXPECT_EQ(app.SignalLevel, 0);
   EXPECT_EQ(w.RadioSelectorIndex(), 5);
   app.CurRadio = 5;

@@ -215,7 +215,7 @@ TEST_F(UiTest, MemToVfoAndVfoToMemInComputerMemory) {
   EXPECT_EQ(app.Cur.Freq, 14650000);
   EXPECT_EQ(app.Cur.Mode, 4);
   EXPECT_EQ(app.Cur.Att, kTrue);
-  EXPECT_EQ(app.Request, RequestCode::Manual) << "nothing is posted";
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual) << "nothing is posted";
 
   app.Cur.Freq = 15000000;
   app.Cur.Mode = 1;
@@ -233,20 +233,20 @@ TEST_F(UiTest, MemToVfoAndVfoToMemInComputerMemory) {
 }
 
 TEST_F(UiTest, MemVfoButtonsInRadioMemoryPostRequests) {
-  app.UseRadioMemory = 255;
+  app.Options.UseRadioMemory = 255;
   app.SignalLevel = 3;
   w.operations.Mem2VFOButton.Click();
-  EXPECT_EQ(app.Request, RequestCode::MemoryToVfo);
+  EXPECT_EQ(app.Queue.Request, RequestCode::MemoryToVfo);
   EXPECT_EQ(app.SignalLevel, 0);
   w.operations.VFO2MemButton.Click();
-  EXPECT_EQ(app.Request, RequestCode::VfoToMemory);
+  EXPECT_EQ(app.Queue.Request, RequestCode::VfoToMemory);
   EXPECT_FALSE(w.operations.ScanModeButton[0].Value()) << "one group with the mode buttons";
 }
 
 TEST_F(UiTest, PriorityChannelEntry) {
   w.operations.PriorityEntry.SetText("");
   w.operations.PriorityEntry.TypeText("77");
-  EXPECT_EQ(app.PriorityChannel, 77);
+  EXPECT_EQ(app.Options.PriorityChannel, 77);
   w.ShowPriorityVisit(true);
   EXPECT_EQ(w.operations.PriorityEntry.BackColor(), colors::Red);
   w.ShowPriorityVisit(false);

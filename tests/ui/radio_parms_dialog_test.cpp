@@ -508,18 +508,18 @@ TEST_F(RadioParmsTest, ChoosingAnotherRadioDropsTheEditsWithoutAsking) {
 
 TEST_F(RadioParmsTest, MenuEntryOpensTheDialogModallyAndPostsTheChangeOfRadio) {
   for (bool ok : {true, false}) {
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
     host.After(10ms, [&] {
       EXPECT_TRUE(d.window.Visible());
       EXPECT_TRUE(d.window.Modal());
       EXPECT_EQ(d.RadSelCmb.ListIndex(), 6);
-      EXPECT_EQ(app.Request, RequestCode::Manual) << "nothing posted while the dialog is open";
+      EXPECT_EQ(app.Queue.Request, RequestCode::Manual) << "nothing posted while the dialog is open";
       (ok ? d.OKCmd : d.CanCmd).Click();
     });
     w.FindMenu("ParmsRadio7")->Click();
     EXPECT_FALSE(d.window.Visible());
     EXPECT_EQ(d.EditRadio, 6);
-    EXPECT_EQ(app.Request, RequestCode::ChangeRadio) << (ok ? "OK" : "Cancel");
+    EXPECT_EQ(app.Queue.Request, RequestCode::ChangeRadio) << (ok ? "OK" : "Cancel");
   }
 }
 

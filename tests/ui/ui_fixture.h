@@ -23,7 +23,7 @@ class UiTest : public ::testing::Test {
   UiTest() {
     app.SetDisplay(w);
     w.FillModulationLists();
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
   }
   // Counts the notifications a control sends its view.
   static std::shared_ptr<int> Watch(Control& c) {

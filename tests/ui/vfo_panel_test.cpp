@@ -28,10 +28,10 @@ TEST_F(UiTest, FrequencyDigitClickPostsTuneWithSteppedFrequency) {
   app.Cur.Mode = 4;
   app.Cur.Att = kTrue;
   w.vfo.VFOFrq[3].Click();
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Freq, 14650000);
-  EXPECT_EQ(app.Pending.Mode, 4);
-  EXPECT_EQ(app.Pending.Att, kTrue);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14650000);
+  EXPECT_EQ(app.Queue.Pending.Mode, 4);
+  EXPECT_EQ(app.Queue.Pending.Att, kTrue);
   EXPECT_EQ(app.Cur.Freq, 14550000) << "the loop tunes, not the handler";
 }
 
@@ -40,7 +40,7 @@ TEST_F(UiTest, StepDigitClickChangesStepAtOnceAndShowsIt) {
   w.vfo.VFOStp[6].Click();
   EXPECT_EQ(app.StepValue, 0) << "9 becomes 0 and nothing carries";
   EXPECT_EQ(w.vfo.VFOStp[6].Caption(), "0");
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
 
 TEST_F(UiTest, WheelOverAFrequencyDigitStepsItUpAndDownAsADial) {
@@ -57,27 +57,27 @@ TEST_F(UiTest, WheelOverAFrequencyDigitStepsItUpAndDownAsADial) {
                         Case{5, 8, -1, 0},                  // never below 0 ...
                         Case{999999990, 1, 1, 999999999},   // ... nor beyond nine digits
                         Case{0, 5, -1, -1}}) {              // already at 0: nothing to tune
-    app.Request = RequestCode::Manual;
-    app.StepRequests = app.RequestsPosted;
+    app.Queue.Request = RequestCode::Manual;
+    app.Queue.StepRequests = app.Queue.RequestsPosted;
     app.Cur.Freq = c.freq;
     app.Cur.Mode = 4;
-    const auto posted = app.RequestsPosted;
+    const auto posted = app.Queue.RequestsPosted;
     w.vfo.WheelFreqDigit(c.k, c.notches);
     if (c.tuned < 0) {
-      EXPECT_EQ(app.RequestsPosted, posted) << c.freq;
+      EXPECT_EQ(app.Queue.RequestsPosted, posted) << c.freq;
       continue;
     }
-    EXPECT_EQ(app.Request, RequestCode::Tune) << c.freq;
-    EXPECT_EQ(app.Pending.Freq, c.tuned) << c.freq << " digit " << c.k << " by " << c.notches;
-    EXPECT_EQ(app.Pending.Mode, 4);
+    EXPECT_EQ(app.Queue.Request, RequestCode::Tune) << c.freq;
+    EXPECT_EQ(app.Queue.Pending.Freq, c.tuned) << c.freq << " digit " << c.k << " by " << c.notches;
+    EXPECT_EQ(app.Queue.Pending.Mode, 4);
   }
 }
 
 TEST_F(UiTest, WheelNotchesFasterThanTheLoopAddUp) {
   app.Cur.Freq = 14550000;
-  app.StepRequests = app.RequestsPosted;
+  app.Queue.StepRequests = app.Queue.RequestsPosted;
   for (int i = 0; i < 3; ++i) w.vfo.WheelFreqDigit(7, 1);  // 1 kHz a notch
-  EXPECT_EQ(app.Pending.Freq, 14550300) << "from the tune still waiting, not from the radio's frequency";
+  EXPECT_EQ(app.Queue.Pending.Freq, 14550300) << "from the tune still waiting, not from the radio's frequency";
 }
 
 TEST_F(UiTest, WheelOverAStepDigitChangesTheStepAndShowsIt) {
@@ -87,7 +87,7 @@ TEST_F(UiTest, WheelOverAStepDigitChangesTheStepAndShowsIt) {
   EXPECT_EQ(w.vfo.VFOStp[5].Caption(), "1");
   w.vfo.WheelStepDigit(6, -2);
   EXPECT_EQ(app.StepValue, 0);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
 
 TEST_F(UiTest, FrequencyUpDownJumpToTheOtherEnd) {
@@ -102,12 +102,12 @@ TEST_F(UiTest, FrequencyUpDownJumpToTheOtherEnd) {
                                          {14550000, 2500, 0, 14552500, 1},
                                          {14550000, 0, 0, 14550000, 1},
                                          {14550000, 2500, 1, 14547500, -1}}) {
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
     app.Cur.Freq = c.freq;
     app.StepValue = c.step;
     w.vfo.VFOScrlBut[static_cast<std::size_t>(c.button)].Click();
-    EXPECT_EQ(app.Request, RequestCode::Tune);
-    EXPECT_EQ(app.Pending.Freq, c.expected) << c.freq << (c.button == 0 ? " Up " : " Dn ") << c.step;
+    EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+    EXPECT_EQ(app.Queue.Pending.Freq, c.expected) << c.freq << (c.button == 0 ? " Up " : " Dn ") << c.step;
     EXPECT_EQ(app.SearchDirection, c.direction);
   }
 }
@@ -127,12 +127,12 @@ TEST_F(UiTest, FrequencyKeysStepLikeTheButtons) {
                                          {Key::PageDown, 14550000, 14525000, -1},
                                          {Key::PageUp, 999990000, 0, 1},
                                          {Key::PageDown, 20000, 999999999, -1}}) {
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
     app.Cur.Freq = c.freq;
     app.StepValue = 2500;
     w.vfo.FreqEntry.PressNavKey(c.key);
-    EXPECT_EQ(app.Request, RequestCode::Tune);
-    EXPECT_EQ(app.Pending.Freq, c.expected) << c.freq;
+    EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+    EXPECT_EQ(app.Queue.Pending.Freq, c.expected) << c.freq;
     EXPECT_EQ(app.SearchDirection, c.direction);
   }
 }
@@ -144,11 +144,11 @@ TEST_F(UiTest, ChannelUpDownWrap) {
     std::int16_t expected;
   };
   for (const Case& c : std::vector<Case>{{999, 2, 0}, {0, 3, 999}, {7, 2, 8}, {7, 3, 6}}) {
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
     app.Cur.Channel = c.channel;
     w.vfo.VFOScrlBut[static_cast<std::size_t>(c.button)].Click();
-    EXPECT_EQ(app.Request, RequestCode::RecallChannel);
-    EXPECT_EQ(app.Pending.Channel, c.expected) << c.channel;
+    EXPECT_EQ(app.Queue.Request, RequestCode::RecallChannel);
+    EXPECT_EQ(app.Queue.Pending.Channel, c.expected) << c.channel;
   }
 }
 
@@ -202,16 +202,16 @@ TEST_F(UiTest, EnterInFrequencyBoxPostsTuneAndEmptiesIt) {
   app.Cur.Mode = 1;
   w.vfo.FreqEntry.TypeText("145.5");
   w.vfo.FreqEntry.TypeKey(TextBox::kEnter);
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Freq, 14550000);
-  EXPECT_EQ(app.Pending.Mode, 1);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14550000);
+  EXPECT_EQ(app.Queue.Pending.Mode, 1);
   EXPECT_EQ(w.vfo.FreqEntry.Text(), "");
 }
 
 TEST_F(UiTest, EnterInFrequencyBoxRoundsHalfToEven) {
   w.vfo.FreqEntry.TypeText("146.520005");
   w.vfo.FreqEntry.TypeKey(TextBox::kEnter);
-  EXPECT_EQ(app.Pending.Freq, 14652000);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14652000);
 }
 
 TEST_F(UiTest, EnterInStepBoxSetsStepAndShowsIt) {
@@ -220,7 +220,7 @@ TEST_F(UiTest, EnterInStepBoxSetsStepAndShowsIt) {
   EXPECT_EQ(app.StepValue, 2500);
   EXPECT_EQ(w.vfo.VFOStp[5].Caption(), "2");
   EXPECT_EQ(w.vfo.StepEntry.Text(), "");
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 
   w.vfo.StepEntry.TypeKey(TextBox::kEnter);
   EXPECT_EQ(app.StepValue, 0) << "an empty box makes the step 0";
@@ -236,7 +236,7 @@ TEST_F(UiTest, EnterWithTenThousandMegahertzOrMoreIsRefused) {
 
   w.vfo.FreqEntry.SetText("21475");
   w.vfo.FreqEntry.TypeKey(TextBox::kEnter);
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
 
 TEST_F(UiTest, RequestsDropAHeldSignal) {
@@ -249,9 +249,9 @@ TEST_F(UiTest, RequestsDropAHeldSignal) {
   };
   for (std::size_t i = 0; i < posting.size(); ++i) {
     app.SignalLevel = 6;
-    app.Request = RequestCode::Manual;
+    app.Queue.Request = RequestCode::Manual;
     posting[i]();
-    EXPECT_NE(app.Request, RequestCode::Manual) << "handler " << i;
+    EXPECT_NE(app.Queue.Request, RequestCode::Manual) << "handler " << i;
     EXPECT_EQ(app.SignalLevel, 0) << "handler " << i;
     w.vfo.ChanEntry.SetText("");
   }
@@ -260,11 +260,11 @@ TEST_F(UiTest, RequestsDropAHeldSignal) {
 TEST_F(UiTest, AttenuatorClickInvertsCurAttAndIgnoresItsOwnState) {
   app.Cur.Att = kFalse;
   w.vfo.VFOAttChk.Click();
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Att, kTrue);
-  app.Request = RequestCode::Manual;
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Att, kTrue);
+  app.Queue.Request = RequestCode::Manual;
   w.vfo.VFOAttChk.Click();  // box now clear again, but Cur.Att is still false
-  EXPECT_EQ(app.Pending.Att, kTrue);
+  EXPECT_EQ(app.Queue.Pending.Att, kTrue);
   w.RefreshVfo();
   EXPECT_EQ(w.vfo.VFOAttChk.Value(), 0) << "the refresh brings the box back in line";
 }
@@ -274,7 +274,7 @@ TEST_F(UiTest, RefreshVfoPostsNothingAndLeavesAnOpenListAlone) {
   app.Cur.Mode = 4;
   app.Cur.Att = kTrue;
   w.RefreshVfo();
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
   EXPECT_EQ(w.vfo.ModulationCombo.ListIndex(), 4);
   EXPECT_EQ(w.vfo.VFOAttChk.Value(), 1);
   EXPECT_EQ(w.vfo.VfoRefreshing, kFalse);
@@ -330,15 +330,15 @@ TEST_F(UiTest, VfoChannelEntryPostsEachKeystroke) {
   std::vector<int> posted;
   for (char key : std::string("123")) {
     w.vfo.ChanEntry.TypeKey(key);
-    EXPECT_EQ(app.Request, RequestCode::RecallChannel);
-    posted.push_back(app.Pending.Channel);
+    EXPECT_EQ(app.Queue.Request, RequestCode::RecallChannel);
+    posted.push_back(app.Queue.Pending.Channel);
   }
   EXPECT_EQ(posted, (std::vector<int>{1, 12, 123}));
   EXPECT_EQ(w.flags.EntryGuard, kFalse);
   w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
   w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
   w.vfo.ChanEntry.TypeKey(TextBox::kBackspace);
-  EXPECT_EQ(app.Pending.Channel, 0) << "emptying the box recalls channel 0";
+  EXPECT_EQ(app.Queue.Pending.Channel, 0) << "emptying the box recalls channel 0";
 }
 
 TEST_F(UiTest, ChannelEntryKeyFilter) {
@@ -362,7 +362,7 @@ TEST_F(UiTest, VfoSelectTogglesAndPostsSwitch) {
   w.vfo.VSelBut.Click();
   EXPECT_EQ(app.VfoSelect, kTrue);
   EXPECT_EQ(w.vfo.VSelBut.Caption(), "VFO-B");
-  EXPECT_EQ(app.Request, RequestCode::SwitchVfo);
+  EXPECT_EQ(app.Queue.Request, RequestCode::SwitchVfo);
   w.vfo.VSelBut.Click();
   EXPECT_EQ(app.VfoSelect, kFalse);
   EXPECT_EQ(w.vfo.VSelBut.Caption(), "VFO-A");
@@ -371,20 +371,20 @@ TEST_F(UiTest, VfoSelectTogglesAndPostsSwitch) {
 TEST_F(UiTest, ModulationChoicePostsTuneWithChosenMode) {
   app.Cur.Freq = 14550000;
   w.vfo.ModulationCombo.Choose(5);
-  EXPECT_EQ(app.Request, RequestCode::Tune);
-  EXPECT_EQ(app.Pending.Mode, 5);
-  EXPECT_EQ(app.Pending.Freq, 14550000);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune);
+  EXPECT_EQ(app.Queue.Pending.Mode, 5);
+  EXPECT_EQ(app.Queue.Pending.Freq, 14550000);
 }
 
 TEST_F(UiTest, MemoryButtonInvertsEveryBit) {
   EXPECT_EQ(w.vfo.MemBut.Caption(), "Computer");
   w.vfo.MemBut.Click();
-  EXPECT_EQ(app.UseRadioMemory, 255);
+  EXPECT_EQ(app.Options.UseRadioMemory, 255);
   EXPECT_EQ(w.vfo.MemBut.Caption(), "RADIO");
   w.vfo.MemBut.Click();
-  EXPECT_EQ(app.UseRadioMemory, 0);
+  EXPECT_EQ(app.Options.UseRadioMemory, 0);
   EXPECT_EQ(w.vfo.MemBut.Caption(), "COMPUTER");
-  EXPECT_EQ(app.Request, RequestCode::Manual);
+  EXPECT_EQ(app.Queue.Request, RequestCode::Manual);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(UiTest, StartUpShowsTheWindowsAndForcesAFullVfoRewrite) {
   for (const Label& l : w.vfo.VFOFrq) EXPECT_EQ(l.Caption(), "0");
   EXPECT_EQ(w.operations.speedlabel.Caption(), "SPEED        100%");
   EXPECT_EQ(w.vfo.MemBut.Caption(), "COMPUTER");
-  EXPECT_EQ(app.Request, RequestCode::Tune) << "selecting entry 0 of the VFO list posts a tune";
+  EXPECT_EQ(app.Queue.Request, RequestCode::Tune) << "selecting entry 0 of the VFO list posts a tune";
   EXPECT_EQ(w.operations.SelRadLab.Caption(), "1");
 }
 
