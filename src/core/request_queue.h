@@ -41,6 +41,10 @@ class RequestQueue {
   // RequestsPosted when the loop's present step began: a higher count means work is waiting.
   std::uint64_t StepRequests = 0;
   bool RequestWaiting() const { return RequestsPosted != StepRequests; }
+  // A request waits for another kind of step than the present one: listening and the pauses
+  // between a step's exchanges give way to it. (One of the present step's own kind, Scan posted
+  // during Scan, leaves the step to go on at its pace.)
+  bool AnotherRequestWaits() const { return RequestWaiting() && Request != LoopRequest; }
   // Whether the radio answered the last request carried out (a request that needs no radio
   // counts as answered).
   bool LastRequestAnswered = true;

@@ -49,7 +49,10 @@ std::string HitJson(const HitEvent& event, const HitJsonOptions& options) {
   if (entry) o.AddRaw("duration_s", fmt::format("{:.1f}", static_cast<double>(event.held.count()) / 1000.0));
   o.Add("channel", hit.channel).Add("frequency_hz", hit.FreqHz()).Add("mode", TrimmedMode(hit.mode));
   if (entry) {
-    o.Add("strongest", int{hit.strongest}).Add("service", hit.service).Add("audio", hit.audio).Add("ended", end);
+    o.Add("strongest", int{hit.strongest})
+        .Add("service", StoredTextToUtf8(hit.service))
+        .Add("audio", hit.audio)
+        .Add("ended", end);
     return o.Text();
   }
   o.Add("service", StoredTextToUtf8(hit.service));

@@ -17,11 +17,6 @@ namespace {
 
 bool InScanOrSearch(const App& app) { return app.Queue.Request == RequestCode::Scan || app.Queue.Request == RequestCode::Search; }
 
-// Another request was posted during this step: listening gives way to it. A post turns a held
-// signal off, but one posted while the step was still reading the radio found none to turn off,
-// and a signal that comes and goes would keep the listening going for as long as it lasts.
-bool AnotherRequestWaits(const App& app) { return app.Queue.RequestWaiting() && app.Queue.Request != app.Queue.LoopRequest; }
-
 }  // namespace
 
 MemoryChannel& Engine::CurrentChannel() {
@@ -56,7 +51,7 @@ void Engine::HandleSignal() {
 }
 
 Engine::State Engine::CheckPass(int& passes) {
-  if (AnotherRequestWaits(app_)) return State::Leave;
+  if (app_.Queue.AnotherRequestWaits()) return State::Leave;
   app_.radio().ReadRadioSignal();
   if (app_.SignalLevel != 0) return State::Hit;
   passes = app_.Options.ScanSpeed;
@@ -118,7 +113,9 @@ Engine::State Engine::HitPass() {
 }
 
 Engine::State Engine::HoldPass() {
-  if (AnotherRequestWaits(app_) && app_.SignalLevel != 0) app_.SignalOff();
+  // A post turns a held signal off, but one posted while the step was still reading the radio
+  // found none to turn off, and a signal that comes and goes would keep listening going.
+  if (app_.Queue.AnotherRequestWaits() && app_.SignalLevel != 0) app_.SignalOff();
   hits.Hold();
   views_.meter.RefreshMeter();
   MemoryChannel& ch = CurrentChannel();
@@ -158,7 +155,7 @@ Engine::State Engine::HoldPass() {
 }
 
 Engine::State Engine::DwellPass(int& passes) {
-  if (AnotherRequestWaits(app_)) return State::Leave;
+  if (app_.Queue.AnotherRequestWaits()) return State::Leave;
   if (app_.SkipSignal != kFalse) {
     // The signal was turned off on a real radio: leave the channel without listening further.
     app_.SkipSignal = kFalse;

@@ -21,7 +21,7 @@ namespace {
 // once it is carried out, so a pause waited out would set that client's pace. (A request of the
 // present step's own kind, Scan posted during Scan, leaves the pauses that pace the step alone.)
 bool RequestCutsPause(const App& app, std::uint64_t postedAtStart) {
-  return app.Queue.RequestsPosted != postedAtStart || (app.Queue.RequestWaiting() && app.Queue.Request != app.Queue.LoopRequest);
+  return app.Queue.RequestsPosted != postedAtStart || app.Queue.AnotherRequestWaits();
 }
 
 // The listening pause of a profile without a time-out: it does not look at the port, and gives

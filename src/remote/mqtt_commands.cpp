@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "platform/json_text.h"
 #include "remote/hamlib_modes.h"
 
@@ -112,7 +113,7 @@ std::optional<std::string> MqttCommands::Take(const std::string& payload) {
   const Flag att = tunePending ? parts_.Queue.Pending.Att : parts_.Cur.Att;
   if (const JsonValue* f = Field(j, "tune_hz")) {
     const auto* hz = std::get_if<double>(f);
-    const double steps = hz != nullptr ? std::nearbyint(*hz / 10.0) : -1;
+    const double steps = hz != nullptr ? Frequency::FromHertz(*hz).Steps() : -1;
     // As the dispatch's range check: a limit of 0 is one the profile leaves out.
     const std::int32_t lo = std::max<std::int32_t>(1, radio.MinFreq);
     const std::int32_t hi = radio.MaxFreq == 0 ? kFreqMax : std::min(radio.MaxFreq, kFreqMax);

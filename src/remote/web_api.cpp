@@ -9,10 +9,12 @@
 
 #include <fmt/format.h>
 
+#include "core/frequency.h"
 #include "core/protocols.h"
 #include "engine/hit_json.h"
 #include "files/hit_log_reader.h"
 #include "files/hit_summary.h"
+#include "platform/cp1252.h"
 #include "platform/json_text.h"
 #include "platform/paths.h"
 
@@ -133,7 +135,8 @@ std::string WebApi::StateJson() const {
   const int channel = std::clamp<int>(parts_.Cur.Channel, 0, kChannelCount - 1);
   const MemoryChannel& ch = parts_.Store.Channels[static_cast<std::size_t>(channel)];
   // The VFO names the service of the channel it shows when the channel is on that frequency.
-  const std::string service = ch.Valid == kTrue && ch.Freq == parts_.Cur.Freq ? ch.Service : std::string{};
+  const std::string service =
+      ch.Valid == kTrue && ch.Freq == parts_.Cur.Freq ? StoredTextToUtf8(ch.Service) : std::string{};
   const RequestCode operation =
       parts_.Queue.LoopRequest == RequestCode::LoadAll || parts_.Queue.LoopRequest == RequestCode::SetAll
           ? parts_.Queue.LoopRequest
@@ -223,9 +226,7 @@ WebOutcome WebApi::Tune(const WebRequest& request) {
   if (!hz) return WebError(400, "frequency_hz must be a whole number of hertz");
   const RadioProfile& radio = parts_.Radios.SelectedRadio();
   // The store holds 10 Hz steps: a half step goes to the even one, as the rigctld port rounds.
-  std::int64_t freq = *hz / 10;
-  const std::int64_t rest = *hz % 10;
-  if (rest > 5 || (rest == 5 && freq % 2 != 0)) ++freq;
+  const std::int64_t freq = Frequency::FromHertz(*hz).Steps();
   if (freq <= 0 || freq > kFreqMax) return WebError(400, "frequency_hz is out of range");
   if ((radio.MaxFreq != 0 && freq > radio.MaxFreq) || (radio.MinFreq != 0 && freq < radio.MinFreq))
     return WebError(400, "frequency_hz is outside the radio's range");

@@ -39,7 +39,8 @@ TEST(HitJson, BeginAndEndShareTheirIdAndCarryTheHitLogsFields) {
 }
 
 // The web page's entries keep the form the page has always read: the hit's number as id, every
-// field at every event, the duration to a tenth as the held time rounds, and "ended".
+// field at every event, the duration to a tenth as the held time rounds, and "ended". A service
+// stored in the files' Windows-1252 reads as the listener typed it, as in every other message.
 TEST(HitJson, AnEntryOfThePagesListHasEveryFieldAtEveryEvent) {
   const struct {
     HitPhase phase;
@@ -49,13 +50,13 @@ TEST(HitJson, AnEntryOfThePagesListHasEveryFieldAtEveryEvent) {
   } cases[] = {
       {HitPhase::Update, 4250ms, "",
        R"({"id":7,"start":"2027-01-03T23:05:07+01:00","duration_s":4.2,"channel":12,"frequency_hz":146520000,)"
-       R"("mode":"FM","strongest":9,"service":"Caf)" "\uFFFD" R"( \"net\"","audio":"","ended":false})"},
+       R"("mode":"FM","strongest":9,"service":"Café \"net\"","audio":"","ended":false})"},
       {HitPhase::Begin, 0ms, "",
        R"({"id":7,"start":"2027-01-03T23:05:07+01:00","duration_s":0.0,"channel":12,"frequency_hz":146520000,)"
-       R"("mode":"FM","strongest":9,"service":"Caf)" "\uFFFD" R"( \"net\"","audio":"","ended":false})"},
+       R"("mode":"FM","strongest":9,"service":"Café \"net\"","audio":"","ended":false})"},
       {HitPhase::End, 4260ms, "2027-01-03/ch012.ogg",
        R"({"id":7,"start":"2027-01-03T23:05:07+01:00","duration_s":4.3,"channel":12,"frequency_hz":146520000,)"
-       R"("mode":"FM","strongest":9,"service":"Caf)" "\uFFFD" R"( \"net\"","audio":"2027-01-03/ch012.ogg","ended":true})"},
+       R"("mode":"FM","strongest":9,"service":"Café \"net\"","audio":"2027-01-03/ch012.ogg","ended":true})"},
   };
   for (const auto& c : cases) {
     HitEvent e = Event(c.phase);

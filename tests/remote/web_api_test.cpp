@@ -106,6 +106,9 @@ TEST_F(WebApiTest, StateAsTheVfoShowsIt) {
                 std::string(app.SelectedRadio().Name).substr(0, std::string(app.SelectedRadio().Name).find_last_not_of(' ') + 1) +
                 "\",\"protocol\":\"" + std::string(ProtocolRowOf(app.SelectedRadio().Protocol).name) +
                 "\"},\"answering\":true,\"station\":\"Shack\",\"step_hz\":5000,\"locked_out\":false,\"priority\":false}");
+  // The files keep their text in Windows-1252: the page shows it as the listener typed it.
+  app.Store.Channels[12].Service = "Caf\xE9";
+  EXPECT_NE(Now("GET", "/api/state").body.find("\"service\":\"Caf\u00e9\""), std::string::npos);
   app.Cur.Freq = 14500100;
   EXPECT_NE(Now("GET", "/api/state").body.find("\"service\":\"\""), std::string::npos)
       << "off the channel's frequency the VFO names no service";
