@@ -15,13 +15,22 @@
 # bench_files_frequency are each build's own, read from what they print.
 #
 # Usage: bench/compare_builds.sh BEFORE_BUILD AFTER_BUILD
-# Settings (environment): ROUNDS (3), SCAN_SECONDS (7, each scan after its first tune),
-# PROTOCOLS ("ICOM OPTO KENWOOD AOR3000 AOR8000 HAMLIB"), INPROCESS_SECONDS (4, bench_scan_rate's
-# length), RIGCTLD_COUNT (10000), FILE_RUNS (5 a build a round), RADIOSIM, KEEP=1 keeps the
-# scratch folder, NOISE_PERCENT (3, below). The defaults take about 8 minutes.
+# Settings (environment):
+#   BENCHES            "scan inprocess rigctld files" (the whole-program scans, bench_scan_rate,
+#                      bench_rigctld_rate, bench_files_frequency), or some of them
+#   PROTOCOLS          "ICOM OPTO KENWOOD AOR3000 AOR8000 HAMLIB"
+#   ROUNDS             3
+#   SCAN_SECONDS       7, each whole-program scan, from its first tune
+#   INPROCESS_SECONDS  4, bench_scan_rate's length
+#   RIGCTLD_COUNT      20000, bench_rigctld_rate's round trips a command
+#   FILE_RUNS          5, bench_files_frequency's runs a build a round
+#   NOISE_PERCENT      3: runs apart whose medians differ by less are noted "within"
+#   RADIOSIM           the simulator both builds scan against
+#   KEEP=1             keeps the scratch folder
+# The defaults take about 8 minutes.
 set -euo pipefail
 
-usage() { sed -n '/^# Usage:/,/^# scratch/s/^# \{0,1\}//p' "$0"; }
+usage() { sed -n '/^# Usage:/,/^# The defaults/s/^# \{0,1\}//p' "$0"; }
 if [ $# -ne 2 ] || [ "$1" = "--help" ] || [ "$1" = "-h" ]; then
   usage
   [ $# -eq 1 ] && { [ "$1" = "--help" ] || [ "$1" = "-h" ]; } && exit 0
@@ -34,8 +43,10 @@ rounds=${ROUNDS:-3}
 scan_seconds=${SCAN_SECONDS:-7}
 protocols=${PROTOCOLS:-"ICOM OPTO KENWOOD AOR3000 AOR8000 HAMLIB"}
 inprocess_seconds=${INPROCESS_SECONDS:-4}
-rigctld_count=${RIGCTLD_COUNT:-10000}
+rigctld_count=${RIGCTLD_COUNT:-20000}
 file_runs=${FILE_RUNS:-5}
+benches=" ${BENCHES:-scan inprocess rigctld files} "
+wanted() { [[ $benches == *" $1 "* ]]; }
 
 # A program of a build at its usual place, else wherever in the build it is.
 program() {
@@ -129,8 +140,8 @@ scan_program() {
     [ -e "$dir/com1" ] && break
     sleep 0.05
   done
-  printf "[Radio0]\nNAME=Bench\n${profile_keys[$proto]}PORT=1\nBAUD=4\nDETECT=2\nTIMEOUT=100\n[GLOBALS]\nRADIOSEL=0\n" \
-    >"$dir/SORVANTA.INI"
+  printf '[Radio0]\nNAME=Bench\n%bPORT=1\nBAUD=4\nDETECT=2\nTIMEOUT=100\n[GLOBALS]\nRADIOSEL=0\n' \
+    "${profile_keys[$proto]}" >"$dir/SORVANTA.INI"
   env -i PATH=/usr/bin:/bin LANG=C.UTF-8 HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/config" \
     XDG_STATE_HOME="$dir/home/state" XDG_DATA_HOME="$dir/home/data" XDG_CACHE_HOME="$dir/home/cache" \
     "${sorvanta[$side]}" --headless --config "$dir/SORVANTA.INI" "$work/scan.frq" >"$dir/program.out" 2>&1 &
@@ -218,12 +229,14 @@ echo "radiosim: $radiosim; $rounds rounds; scans of $scan_seconds s; $(date -u '
 for ((round = 1; round <= rounds; round++)); do
   if ((round % 2)); then order=(before after); else order=(after before); fi
   echo "round $round of $rounds (${order[*]})" >&2
-  for proto in $protocols; do
-    for side in "${order[@]}"; do scan_program "$side" "$proto" "$round"; done
-  done
-  for side in "${order[@]}"; do scan_inprocess "$side"; done
-  for side in "${order[@]}"; do rigctld_rates "$side"; done
-  for side in "${order[@]}"; do file_times "$side"; done
+  if wanted scan; then
+    for proto in $protocols; do
+      for side in "${order[@]}"; do scan_program "$side" "$proto" "$round"; done
+    done
+  fi
+  if wanted inprocess; then for side in "${order[@]}"; do scan_inprocess "$side"; done; fi
+  if wanted rigctld; then for side in "${order[@]}"; do rigctld_rates "$side"; done; fi
+  if wanted files; then for side in "${order[@]}"; do file_times "$side"; done; fi
 done
 echo "finished $(date -u '+%T') UTC; load $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
@@ -265,4 +278,6 @@ awk -F'\t' -v noise="${NOISE_PERCENT:-3}" '
       } else note = "only one build has it"
       printf fmt, name, unit[name], better[name], b, a, ratio, brange, arange, note
     }
+    printf "\nslower/faster (more/less): every after run worse/better than every before run; "
+    printf "\"within %s%%\": the medians differ by no more than that\n", noise
   }' "$results"
