@@ -66,7 +66,7 @@ done
 radiosim=${RADIOSIM:-$(program "${build[after]}" tools/radiosim/radiosim)}
 
 work=$(mktemp -d /tmp/sv-compare-XXXXXX)
-results="$work/results.tsv"   # figure, unit, better (higher|lower), side, value
+results="$work/results.tsv"   # figure, unit, better (higher|lower), side, value, round
 : >"$results"
 children=()
 # Ends what this script started and is still running, whichever way it leaves.
@@ -81,7 +81,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 export TMPDIR="$work"   # the bench programs' own temporary files, away from anyone else's
 
-record() { printf '%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" "$5" >>"$results"; }
+record() { printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" "$5" "$round" >>"$results"; }
 
 # SIGTERM, then SIGKILL if the process has not ended within 10 s; reaps it.
 stop() {
@@ -255,14 +255,23 @@ awk -F'\t' -v noise="${NOISE_PERCENT:-3}" '
   }
   $5 == "" { next }
   !($1 in unit) { order[++figures] = $1; unit[$1] = $2; better[$1] = $3 }
-  { values[$1, $4] = values[$1, $4] " " $5; runs[$1, $4]++ }
+  {
+    values[$1, $4] = values[$1, $4] " " $5; runs[$1, $4]++
+    # The n-th run of a round on one side pairs with the n-th on the other: they ran back to back.
+    nth = ++inRound[$1, $4, $6]; run[$1, $4, $6, nth] = $5; if ($6 > rounds) rounds = $6
+  }
   END {
-    fmt = "%-48s %-13s %-6s %10s %10s %8s  %-19s %-19s %s\n"
-    printf fmt, "figure", "unit", "better", "before", "after", "after/", "before min..max", "after min..max", ""
-    printf fmt, "", "", "", "median", "median", "before", "", "", ""
+    fmt = "%-48s %-13s %-6s %10s %10s %8s %8s  %-19s %-19s %s\n"
+    printf fmt, "figure", "unit", "better", "before", "after", "after/", "paired", "before min..max", "after min..max", ""
+    printf fmt, "", "", "", "median", "median", "before", "median", "", "", ""
     for (f = 1; f <= figures; f++) {
       name = order[f]
-      b = a = "-"; ratio = "-"; brange = arange = ""; note = ""
+      b = a = "-"; ratio = paired = "-"; brange = arange = ""; note = ""
+      ratios = ""
+      for (r = 1; r <= rounds; r++)
+        for (k = 1; k <= inRound[name, "before", r] && k <= inRound[name, "after", r]; k++)
+          if (run[name, "before", r, k] + 0 != 0) ratios = ratios " " run[name, "after", r, k] / run[name, "before", r, k]
+      if (ratios != "") paired = sprintf("%.3f", median(ratios))
       if (runs[name, "before"]) { b = median(values[name, "before"]); blo = lo; bhi = hi; brange = sprintf("%g..%g", lo, hi) }
       if (runs[name, "after"]) { a = median(values[name, "after"]); alo = lo; ahi = hi; arange = sprintf("%g..%g", lo, hi) }
       if (b != "-" && a != "-") {
@@ -276,8 +285,9 @@ awk -F'\t' -v noise="${NOISE_PERCENT:-3}" '
         else note = worse ? "more" : gain ? "less" : ""
         if (note != "" && small) note = note ", within " noise "%"
       } else note = "only one build has it"
-      printf fmt, name, unit[name], better[name], b, a, ratio, brange, arange, note
+      printf fmt, name, unit[name], better[name], b, a, ratio, paired, brange, arange, note
     }
-    printf "\nslower/faster (more/less): every after run worse/better than every before run; "
+    printf "\npaired: the median of after/before over the runs that ran back to back in a round\n"
+    printf "slower/faster (more/less): every after run worse/better than every before run; "
     printf "\"within %s%%\": the medians differ by no more than that\n", noise
   }' "$results"
