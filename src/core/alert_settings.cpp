@@ -60,8 +60,7 @@ std::vector<ConfigKey> AlertKeys(AlertSettings& s) {
         std::vector<ConfigKey> rows;
         const std::size_t count = std::min<std::size_t>(s.rules.size(), kMaxAlertRules);
         for (std::size_t n = 0; n < count; ++n) {
-          std::vector<ConfigKey> rule = RuleKeys(n, s.rules[n]);
-          rows.insert(rows.end(), std::make_move_iterator(rule.begin()), std::make_move_iterator(rule.end()));
+          AppendMoved(rows, RuleKeys(n, s.rules[n]));
         }
         return rows;
       }),
@@ -78,8 +77,7 @@ AlertSettings ReadAlertSettings(const ProfileSnapshot& ini) {
 
 void AppendAlertEntries(const AlertSettings& settings, std::vector<ProfileEntry>& entries) {
   AlertSettings s = settings;
-  std::vector<ProfileEntry> rows = KeyEntries(AlertKeys(s));
-  entries.insert(entries.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  AppendMoved(entries, KeyEntries(AlertKeys(s)));
 }
 
 }  // namespace sv

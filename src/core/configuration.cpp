@@ -65,7 +65,7 @@ std::vector<ConfigKey> GlobalKeys(App& app) {
       IntKey(s, "RESOLVE", InRange, 0, 0, static_cast<long long>(SpectrumSpans.size()) - 1, BindInt(app.SpectrumWidth)),
       TextKey(s, "RIGCTLD", "", 64, BindText(app.RigctldListen)),
   };
-  keys.insert(keys.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  AppendMoved(keys, std::move(rest));
   return keys;
 }
 
@@ -73,9 +73,7 @@ std::vector<ConfigKey> GlobalKeys(App& app) {
 
 std::vector<ConfigKey> App::ConfigurationKeys() {
   std::vector<ConfigKey> keys;
-  auto append = [&keys](std::vector<ConfigKey> rows) {
-    keys.insert(keys.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-  };
+  auto append = [&keys](std::vector<ConfigKey> rows) { AppendMoved(keys, std::move(rows)); };
   for (int n = 0; n < kRadioCount; ++n) append(RadioKeys(n, Radios[n]));
   append(GlobalKeys(*this));
   append(RecordingKeys(Recording));

@@ -44,14 +44,19 @@ int IntDefault(long long def) {
   return static_cast<int>(std::clamp<long long>(def, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-}  // namespace
-
-ConfigKey IntKey(std::string section, std::string key, KeyRule rule, long long def, long long lo, long long hi,
-                 IntField field) {
+ConfigKey Named(std::string section, std::string key, KeyRule rule) {
   ConfigKey k;
   k.section = std::move(section);
   k.key = std::move(key);
   k.rule = rule;
+  return k;
+}
+
+}  // namespace
+
+ConfigKey IntKey(std::string section, std::string key, KeyRule rule, long long def, long long lo, long long hi,
+                 IntField field) {
+  ConfigKey k = Named(std::move(section), std::move(key), rule);
   k.def = def;
   k.lo = lo;
   k.hi = hi;
@@ -60,10 +65,7 @@ ConfigKey IntKey(std::string section, std::string key, KeyRule rule, long long d
 }
 
 ConfigKey TextKey(std::string section, std::string key, std::string def, std::size_t buffer, TextField field) {
-  ConfigKey k;
-  k.section = std::move(section);
-  k.key = std::move(key);
-  k.rule = KeyRule::Text;
+  ConfigKey k = Named(std::move(section), std::move(key), KeyRule::Text);
   k.textDef = std::move(def);
   k.textBuffer = buffer;
   k.text = std::move(field);
@@ -73,10 +75,7 @@ ConfigKey TextKey(std::string section, std::string key, std::string def, std::si
 ConfigKey NumberKey(std::string section, std::string key, std::string def, IntField field) {
   // The buffer of the frequency limits and the spectrum's start: at most 19 characters.
   constexpr std::size_t kNumberBuffer = 20;
-  ConfigKey k;
-  k.section = std::move(section);
-  k.key = std::move(key);
-  k.rule = KeyRule::Number;
+  ConfigKey k = Named(std::move(section), std::move(key), KeyRule::Number);
   k.textDef = std::move(def);
   k.textBuffer = kNumberBuffer;
   k.number = std::move(field);
@@ -121,8 +120,7 @@ std::vector<ProfileEntry> KeyEntries(const std::vector<ConfigKey>& keys) {
   for (const ConfigKey& k : keys) {
     if (k.readOnly || (k.written && !k.written())) continue;
     if (k.rule == KeyRule::Rows) {
-      std::vector<ProfileEntry> rows = KeyEntries(k.rows());
-      entries.insert(entries.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+      AppendMoved(entries, KeyEntries(k.rows()));
       continue;
     }
     std::string value;

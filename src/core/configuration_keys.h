@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -46,6 +47,12 @@ IntField BindInt(T& field) {
 }
 inline TextField BindText(std::string& field) {
   return {[&field] { return field; }, [&field](std::string v) { field = std::move(v); }};
+}
+
+// Rows and entries are gathered from several parts into one list: moves `more` onto its end.
+template <class T>
+void AppendMoved(std::vector<T>& list, std::vector<T> more) {
+  list.insert(list.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
 }
 
 struct ConfigKey {

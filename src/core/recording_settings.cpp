@@ -63,8 +63,7 @@ RecordingSettings ReadRecordingSettings(const ProfileSnapshot& ini) {
 
 void PutRecordingSettings(const RecordingSettings& settings, std::vector<ProfileEntry>& entries) {
   RecordingSettings s = settings;
-  std::vector<ProfileEntry> rows = KeyEntries(RecordingKeys(s));
-  entries.insert(entries.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  AppendMoved(entries, KeyEntries(RecordingKeys(s)));
 }
 
 std::string DefaultRecordingsFolder(const char* xdgDataHome, const char* home) {
